@@ -1,0 +1,47 @@
+#pragma once
+// Reading and writing plain records as JSON text. Nothing here throws.
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace glimra {
+
+class Log;
+
+/// Texts longer than this are rejected before parsing.
+inline constexpr size_t kMaxJsonText = 64 * 1024;
+
+/// Parses `text`; empty when it is too long (warning), malformed (warning) or empty.
+/// `what` names the text in the warning ("saved attempt daily_20250314_5").
+std::optional<nlohmann::json> ParseJson(std::string_view text, Log* log, std::string_view what);
+
+/// Writes `value` as compact JSON text; odd bytes in strings are replaced, never thrown on.
+std::string DumpJson(const nlohmann::json& value, int indent = -1);
+
+/// Reads a plain record with a `from_json` overload; empty when the text or its shape is wrong (warning).
+template <class T>
+std::optional<T> ReadRecord(std::string_view text, Log* log, std::string_view what);
+
+/// Writes a plain record with a `to_json` overload.
+template <class T>
+std::string WriteRecord(const T& record) {
+    return DumpJson(nlohmann::json(record));
+}
+
+void WarnJson(Log* log, std::string_view what, std::string_view reason);
+
+template <class T>
+std::optional<T> ReadRecord(std::string_view text, Log* log, std::string_view what) {
+    auto j = ParseJson(text, log, what);
+    if (!j) return std::nullopt;
+    try {
+        return j->template get<T>();
+    } catch (const std::exception& e) {
+        WarnJson(log, what, e.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace glimra

@@ -1,0 +1,51 @@
+#pragma once
+// The application log: info, warning and error lines, each the plain message text.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glimra {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// Where log lines go. Implementations never throw.
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(LogLevel level, std::string_view message) = 0;
+};
+
+/// The log service. Lines carry no prefix, level tag or time stamp of the game's own.
+class Log {
+public:
+    explicit Log(std::unique_ptr<LogSink> sink);
+    void Info(std::string_view message);
+    void Warning(std::string_view message);
+    void Error(std::string_view message);
+    void Write(LogLevel level, std::string_view message);
+
+private:
+    std::unique_ptr<LogSink> sink_;
+};
+
+/// Writes to stderr and, when a path is given, appends to that file.
+std::unique_ptr<LogSink> MakeConsoleFileSink(const std::string& filePath);
+
+/// Keeps every line in memory; tests read them back.
+class CaptureSink : public LogSink {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+    void Write(LogLevel level, std::string_view message) override { lines.push_back({level, std::string(message)}); }
+    /// True when some line of that level equals `text` exactly.
+    bool Has(LogLevel level, std::string_view text) const;
+    /// True when some line of that level contains `part`.
+    bool HasContaining(LogLevel level, std::string_view part) const;
+    std::vector<Line> lines;
+};
+
+}  // namespace glimra

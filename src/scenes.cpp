@@ -1,0 +1,1 @@
+// The game's scene registry (filled in as scenes arrive).
