@@ -25,6 +25,8 @@ public:
     void Warning(std::string_view message);
     void Error(std::string_view message);
     void Write(LogLevel level, std::string_view message);
+    /// Sends every later line to `sink` instead.
+    void SetSink(std::unique_ptr<LogSink> sink) { sink_ = std::move(sink); }
 
 private:
     std::unique_ptr<LogSink> sink_;

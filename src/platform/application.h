@@ -1,0 +1,32 @@
+#pragma once
+// The device around the game: screen size, sleep timeout, web pages, quitting.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace glimra {
+
+class Application {
+public:
+    virtual ~Application() = default;
+    /// Opens a web or store page in the device's browser.
+    virtual void OpenURL(const std::string& url) = 0;
+    /// Height of the screen in pixels.
+    virtual int ScreenHeight() const = 0;
+    /// Seconds until the screen sleeps; negative: never.
+    virtual void SetSleepTimeout(int seconds) = 0;
+};
+
+/// Remembers what it was asked; the screen is 1920 pixels high.
+class FakeApplication : public Application {
+public:
+    void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
+    int ScreenHeight() const override { return screenHeight; }
+    void SetSleepTimeout(int seconds) override { sleepTimeout = seconds; }
+    std::vector<std::string> openedUrls;
+    int screenHeight = 1920;
+    int sleepTimeout = 0;
+};
+
+}  // namespace glimra

@@ -1,0 +1,216 @@
+#pragma once
+// The engine: owns the object tree, the scenes, the clock, timers, routines and every service.
+// Game code reaches the services through `engine()` (one engine per process, one per test).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/time.h"
+
+namespace glimra {
+
+class PrefStore;
+class Log;
+class CaptureSink;
+class LogSink;
+class Random;
+class Dates;
+class Settings;
+class AudioBackend;
+class Application;
+class TweenRunner;
+class AdSdk;
+class Attribution;
+
+/// Builds a scene's objects under its root, the way a scene file would.
+using SceneBuilder = std::function<void(GameObject* root)>;
+/// Builds one copy of a template under `parent` and returns the copy's root.
+using TemplateFactory = std::function<GameObject*(GameObject* parent)>;
+
+/// A scene load in the background: it swaps in once `allowSceneActivation` is true.
+struct AsyncOperation {
+    bool allowSceneActivation = true;
+    /// 0..0.9 while loading or held back; 1 once done.
+    float progress = 0;
+    /// True only once the new scene has replaced the old one.
+    bool isDone = false;
+};
+
+/// Text resources by name, read from `<root>/<name>.txt`.
+class Resources {
+public:
+    explicit Resources(std::string rootDir) : root_(std::move(rootDir)) {}
+    /// The text of resource `name` (no extension), or empty when there is no such file.
+    std::optional<std::string> LoadText(const std::string& name) const;
+    /// Full path of a file under the resource folder.
+    std::string PathOf(const std::string& relative) const { return root_ + "/" + relative; }
+    const std::string& root() const { return root_; }
+
+private:
+    std::string root_;
+};
+
+/// The folder of resources next to the running program, or the source tree's when run from a build folder.
+std::string FindResourceDir();
+
+class Engine {
+public:
+    /// A headless engine with in-memory store, a capturing log, silent audio and a fake device: what
+    /// tests want. The program swaps in the real services before the first scene.
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The live engine. Asserts that one exists.
+    static Engine& Current();
+
+    // Services.
+    PrefStore& prefs() { return *prefs_; }
+    Log& log() { return *log_; }
+    Clock& time() { return clock_; }
+    Input& input() { return input_; }
+    Random& random() { return *random_; }
+    Dates& dates() { return *dates_; }
+    Settings& settings() { return *settings_; }
+    Resources& resources() { return *resources_; }
+    AudioBackend& audio() { return *audio_; }
+    Application& app() { return *app_; }
+    TweenRunner& tweens() { return *tweens_; }
+    /// The ad-mediation SDK and the attribution sink; nullptr until the program or a test sets them.
+    AdSdk* adSdk() { return adSdk_.get(); }
+    Attribution* attribution() { return attribution_.get(); }
+    /// The capturing sink of the default log (nullptr once another log was set).
+    CaptureSink* logCapture() { return capture_; }
+
+    void SetPrefs(std::unique_ptr<PrefStore> s);
+    /// Sends the log's lines to `sink` (the log object itself stays, so services may keep pointers to it).
+    void SetLogSink(std::unique_ptr<LogSink> sink);
+    void SetSettings(std::unique_ptr<Settings> s);
+    void SetResources(std::unique_ptr<Resources> r);
+    void SetAudio(std::unique_ptr<AudioBackend> a);
+    void SetApp(std::unique_ptr<Application> a);
+    void SetAdSdk(std::unique_ptr<AdSdk> sdk);
+    void SetAttribution(std::unique_ptr<Attribution> a);
+
+    // Scenes.
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+    /// Replaces the current scene with `name` at the end of this frame. An unknown name is an error line.
+    void LoadScene(const std::string& name);
+    /// Builds `name` in the background; it replaces the current scene at the end of the first frame in
+    /// which the operation's `allowSceneActivation` is true.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    const std::string& activeScene() const { return activeScene_; }
+    /// The root of the current scene's objects.
+    GameObject* sceneRoot() { return sceneRoot_.get(); }
+    /// The root of the objects that survive scene loads.
+    GameObject* persistentRoot() { return persistentRoot_.get(); }
+    /// Moves a root-level object of the scene to the persistent root.
+    void DontDestroyOnLoad(GameObject* obj);
+
+    // Templates.
+    void RegisterTemplate(const std::string& name, TemplateFactory factory);
+    /// Builds a copy of template `name` under `parent` and wakes it; returns after the copy's Awake.
+    /// nullptr (error line) for an unknown template.
+    GameObject* Instantiate(const std::string& name, GameObject* parent);
+    /// Wakes a dormant subtree that code built itself (scenes and templates do this on their own).
+    void Awaken(GameObject* root);
+
+    /// Runs one frame: clock, pointer routing, Start and Update, timers, routines, tweens, layout, then
+    /// the end of frame (destruction, scene swaps, store commit). `realSeconds` is the frame's real time.
+    void Frame(float realSeconds = kFixedFrame);
+    /// Runs `n` frames of exactly 1/60 s.
+    void RunFrames(int n);
+    /// Runs frames of 1/60 s until `seconds` of unscaled time have passed.
+    void RunSeconds(double seconds);
+
+    /// Asks the program to end after this frame.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    /// Incremented whenever the tree changes shape (objects created, destroyed, activated, scenes swapped).
+    uint64_t structureVersion() const { return structureVersion_; }
+
+    // Used by behaviours; game code calls the Behaviour members instead.
+    void AddTimer(Behaviour* owner, std::string name, double seconds, std::function<void()> fn);
+    void CancelTimers(const Behaviour* owner, std::string_view name, bool allNames);
+    bool HasTimer(const Behaviour* owner, std::string_view name) const;
+    void AddRoutine(Behaviour* owner, Routine::Handle h);
+    void StopRoutines(const Behaviour* owner);
+    void MarkStructureChanged() { ++structureVersion_; }
+    void QueueDestroy(GameObject* obj);
+    void QueueDestroy(Component* c);
+    /// True while the frame walks the behaviours (the tree must not change shape under it).
+    bool inUpdateWalk() const { return inWalk_; }
+
+private:
+    struct Timer {
+        Ref<Behaviour> owner;
+        std::string name;
+        double due;
+        uint64_t seq;
+        std::function<void()> fn;
+    };
+    struct RoutineEntry {
+        Ref<Behaviour> owner;
+        Routine::Handle handle;
+    };
+    struct PendingLoad {
+        std::string name;
+        std::shared_ptr<AsyncOperation> op;
+        std::unique_ptr<GameObject> built;  // dormant, built ahead of activation
+    };
+
+    void RunTimers();
+    void RunRoutines();
+    void EndOfFrame();
+    void SwapScene(const std::string& name, std::unique_ptr<GameObject> built);
+    std::unique_ptr<GameObject> BuildScene(const std::string& name);
+    void ReleaseDoomed();
+
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<Log> log_;
+    CaptureSink* capture_ = nullptr;
+    Clock clock_;
+    Input input_;
+    InputRouter router_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Dates> dates_;
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<Application> app_;
+    std::unique_ptr<TweenRunner> tweens_;
+    std::unique_ptr<AdSdk> adSdk_;
+    std::unique_ptr<Attribution> attribution_;
+
+    std::map<std::string, SceneBuilder> scenes_;
+    std::map<std::string, TemplateFactory> templates_;
+    std::string activeScene_;
+    std::unique_ptr<GameObject> sceneRoot_;
+    std::unique_ptr<GameObject> persistentRoot_;
+    std::vector<PendingLoad> pendingLoads_;
+
+    std::vector<Timer> timers_;
+    uint64_t timerSeq_ = 0;
+    std::vector<RoutineEntry> routines_;
+    std::vector<GameObject*> doomedObjects_;
+    std::vector<Component*> doomedComponents_;
+    bool inWalk_ = false;
+    bool quitRequested_ = false;
+    uint64_t structureVersion_ = 0;
+};
+
+/// The live engine's services: `engine().prefs().GetInt("TotalCoins")`.
+inline Engine& engine() { return Engine::Current(); }
+
+}  // namespace glimra

@@ -1,0 +1,74 @@
+#pragma once
+// Input: keys that went down this frame, the pointer, and clicks and drags routed to widgets.
+
+#include <array>
+#include <optional>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace glimra {
+
+class GameObject;
+class Button;
+class ScrollRect;
+
+enum class Key { A = 0, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z, Backspace, Return,
+                 Count };
+
+/// The key of a letter 'a'..'z' (either case).
+inline Key KeyForLetter(char c) { return static_cast<Key>((c | 0x20) - 'a'); }
+
+/// What the backend (or a script) fed in for the current frame.
+class Input {
+public:
+    /// True when the key went down in this frame.
+    bool GetKeyDown(Key k) const { return down_[static_cast<int>(k)]; }
+    /// True while the pointer (mouse button or finger) is held.
+    bool PointerHeld() const { return held_; }
+    /// Pointer position in canvas units (y up), when known.
+    Vec2 PointerPosition() const { return pos_; }
+
+    // Fed by the backend before each frame.
+    void PressKey(Key k) { down_[static_cast<int>(k)] = true; }
+    void PointerDown(Vec2 canvasPos);
+    void PointerMove(Vec2 canvasPos) { pos_ = canvasPos; }
+    void PointerUp(Vec2 canvasPos);
+    /// True when anything was fed since the last EndFrame (the backend redraws then).
+    bool HadInput() const { return hadInput_; }
+    /// Forgets this frame's key downs.
+    void EndFrame();
+
+    struct PointerEvent {
+        enum class Kind { Down, Up } kind;
+        Vec2 pos;
+    };
+    std::array<std::optional<PointerEvent>, 8> events{};
+    int eventCount = 0;
+
+private:
+    std::array<bool, static_cast<int>(Key::Count)> down_{};
+    bool held_ = false;
+    bool hadInput_ = false;
+    Vec2 pos_{};
+};
+
+/// Routes pointer events to the topmost widget under the pointer: a press on a button clicks it on release
+/// over the same button; a drag over a scroll area scrolls it. A canvas group that is not interactable
+/// swallows the press.
+class InputRouter {
+public:
+    /// Processes the frame's pointer events against the tree under `roots` (drawn in order, last on top).
+    void Route(Input& input, GameObject* const* roots, int rootCount);
+    /// The button that a press at `pos` would reach (nullptr when something that is not an interactable
+    /// button lies on top there), and the object hit.
+    static Button* ButtonAt(Vec2 pos, GameObject* const* roots, int rootCount, GameObject** hit = nullptr);
+
+private:
+    Ref<Button> pressed_;
+    Ref<ScrollRect> dragging_;
+    Vec2 downPos_{}, lastPos_{};
+    bool dragged_ = false;
+};
+
+}  // namespace glimra

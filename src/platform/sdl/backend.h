@@ -1,0 +1,55 @@
+#pragma once
+// The SDL2 backend: the window (or an offscreen surface when headless), drawing the object tree, text,
+// input events, audio, the device's locale, data folder and web pages. Only this folder includes SDL.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace glimra {
+
+class Engine;
+class AudioBackend;
+class Application;
+
+struct BackendOptions {
+    /// No display: SDL's offscreen video driver and software renderer; nothing is drawn unless asked.
+    bool headless = false;
+    /// Initial window size in pixels (portrait); the 1080 x 1920 canvas is letterboxed into it.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    /// Silence: no audio device (tests, headless).
+    bool mute = false;
+};
+
+class SdlBackend {
+public:
+    /// Starts SDL, opens the window and the renderer, loads the font. Empty (with `error` set) on failure.
+    static std::unique_ptr<SdlBackend> Create(const BackendOptions& options, Engine& engine, std::string* error);
+    virtual ~SdlBackend() = default;
+
+    /// Moves this frame's SDL events into the engine's input. False once the window was closed.
+    virtual bool PumpEvents() = 0;
+    /// Draws and presents the frame when anything visible changed since the last one (or `force`).
+    /// Headless, it draws nothing.
+    virtual void Present(bool force = false) = 0;
+    /// Real seconds since the previous call (for the frame's delta time).
+    virtual float MeasureFrameSeconds() = 0;
+    /// Waits until the next frame is due: with vsync the display paces; otherwise 60 frames a second,
+    /// sleeping until the next event or tick. `fixedStep` returns at once (tests run fast).
+    virtual void WaitForNextFrame(bool fixedStep) = 0;
+    /// Draws the current tree and writes it as a PNG file. False (with `error`) when it cannot.
+    virtual bool Screenshot(const std::string& pngPath, std::string* error) = 0;
+
+    /// Audio through SDL2_mixer (silent when muted or when no device opens).
+    virtual std::unique_ptr<AudioBackend> MakeAudio() = 0;
+    /// The device: screen height, sleep timeout (the screen is kept awake), web pages through SDL_OpenURL.
+    virtual std::unique_ptr<Application> MakeApplication() = 0;
+    /// The user's preferred locales ("de_AT", "en"), from SDL_GetPreferredLocales.
+    virtual std::vector<std::string> PreferredLocales() = 0;
+};
+
+/// The per-user data folder (SDL_GetPrefPath: honours XDG_DATA_HOME), created if missing; empty on failure.
+std::string DefaultDataDir();
+
+}  // namespace glimra

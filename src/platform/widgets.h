@@ -1,0 +1,229 @@
+#pragma once
+// UI widgets: images, the two label kinds, buttons, canvas groups, scroll bars and areas, layouts.
+// Procedural sprites and materials with named properties.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace glimra {
+
+/// A procedural shape the backend draws: a rounded rectangle (radius 0 is a plain rectangle), or a circle,
+/// with an optional outline. Shared by reference: two images may show the same sprite.
+struct Sprite {
+    enum class Shape { RoundedRect, Circle };
+    std::string name;
+    Shape shape = Shape::RoundedRect;
+    float radius = 0;        // canvas units, corner radius of a rounded rectangle
+    float outlineWidth = 0;  // 0: filled shape; > 0: only an outline of that width
+    /// An icon drawn on top of the shape (a name the backend knows: "play", "video", "back", ...); empty: none.
+    std::string icon;
+};
+std::shared_ptr<Sprite> MakeRoundedRect(std::string name, float radius, float outlineWidth = 0);
+std::shared_ptr<Sprite> MakeCircle(std::string name, float outlineWidth = 0);
+
+/// A material: a shader name and named properties. Shared by reference.
+class Material {
+public:
+    explicit Material(std::string shaderName) : shader(std::move(shaderName)) {}
+    /// A copy with the same shader and properties (so other users of the original are not affected).
+    std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
+
+    std::string shader;
+    void SetColor(const std::string& prop, Color c) { colors[prop] = c; }
+    void SetVector(const std::string& prop, Vec3 v) { vectors[prop] = v; }
+    void SetFloat(const std::string& prop, float f) { floats[prop] = f; }
+    void SetTexture(const std::string& prop, std::string textureName) { textures[prop] = std::move(textureName); }
+    Color GetColor(const std::string& prop, Color def = {}) const;
+    Vec3 GetVector(const std::string& prop, Vec3 def = {}) const;
+    float GetFloat(const std::string& prop, float def = 0) const;
+    bool HasProperty(const std::string& prop) const;
+
+    std::map<std::string, Color> colors;
+    std::map<std::string, Vec3> vectors;
+    std::map<std::string, float> floats;
+    std::map<std::string, std::string> textures;
+};
+/// A new material for a shader the backend knows ("UI/Default" is the vertical gradient); nullptr when
+/// there is no such shader.
+std::shared_ptr<Material> FindShaderMaterial(const std::string& shaderName);
+
+/// Something drawn: a colour and whether it catches pointer hits.
+class Graphic : public Behaviour {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+    /// Multiplied into the drawn colour; buttons set it for their tints.
+    Color tint = Color::White();
+    const char* TypeName() const override { return "Graphic"; }
+};
+
+class Image : public Graphic {
+public:
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+    std::shared_ptr<Sprite> sprite;
+    std::shared_ptr<Material> material;
+    /// 0..1: the share of the image drawn, along `fillMethod` from `fillOrigin` (left / bottom / top).
+    float fillAmount = 1;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    bool preserveAspect = false;
+    const char* TypeName() const override { return "Image"; }
+};
+
+enum class TextAlign { Left, Center, Right };
+
+/// The base of both label kinds. Game rules tell the two kinds apart, so find them by their own types.
+class Label : public Graphic {
+public:
+    std::string text;
+    float fontSize = 48;  // canvas units
+    bool bold = false;
+    TextAlign align = TextAlign::Center;
+    Label() { raycastTarget = false; }
+    const char* TypeName() const override { return "Label"; }
+};
+/// The basic label.
+class Text : public Label {
+public:
+    const char* TypeName() const override { return "Text"; }
+};
+/// The advanced label.
+class RichText : public Label {
+public:
+    const char* TypeName() const override { return "RichText"; }
+};
+
+/// Tints of a button's target image in each state; multiplied into the image colour.
+struct ColorBlock {
+    Color normal = Color::White();
+    Color highlighted = Color(0.96f, 0.96f, 0.96f);
+    Color pressed = Color(0.78f, 0.78f, 0.78f);
+    Color disabled = Color(0.78f, 0.78f, 0.78f, 0.5f);
+};
+
+class Button : public Behaviour {
+public:
+    /// A list of click callbacks, run in the order added.
+    class ClickEvent {
+    public:
+        void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+        void RemoveAllListeners() { listeners_.clear(); }
+        size_t ListenerCount() const { return listeners_.size(); }
+        void Invoke() const;
+
+    private:
+        std::vector<std::function<void()>> listeners_;
+    };
+
+    bool interactable = true;
+    ClickEvent onClick;
+    ColorBlock colors;
+    /// The image tinted by the button's state; set to the image on the same object when it wakes, if unset.
+    Ref<Graphic> targetGraphic;
+
+    /// True when a click would reach it: interactable, and every canvas group above it interactable.
+    bool IsInteractable() const;
+    const char* TypeName() const override { return "Button"; }
+
+protected:
+    void Awake() override;
+    void Update() override;  // applies the state tint
+
+private:
+    friend class InputRouter;
+    bool pressed_ = false;
+    bool hovered_ = false;
+};
+
+/// Alpha and interactable for a whole subtree; both inherited (alpha multiplies, interactable ANDs).
+class CanvasGroup : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    /// When false the subtree lets pointer hits through to what lies below.
+    bool blocksRaycasts = true;
+    const char* TypeName() const override { return "CanvasGroup"; }
+};
+
+/// Product of the alphas of every canvas group from `obj` up to the root.
+float EffectiveGroupAlpha(const GameObject* obj);
+/// False when some canvas group from `obj` up to the root is not interactable.
+bool GroupsInteractable(const GameObject* obj);
+/// False when some canvas group from `obj` up to the root does not block raycasts.
+bool GroupsBlockRaycasts(const GameObject* obj);
+
+/// A bar whose value 0..1 is a scroll position. Dragging its handle or the scroll area changes it.
+class Scrollbar : public Behaviour {
+public:
+    enum class Direction { LeftToRight, BottomToTop };
+    float value = 0;
+    float size = 0.2f;  // share of the track the handle covers
+    Direction direction = Direction::LeftToRight;
+    Ref<RectTransform> handleRect;
+    std::vector<std::function<void(float)>> onValueChanged;
+    void SetValue(float v);
+    const char* TypeName() const override { return "Scrollbar"; }
+
+protected:
+    void Update() override;  // places the handle
+};
+
+/// A scroll area: `content` moves inside this object's rect; children outside it are clipped.
+class ScrollRect : public Behaviour {
+public:
+    Ref<RectTransform> content;
+    bool horizontal = true;
+    bool vertical = false;
+    Ref<Scrollbar> horizontalScrollbar;
+    Ref<Scrollbar> verticalScrollbar;
+    /// 0..1 along each axis: 0 shows the start (left / top) of the content.
+    Vec2 normalizedPosition() const;
+    void SetNormalizedPosition(Vec2 p);
+    /// Applies a pointer drag of `delta` canvas units.
+    void Drag(Vec2 delta);
+    const char* TypeName() const override { return "ScrollRect"; }
+
+protected:
+    void Update() override;  // follows the scrollbars
+
+private:
+    float lastH_ = -1, lastV_ = -1;
+};
+
+/// Marks an object whose children are clipped to its rect when drawn.
+class RectMask : public Component {
+public:
+    const char* TypeName() const override { return "RectMask"; }
+};
+
+/// Lays out the active children in a grid of fixed cells, row by row from the top left.
+class GridLayout : public Component {
+public:
+    Vec2 cellSize{100, 100};
+    Vec2 spacing{0, 0};
+    int columns = 1;  // cells per row
+    float paddingLeft = 0, paddingTop = 0;
+    bool centerRows = true;  // centre the block of cells in the rect
+    void Apply();
+    const char* TypeName() const override { return "GridLayout"; }
+};
+
+/// Lays out the active children in one horizontal or vertical line, centred, with the given spacing.
+/// Children keep their own sizes.
+class LineLayout : public Component {
+public:
+    bool vertical = false;
+    float spacing = 0;
+    void Apply();
+    const char* TypeName() const override { return "LineLayout"; }
+};
+
+/// Runs every layout component below `root`, parents before children.
+void ApplyLayouts(GameObject* root);
+
+}  // namespace glimra

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/space.h"
+#include "platform/widgets.h"
+
+using namespace glimra;
+
+namespace {
+
+// A button of 200 x 100 at a point of the canvas, with an image to catch the pointer.
+Button* MakeButton(GameObject* parent, const char* name, Vec2 at, int* clicks) {
+    auto* obj = parent->CreateChild(name);
+    obj->transform()->Place({0, 0}, {200, 100}, at);
+    obj->transform()->pivot = {0.5f, 0.5f};
+    obj->AddComponent<Image>();
+    auto* b = obj->AddComponent<Button>();
+    b->onClick.AddListener([clicks] { ++*clicks; });
+    return b;
+}
+
+void Tap(Engine& e, Vec2 at) {
+    e.input().PointerDown(at);
+    e.input().PointerUp(at);
+    e.Frame();
+}
+
+}  // namespace
+
+TEST(CanvasGroups, AlphaMultipliesAndInteractableIsInherited) {
+    Engine e;
+    auto* outer = e.sceneRoot()->CreateChild("Dim");
+    auto* og = outer->AddComponent<CanvasGroup>();
+    auto* inner = outer->CreateChild("Panel");
+    auto* ig = inner->AddComponent<CanvasGroup>();
+    auto* leaf = inner->CreateChild("Label");
+    og->alpha = 0.5f;
+    ig->alpha = 0.5f;
+    EXPECT_FLOAT_EQ(EffectiveGroupAlpha(leaf), 0.25f);
+    EXPECT_TRUE(GroupsInteractable(leaf));
+    og->interactable = false;
+    EXPECT_FALSE(GroupsInteractable(leaf)) << "an inner group cannot undo its parent's non-interactable";
+}
+
+TEST(ClickRouting, ReachesTheTopmostInteractableButton) {
+    Engine e;
+    int under = 0, over = 0;
+    MakeButton(e.sceneRoot(), "Under", {300, 300}, &under);
+    Button* top = MakeButton(e.sceneRoot(), "Over", {300, 300}, &over);  // later sibling draws on top
+    e.Awaken(e.sceneRoot());
+    Tap(e, {300, 300});
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(under, 0);
+    // A non-interactable button on top swallows the press; the one beneath gets nothing.
+    top->interactable = false;
+    Tap(e, {300, 300});
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(under, 0);
+    // A miss reaches nothing.
+    top->interactable = true;
+    Tap(e, {800, 1500});
+    EXPECT_EQ(over + under, 1);
+}
+
+TEST(ClickRouting, NonInteractableGroupSwallowsClicks) {
+    Engine e;
+    int clicks = 0;
+    auto* grid = e.sceneRoot()->CreateChild("Grid");
+    grid->transform()->Stretch();
+    auto* group = grid->AddComponent<CanvasGroup>();
+    MakeButton(grid, "Key_A", {300, 300}, &clicks);
+    e.Awaken(e.sceneRoot());
+    group->interactable = false;
+    Tap(e, {300, 300});
+    EXPECT_EQ(clicks, 0);
+    group->interactable = true;
+    Tap(e, {300, 300});
+    EXPECT_EQ(clicks, 1);
+    // A group that lets raycasts through exposes the button... but here it is the button's own group.
+    group->blocksRaycasts = false;
+    Tap(e, {300, 300});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(ClickRouting, PanelOnTopTakesTheTap) {
+    Engine e;
+    int clicks = 0;
+    MakeButton(e.sceneRoot(), "submitButton", {300, 300}, &clicks);
+    auto* panel = e.sceneRoot()->CreateChild("completeImage");
+    panel->transform()->Stretch();
+    panel->AddComponent<Image>();
+    e.Awaken(e.sceneRoot());
+    Tap(e, {300, 300});
+    EXPECT_EQ(clicks, 0);
+    panel->SetActive(false);
+    Tap(e, {300, 300});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(ClickRouting, ReleaseElsewhereIsNoClick) {
+    Engine e;
+    int clicks = 0;
+    MakeButton(e.sceneRoot(), "Play", {300, 300}, &clicks);
+    e.Awaken(e.sceneRoot());
+    e.input().PointerDown({300, 300});
+    e.Frame();
+    e.input().PointerUp({900, 1800});
+    e.Frame();
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST(ClickRouting, HitsFollowScaleAndRotation) {
+    Engine e;
+    int clicks = 0;
+    Button* b = MakeButton(e.sceneRoot(), "Tile", {500, 500}, &clicks);
+    e.Awaken(e.sceneRoot());
+    b->transform()->localScale = Vec3(0.5f);  // now 100 x 50 about its centre
+    Tap(e, {580, 500});
+    EXPECT_EQ(clicks, 0);
+    Tap(e, {540, 500});
+    EXPECT_EQ(clicks, 1);
+    b->transform()->localScale = Vec3(1);
+    b->transform()->localEulerAngles.z = 90;  // now 100 wide, 200 high
+    Tap(e, {500, 590});
+    EXPECT_EQ(clicks, 2);
+    Tap(e, {590, 500});
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST(Space, PivotAnchorsAndNestedScale) {
+    Engine e;
+    auto* panel = e.sceneRoot()->CreateChild("Panel");
+    panel->transform()->Place({0.5f, 0.5f}, {400, 200});  // centred on the canvas
+    panel->transform()->localScale = Vec3(2);
+    auto* child = panel->CreateChild("Corner");
+    child->transform()->Place({1, 1}, {100, 100});  // upper-right corner inside the panel
+    auto c = WorldCorners(child);
+    // The panel spans 340..740 x 860..1060 before its scale of 2 about its centre (540, 960).
+    EXPECT_FLOAT_EQ(c[2].x, 540 + 200 * 2);
+    EXPECT_FLOAT_EQ(c[2].y, 960 + 100 * 2);
+    EXPECT_FLOAT_EQ(c[0].x, 540 + 100 * 2);
+    EXPECT_FLOAT_EQ(c[0].y, 960 + 0 * 2);
+}
+
+TEST(Layouts, GridPlacesCellsRowByRowFromTheTopLeft) {
+    Engine e;
+    auto* grid = e.sceneRoot()->CreateChild("Rows");
+    grid->transform()->Place({0, 0}, {500, 300}, {0, 0});
+    auto* layout = grid->AddComponent<GridLayout>();
+    layout->cellSize = {100, 100};
+    layout->spacing = {10, 10};
+    layout->columns = 3;
+    std::vector<GameObject*> cells;
+    for (int i = 0; i < 5; ++i) cells.push_back(grid->CreateChild("Cell_" + std::to_string(i)));
+    cells[1]->SetActive(false);  // inactive cells take no place
+    e.Frame();
+    // 3 columns: 320 wide, centred in 500: starts at 90. Two rows: 210 high, centred in 300: starts at 45.
+    EXPECT_FLOAT_EQ(WorldCenter(cells[0]).x, 90 + 50);
+    EXPECT_FLOAT_EQ(WorldCenter(cells[0]).y, 300 - 45 - 50);
+    EXPECT_FLOAT_EQ(WorldCenter(cells[2]).x, 90 + 110 + 50);
+    EXPECT_FLOAT_EQ(WorldCenter(cells[4]).x, 90 + 50);
+    EXPECT_FLOAT_EQ(WorldCenter(cells[4]).y, 300 - 45 - 110 - 50);
+}
+
+TEST(Scrolling, DragMovesContentAndScrollbarFollows) {
+    Engine e;
+    auto* view = e.sceneRoot()->CreateChild("Pager");
+    view->transform()->Place({0, 0}, {1000, 800}, {0, 0});
+    view->AddComponent<Image>();
+    view->AddComponent<RectMask>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    auto* content = view->CreateChild("Content");
+    content->transform()->sizeDelta = {3000, 800};
+    scroll->content = content->transform();
+    auto* barObj = e.sceneRoot()->CreateChild("Scrollbar");
+    auto* bar = barObj->AddComponent<Scrollbar>();
+    scroll->horizontalScrollbar = bar;
+    e.Awaken(e.sceneRoot());
+    scroll->SetNormalizedPosition({0, 0});
+    e.input().PointerDown({900, 400});
+    e.Frame();
+    e.input().PointerMove({400, 400});
+    e.Frame();
+    EXPECT_FLOAT_EQ(content->transform()->anchoredPosition.x, -500);
+    EXPECT_FLOAT_EQ(bar->value, 0.25f);
+    e.input().PointerUp({400, 400});
+    e.Frame();
+    // Setting the scrollbar by code moves the content.
+    bar->SetValue(1);
+    e.Frame();
+    EXPECT_FLOAT_EQ(content->transform()->anchoredPosition.x, -2000);
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game with warnings as errors under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs the whole test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+build=build/test
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLIMRA_WERROR=ON -DGLIMRA_SANITIZE=ON \
+  -DGLIMRA_BENCHMARKS=ON
+jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+cmake --build "$build" -j "$jobs"
+# Tests never touch the home folder: the data folder and SDL's user folder live in the build tree.
+mkdir -p "$build/xdg"
+export XDG_DATA_HOME="$PWD/$build/xdg" SDL_FRAMEBUFFER_ACCELERATION=0
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+if [ -f tests/lsan.supp ]; then export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"; fi
+cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600
