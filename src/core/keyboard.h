@@ -1,0 +1,43 @@
+#pragma once
+// The on-screen keyboards: letter keys, erase and submit, driving one board's entry operations.
+
+#include <string>
+#include <vector>
+
+#include "core/word_board.h"
+
+namespace glimra {
+
+/// What the three keyboards share; each kind differs only in its board and in how strictly it reads labels.
+class KeyboardBase : public Behaviour {
+public:
+    /// The letter keys, set with the scene; also the keys boards colour and boosters paint.
+    std::vector<Ref<Button>> letterButtons;
+
+    /// Types the first character of `letter` on the driven board; empty is ignored.
+    void OnKeyPress(const std::string& letter);
+    void HandleBackspace();
+    void HandleEnter();
+
+protected:
+    /// The board this keyboard drives (empty: presses do nothing).
+    virtual WordBoard* DrivenBoard() const = 0;
+    /// True for a keyboard that refuses keys whose label is empty.
+    virtual bool RefusesEmptyLabels() const { return false; }
+    /// Binds every letter key to OnKeyPress with its own letter, read once.
+    void Start() override;
+};
+
+/// The daily board's keyboard.
+class Keyboard : public KeyboardBase {
+public:
+    static Ref<Keyboard> instance;
+    Ref<WordBoard> board;
+    const char* TypeName() const override { return "Keyboard"; }
+
+protected:
+    void Awake() override;
+    WordBoard* DrivenBoard() const override { return board.get(); }
+};
+
+}  // namespace glimra

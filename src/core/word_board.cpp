@@ -1,0 +1,367 @@
+#include "core/word_board.h"
+
+#include "core/word_lists.h"
+#include "platform/input.h"
+
+namespace glimra {
+
+namespace {
+
+// Every animation first stops what still runs on the same object, so two never fight over one transform.
+void Stop(Object* target) { KillTweensOf(target); }
+
+Vec3 Times(Vec3 s, float k) { return s * k; }
+
+}  // namespace
+
+Row* WordBoard::ActiveRow() const {
+    if (rowIndex < 0 || rowIndex >= static_cast<int>(rows.size())) return nullptr;
+    return rows[rowIndex].get();
+}
+
+bool WordBoard::AcceptsInput() const { return enabled() && !revealing_ && ActiveRow() != nullptr; }
+
+void WordBoard::CollectRows() {
+    rows.clear();
+    for (Row* r : gameObject()->GetComponentsInChildren<Row>()) rows.emplace_back(r);
+}
+
+void WordBoard::SetSubmitInteractable(bool on) {
+    if (GameObject* s = submitButton.get())
+        if (auto* b = s->GetComponent<Button>()) b->interactable = on;
+}
+
+void WordBoard::PrepareRow(Row* row) {
+    for (auto& t : row->tiles) {
+        if (!t) continue;
+        t->SetLetter(0);
+        t->SetState(emptyState);
+    }
+    if (Tile* first = row->TileAt(0)) first->SetState(availableForInputState);
+}
+
+// ---- entry ----
+
+void WordBoard::PollPhysicalKeys() {
+    Row* row = ActiveRow();
+    if (!row || revealing_) return;
+    Input& in = engine().input();
+    if (in.GetKeyDown(Key::Backspace)) {
+        columnIndex = std::max(0, columnIndex - 1);
+        if (Tile* t = row->TileAt(columnIndex)) {
+            t->SetLetter(0);
+            t->SetState(emptyState);
+        }
+        DeactiveInvalidword();
+    } else if (columnIndex < row->size()) {
+        for (int k = 0; k < 26; ++k) {
+            if (!in.GetKeyDown(static_cast<Key>(k))) continue;
+            row->TypeLetter(static_cast<char>('a' + k), columnIndex);
+            if (Tile* t = row->TileAt(columnIndex)) t->SetState(occupiedState);
+            ++columnIndex;
+            break;  // one letter a frame: a second key in the same frame is lost
+        }
+    } else if (in.GetKeyDown(Key::Return)) {
+        SubmitRow(row);
+    }
+}
+
+void WordBoard::HandleLetterInput(char letter) {
+    Row* row = ActiveRow();
+    if (!row || revealing_ || !enabled()) return;
+    if (columnIndex >= row->size()) return;
+    row->TypeLetter(letter, columnIndex);
+    Tile* t = row->TileAt(columnIndex);
+    if (t) {
+        t->SetState(occupiedState);
+        if (!isRestoring) {
+            RectTransform* tr = t->transform();
+            Stop(tr);
+            Sequence()
+                .Append(ScaleTo(tr, 1.12f, 0.06f).SetEase(Ease::Linear))
+                .Append(ScaleTo(tr, 1.0f, 0.06f).SetEase(Ease::Linear));
+        }
+    }
+    if (Tile* next = row->TileAt(columnIndex + 1)) next->SetState(availableForInputState);
+    ++columnIndex;
+}
+
+void WordBoard::HandleBackspace() {
+    Row* row = ActiveRow();
+    if (!row || revealing_ || !enabled()) return;
+    if (columnIndex <= 0) return;
+    --columnIndex;
+    if (Tile* t = row->TileAt(columnIndex)) t->SetLetter(0);
+    for (int i = columnIndex; i < row->size(); ++i) {
+        Tile* t = row->TileAt(i);
+        if (!t) continue;
+        if (i == columnIndex) {
+            t->SetState(availableForInputState);
+        } else {
+            t->SetLetter(0);
+            t->SetState(emptyState);
+        }
+    }
+    if (!isRestoring) {
+        if (Tile* t = row->TileAt(columnIndex)) {
+            RectTransform* tr = t->transform();
+            Stop(tr);
+            Sequence()
+                .Append(ScaleTo(tr, 0.85f, 0.12f).SetEase(Ease::OutQuad))
+                .Append(ScaleTo(tr, 1.0f, 0.14f).SetEase(Ease::OutBack));
+        }
+    }
+    DeactiveInvalidword();
+}
+
+void WordBoard::HandleEnter() {
+    Row* row = ActiveRow();
+    if (!row || revealing_ || !enabled()) return;
+    TestingRow = row;
+    if (columnIndex >= row->size()) SubmitRow(row);
+}
+
+void WordBoard::SubmitRow(Row* row) {
+    if (!row || revealing_) return;
+    const std::string guess = row->word();
+    if (!IsValidWord(guess)) {
+        ShowInvalidWordPopup();
+        CancelInvoke("DeactivateInvalidWordAnimated");
+        Invoke("DeactivateInvalidWordAnimated", 1.0, [this] { DeactivateInvalidWordAnimated(); });
+        if (isRestoring) return;
+        SetSubmitInteractable(false);
+        ShakeRow(row);
+        return;
+    }
+
+    DeactiveInvalidword();
+    targetStates.clear();
+    for (Mark m : ScoreGuess(guess, word))
+        targetStates.push_back(m == Mark::Correct ? correctState : m == Mark::WrongSpot ? wrongSpotState : incorrectState);
+    OnGuessAccepted(row);
+    SetSubmitInteractable(false);
+    revealing_ = true;
+
+    // Tile i turns at i x 0.2 s; the outcome comes 0.2 s after the last one.
+    Ref<Row> rowRef = row;
+    auto reveal = Sequence();
+    for (int i = 0; i < row->size(); ++i) {
+        reveal.AppendCallback([this, rowRef, i] {
+            Row* r = rowRef.get();
+            if (!r || i >= static_cast<int>(targetStates.size())) return;
+            if (Tile* t = r->TileAt(i)) {
+                UpdateTileState(t, targetStates[i]);
+                UpdateKeyboardState(t->letter, targetStates[i]);
+            }
+        });
+        reveal.AppendInterval(0.2f);
+    }
+    reveal.OnComplete([this, rowRef] { FinishReveal(rowRef); });
+    reveal.SetTarget(this);  // ends with the board
+}
+
+void WordBoard::FinishReveal(Ref<Row> rowRef) {
+    revealing_ = false;
+    Row* row = rowRef.get();
+    if (row && HasWon(row)) {
+        SetEnabled(false);
+        OnWin();
+        OnRevealFinished();
+        return;
+    }
+    ++rowIndex;
+    columnIndex = 0;
+    Row* next = ActiveRow();
+    if (next && next->size() > 0) {
+        PrepareRow(next);
+        SetSubmitInteractable(true);
+    } else {
+        FailGame();
+    }
+    OnRevealFinished();
+}
+
+void WordBoard::ShakeRow(Row* row) {
+    auto parent = Sequence();
+    for (auto& t : row->tiles) {
+        if (!t) continue;
+        RectTransform* tr = t->transform();
+        Stop(tr);
+        parent.Insert(0, Sequence()
+                             .Append(ScaleTo(tr, 0.8f, 0.06f).SetEase(Ease::Linear))
+                             .Append(ScaleTo(tr, 1.0f, 0.06f).SetEase(Ease::Linear)));
+    }
+    Ref<WordBoard> self = this;
+    parent.OnComplete([self] {
+        if (WordBoard* b = self.get()) b->SetSubmitInteractable(true);
+    });
+}
+
+// ---- the invalid-word message ----
+
+void WordBoard::ShowInvalidWordPopup() {
+    GameObject* msg = invalidWordText.get();
+    if (!msg) return;
+    RectTransform* tr = msg->transform();
+    Stop(tr);
+    msg->SetActive(true);
+    SetSubmitInteractable(false);
+    tr->localScale = Vec3(0);
+    invalidWordTween = Sequence()
+                           .Append(ScaleTo(tr, 1.15f, 0.12f).SetEase(Ease::OutBack))
+                           .Append(ScaleTo(tr, 1.0f, 0.08f).SetEase(Ease::InBack))
+                           .Insert(0, ShakeRotation(tr, 0.22f, Vec3(0, 0, 12), 18, 90, true))
+                           .SetAutoKill(false);
+}
+
+void WordBoard::DeactivateInvalidWordAnimated() {
+    GameObject* msg = invalidWordText.get();
+    if (!msg || !msg->activeSelf()) return;
+    if (invalidWordTween.IsActive()) {
+        invalidWordTween.Kill();
+        invalidWordTween = Tween();
+    }
+    RectTransform* tr = msg->transform();
+    Stop(tr);
+    Ref<GameObject> msgRef = msg;
+    Ref<WordBoard> self = this;
+    invalidWordTween = Sequence()
+                           .Append(ScaleTo(tr, 1.08f, 0.06f).SetEase(Ease::OutQuad))
+                           .Append(ScaleTo(tr, 0.0f, 0.12f).SetEase(Ease::InBack))
+                           .OnComplete([msgRef, self] {
+                               if (GameObject* m = msgRef.get()) {
+                                   m->SetActive(false);
+                                   m->transform()->localScale = Vec3(1);
+                               }
+                               if (WordBoard* b = self.get()) b->SetSubmitInteractable(true);
+                           });
+}
+
+void WordBoard::DeactiveInvalidword() {
+    if (GameObject* msg = invalidWordText.get()) msg->SetActive(false);
+}
+
+// ---- scoring looks ----
+
+void WordBoard::UpdateTileState(Tile* tile, StateRef state) {
+    tile->SetState(state);
+    if (isRestoring) return;
+    RectTransform* tr = tile->transform();
+    Stop(tr);
+    Vec3 s = tr->localScale;
+    if (state == correctState) {
+        Sequence()
+            .Append(ScaleTo(tr, Times(s, 1.2f), 0.12f).SetEase(Ease::OutBack))
+            .Append(ScaleTo(tr, s, 0.08f).SetEase(Ease::InBack))
+            .Append(PunchScale(tr, Vec3(0.12f), 0.18f, 10, 0.9f));
+    } else if (state == wrongSpotState) {
+        Sequence()
+            .Append(ScaleTo(tr, Times(s, 1.1f), 0.1f).SetEase(Ease::OutBack))
+            .Append(ScaleTo(tr, s, 0.08f).SetEase(Ease::InBack));
+    } else if (state == incorrectState) {
+        Sequence()
+            .Append(ScaleTo(tr, Vec3(0.96f * s.x, 1.04f * s.y, s.z), 0.06f).SetEase(Ease::OutQuad))
+            .Append(ScaleTo(tr, s, 0.06f).SetEase(Ease::InQuad))
+            .Insert(0, ShakeRotation(tr, 0.14f, Vec3(0, 0, 8), 12, 90, true));
+    } else {
+        Sequence()
+            .Append(ScaleTo(tr, Times(s, 1.08f), 0.08f).SetEase(Ease::OutBack))
+            .Append(ScaleTo(tr, s, 0.08f).SetEase(Ease::InBack));
+    }
+}
+
+namespace {
+std::string KeyLetter(const Button* key) {
+    const GameObject* o = key->gameObject();
+    if (auto* t = o->GetComponentInChildren<Text>(true); t && !t->text.empty()) return Lower(t->text);
+    if (auto* r = o->GetComponentInChildren<RichText>(true)) return Lower(r->text);
+    return {};
+}
+}  // namespace
+
+Button* FindKey(const std::vector<Ref<Button>>& keys, char letter) {
+    const std::string want(1, Lower(std::string(1, letter))[0]);
+    for (auto& k : keys)
+        if (Button* b = k.get(); b && KeyLetter(b) == want) return b;
+    return nullptr;
+}
+
+void WordBoard::UpdateKeyboardState(char letter, StateRef state) {
+    Button* key = FindKey(LetterButtons(), letter);
+    if (!key || !state) return;
+    // A key shows the best mark its letter has had: a later, lower mark never replaces a higher one.
+    auto rank = [this](const StateRef& s) {
+        return s == correctState ? 3 : s == wrongSpotState ? 2 : s == incorrectState ? 1 : 0;
+    };
+    StateRef& best = keyMarks_[letter];
+    if (!best || rank(state) >= rank(best)) best = state;
+    const Color keyColor = best->keyBoardColor;
+
+    GameObject* o = key->gameObject();
+    Image* img = o->GetComponent<Image>();
+    auto* text = o->GetComponentInChildren<Text>(true);
+    auto* rich = o->GetComponentInChildren<RichText>(true);
+    if (isRestoring) {
+        if (img) img->color = keyColor;
+        if (text) text->color = Color::White();
+        if (rich) rich->color = Color::White();
+        return;
+    }
+    if (img) {
+        Stop(img);
+        Ref<Image> imgRef = img;
+        FadeTo(img, 0, 0.1f).SetEase(Ease::OutQuad).OnComplete([imgRef, keyColor] {
+            if (Image* i = imgRef.get()) {
+                i->color = Color(keyColor.r, keyColor.g, keyColor.b, i->color.a);
+                FadeTo(i, keyColor.a, 0.1f).SetEase(Ease::OutQuad);
+            }
+        });
+    }
+    for (Label* l : {static_cast<Label*>(text), static_cast<Label*>(rich)}) {
+        if (!l) continue;
+        Stop(l);
+        ColorTo(l, Color::White(), 0.15f).SetEase(Ease::OutQuad);
+    }
+    RectTransform* tr = key->transform();
+    Stop(tr);
+    Vec3 s = tr->localScale;
+    if (state == correctState) {
+        Sequence()
+            .Append(ScaleTo(tr, Times(s, 1.12f), 0.08f).SetEase(Ease::OutBack))
+            .Append(ScaleTo(tr, s, 0.06f).SetEase(Ease::InBack))
+            .Append(PunchScale(tr, Vec3(0.08f), 0.14f, 8, 0.9f));
+    } else if (state == wrongSpotState) {
+        Sequence()
+            .Append(ScaleTo(tr, Times(s, 1.06f), 0.08f).SetEase(Ease::OutBack))
+            .Append(ScaleTo(tr, s, 0.06f).SetEase(Ease::InBack));
+    } else if (state == incorrectState) {
+        Sequence()
+            .Append(ScaleTo(tr, Vec3(0.98f * s.x, 1.02f * s.y, s.z), 0.05f).SetEase(Ease::OutQuad))
+            .Append(ScaleTo(tr, s, 0.05f).SetEase(Ease::InQuad))
+            .Insert(0, ShakeRotation(tr, 0.12f, Vec3(0, 0, 6), 10, 90, true));
+    }
+}
+
+bool WordBoard::HasWon(const Row* row) const {
+    if (!row) return false;
+    for (auto& t : row->tiles)
+        if (!t || t->state != correctState) return false;
+    return true;
+}
+
+void WordBoard::ResetKeyboardState() {
+    for (auto& k : LetterButtons()) {
+        Button* b = k.get();
+        if (!b) continue;
+        b->colors.normal = Color::White();
+        GameObject* o = b->gameObject();
+        for (Label* l : o->GetComponentsInChildren<Label>()) {
+            Stop(l);
+            l->color = Color::Black();
+        }
+        Stop(b->transform());
+        b->transform()->localScale = Vec3(1);
+    }
+}
+
+}  // namespace glimra

@@ -1,0 +1,102 @@
+#pragma once
+// What every board shares: entering letters, submitting a row, the invalid-word message, scoring, the
+// tile-by-tile reveal with its tile and key animations, and the win test. A board adds its own word lists,
+// save, win and loss through the hooks at the end.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/scoring.h"
+#include "core/tile.h"
+#include "platform/tween.h"
+
+namespace glimra {
+
+class WordBoard : public Behaviour {
+public:
+    using StateRef = Tile::StateRef;
+
+    std::vector<Ref<Row>> rows;
+    int rowIndex = 0;
+    int columnIndex = 0;
+    /// The hidden word, lower case.
+    std::string word;
+    StateRef emptyState, occupiedState, correctState, wrongSpotState, incorrectState, availableForInputState;
+    /// True only while a saved game is replayed: no entry or tile animations.
+    bool isRestoring = false;
+    Ref<GameObject> invalidWordText;
+    Tween invalidWordTween;
+    Ref<GameObject> submitButton;
+    /// The row last passed to HandleEnter; kept for inspection.
+    Ref<Row> TestingRow;
+    /// The looks the last scoring gave, one per tile.
+    std::vector<StateRef> targetStates;
+
+    /// The on-screen key path: types into the active tile with a pop and marks the next tile.
+    void HandleLetterInput(char letter);
+    /// Erases the last typed letter; the freed tile becomes the input position.
+    void HandleBackspace();
+    /// Submits the active row when every position has been typed.
+    void HandleEnter();
+    /// Validates, scores, records and reveals `row`, then advances, wins or loses.
+    void SubmitRow(Row* row);
+
+    void ShowInvalidWordPopup();
+    void DeactivateInvalidWordAnimated();
+    void DeactiveInvalidword();
+
+    /// Applies a look to a tile with the look's animation (none while restoring).
+    void UpdateTileState(Tile* tile, StateRef state);
+    /// Colours and animates the key of `letter`. A key keeps the best mark its letter has had.
+    void UpdateKeyboardState(char letter, StateRef state);
+    /// True when every tile of the row has the correct look (by identity).
+    bool HasWon(const Row* row) const;
+    /// Returns every key's tint, labels and scale to rest; the key colours stay.
+    void ResetKeyboardState();
+    /// Forgets the keys' best marks (for boards that return their keys to white).
+    void ForgetKeyMarks() { keyMarks_.clear(); }
+
+    /// The active row, or nullptr when `rowIndex` is outside the rows.
+    Row* ActiveRow() const;
+    /// True from the submission of a valid row until its reveal ends: letter, erase, submit and booster
+    /// input is ignored, so the shown, scored and saved letters always agree.
+    bool revealing() const { return revealing_; }
+    /// True when entry and boosters may act now: enabled, on a row of the grid, not revealing.
+    bool AcceptsInput() const;
+
+    /// Every row object's Row, in hierarchy order among the board's descendants.
+    void CollectRows();
+
+protected:
+    /// Frame input from the physical keyboard (no animations): Backspace, the first letter A..Z, Return.
+    void PollPhysicalKeys();
+    void SetSubmitInteractable(bool on);
+    /// Clears a row to empty tiles and marks its first tile as the input position.
+    void PrepareRow(Row* row);
+
+    // Hooks of each board.
+    virtual bool IsValidWord(const std::string& guess) = 0;
+    /// The on-screen letter keys the board colours.
+    virtual std::vector<Ref<Button>> LetterButtons() const = 0;
+    /// A valid row was scored: record and save it.
+    virtual void OnGuessAccepted(Row* row) { (void)row; }
+    /// The reveal of a winning row ended (the board is already disabled).
+    virtual void OnWin() {}
+    /// The reveal of the last row ended without a win.
+    virtual void FailGame() {}
+    /// After every finished reveal that did not win, and after a win: booster bookkeeping.
+    virtual void OnRevealFinished() {}
+
+private:
+    void FinishReveal(Ref<Row> row);
+    void ShakeRow(Row* row);
+
+    bool revealing_ = false;
+    std::map<char, StateRef> keyMarks_;
+};
+
+/// The button whose key label reads `letter` (basic label if it has text, else advanced), or nullptr.
+Button* FindKey(const std::vector<Ref<Button>>& keys, char letter);
+
+}  // namespace glimra

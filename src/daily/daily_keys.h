@@ -1,0 +1,18 @@
+#pragma once
+// The daily challenge's stored entries: the progress of each day and length, and the keys of both entries.
+
+#include <string>
+
+#include "platform/dates.h"
+
+namespace glimra {
+
+/// Progress of one daily challenge, stored as an integer per day and word length.
+enum class ProgressStatus { Unplayed = 0, Unfinished = 1, Failed = 2, Completed = 3 };
+
+/// "prefix_yyyyMMdd_value", e.g. daily_20250314_5.
+std::string GeneratePrefKey(const Date& date, const std::string& prefix, int additionalValue);
+/// 1 January of `year` plus `dayOfYear` - 1 days (day 60 of a leap year is 29 February).
+Date GetDateFromDayOfYear(int dayOfYear, int year);
+
+}  // namespace glimra

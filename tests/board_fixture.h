@@ -1,0 +1,163 @@
+#pragma once
+// A small daily board scene for tests: rows of seven tiles, a keyboard of 26 keys, the message and submit key,
+// and word lists of our own in a scratch resource folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "calendar/handoff.h"
+#include "core/keyboard.h"
+#include "daily/board.h"
+#include "platform/dates.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/widgets.h"
+
+namespace glimra::testing_support {
+
+inline std::shared_ptr<Tile::State> MakeState(const char* name, Color key) {
+    auto s = std::make_shared<Tile::State>();
+    s->name = name;
+    s->sprite = MakeRoundedRect(name, 12);
+    s->keyBoardColor = key;
+    return s;
+}
+
+struct BoardScene {
+    std::shared_ptr<Tile::State> empty = MakeState("emptyState", Color::White());
+    std::shared_ptr<Tile::State> occupied = MakeState("occupiedState", Color::White());
+    std::shared_ptr<Tile::State> correct = MakeState("correctState", Color::Hex(0x2e7d32));
+    std::shared_ptr<Tile::State> wrongSpot = MakeState("wrongSpotState", Color::Hex(0xf9a825));
+    std::shared_ptr<Tile::State> incorrect = MakeState("incorrectState", Color::Hex(0x424242));
+    std::shared_ptr<Tile::State> available = MakeState("availableForInputState", Color::White());
+
+    /// Builds the scene under `root`; `rowCount` rows of seven tiles.
+    void Build(GameObject* root, int rowCount = 6) {
+        auto* boardObj = root->CreateChild("Board");
+        boardObj->transform()->Stretch();
+        board = boardObj->AddComponent<Board>();
+        board->emptyState = empty;
+        board->occupiedState = occupied;
+        board->correctState = correct;
+        board->wrongSpotState = wrongSpot;
+        board->incorrectState = incorrect;
+        board->availableForInputState = available;
+        for (int r = 0; r < rowCount; ++r) {
+            auto* row = boardObj->CreateChild("Row_" + std::to_string(r));
+            row->AddComponent<Row>();
+            for (int t = 0; t < 7; ++t) {
+                auto* tile = row->CreateChild("Tile_" + std::to_string(t));
+                tile->AddComponent<Image>();
+                tile->CreateChild("Letter")->AddComponent<Text>();
+                tile->AddComponent<Tile>();
+            }
+        }
+        auto* msg = root->CreateChild("invalidWordText");
+        msg->SetActive(false);
+        board->invalidWordText = msg;
+        auto* submit = root->CreateChild("submitButton");
+        submit->AddComponent<Image>();
+        submit->AddComponent<Button>();
+        board->submitButton = submit;
+        auto* answer = root->CreateChild("actualWord");
+        board->actualWord = answer->AddComponent<Text>();
+        auto* hint = root->CreateChild("invalidEnteries");
+        board->invalidEnteries = hint;
+
+        auto* kbObj = root->CreateChild("Keyboard");
+        keyboard = kbObj->AddComponent<Keyboard>();
+        keyboard->board = board;
+        for (char c = 'A'; c <= 'Z'; ++c) {
+            auto* key = kbObj->CreateChild(std::string("Key_") + c);
+            key->AddComponent<Image>();
+            auto* b = key->AddComponent<Button>();
+            key->CreateChild("Label")->AddComponent<RichText>()->text = std::string(1, c);
+            keyboard->letterButtons.emplace_back(b);
+        }
+    }
+
+    Button* Key(char c) const { return keyboard->letterButtons[c - 'a'].get(); }
+    Image* KeyImage(char c) const { return Key(c)->gameObject()->GetComponent<Image>(); }
+    Button* Submit() const { return board->submitButton->GetComponent<Button>(); }
+    Row* RowAt(int i) const { return board->rows[i].get(); }
+
+    Board* board = nullptr;
+    Keyboard* keyboard = nullptr;
+};
+
+/// An engine with a scratch resource folder of small word lists and the daily board scene loaded.
+class DailyBoardTest : public ::testing::Test {
+protected:
+    void WriteList(const std::string& name, const std::string& text) {
+        std::ofstream(resDir / (name + ".txt"), std::ios::binary) << text;
+    }
+
+    void SetUp() override {
+        resDir = std::filesystem::path(::testing::TempDir()) /
+                 ("glimra_board_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(resDir);
+        std::filesystem::create_directories(resDir);
+        WriteList("official_glimra_common", "crane\nslate\n");
+        WriteList("official_glimra_all", "crane\nslate\nabbey\nbobby\nsheet\neerie\nbrick\nlemon\nmelon\nstone\n");
+        WriteList("fourletter", "moon\nbird\ncake\n");
+        WriteList("five_letter_word", "crane\nslate\nbrick\n");
+        WriteList("six_letter_word", "planet\nbridge\n");
+        WriteList("seven_letter_word", "kitchen\nblanket\n");
+        WriteList("fourletter_all", "moon\nbird\ncake\nmoan\n");
+        engine = std::make_unique<Engine>();
+        engine->SetResources(std::make_unique<Resources>(resDir.string()));
+        engine->dates().SetToday(Date{2025, 3, 14});
+        CalendarScreen::currentDateTime() = DateTime{Date{2025, 3, 14}, 0, 0, 0};
+        CalendarScreen::selectedWordForDate = "crane";
+    }
+
+    void TearDown() override {
+        engine.reset();
+        std::filesystem::remove_all(resDir);
+    }
+
+    /// Sets the hand-off of a day and loads the board scene; after this the board has started.
+    void Open(const std::string& word, int length, int day = 73) {
+        CalendarScreen::selectedWordForDate = word;
+        engine->prefs().SetInt("Glimra", length);
+        engine->prefs().SetInt("ActiveYearDay", day);
+        OpenAsIs();
+    }
+    void OpenAsIs() {
+        engine->RegisterScene("DailyGame", [this](GameObject* root) { scene.Build(root); });
+        engine->LoadScene("DailyGame");
+        engine->Frame();  // swaps the scene in and wakes it
+        engine->Frame();  // Start
+    }
+
+    void TypeOnScreen(const std::string& letters) {
+        for (char c : letters) scene.Key(c)->onClick.Invoke();
+    }
+    void PressPhysical(Key k) {
+        engine->input().PressKey(k);
+        engine->Frame();
+    }
+    void Frames(int n) { engine->RunFrames(n); }
+    /// Types a guess on screen and submits it; returns after the submission frame.
+    void Guess(const std::string& letters) {
+        TypeOnScreen(letters);
+        scene.keyboard->HandleEnter();
+        engine->Frame();
+    }
+    void GuessAndReveal(const std::string& letters) {
+        Guess(letters);
+        Frames(70);
+    }
+
+    std::filesystem::path resDir;
+    std::unique_ptr<Engine> engine;
+    BoardScene scene;
+};
+
+}  // namespace glimra::testing_support

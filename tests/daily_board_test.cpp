@@ -1,0 +1,177 @@
+// The daily board's start-up, grid shaping, hand-off and panels.
+#include "board_fixture.h"
+
+#include "ads/ads_manager.h"
+
+using namespace glimra;
+using namespace glimra::testing_support;
+
+using DailyStartup = DailyBoardTest;
+
+TEST_F(DailyStartup, AbsentKeysPlayFiveLettersOnDayOne) {
+    CalendarScreen::selectedWordForDate = "Crane";
+    OpenAsIs();
+    EXPECT_EQ(scene.board->word, "crane") << "the hand-off word is lower-cased";
+    EXPECT_EQ(scene.RowAt(0)->size(), 5);
+    EXPECT_TRUE(scene.board->isFiveLetterMode);
+    EXPECT_EQ(scene.board->uniqueKey, "daily_20250101_5") << "day 1 of the hand-off date's year";
+    EXPECT_EQ(scene.board->uniqueKeyForProgress, "progress_20250314_5");
+    EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "Current Key :daily_20250101_5"));
+    EXPECT_EQ(scene.board->actualWord->text, "ACTUAL WORD: CRANE");
+}
+
+TEST_F(DailyStartup, ShapesTheGridToTheWordLength) {
+    struct Case {
+        const char* word;
+        int length;
+        int tiles;
+        bool hintHidden;
+    };
+    const Case cases[] = {{"moon", 4, 4, true}, {"crane", 5, 5, true}, {"planet", 6, 6, true},
+                          {"kitchen", 7, 7, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        TearDown();
+        SetUp();
+        Open(c.word, c.length);
+        for (int r = 0; r < 6; ++r) EXPECT_EQ(scene.RowAt(r)->size(), c.tiles);
+        engine->Frame();  // the cut tiles are gone at the end of the frame
+        EXPECT_EQ(static_cast<int>(scene.RowAt(0)->gameObject()->children().size()), c.tiles);
+        EXPECT_EQ(!scene.board->invalidEnteries->activeSelf(), c.hintHidden);
+        EXPECT_EQ(scene.board->isFourLetterMode, c.length == 4);
+        EXPECT_EQ(scene.board->isSixLetterMode, c.length == 6);
+    }
+}
+
+TEST_F(DailyStartup, FourLetterRowTakesNoFifthLetter) {
+    Open("moon", 4);
+    TypeOnScreen("moans");
+    EXPECT_EQ(scene.RowAt(0)->word(), "moan");
+    EXPECT_EQ(scene.board->columnIndex, 4);
+    scene.keyboard->HandleEnter();
+    EXPECT_TRUE(scene.board->revealing()) << "moan is accepted from the larger four-letter list";
+}
+
+TEST_F(DailyStartup, LargerListsWidenOnlyALoadedDailyList) {
+    std::filesystem::remove(resDir / "fourletter.txt");
+    Open("moon", 4);
+    EXPECT_FALSE(scene.board->IsValidWord("moan"));
+    EXPECT_FALSE(scene.board->IsValidWord("moon"));
+    EXPECT_TRUE(scene.board->IsValidWord("CRANE"));
+    EXPECT_FALSE(scene.board->IsValidWord("cat"));
+    EXPECT_FALSE(scene.board->IsValidWord("cranes"));
+    EXPECT_TRUE(scene.board->IsValidWord("planet"));
+    EXPECT_FALSE(scene.board->IsValidWord("kitchens"));
+}
+
+TEST_F(DailyStartup, WordOfAnotherLengthIsReplacedByTheDaysWord) {
+    Open("crane", 6, 2);  // a five-letter word handed to a six-letter day
+    EXPECT_EQ(scene.board->word, "bridge") << "line day - 1 of the six-letter list";
+    EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, "crane"));
+    EXPECT_TRUE(scene.board->enabled());
+}
+
+TEST_F(DailyStartup, EmptyHandOffPastTheEndOfTheListTakesItsMiddleEntry) {
+    Open("", 5, 200);
+    EXPECT_EQ(scene.board->word, "slate") << "the middle of three daily words";
+}
+
+TEST_F(DailyStartup, NoListForTheLengthBlocksTheBoard) {
+    std::filesystem::remove(resDir / "seven_letter_word.txt");
+    Open("", 7);
+    EXPECT_TRUE(scene.board->word.empty());
+    EXPECT_TRUE(scene.board->noWord());
+    EXPECT_FALSE(scene.board->enabled());
+    TypeOnScreen("kitchen");
+    EXPECT_EQ(scene.RowAt(0)->TileAt(0)->letter, 0);
+    EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, "no word"));
+}
+
+TEST_F(DailyStartup, ShowsTheBannerWhenTheAdServiceExists) {
+    auto* ads = engine->persistentRoot()->CreateChild("AdsManager");
+    auto* manager = ads->AddComponent<AdsManager>();
+    engine->Awaken(ads);
+    Open("crane", 5);
+    EXPECT_TRUE(manager->isBannerShowing);
+    EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Error, "Banner Showing -----"));
+}
+
+TEST_F(DailyStartup, NewGameKeepsTheWinPanelTryAgainHidesIt) {
+    Open("crane", 5);
+    auto* panel = engine->sceneRoot()->CreateChild("completeImage");
+    scene.board->completeImage = panel;
+    GuessAndReveal("crane");
+    Frames(61);
+    EXPECT_TRUE(panel->activeSelf());
+    scene.board->NewGame();
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(scene.board->enabled());
+    EXPECT_EQ(scene.RowAt(0)->TileAt(0)->letter, 0);
+    EXPECT_EQ(scene.RowAt(0)->TileAt(0)->state, scene.empty);
+    scene.board->TryAgain();
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(DailyStartup, PanelsDimAndRestoreTheGroup) {
+    Open("crane", 5);
+    auto* dim = engine->sceneRoot()->CreateChild("Bluring");
+    auto* group = dim->AddComponent<CanvasGroup>();
+    auto* panel = engine->sceneRoot()->CreateChild("instructionPanel");
+    panel->SetActive(false);
+    scene.board->Bluring = group;
+    scene.board->instructionPanel = panel;
+    scene.board->alphaValue = 0.4f;
+    scene.board->showinstruction();
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_FALSE(group->interactable);
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    Frames(16);  // 0.27 s: past the 0.25 s fade
+    EXPECT_FLOAT_EQ(group->alpha, 0.4f);
+    scene.board->hindinstruction();
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(group->interactable);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+}
+
+TEST_F(DailyStartup, SetRandomWordDrawsFromTheListsOfTheMode) {
+    Open("moon", 4);
+    scene.board->SetRandomWord();
+    EXPECT_TRUE(ListContains(scene.board->validFourLetterWords, scene.board->word)) << scene.board->word;
+    TearDown();
+    SetUp();
+    Open("crane", 5);
+    CalendarGenerator::selectedWordForDate = "Brick";
+    scene.board->SetRandomWord();
+    EXPECT_EQ(scene.board->word, "Brick") << "the year calendar's word as it is";
+    CalendarGenerator::selectedWordForDate.clear();
+    scene.board->SetRandomWord();
+    EXPECT_TRUE(ListContains(scene.board->solutions, scene.board->word));
+}
+
+TEST(AdsAccess, OneServiceAndNothingShownWhileNoAdIsReady) {
+    Engine e;
+    auto make = [&] {
+        auto* obj = e.sceneRoot()->CreateChild("AdsManager");
+        auto* m = obj->AddComponent<AdsManager>();
+        e.Awaken(obj);
+        return Ref<AdsManager>(m);
+    };
+    Ref<AdsManager> first = make();
+    Ref<AdsManager> second = make();
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second) << "a second copy removes itself at once";
+    EXPECT_EQ(AdsManager::instance.get(), first.get());
+    EXPECT_EQ(first->gameObject()->parent(), e.persistentRoot());
+
+    bool rewarded = false;
+    first->ShowBanner();
+    first->ShowMRec();
+    first->ShowRewardedAd([&] { rewarded = true; });
+    EXPECT_FALSE(first->isBannerShowing) << "a rewarded request hides the banner, ready or not";
+    EXPECT_FALSE(first->isMRecShowing);
+    e.RunFrames(120);
+    EXPECT_FALSE(rewarded);
+    EXPECT_TRUE(e.logCapture()->Has(LogLevel::Info, "New Rewarded Not Ready "));
+    first->ShowInterstitialWithoutConditions("Inter");
+    EXPECT_TRUE(e.logCapture()->Has(LogLevel::Info, "Showing...Inter Inter"));
+}

@@ -1,0 +1,235 @@
+// Entry, submission, the invalid-word message, the reveal and the key colours, on the daily board.
+#include "board_fixture.h"
+
+using namespace glimra;
+using namespace glimra::testing_support;
+
+using Entry = DailyBoardTest;
+
+TEST_F(Entry, EraseAtTheFirstPositionDoesNothing) {
+    Open("crane", 5);
+    scene.keyboard->HandleBackspace();
+    EXPECT_EQ(scene.board->columnIndex, 0);
+    EXPECT_EQ(scene.RowAt(0)->TileAt(0)->state, scene.available);
+}
+
+TEST_F(Entry, OnScreenEraseClearsTheLastLetterAndMarksItTheInputPosition) {
+    Open("crane", 5);
+    TypeOnScreen("slate");
+    EXPECT_EQ(scene.board->columnIndex, 5);
+    scene.keyboard->HandleBackspace();
+    Row* row = scene.RowAt(0);
+    EXPECT_EQ(scene.board->columnIndex, 4);
+    EXPECT_EQ(row->TileAt(4)->letter, 0);
+    EXPECT_EQ(row->TileAt(4)->state, scene.available);
+    EXPECT_EQ(row->word().substr(0, 4), "slat");
+    EXPECT_EQ(row->manuallyFilledLettersCount, 5);
+}
+
+TEST_F(Entry, IncompleteRowCannotBeSubmitted) {
+    Open("crane", 5);
+    TypeOnScreen("slat");
+    scene.keyboard->HandleEnter();
+    Frames(80);
+    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_FALSE(scene.board->invalidWordText->activeSelf());
+    TypeOnScreen("e");
+    scene.keyboard->HandleEnter();
+    EXPECT_TRUE(scene.board->revealing());
+}
+
+TEST_F(Entry, KeysLabelledInEitherCaseTypeLowerCase) {
+    Open("crane", 5);
+    scene.Key('e')->gameObject()->GetComponentInChildren<RichText>()->text = "e";  // lower-case label
+    // Bindings were read once at start: rebuild the keyboard's binding on a fresh scene instead.
+    engine->LoadScene("DailyGame");
+    engine->Frame();
+    engine->Frame();
+    TypeOnScreen("q");
+    EXPECT_EQ(scene.RowAt(0)->TileAt(0)->letter, 'q');
+}
+
+TEST_F(Entry, TwoPhysicalKeysInOneFrameTypeTheAlphabeticallyEarlier) {
+    Open("crane", 5);
+    engine->input().PressKey(Key::T);
+    engine->input().PressKey(Key::C);
+    engine->Frame();
+    EXPECT_EQ(scene.RowAt(0)->TileAt(0)->letter, 'c');
+    EXPECT_EQ(scene.RowAt(0)->TileAt(1)->letter, 0);
+    EXPECT_EQ(scene.board->columnIndex, 1);
+    EXPECT_EQ(scene.RowAt(0)->TileAt(0)->state, scene.occupied);
+}
+
+TEST_F(Entry, PhysicalKeyboardPlaysAWholeRow) {
+    Open("crane", 5);
+    for (Key k : {Key::S, Key::L, Key::A, Key::T, Key::E}) PressPhysical(k);
+    PressPhysical(Key::Backspace);
+    EXPECT_EQ(scene.board->columnIndex, 4);
+    PressPhysical(Key::E);
+    PressPhysical(Key::Return);
+    EXPECT_TRUE(scene.board->revealing());
+    Frames(70);
+    EXPECT_EQ(scene.board->rowIndex, 1);
+}
+
+TEST_F(Entry, InvalidWordShowsTheMessageForAboutOnePointTwoSeconds) {
+    Open("crane", 5);
+    TypeOnScreen("zzzzz");
+    scene.keyboard->HandleEnter();
+    GameObject* msg = scene.board->invalidWordText.get();
+    EXPECT_TRUE(msg->activeSelf());
+    EXPECT_FALSE(scene.Submit()->interactable);
+    Frames(9);  // 0.15 s: the 0.12 s shake has ended
+    EXPECT_TRUE(scene.Submit()->interactable);
+    EXPECT_EQ(scene.RowAt(0)->word(), "zzzzz") << "the row keeps its letters";
+    EXPECT_EQ(scene.board->columnIndex, 5);
+    Frames(57);  // 1.1 s
+    EXPECT_TRUE(msg->activeSelf());
+    Frames(9);  // 1.25 s: 1 s before the hide starts, 0.18 s of hiding
+    EXPECT_FALSE(msg->activeSelf());
+    EXPECT_EQ(msg->transform()->localScale, Vec3(1));
+}
+
+TEST_F(Entry, SecondInvalidWordRestartsTheOneSecondTimer) {
+    Open("crane", 5);
+    TypeOnScreen("zzzzz");
+    scene.keyboard->HandleEnter();
+    Frames(30);  // 0.5 s
+    scene.keyboard->HandleEnter();
+    GameObject* msg = scene.board->invalidWordText.get();
+    Frames(48);  // 1.3 s after the first
+    EXPECT_TRUE(msg->activeSelf());
+    Frames(30);  // 1.8 s after the first, 1.3 s after the second
+    EXPECT_FALSE(msg->activeSelf());
+}
+
+TEST_F(Entry, EraseHidesTheMessageAtOnce) {
+    Open("crane", 5);
+    TypeOnScreen("zzzzz");
+    scene.keyboard->HandleEnter();
+    scene.keyboard->HandleBackspace();
+    EXPECT_FALSE(scene.board->invalidWordText->activeSelf());
+}
+
+TEST_F(Entry, RevealOfFiveTilesTakesOneSecond) {
+    Open("crane", 5);
+    Guess("slate");  // the submission frame reveals the first tile
+    Row* row = scene.RowAt(0);
+    EXPECT_EQ(row->TileAt(0)->state, scene.incorrect);
+    EXPECT_EQ(row->TileAt(1)->state, scene.occupied) << "tile 1 turns at 0.2 s";
+    Frames(12);
+    EXPECT_EQ(row->TileAt(1)->state, scene.incorrect);
+    EXPECT_EQ(row->TileAt(2)->state, scene.occupied);
+    Frames(12);
+    EXPECT_EQ(row->TileAt(2)->state, scene.correct);
+    Frames(32);  // 0.95 s
+    EXPECT_TRUE(scene.board->revealing());
+    EXPECT_EQ(scene.board->rowIndex, 0);
+    Frames(6);  // 1.05 s
+    EXPECT_FALSE(scene.board->revealing());
+    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.RowAt(1)->TileAt(0)->state, scene.available);
+    EXPECT_TRUE(scene.Submit()->interactable);
+}
+
+TEST_F(Entry, InputIsIgnoredWhileARowIsRevealed) {
+    Open("crane", 5);
+    Guess("slate");
+    scene.keyboard->HandleBackspace();
+    engine->input().PressKey(Key::Backspace);
+    engine->Frame();
+    TypeOnScreen("b");
+    EXPECT_EQ(scene.RowAt(0)->word(), "slate");
+    Frames(70);
+    // Every tile shows the mark of the letter it holds.
+    const Tile::StateRef want[] = {scene.incorrect, scene.incorrect, scene.correct, scene.incorrect, scene.correct};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(scene.RowAt(0)->TileAt(i)->state, want[i]) << i;
+    EXPECT_EQ(scene.RowAt(1)->word(), std::string(5, '\0'));
+}
+
+TEST_F(Entry, WinningRowDisablesTheBoard) {
+    Open("crane", 5);
+    GuessAndReveal("slate");
+    GuessAndReveal("crane");
+    EXPECT_TRUE(scene.board->HasWon(scene.RowAt(1)));
+    EXPECT_FALSE(scene.board->enabled());
+    EXPECT_EQ(scene.board->rowIndex, 1);
+    // A finished board takes no more letters or erasing from the on-screen keys.
+    scene.keyboard->HandleBackspace();
+    EXPECT_EQ(scene.RowAt(1)->word(), "crane");
+    Frames(60);
+    EXPECT_TRUE(scene.board->completeImage ? scene.board->completeImage->activeSelf() : true);
+}
+
+TEST_F(Entry, WinTestComparesLooksByIdentity) {
+    Open("crane", 5);
+    GuessAndReveal("crane");
+    Row* row = scene.RowAt(0);
+    EXPECT_TRUE(scene.board->HasWon(row));
+    // A look with the same content is still another look.
+    auto twin = std::make_shared<Tile::State>(*scene.correct);
+    row->TileAt(4)->SetState(twin);
+    EXPECT_FALSE(scene.board->HasWon(row));
+}
+
+TEST_F(Entry, LastRowWithoutAWinLoses) {
+    Open("crane", 5);
+    for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
+    EXPECT_FALSE(scene.board->enabled());
+    EXPECT_EQ(scene.board->rowIndex, 6);
+    TypeOnScreen("a");  // nothing to type into
+}
+
+using KeyColours = DailyBoardTest;
+
+TEST_F(KeyColours, KeyKeepsTheBestMarkOfItsLetter) {
+    struct Case {
+        const char* word;
+        const char* guess;
+        char letter;
+        const char* expected;  // name of the look whose key colour the key shows
+    };
+    const Case cases[] = {
+        {"abbey", "bobby", 'b', "correctState"},    // the last b is absent, yet b stands right at the middle
+        {"sheet", "eerie", 'e', "wrongSpotState"},  // the last e is absent, the first two are in the word
+        {"abbey", "bobby", 'o', "incorrectState"},
+        {"abbey", "bobby", 'y', "correctState"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + "/" + c.guess);
+        TearDown();
+        SetUp();
+        Open(c.word, 5);
+        GuessAndReveal(c.guess);
+        const Tile::State* want = c.expected == std::string("correctState")    ? scene.correct.get()
+                                  : c.expected == std::string("wrongSpotState") ? scene.wrongSpot.get()
+                                                                               : scene.incorrect.get();
+        Color got = scene.KeyImage(c.letter)->color;
+        EXPECT_EQ(got, want->keyBoardColor);
+    }
+}
+
+TEST_F(KeyColours, LaterRowsNeverDowngradeAKey) {
+    Open("crane", 5);
+    GuessAndReveal("lemon");  // e and n in the word, elsewhere
+    EXPECT_EQ(scene.KeyImage('n')->color, scene.wrongSpot->keyBoardColor);
+    GuessAndReveal("stone");  // n and e in their places: an upgrade
+    EXPECT_EQ(scene.KeyImage('n')->color, scene.correct->keyBoardColor);
+    GuessAndReveal("melon");  // e and n elsewhere again: no downgrade
+    EXPECT_EQ(scene.KeyImage('n')->color, scene.correct->keyBoardColor);
+    EXPECT_EQ(scene.KeyImage('e')->color, scene.correct->keyBoardColor);
+    EXPECT_EQ(scene.KeyImage('m')->color, scene.incorrect->keyBoardColor);
+}
+
+TEST_F(KeyColours, ResetReturnsTintLabelsAndScaleToRestButKeepsColours) {
+    Open("crane", 5);
+    GuessAndReveal("slate");
+    Button* a = scene.Key('a');
+    a->colors.normal = Color(0.5f, 0.5f, 0.5f);
+    a->transform()->localScale = Vec3(1.3f);
+    scene.board->ResetKeyboardState();
+    EXPECT_EQ(a->colors.normal, Color::White());
+    EXPECT_EQ(a->transform()->localScale, Vec3(1));
+    EXPECT_EQ(a->gameObject()->GetComponentInChildren<RichText>()->color, Color::Black());
+    EXPECT_EQ(scene.KeyImage('a')->color, scene.correct->keyBoardColor);
+}
