@@ -203,6 +203,8 @@ void WordBoard::ShowInvalidWordPopup() {
     GameObject* msg = invalidWordText.get();
     if (!msg) return;
     RectTransform* tr = msg->transform();
+    // A hide still running would hide the message again when it ends.
+    invalidWordTween.Kill();
     Stop(tr);
     msg->SetActive(true);
     SetSubmitInteractable(false);
