@@ -187,6 +187,7 @@ GameObject* Engine::Instantiate(const std::string& name, GameObject* parent) {
 
 void Engine::Awaken(GameObject* root) {
     if (!root || root->doomed_) return;
+    MarkStructureChanged();
     const GameObject* top = root;
     while (top->parent()) top = top->parent();
     bool live = top == sceneRoot_.get() || top == persistentRoot_.get();
@@ -381,19 +382,23 @@ void Engine::Frame(float realSeconds) {
     GameObject* roots[] = {sceneRoot_.get(), persistentRoot_.get()};
     router_.Route(input_, roots, 2);
 
-    // Snapshot the behaviours that run this frame, in hierarchy order.
-    std::vector<Ref<Behaviour>> live;
-    struct Collect {
-        static void Run(GameObject* o, std::vector<Ref<Behaviour>>& out) {
-            if (!o->IsAlive() || !o->activeSelf()) return;
-            // A dormant object's behaviours wait for their wake-up; its children may be awake already.
-            if (o->awake())
-                for (auto& c : o->components())
-                    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) out.emplace_back(b);
-            for (auto& ch : o->children()) Run(ch.get(), out);
-        }
-    };
-    for (auto* r : roots) Collect::Run(r, live);
+    // The behaviours that run this frame, in hierarchy order; walked again only when the tree changed.
+    if (liveVersion_ != structureVersion_ || liveBehaviours_.empty()) {
+        liveBehaviours_.clear();
+        struct Collect {
+            static void Run(GameObject* o, std::vector<Ref<Behaviour>>& out) {
+                if (!o->IsAlive() || !o->activeSelf()) return;
+                // A dormant object's behaviours wait for their wake-up; its children may be awake already.
+                if (o->awake())
+                    for (auto& c : o->components())
+                        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) out.emplace_back(b);
+                for (auto& ch : o->children()) Run(ch.get(), out);
+            }
+        };
+        for (auto* r : roots) Collect::Run(r, liveBehaviours_);
+        liveVersion_ = structureVersion_;
+    }
+    const std::vector<Ref<Behaviour>>& live = liveBehaviours_;  // rebuilt only at the top of a frame
     inWalk_ = true;
     for (auto& ref : live) {
         Behaviour* b = ref.get();

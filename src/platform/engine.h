@@ -205,6 +205,8 @@ private:
     std::vector<RoutineEntry> routines_;
     std::vector<GameObject*> doomedObjects_;
     std::vector<Component*> doomedComponents_;
+    std::vector<Ref<Behaviour>> liveBehaviours_;
+    uint64_t liveVersion_ = ~0ull;
     bool inWalk_ = false;
     bool quitRequested_ = false;
     uint64_t structureVersion_ = 0;

@@ -181,6 +181,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    engine().MarkStructureChanged();
     // A component added to an awake, active object wakes at once.
     if (awake_ && activeInHierarchy()) {
         if (auto* b = dynamic_cast<Behaviour*>(raw)) {
