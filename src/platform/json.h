@@ -12,8 +12,10 @@ class Log;
 
 /// Texts longer than this are rejected before parsing.
 inline constexpr size_t kMaxJsonText = 64 * 1024;
+/// Arrays and objects nested deeper than this are rejected: writing such a value out again would recurse too deep.
+inline constexpr int kMaxJsonDepth = 64;
 
-/// Parses `text`; empty when it is too long (warning), malformed (warning) or empty.
+/// Parses `text`; empty when it is too long or too deep (warning), malformed (warning) or empty.
 /// `what` names the text in the warning ("saved attempt daily_20250314_5").
 std::optional<nlohmann::json> ParseJson(std::string_view text, Log* log, std::string_view what);
 
@@ -30,6 +32,7 @@ std::string WriteRecord(const T& record) {
     return DumpJson(nlohmann::json(record));
 }
 
+/// Logs the warning "Cannot read <what>: <reason>" (nothing when `log` is null).
 void WarnJson(Log* log, std::string_view what, std::string_view reason);
 
 template <class T>

@@ -42,7 +42,16 @@ public:
 std::unique_ptr<PrefStore> MakeMemoryPrefStore();
 
 /// A store in an SQLite file (WAL). A file that is not a database or fails its integrity check is renamed
-/// aside (an error line names the new file) and a fresh store is started. Never throws.
+/// aside (an error line names the new file) and a fresh store is started; a file that cannot be opened at all gives
+/// a memory store (error line). Never throws. Reads never touch the file; `log` must outlive the store.
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log);
+
+struct SqlitePrefOptions {
+    /// Seconds between two background checkpoints of the write-ahead log; more than 0.
+    double checkpointSeconds = 3.0;
+};
+
+/// As above, with the background checkpoint tuned (benchmarks and tests).
+std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log, const SqlitePrefOptions& options);
 
 }  // namespace glimra

@@ -1,0 +1,62 @@
+#include <functional>
+
+#include "platform/prefs.h"
+
+namespace glimra {
+
+namespace {
+
+class MemoryPrefStore final : public PrefStore {
+public:
+    int32_t GetInt(std::string_view key, int32_t def) const override { return Get<int32_t>(key, def); }
+    float GetFloat(std::string_view key, float def) const override { return Get<float>(key, def); }
+    std::string GetString(std::string_view key, std::string_view def) const override {
+        auto it = values_.find(key);
+        if (it == values_.end()) return std::string(def);
+        const auto* s = std::get_if<std::string>(&it->second);
+        return s ? *s : std::string(def);
+    }
+    void SetInt(std::string_view key, int32_t value) override { Set(key, value); }
+    void SetFloat(std::string_view key, float value) override { Set(key, value); }
+    void SetString(std::string_view key, std::string_view value) override { Set(key, std::string(value)); }
+    bool HasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
+    void DeleteKey(std::string_view key) override {
+        auto it = values_.find(key);
+        if (it == values_.end()) return;
+        values_.erase(it);
+        dirty_ = true;
+    }
+    std::map<std::string, PrefValue> All() const override { return {values_.begin(), values_.end()}; }
+    bool Save() override {
+        dirty_ = false;
+        return true;
+    }
+    bool Dirty() const override { return dirty_; }
+
+private:
+    template <class T>
+    T Get(std::string_view key, T def) const {
+        auto it = values_.find(key);
+        if (it == values_.end()) return def;
+        const T* v = std::get_if<T>(&it->second);
+        return v ? *v : def;
+    }
+    void Set(std::string_view key, PrefValue value) {
+        auto it = values_.find(key);
+        if (it == values_.end())
+            values_.emplace(std::string(key), std::move(value));
+        else
+            it->second = std::move(value);
+        dirty_ = true;
+    }
+
+    // Transparent comparator: lookups by string_view allocate nothing.
+    std::map<std::string, PrefValue, std::less<>> values_;
+    bool dirty_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<PrefStore> MakeMemoryPrefStore() { return std::make_unique<MemoryPrefStore>(); }
+
+}  // namespace glimra

@@ -1,0 +1,431 @@
+#include <fmt/core.h>
+#include <sqlite3.h>
+
+#include <cassert>
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <thread>
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace glimra {
+
+namespace {
+
+// The type column keeps each value's own kind, so an integer 1 and a string "1" never read as each other.
+enum class StoredType : int { Int = 0, Float = 1, String = 2 };
+
+// What one write puts into SQLite; a view, so that writing a string copies nothing more.
+using ValueView = std::variant<int32_t, float, std::string_view>;
+
+// How long opening waits for another process that holds the file (recovering its log, say).
+constexpr int kOpenBusyTimeoutMs = 1000;
+
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// Runs `sql` and hands back the first column of its first row ("" when there is none); the result code goes to `rc`.
+std::string QueryText(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    std::string text;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            if (p) text.assign(p, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return text;
+}
+
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                       local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+// Moves a damaged store and its log out of the way; returns the new name of the store file, "" when it cannot.
+std::string MoveAside(const std::string& path, const std::string& reason, Log& log) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string base = path + ".corrupt-" + TimeStamp();
+    std::string aside = base;
+    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n)
+        aside = base + "-" + std::to_string(n);
+    fs::rename(path, aside, ec);
+    if (ec) {
+        log.Error(
+            fmt::format("Preference store {} is damaged ({}) and cannot be moved aside: {}; preferences are "
+                        "kept in memory only",
+                        path, reason, ec.message()));
+        return "";
+    }
+    // A write-ahead log left behind would be replayed into the fresh file, so it goes with the old one.
+    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", aside + "-wal", ec);
+    fs::remove(path + "-shm", ec);
+    log.Error(fmt::format("Preference store {} is damaged ({}); moved it to {} and started a fresh store", path, reason,
+                          aside));
+    return aside;
+}
+
+// Sets up a connection for the store: write-ahead log, our own checkpoints, the table. Returns "" or the error.
+std::string Configure(sqlite3* db) {
+    const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+    int rc = SQLITE_OK;
+    QueryText(db, "PRAGMA journal_mode=WAL", rc);
+    if (rc != SQLITE_OK && !readOnly) return sqlite3_errmsg(db);
+    // In WAL, NORMAL loses nothing that was committed when the process dies, only on power loss.
+    Exec(db, "PRAGMA synchronous=NORMAL");
+    // Checkpoints run on the store's worker thread so that no commit on the game thread pays for one.
+    Exec(db, "PRAGMA wal_autocheckpoint=0");
+    if (!Exec(db,
+              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+              "WITHOUT ROWID") &&
+        !readOnly)
+        return sqlite3_errmsg(db);
+    return "";
+}
+
+enum class Health { Good, Damaged, Unusable };
+
+// Checks the file and loads every value into `cache`; `reason` says what is wrong otherwise.
+Health CheckAndLoad(sqlite3* db, const std::string& path, PrefStore& cache, Log& log, std::string& reason) {
+    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+    int rc = SQLITE_OK;
+    const std::string verdict = QueryText(db, "PRAGMA integrity_check", rc);
+    if (rc != SQLITE_OK) {
+        reason = sqlite3_errmsg(db);
+        return IsDamage(rc) ? Health::Damaged : Health::Unusable;
+    }
+    if (verdict != "ok") {
+        reason = "integrity check: " + verdict.substr(0, 200);
+        return Health::Damaged;
+    }
+    reason = Configure(db);
+    if (!reason.empty()) return IsDamage(sqlite3_errcode(db)) ? Health::Damaged : Health::Unusable;
+
+    sqlite3_stmt* select = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = sqlite3_errmsg(db);
+        // A read-only file that never held a table is simply empty.
+        if (sqlite3_db_readonly(db, "main") == 1 && reason.starts_with("no such table")) return Health::Good;
+        return rc == SQLITE_ERROR || IsDamage(rc) ? Health::Damaged : Health::Unusable;
+    }
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        const std::string key = k ? std::string(k, static_cast<size_t>(sqlite3_column_bytes(select, 0))) : "";
+        const auto type = static_cast<StoredType>(sqlite3_column_int(select, 1));
+        const int storage = sqlite3_column_type(select, 2);
+        if (type == StoredType::Int && storage == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(select, 2);
+            if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+                cache.SetInt(key, static_cast<int32_t>(v));
+                continue;
+            }
+        } else if (type == StoredType::Float && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+            cache.SetFloat(key, static_cast<float>(sqlite3_column_double(select, 2)));
+            continue;
+        } else if (type == StoredType::Float && storage == SQLITE_NULL) {
+            // SQLite stores a NaN as NULL.
+            cache.SetFloat(key, std::numeric_limits<float>::quiet_NaN());
+            continue;
+        } else if (type == StoredType::String && storage == SQLITE_TEXT) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+            cache.SetString(key, std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(select, 2))));
+            continue;
+        }
+        log.Warning(fmt::format("Preference store {}: the value of key {} is malformed; ignored", path, key));
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) {
+        reason = sqlite3_errmsg(db);
+        return IsDamage(rc) ? Health::Damaged : Health::Unusable;
+    }
+    cache.Save();
+    return Health::Good;
+}
+
+class SqlitePrefStore final : public PrefStore {
+public:
+    SqlitePrefStore(std::string path, Log& log, const SqlitePrefOptions& options, sqlite3* db,
+                    std::unique_ptr<PrefStore> cache)
+        : path_(std::move(path)), log_(log), db_(db), cache_(std::move(cache)) {
+        assert(options.checkpointSeconds > 0);
+        // From here on the connection is used on the game thread, which must never wait: when another process holds
+        // the file, a write is refused at once and replayed at a later Save.
+        sqlite3_busy_timeout(db_, 0);
+        if (ReadOnly()) {
+            refused_ = true;
+            log_.Error(fmt::format(
+                "Preference store {} is read-only; changes are kept in memory until it can be written", path_));
+        }
+        const auto interval = std::chrono::duration<double>(options.checkpointSeconds);
+        try {
+            worker_ = std::thread([this, interval] { CheckpointLoop(interval); });
+        } catch (const std::system_error& e) {
+            // Without the worker the log is only copied into the file at close; the store still works.
+            log_.Warning(fmt::format("Preference store {} checkpoints only at close: {}", path_, e.what()));
+        }
+    }
+
+    ~SqlitePrefStore() override {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (worker_.joinable()) worker_.join();
+        if (Save() && db_)
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        else
+            log_.Error(fmt::format("Preference store {} closed with {} unsaved changes", path_, pending_.size()));
+        FinalizeStatements();
+        sqlite3_close(db_);
+    }
+
+    int32_t GetInt(std::string_view key, int32_t def) const override { return cache_->GetInt(key, def); }
+    float GetFloat(std::string_view key, float def) const override { return cache_->GetFloat(key, def); }
+    std::string GetString(std::string_view key, std::string_view def) const override {
+        return cache_->GetString(key, def);
+    }
+    bool HasKey(std::string_view key) const override { return cache_->HasKey(key); }
+    std::map<std::string, PrefValue> All() const override { return cache_->All(); }
+    bool Dirty() const override { return cache_->Dirty(); }
+
+    void SetInt(std::string_view key, int32_t value) override {
+        cache_->SetInt(key, value);
+        Write(key, ValueView(value));
+    }
+    void SetFloat(std::string_view key, float value) override {
+        cache_->SetFloat(key, value);
+        Write(key, ValueView(value));
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        cache_->SetString(key, value);
+        Write(key, ValueView(value));
+    }
+    void DeleteKey(std::string_view key) override {
+        if (!cache_->HasKey(key)) return;
+        cache_->DeleteKey(key);
+        Write(key, std::nullopt);
+    }
+
+    bool Save() override {
+        if (refused_) return Retry();
+        if (inTransaction_) {
+            if (!Step(Slot::Commit)) {
+                Refuse("commit");
+                return false;
+            }
+            inTransaction_ = false;
+        }
+        pending_.clear();
+        cache_->Save();
+        return true;
+    }
+
+private:
+    enum class Slot { Begin, Commit, Rollback, Upsert, Delete, Count };
+
+    sqlite3_stmt* Statement(Slot slot) {
+        static constexpr const char* kSql[] = {
+            "BEGIN IMMEDIATE",
+            "COMMIT",
+            "ROLLBACK",
+            "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
+            "DELETE FROM prefs WHERE key = ?1",
+        };
+        sqlite3_stmt*& stmt = statements_[static_cast<int>(slot)];
+        // Prepared on first use: a read-only file may not hold the table yet.
+        if (!stmt && db_)
+            sqlite3_prepare_v3(db_, kSql[static_cast<int>(slot)], -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        return stmt;
+    }
+
+    bool Step(Slot slot) {
+        sqlite3_stmt* stmt = Statement(slot);
+        if (!stmt) return false;
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE;
+    }
+
+    void FinalizeStatements() {
+        for (sqlite3_stmt*& stmt : statements_) {
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+        }
+    }
+
+    // Puts one change into the open transaction; `value` empty means the key was deleted.
+    bool Apply(std::string_view key, const std::optional<ValueView>& value) {
+        if (!inTransaction_) {
+            if (!Step(Slot::Begin)) return false;
+            inTransaction_ = true;
+        }
+        sqlite3_stmt* stmt = Statement(value ? Slot::Upsert : Slot::Delete);
+        if (!stmt) return false;
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (value) {
+            if (const auto* i = std::get_if<int32_t>(&*value)) {
+                sqlite3_bind_int(stmt, 2, static_cast<int>(StoredType::Int));
+                sqlite3_bind_int(stmt, 3, *i);
+            } else if (const auto* f = std::get_if<float>(&*value)) {
+                sqlite3_bind_int(stmt, 2, static_cast<int>(StoredType::Float));
+                sqlite3_bind_double(stmt, 3, *f);
+            } else {
+                const auto s = std::get<std::string_view>(*value);
+                sqlite3_bind_int(stmt, 2, static_cast<int>(StoredType::String));
+                sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+            }
+        }
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE;
+    }
+
+    void Write(std::string_view key, const std::optional<ValueView>& value) {
+        if (pending_.find(key) == pending_.end()) pending_.emplace(key);
+        if (refused_) return;  // replayed from the cache at the next Save
+        if (!Apply(key, value)) Refuse("write");
+    }
+
+    // The disk said no: drop the transaction, keep the values in memory and replay them at the next Save.
+    void Refuse(std::string_view what) {
+        if (!refused_)
+            log_.Error(
+                fmt::format("Preference store {} refused a {} ({}); changes are kept in memory and saved again "
+                            "at the next save",
+                            path_, what, sqlite3_errmsg(db_)));
+        refused_ = true;
+        if (InTransaction()) Step(Slot::Rollback);
+        inTransaction_ = false;
+    }
+
+    bool Retry() {
+        if (pending_.empty()) return true;
+        // A connection that opened read-only stays so; a fresh one sees a file that became writable.
+        if (ReadOnly() && !Reconnect()) return false;
+        inTransaction_ = false;
+        const auto all = cache_->All();
+        bool ok = true;
+        for (const std::string& key : pending_) {
+            const auto it = all.find(key);
+            if (it == all.end())
+                ok = Apply(key, std::nullopt);
+            else
+                ok = Apply(key, std::visit([](const auto& v) { return ValueView(v); }, it->second));
+            if (!ok) break;
+        }
+        if (ok && (!inTransaction_ || Step(Slot::Commit))) {
+            log_.Info(fmt::format("Preference store {} is writable again; {} changes saved", path_, pending_.size()));
+            refused_ = false;
+            inTransaction_ = false;
+            pending_.clear();
+            cache_->Save();
+            return true;
+        }
+        if (InTransaction()) Step(Slot::Rollback);
+        inTransaction_ = false;
+        return false;
+    }
+
+    // Opens the file anew. The old connection goes first: connections of one process share the file's lock and
+    // log index, so a new one beside it would inherit its read-only view.
+    bool Reconnect() {
+        FinalizeStatements();
+        sqlite3_close(db_);
+        db_ = nullptr;
+        const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        return rc == SQLITE_OK && !ReadOnly() && Configure(db_).empty();
+    }
+
+    bool ReadOnly() const { return !db_ || sqlite3_db_readonly(db_, "main") == 1; }
+    bool InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+    void CheckpointLoop(std::chrono::duration<double> interval) {
+        std::unique_lock lock(mutex_);
+        while (!wake_.wait_for(lock, interval, [this] { return stop_; })) {
+            lock.unlock();
+            // A connection of its own, since SQLite lets one connection checkpoint while another commits; opened
+            // each round so that it never keeps a read-only view of a file that has become writable.
+            sqlite3* db = nullptr;
+            // PASSIVE never waits for the writer; what it cannot copy now waits for the next round. The pragma,
+            // unlike sqlite3_wal_checkpoint_v2, first reads the file, which is what attaches a fresh connection to
+            // the log: without that the call finds no log and quietly does nothing.
+            if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+                Exec(db, "PRAGMA wal_checkpoint(PASSIVE)");
+            sqlite3_close(db);
+            lock.lock();
+        }
+    }
+
+    const std::string path_;
+    Log& log_;
+    sqlite3* db_;
+    sqlite3_stmt* statements_[static_cast<int>(Slot::Count)] = {};
+    // Every read is answered from here; SQLite is only written.
+    std::unique_ptr<PrefStore> cache_;
+    // Keys written since the last commit that reached the disk.
+    std::set<std::string, std::less<>> pending_;
+    bool inTransaction_ = false;
+    // True after the disk refused a write: nothing reaches SQLite until a Save replays `pending_`.
+    bool refused_ = false;
+
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log) {
+    return OpenSqlitePrefStore(path, log, SqlitePrefOptions{});
+}
+
+std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log, const SqlitePrefOptions& options) {
+    // Two rounds at most: the file as found and, if it was damaged, a fresh one in its place.
+    for (int round = 0; round < 2; ++round) {
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        std::string reason;
+        auto cache = MakeMemoryPrefStore();
+        Health health = Health::Unusable;
+        if (rc == SQLITE_OK)
+            health = CheckAndLoad(db, path, *cache, log, reason);
+        else
+            reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        if (health == Health::Good) return std::make_unique<SqlitePrefStore>(path, log, options, db, std::move(cache));
+        sqlite3_close(db);
+        if (health == Health::Unusable || round == 1) {
+            log.Error(
+                fmt::format("Cannot open preference store {} ({}); preferences are kept in memory only", path, reason));
+            break;
+        }
+        if (MoveAside(path, reason, log).empty()) break;
+    }
+    return MakeMemoryPrefStore();
+}
+
+}  // namespace glimra

@@ -1,0 +1,423 @@
+#include "platform/prefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/log.h"
+
+using namespace glimra;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch folder of one test, removed with it.
+class ScratchDir {
+public:
+    ScratchDir() {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("prefs_") + info->test_suite_name() + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        path_ = fs::path(testing::TempDir()) / (name + "_" + std::to_string(getpid()));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    // The files in the folder whose names start with `prefix`.
+    std::vector<std::string> Matching(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(path_))
+            if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+private:
+    fs::path path_;
+};
+
+struct CapturedLog {
+    CapturedLog() : log(std::unique_ptr<LogSink>(capture = new CaptureSink)) {}
+    bool HasErrors() const {
+        for (const auto& line : capture->lines)
+            if (line.level == LogLevel::Error) return true;
+        return false;
+    }
+    CaptureSink* capture;
+    Log log;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, std::string_view text, std::ios::openmode mode = std::ios::trunc) {
+    std::ofstream out(path, std::ios::binary | std::ios::out | mode);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// Runs one statement on the file with a connection of the test's own; returns the first column of each row.
+std::vector<std::string> RawQuery(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        rows.emplace_back(text ? text : "");
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+// ---- The contract, on every backend ----
+
+struct Backend {
+    const char* name;
+    std::function<std::unique_ptr<PrefStore>(const ScratchDir&, Log&)> open;
+};
+
+const Backend kBackends[] = {
+    {"Memory", [](const ScratchDir&, Log&) { return MakeMemoryPrefStore(); }},
+    {"Sqlite", [](const ScratchDir& dir, Log& log) { return OpenSqlitePrefStore(dir.File("prefs.db"), log); }},
+};
+
+class PrefStoreContract : public testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override { store = GetParam().open(dir, logs.log); }
+    void TearDown() override {
+        store.reset();
+        EXPECT_FALSE(logs.HasErrors());
+    }
+    ScratchDir dir;
+    CapturedLog logs;
+    std::unique_ptr<PrefStore> store;
+};
+
+TEST_P(PrefStoreContract, ValuesReadBackWithTheirOwnType) {
+    const std::string odd("a\0b\xff\xfe\n\"'", 8);
+    store->SetInt("TotalCoins", 100);
+    store->SetInt("Negative", -2147483647 - 1);
+    store->SetFloat("FillAmount", 0.35f);
+    store->SetString("daily_20250314_5", R"({"allRemovedLetters":[],"allRows":[]})");
+    store->SetString("odd", odd);
+    store->SetString("", "empty key");
+    EXPECT_EQ(store->GetInt("TotalCoins"), 100);
+    EXPECT_EQ(store->GetInt("Negative"), -2147483647 - 1);
+    EXPECT_EQ(store->GetFloat("FillAmount"), 0.35f);
+    EXPECT_EQ(store->GetString("daily_20250314_5"), R"({"allRemovedLetters":[],"allRows":[]})");
+    EXPECT_EQ(store->GetString("odd"), odd);
+    EXPECT_EQ(store->GetString(""), "empty key");
+}
+
+TEST_P(PrefStoreContract, AbsentOrOtherTypeReadsTheDefault) {
+    store->SetInt("int", 7);
+    store->SetFloat("float", 2.5f);
+    store->SetString("string", "12");
+    for (const char* key : {"int", "float", "string", "absent"}) {
+        SCOPED_TRACE(key);
+        const std::string k = key;
+        EXPECT_EQ(store->GetInt(key, -5), k == "int" ? 7 : -5);
+        EXPECT_EQ(store->GetFloat(key, -1.5f), k == "float" ? 2.5f : -1.5f);
+        EXPECT_EQ(store->GetString(key, "def"), k == "string" ? "12" : "def");
+        EXPECT_EQ(store->HasKey(key), k != "absent");
+    }
+    EXPECT_EQ(store->GetInt("absent"), 0);
+    EXPECT_EQ(store->GetFloat("absent"), 0.0f);
+    EXPECT_EQ(store->GetString("absent"), "");
+}
+
+TEST_P(PrefStoreContract, WritingAnotherTypeReplacesTheValue) {
+    store->SetInt("k", 1);
+    store->SetString("k", "one");
+    EXPECT_EQ(store->GetInt("k", -1), -1);
+    EXPECT_EQ(store->GetString("k"), "one");
+    store->SetFloat("k", 1.0f);
+    EXPECT_EQ(store->GetString("k", "gone"), "gone");
+    EXPECT_EQ(store->GetFloat("k"), 1.0f);
+}
+
+TEST_P(PrefStoreContract, DeleteRemovesOnlyThatKey) {
+    store->SetInt("Boster", 3);
+    store->SetInt("Boom", 2);
+    store->DeleteKey("Boster");
+    store->DeleteKey("never there");
+    EXPECT_FALSE(store->HasKey("Boster"));
+    EXPECT_EQ(store->GetInt("Boster", 9), 9);
+    EXPECT_EQ(store->GetInt("Boom"), 2);
+    EXPECT_FALSE(store->HasKey("never there"));
+}
+
+TEST_P(PrefStoreContract, AllListsEveryKeyWithItsValueInKeyOrder) {
+    store->SetString("b", "x");
+    store->SetInt("c", 3);
+    store->SetFloat("a", 0.5f);
+    store->SetInt("d", 4);
+    store->DeleteKey("d");
+    const std::map<std::string, PrefValue> expected = {
+        {"a", PrefValue(0.5f)}, {"b", PrefValue(std::string("x"))}, {"c", PrefValue(int32_t{3})}};
+    EXPECT_EQ(store->All(), expected);
+}
+
+TEST_P(PrefStoreContract, DirtyFromAWriteUntilTheNextSave) {
+    EXPECT_FALSE(store->Dirty());
+    store->SetInt("a", 1);
+    EXPECT_TRUE(store->Dirty());
+    EXPECT_TRUE(store->Save());
+    EXPECT_FALSE(store->Dirty());
+    store->DeleteKey("absent");
+    EXPECT_FALSE(store->Dirty()) << "deleting an absent key writes nothing";
+    store->DeleteKey("a");
+    EXPECT_TRUE(store->Dirty());
+    EXPECT_TRUE(store->Save());
+    EXPECT_TRUE(store->Save()) << "saving with nothing to write still succeeds";
+    EXPECT_FALSE(store->Dirty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PrefStoreContract, testing::ValuesIn(kBackends),
+                         [](const testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+
+// ---- The SQLite file ----
+
+class SqlitePrefStore : public testing::Test {
+protected:
+    std::unique_ptr<PrefStore> Open() { return OpenSqlitePrefStore(path, logs.log); }
+    ScratchDir dir;
+    std::string path = dir.File("prefs.db");
+    CapturedLog logs;
+};
+
+TEST_F(SqlitePrefStore, SavedValuesSurviveReopening) {
+    {
+        auto store = Open();
+        store->SetInt("TotalCoins", 250);
+        store->SetFloat("FillAmount", 0.75f);
+        store->SetString("daily_20250314_5", "{\"allRows\":[]}");
+        store->SetInt("progress_20250314_5", 1);
+        store->SetString("Boster", "will become an int");
+        ASSERT_TRUE(store->Save());
+        store->SetInt("Boster", 4);
+        store->DeleteKey("progress_20250314_5");
+        store->SetFloat("nan", std::nanf(""));
+        ASSERT_TRUE(store->Save());
+    }
+    auto store = Open();
+    const std::map<std::string, PrefValue> expected = {
+        {"Boster", PrefValue(int32_t{4})},
+        {"FillAmount", PrefValue(0.75f)},
+        {"TotalCoins", PrefValue(int32_t{250})},
+        {"daily_20250314_5", PrefValue(std::string("{\"allRows\":[]}"))},
+    };
+    auto all = store->All();
+    ASSERT_TRUE(all.count("nan"));
+    EXPECT_TRUE(std::isnan(std::get<float>(all["nan"])));
+    all.erase("nan");
+    EXPECT_EQ(all, expected);
+    EXPECT_FALSE(store->Dirty());
+    EXPECT_FALSE(logs.HasErrors());
+}
+
+TEST_F(SqlitePrefStore, ClosingCommitsWritesThatWereNotSaved) {
+    Open()->SetInt("EndlessLevel", 12);
+    EXPECT_EQ(Open()->GetInt("EndlessLevel"), 12);
+}
+
+TEST_F(SqlitePrefStore, ValuesKeepTheirTypeInTheFile) {
+    {
+        auto store = Open();
+        store->SetInt("i", 5);
+        store->SetFloat("f", 5.0f);
+        store->SetString("s", "5");
+    }
+    EXPECT_EQ(RawQuery(path, "SELECT key || ':' || type || ':' || typeof(value) FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"f:1:real", "i:0:integer", "s:2:text"}));
+    EXPECT_EQ(RawQuery(path, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+}
+
+TEST_F(SqlitePrefStore, MalformedRowIsSkippedWithAWarning) {
+    {
+        auto store = Open();
+        store->SetInt("good", 1);
+        store->SetInt("bad", 2);
+    }
+    RawQuery(path, "UPDATE prefs SET value = 'two' WHERE key = 'bad'");
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("good"), 1);
+    EXPECT_FALSE(store->HasKey("bad"));
+    EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Warning, "key bad"));
+    EXPECT_FALSE(logs.HasErrors());
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(const std::string& path)> inflict;
+};
+
+const Damage kDamages[] = {
+    {"NotADatabase",
+     [](const std::string& path) {
+         std::string garbage;
+         for (int i = 0; i < 300; ++i) garbage += "this is not a database, just some words on a line\n";
+         WriteAll(path, garbage);
+     }},
+    {"DamagedPage",
+     [](const std::string& path) {
+         {
+             CapturedLog quiet;
+             auto store = OpenSqlitePrefStore(path, quiet.log);
+             for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'x'));
+         }
+         ASSERT_GT(fs::file_size(path), 4u * 4096);
+         std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+         file.seekp(2 * 4096);
+         const std::string noise(4096, '\x5a');
+         file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+     }},
+};
+
+class SqliteDamage : public SqlitePrefStore, public testing::WithParamInterface<Damage> {};
+
+TEST_P(SqliteDamage, FileIsMovedAsideAndAFreshStoreStarts) {
+    GetParam().inflict(path);
+    const std::string damaged = ReadAll(path);
+    {
+        auto store = Open();
+        const auto aside = dir.Matching("prefs.db.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, aside[0]));
+        EXPECT_EQ(ReadAll(aside[0]), damaged);
+        EXPECT_TRUE(store->All().empty());
+        store->SetInt("TotalCoins", 100);
+        EXPECT_TRUE(store->Save());
+    }
+    EXPECT_EQ(Open()->GetInt("TotalCoins"), 100);
+    EXPECT_EQ(RawQuery(path, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SqliteDamage, testing::ValuesIn(kDamages),
+                         [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePrefStore, EachDamagedFileGetsANameOfItsOwn) {
+    WriteAll(path, std::string(8192, '\x01'));
+    Open();
+    WriteAll(path, std::string(8192, '\x02'));
+    Open();
+    const auto aside = dir.Matching("prefs.db.corrupt-");
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_NE(ReadAll(aside[0]), ReadAll(aside[1]));
+    for (const auto& name : aside) EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, name)) << name;
+}
+
+TEST_F(SqlitePrefStore, FileThatCannotBeOpenedFallsBackToMemory) {
+    const std::string unreachable = dir.File("missing-folder/prefs.db");
+    auto store = OpenSqlitePrefStore(unreachable, logs.log);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, unreachable));
+    store->SetInt("TotalCoins", 5);
+    EXPECT_EQ(store->GetInt("TotalCoins"), 5);
+    EXPECT_TRUE(store->Save());
+    EXPECT_FALSE(fs::exists(dir.File("missing-folder")));
+}
+
+TEST_F(SqlitePrefStore, ReadOnlyFileKeepsValuesInMemoryAndSavesOnceWritable) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
+    Open()->SetInt("TotalCoins", 100);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    {
+        auto store = Open();
+        EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, path));
+        EXPECT_EQ(store->GetInt("TotalCoins"), 100);
+        store->SetInt("TotalCoins", 30);
+        store->SetString("daily_20250314_5", "{}");
+        EXPECT_FALSE(store->Save());
+        EXPECT_TRUE(store->Dirty());
+        EXPECT_EQ(store->GetInt("TotalCoins"), 30);
+        // The store's log files were made while it was read-only and took its permissions.
+        for (const auto& file : dir.Matching("prefs.db"))
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_TRUE(store->Save());
+        EXPECT_FALSE(store->Dirty());
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("TotalCoins"), 30);
+    EXPECT_EQ(store->GetString("daily_20250314_5"), "{}");
+}
+
+// Stands in for a full disk: while it lives, no file of this process grows past `bytes`.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        // Without this the kernel ends the process instead of failing the write.
+        savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, savedHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*savedHandler_)(int) = nullptr;
+};
+
+TEST_F(SqlitePrefStore, FullDiskKeepsValuesInMemoryAndSavesOnceThereIsRoom) {
+    Open()->SetInt("TotalCoins", 100);
+    {
+        auto store = Open();
+        {
+            FileSizeLimit full(1024);
+            store->SetInt("TotalCoins", 30);
+            store->SetInt("Boom", 1);
+            EXPECT_FALSE(store->Save());
+            EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, path));
+            EXPECT_TRUE(store->Dirty());
+            store->DeleteKey("Boom");
+            store->SetString("daily_20250314_5", "{}");
+            EXPECT_FALSE(store->Save()) << "the retry meets the same full disk";
+            EXPECT_EQ(store->GetInt("TotalCoins"), 30);
+            EXPECT_FALSE(store->HasKey("Boom"));
+        }
+        EXPECT_TRUE(store->Save());
+        EXPECT_FALSE(store->Dirty());
+    }
+    auto store = Open();
+    const std::map<std::string, PrefValue> expected = {{"TotalCoins", PrefValue(int32_t{30})},
+                                                       {"daily_20250314_5", PrefValue(std::string("{}"))}};
+    EXPECT_EQ(store->All(), expected);
+}
+
+TEST_F(SqlitePrefStore, ClosingOnAFullDiskLosesOnlyTheUnsavedChanges) {
+    {
+        auto store = Open();
+        store->SetInt("TotalCoins", 100);
+        ASSERT_TRUE(store->Save());
+        FileSizeLimit full(1024);
+        store->SetInt("TotalCoins", 30);
+        store.reset();
+        EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, "unsaved"));
+    }
+    EXPECT_EQ(Open()->GetInt("TotalCoins"), 100);
+    EXPECT_EQ(RawQuery(path, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+}
+
+}  // namespace
