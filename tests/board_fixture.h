@@ -70,6 +70,32 @@ struct BoardScene {
         auto* hint = root->CreateChild("invalidEnteries");
         board->invalidEnteries = hint;
 
+        auto* labels = root->CreateChild("Labels");
+        board->UserMoney = labels->CreateChild("UserMoney")->AddComponent<Text>();
+        board->Booster = labels->CreateChild("Booster")->AddComponent<Text>();
+        board->Boom = labels->CreateChild("Boom")->AddComponent<Text>();
+        auto* reveal = root->CreateChild("showLetter");
+        reveal->AddComponent<Image>();
+        board->showLetter = reveal->AddComponent<Button>();
+
+        auto* dim = root->CreateChild("Bluring");
+        board->Bluring = dim->AddComponent<CanvasGroup>();
+        auto* complete = root->CreateChild("completeImage");
+        complete->SetActive(false);
+        board->completeImage = complete;
+        auto* fail = root->CreateChild("failImage");
+        fail->SetActive(false);
+        board->failImage = fail;
+        board->failPanelTilesParent = fail->CreateChild("failPanelTilesParent");
+        board->failProgressText = fail->CreateChild("failProgressText")->AddComponent<Text>();
+        board->failPanelTileTemplate = "FailPanelTile";
+        engine().RegisterTemplate("FailPanelTile", [](GameObject* parent) {
+            auto* tile = parent->CreateChild("FailTile");
+            tile->AddComponent<Image>();
+            tile->CreateChild("Letter")->AddComponent<RichText>();
+            return tile;
+        });
+
         auto* kbObj = root->CreateChild("Keyboard");
         keyboard = kbObj->AddComponent<Keyboard>();
         keyboard->board = board;
@@ -85,6 +111,16 @@ struct BoardScene {
     Button* Key(char c) const { return keyboard->letterButtons[c - 'a'].get(); }
     Image* KeyImage(char c) const { return Key(c)->gameObject()->GetComponent<Image>(); }
     Button* Submit() const { return board->submitButton->GetComponent<Button>(); }
+    /// The letters of the fail panel's tiles ("." where a tile is empty).
+    std::string FailTiles() const {
+        std::string out;
+        for (auto& t : board->failPanelTilesParent->children()) {
+            if (!t->IsAlive()) continue;
+            const std::string& text = t->GetComponentInChildren<RichText>()->text;
+            out += text.empty() ? "." : text;
+        }
+        return out;
+    }
     Row* RowAt(int i) const { return board->rows[i].get(); }
 
     Board* board = nullptr;
@@ -104,7 +140,7 @@ protected:
         std::filesystem::remove_all(resDir);
         std::filesystem::create_directories(resDir);
         WriteList("official_glimra_common", "crane\nslate\n");
-        WriteList("official_glimra_all", "crane\nslate\nabbey\nbobby\nsheet\neerie\nbrick\nlemon\nmelon\nstone\n");
+        WriteList("official_glimra_all", "crane\nslate\nabbey\nbobby\nsheet\neerie\nbrick\nlemon\nmelon\nstone\ncivic\nfudge\n");
         WriteList("fourletter", "moon\nbird\ncake\n");
         WriteList("five_letter_word", "crane\nslate\nbrick\n");
         WriteList("six_letter_word", "planet\nbridge\n");

@@ -14,6 +14,10 @@ Vec3 Times(Vec3 s, float k) { return s * k; }
 
 }  // namespace
 
+WordBoard::WordBoard() {
+    for (char c = 'a'; c <= 'z'; ++c) alphabet.push_back(c);
+}
+
 Row* WordBoard::ActiveRow() const {
     if (rowIndex < 0 || rowIndex >= static_cast<int>(rows.size())) return nullptr;
     return rows[rowIndex].get();
@@ -166,7 +170,6 @@ void WordBoard::FinishReveal(Ref<Row> rowRef) {
     if (row && HasWon(row)) {
         SetEnabled(false);
         OnWin();
-        OnRevealFinished();
         return;
     }
     ++rowIndex;
@@ -178,7 +181,12 @@ void WordBoard::FinishReveal(Ref<Row> rowRef) {
     } else {
         FailGame();
     }
-    OnRevealFinished();
+    ForgetRevealedLetters();
+}
+
+void WordBoard::ForgetRevealedLetters() {
+    revealedIndices.clear();
+    if (Button* b = showLetter.get()) b->interactable = true;
 }
 
 void WordBoard::ShakeRow(Row* row) {

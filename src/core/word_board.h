@@ -16,6 +16,7 @@ namespace glimra {
 class WordBoard : public Behaviour {
 public:
     using StateRef = Tile::StateRef;
+    WordBoard();
 
     std::vector<Ref<Row>> rows;
     int rowIndex = 0;
@@ -32,6 +33,21 @@ public:
     Ref<Row> TestingRow;
     /// The looks the last scoring gave, one per tile.
     std::vector<StateRef> targetStates;
+
+    // Coins and boosters.
+    Ref<Text> UserMoney, Booster, Boom;
+    /// The reveal-a-letter button; wired to searchLetter at start-up.
+    Ref<Button> showLetter;
+    /// Positions of the word revealed in the active row.
+    std::vector<int> revealedIndices;
+    /// a to z.
+    std::vector<char> alphabet;
+    /// Letters not in the word and not yet removed.
+    std::vector<char> remainingLettersInInspector;
+    /// Letters removed so far, in removal order.
+    std::vector<char> removedLettersInspector;
+    /// The first letter of each key label, collected for the log.
+    std::vector<std::string> buttonLetters;
 
     /// The on-screen key path: types into the active tile with a pop and marks the next tile.
     void HandleLetterInput(char letter);
@@ -68,6 +84,25 @@ public:
     /// Every row object's Row, in hierarchy order among the board's descendants.
     void CollectRows();
 
+    /// Shows the stored coin balance.
+    void UpdateCoins();
+    /// The reveal-a-letter booster: 70 coins when the balance is 70 or more, else one owned "Boster".
+    void searchLetter();
+    /// The remove-letters booster: 50 coins when the balance is more than 50, else one owned "Boom".
+    void NotInword();
+    void ShowRandomLetter();
+    /// Writes a letter into the active row at `position`; the tile's look and the input position stay.
+    void PlaceRandomLetterInTile(char randomLetter, int position);
+    bool isAllLetterRevealed() const;
+    /// The letters a to z that `inputWord` does not hold, in alphabetical order.
+    void CompareLetters(const std::string& inputWord);
+    void CollectButtonLetters();
+    /// Removes three random letters of those not in the word; returns false (and removes none) when fewer
+    /// than three are left.
+    bool RemoveRandomLetters();
+    /// Paints the keys of removed letters black with white labels.
+    void UpdateButtonColors();
+
 protected:
     /// Frame input from the physical keyboard (no animations): Backspace, the first letter A..Z, Return.
     void PollPhysicalKeys();
@@ -85,8 +120,16 @@ protected:
     virtual void OnWin() {}
     /// The reveal of the last row ended without a win.
     virtual void FailGame() {}
-    /// After every finished reveal that did not win, and after a win: booster bookkeeping.
-    virtual void OnRevealFinished() {}
+    /// A letter was removed by the remove-letters booster: record it.
+    virtual void OnLetterRemoved(char letter) { (void)letter; }
+    /// True when a booster may act now: the board takes input on a row of the grid and no reveal runs.
+    bool BoostersAllowed() const { return AcceptsInput(); }
+    /// The first-run grant of 100 coins, once per install.
+    void GrantFirstRunCoins();
+    /// Refreshes the coin and booster labels from the store.
+    void RefreshLabels();
+    /// A new row may reveal all its positions again.
+    void ForgetRevealedLetters();
 
 private:
     void FinishReveal(Ref<Row> row);

@@ -7,7 +7,10 @@
 #include "daily/daily_keys.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/json.h"
 #include "platform/random.h"
+
+#include <fmt/format.h>
 
 namespace glimra {
 
@@ -38,8 +41,7 @@ void Board::OnEnable() {
 
 void Board::Start() {
     if (AdsManager* ads = AdsManager::instance.get()) ads->ShowBanner();
-    // The first-run coin grant comes here, with the boosters.
-    RefreshLabels();
+    GrantFirstRunCoins();
 
     PrefStore& prefs = engine().prefs();
     const int length = prefs.GetInt(kWordLengthKey, 5);
@@ -49,7 +51,12 @@ void Board::Start() {
     uniqueKey = GeneratePrefKey(GetDateFromDayOfYear(day, chosen.date.year), "daily", length);
     uniqueKeyForProgress = GeneratePrefKey(chosen.date, "progress", length);
     engine().log().Info("Current Key :" + uniqueKey);
-    // The boosters' button wiring comes here.
+    if (Button* b = showLetter.get()) {
+        Ref<Board> self = this;
+        b->onClick.AddListener([self] {
+            if (Board* board = self.get()) board->searchLetter();
+        });
+    }
 
     selectdateword();
     switch (length) {
@@ -65,11 +72,7 @@ void Board::Start() {
         for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
         a->text = "ACTUAL WORD: " + upper;
     }
-
-    // The replay of a saved attempt comes here; without one, play starts on the first row.
-    rowIndex = 0;
-    columnIndex = 0;
-    if (Row* first = ActiveRow()) PrepareRow(first);
+    ReplaySavedAttempt();
 }
 
 void Board::ChooseWord(int length, int day) {
@@ -97,13 +100,6 @@ void Board::ChooseWord(int length, int day) {
 void Board::Update() {
     if (!noWord_) PollPhysicalKeys();
     RefreshLabels();
-}
-
-void Board::RefreshLabels() {
-    PrefStore& prefs = engine().prefs();
-    if (Text* t = UserMoney.get()) t->text = std::to_string(prefs.GetInt("TotalCoins"));
-    if (Text* t = Booster.get()) t->text = std::to_string(prefs.GetInt("Boster"));
-    if (Text* t = Boom.get()) t->text = std::to_string(prefs.GetInt("Boom"));
 }
 
 std::vector<Ref<Button>> Board::LetterButtons() const {
@@ -237,18 +233,244 @@ void Board::backtodateselection() {
     if (AdsManager* ads = AdsManager::instance.get()) ads->HideMRec();
 }
 
+// ---- the saved attempt and the progress ----
+
+void Board::UpdateData(bool clear) {
+    PrefStore& prefs = engine().prefs();
+    if (clear) {
+        data = DailyChallengeData{};
+        prefs.DeleteKey(uniqueKey);
+    } else {
+        prefs.SetString(uniqueKey, WriteRecord(data));
+    }
+}
+
+void Board::UpdateProgress(ProgressStatus progressStatus) {
+    engine().prefs().SetInt(uniqueKeyForProgress, static_cast<int>(progressStatus));
+}
+
+ProgressStatus Board::StoredProgress() const {
+    return static_cast<ProgressStatus>(engine().prefs().GetInt(uniqueKeyForProgress));
+}
+
+void Board::OnGuessAccepted(Row* row) {
+    const std::string letters = row->word();
+    data.AddRow(std::vector<char>(letters.begin(), letters.end()));
+    UpdateData(false);
+}
+
+void Board::OnLetterRemoved(char letter) {
+    data.AddRemoveLetter(letter);
+    UpdateData(false);
+}
+
+void Board::ReadSavedAttempt() {
+    data = DailyChallengeData{};
+    PrefStore& prefs = engine().prefs();
+    if (!prefs.HasKey(uniqueKey)) return;
+    const std::string text = prefs.GetString(uniqueKey);
+    if (auto record = ReadRecord<DailyChallengeData>(text, &engine().log(), "saved attempt " + uniqueKey))
+        data = std::move(*record);
+}
+
+void Board::ReplaySavedAttempt() {
+    isRestoring = true;
+    completedBefore_ = StoredProgress() == ProgressStatus::Completed;
+    ReadSavedAttempt();
+    CompareLetters(word);
+    CollectButtonLetters();
+    for (char c : data.allRemovedLetters) {
+        removedLettersInspector.push_back(c);
+        std::erase(remainingLettersInInspector, c);
+    }
+    UpdateButtonColors();
+
+    // Each saved row is scored again with the live rule, so it shows the marks the player saw.
+    const int rowCount = static_cast<int>(rows.size());
+    const int saved = std::min(static_cast<int>(data.allRows.size()), rowCount);
+    int played = 0;
+    bool won = false;
+    for (int i = 0; i < saved && !won; ++i) {
+        Row* row = rows[i].get();
+        if (!row) continue;
+        const auto& letters = data.allRows[i].allCharactes;
+        const int n = std::min(static_cast<int>(letters.size()), row->size());
+        for (int p = 0; p < n; ++p) row->TileAt(p)->SetLetter(letters[p]);
+        const auto marks = ScoreGuess(row->word().substr(0, n), word);
+        for (int p = 0; p < n; ++p) {
+            Tile* t = row->TileAt(p);
+            const StateRef& state = marks[p] == Mark::Correct     ? correctState
+                                    : marks[p] == Mark::WrongSpot ? wrongSpotState
+                                                                  : incorrectState;
+            UpdateTileState(t, state);
+            UpdateKeyboardState(t->letter, state);
+        }
+        played = i + 1;
+        won = HasWon(row);
+    }
+
+    columnIndex = 0;
+    if (won) {
+        // The app stopped during the reveal of the winning row: the day is won now.
+        rowIndex = played - 1;
+        isRestoring = false;
+        SetEnabled(false);
+        OnWin();
+        return;
+    }
+    rowIndex = played;
+    if (Row* next = ActiveRow()) PrepareRow(next);
+    isRestoring = false;
+    if (!completedBefore_) UpdateProgress(ProgressStatus::Unfinished);
+    if (played >= rowCount && rowCount > 0) FailGame();  // it stopped during the reveal of the last row
+}
+
 // ---- outcomes ----
 
+void Board::StartWinSequence() {
+    Invoke("completepanel", 1.0, [this] { completepanel(); });
+    Invoke("showInterstitialad", 1.0, [this] { showInterstitialad(); });
+    // A day already won pays nothing more.
+    if (!completedBefore_) {
+        PrefStore& prefs = engine().prefs();
+        prefs.SetInt("TotalCoins", prefs.GetInt("TotalCoins") + 50);
+    }
+    if (Text* t = completeCoinsText.get()) t->text = completedBefore_ ? "+0" : "+50";
+    if (Text* t = completeWordText.get()) {
+        std::string upper = word;
+        for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        t->text = upper;
+    }
+    ResetKeyboardState();
+}
+
 void Board::OnWin() {
-    // The coins, the saved progress and the interstitials of a win come with the results; the panel opens
-    // after the last tile has settled.
-    Invoke("completepanel", 1.0, [this] { OpenPanel(completeImage.get(), 0.3f); });
+    StartWinSequence();
+    completedBefore_ = true;
+    UpdateProgress(ProgressStatus::Completed);
+    UpdateData(true);
+}
+
+void Board::completepanel() {
+    AdsManager* ads = AdsManager::instance.get();
+    if (ads) ads->ShowMRec();
+    GameObject* panel = completeImage.get();
+    OpenPanel(panel, 0.3f);
+    if (GameObject* s = submitButton.get()) s->SetActive(false);
+    if (panel) {
+        RectTransform* tr = panel->transform();
+        KillTweensOf(tr);
+        tr->localScale = Vec3(0);
+        Sequence()
+            .Append(ScaleTo(tr, 1.12f, 0.18f).SetEase(Ease::OutBack))
+            .Append(ScaleTo(tr, 1.0f, 0.08f).SetEase(Ease::InBack));
+    }
+    if (ads) ads->ShowInterstitialWithoutConditions("Inter");
+}
+
+void Board::showInterstitialad() {
+    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitialWithoutConditions("Inter");
 }
 
 void Board::FailGame() {
+    engine().log().Info("❌ Player failed the game.");
     SetEnabled(false);
+    if (GameObject* s = submitButton.get()) s->SetActive(false);
+    if (GameObject* f = failImage.get()) f->SetActive(true);
+    ShowFailPanelProgress();
+    if (CanvasGroup* g = Bluring.get()) {
+        KillTweensOf(g);
+        g->alpha = 0;
+        FadeTo(g, alphaValue, 0.3f).SetEase(Ease::OutQuad);
+        g->interactable = false;
+    }
+    // A day won before stays won, whatever a replay of it does.
+    if (!completedBefore_) UpdateProgress(ProgressStatus::Failed);
+    UpdateData(true);
+    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitialWithoutConditions("Inter");
     rowIndex = static_cast<int>(rows.size());
-    OpenPanel(failImage.get(), 0.3f);
+}
+
+void Board::ShowFailPanelProgress() {
+    GameObject* parent = failPanelTilesParent.get();
+    Text* count = failProgressText.get();
+    if (!parent || failPanelTileTemplate.empty() || !count) {
+        engine().log().Warning("Fail panel UI references are missing!");
+        return;
+    }
+    for (auto& child : parent->children()) Destroy(child.get());
+
+    // A position is found when some row played since the attempt began shows its letter in place.
+    const int n = static_cast<int>(word.size());
+    std::vector<bool> found(n, false);
+    const int played = std::min(static_cast<int>(rows.size()), static_cast<int>(data.allRows.size()));
+    for (int i = 0; i < played; ++i) {
+        const Row* row = rows[i].get();
+        if (!row) continue;
+        for (int p = 0; p < std::min(row->size(), n); ++p) {
+            const Tile* t = row->TileAt(p);
+            if (t && t->state == correctState && t->letter == word[p]) found[p] = true;
+        }
+    }
+    int foundCount = 0;
+    for (int p = 0; p < n; ++p) {
+        GameObject* copy = engine().Instantiate(failPanelTileTemplate, parent);
+        if (!copy) continue;
+        auto* img = copy->GetComponent<Image>();
+        auto* label = copy->GetComponentInChildren<RichText>(true);
+        const StateRef& look = found[p] ? correctState : emptyState;
+        if (img && look) img->sprite = look->sprite;
+        if (label) {
+            label->text = found[p] ? std::string(1, static_cast<char>(word[p] - 32)) : std::string();
+            if (found[p] && correctState) label->color = correctState->textColor;
+        }
+        foundCount += found[p] ? 1 : 0;
+    }
+    count->text = fmt::format("{0}/{1}", foundCount, n);
+}
+
+void Board::OnReviveButtonPressed() {
+    AdsManager* ads = AdsManager::instance.get();
+    if (!ads) return;
+    Ref<Board> self = this;
+    ads->ShowRewardedAd([self] {
+        if (Board* b = self.get()) b->ReviveGame();
+    });
+}
+
+void Board::ReviveGame() {
+    if (GameObject* f = failImage.get()) f->SetActive(false);
+    SetEnabled(true);
+    rowIndex = 0;
+    columnIndex = 0;
+    for (auto& ref : rows) {
+        if (Row* row = ref.get()) {
+            for (auto& t : row->tiles) {
+                if (!t) continue;
+                t->SetLetter(0);
+                t->SetState(emptyState);
+            }
+        }
+    }
+    if (Row* first = ActiveRow(); first && first->size() > 0) first->TileAt(0)->SetState(availableForInputState);
+    if (GameObject* s = submitButton.get()) {
+        s->SetActive(true);
+        if (auto* b = s->GetComponent<Button>()) b->interactable = true;
+    }
+    // The grid and the keyboard are usable again, and the letters paid for stay removed after a reopen.
+    if (CanvasGroup* g = Bluring.get()) {
+        KillTweensOf(g);
+        g->alpha = 1;
+        g->interactable = true;
+    }
+    data = DailyChallengeData{};
+    data.allRemovedLetters = removedLettersInspector;
+    ForgetRevealedLetters();
+    engine().log().Info("🩷 Game revived — board cleared, keyboard preserved!");
+}
+
+void Board::ShowMrecBanner() {
+    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowMRec();
 }
 
 void Board::DumpFields(nlohmann::json& out) const {

@@ -7,6 +7,8 @@
 #include "core/keyboard.h"
 #include "core/word_board.h"
 #include "core/word_lists.h"
+#include "daily/daily_challenge_data.h"
+#include "daily/daily_keys.h"
 
 namespace glimra {
 
@@ -24,17 +26,23 @@ public:
     Ref<GameObject> completeImage, failImage;
     Ref<GameObject> invalidEnteries;
     Ref<Text> actualWord;
-    Ref<Text> UserMoney, Booster, Boom;
     Ref<GameObject> instructionPanel, hintPanel;
     Ref<GameObject> glimraCanvas, datesCanvas;
-    Ref<Button> showLetter;
     std::string Menu = "MainMenu";
     std::string Calender = "Calendar";
     Ref<CanvasGroup> Bluring;
     float alphaValue = 0.35f;
     /// Shown, with input blocked, when no word for the chosen day and length can be found.
     Ref<GameObject> noWordMessage;
+    /// The saved attempt of the day being played, and the keys of its two stored entries.
+    DailyChallengeData data;
     std::string uniqueKey, uniqueKeyForProgress;
+    /// The fail panel: one small tile per letter of the word, copied from the template, and the count found.
+    Ref<GameObject> failPanelTilesParent;
+    std::string failPanelTileTemplate;
+    Ref<Text> failProgressText;
+    /// The win panel's label of the coins won, and of the word.
+    Ref<Text> completeCoinsText, completeWordText;
 
     /// Loads the word lists; a list whose resource is missing stays as it was (empty).
     void LoadData();
@@ -60,6 +68,18 @@ public:
     void glimra();
     void backtodateselection();
 
+    /// Writes the attempt under `uniqueKey`; with `clear`, starts a new empty record and deletes the entry.
+    void UpdateData(bool clear);
+    void UpdateProgress(ProgressStatus progressStatus);
+    ProgressStatus StoredProgress() const;
+
+    void completepanel();
+    void showInterstitialad();
+    void ShowFailPanelProgress();
+    void OnReviveButtonPressed();
+    void ReviveGame();
+    void ShowMrecBanner();
+
     /// True when no word could be found for the day: every input is ignored.
     bool noWord() const { return noWord_; }
 
@@ -73,17 +93,23 @@ protected:
     void Update() override;
 
     std::vector<Ref<Button>> LetterButtons() const override;
+    void OnGuessAccepted(Row* row) override;
+    void OnLetterRemoved(char letter) override;
     void OnWin() override;
     void FailGame() override;
 
 private:
     void ReduceTo(int n);
-    void RefreshLabels();
     void ChooseWord(int length, int day);
+    void ReplaySavedAttempt();
+    void ReadSavedAttempt();
+    void StartWinSequence();
     void OpenPanel(GameObject* panel, float fadeSeconds);
     void ClosePanel(GameObject* panel);
     bool fourListLoaded_ = false, sixListLoaded_ = false, sevenListLoaded_ = false;
     bool noWord_ = false;
+    /// The day was already Completed when the board opened: it stays Completed and pays no second win.
+    bool completedBefore_ = false;
 };
 
 }  // namespace glimra

@@ -1,0 +1,56 @@
+#include "daily/daily_challenge_data.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace glimra {
+
+namespace {
+nlohmann::json Letters(const std::vector<char>& letters) {
+    nlohmann::json arr = nlohmann::json::array();
+    for (char c : letters) arr.push_back(std::string(1, c));
+    return arr;
+}
+
+std::vector<char> ReadLetters(const nlohmann::json& arr) {
+    if (!arr.is_array()) throw std::runtime_error("letters are not a list");
+    std::vector<char> out;
+    for (const auto& item : arr) {
+        if (!item.is_string()) throw std::runtime_error("a letter is not text");
+        const std::string& s = item.get_ref<const std::string&>();
+        if (s.size() != 1 || s[0] < 'a' || s[0] > 'z') throw std::runtime_error("not a letter: " + s);
+        out.push_back(s[0]);
+    }
+    return out;
+}
+}  // namespace
+
+void to_json(nlohmann::json& j, const DataRow& row) { j = nlohmann::json{{"allCharactes", Letters(row.allCharactes)}}; }
+
+void from_json(const nlohmann::json& j, DataRow& row) {
+    if (!j.is_object() || !j.contains("allCharactes")) throw std::runtime_error("a row without letters");
+    row.allCharactes = ReadLetters(j.at("allCharactes"));
+}
+
+void to_json(nlohmann::json& j, const DailyChallengeData& data) {
+    // Member order is part of the stored form: removed letters first, then the rows.
+    j = nlohmann::json::object();  // keys in sorted order, which is that order
+    j["allRemovedLetters"] = Letters(data.allRemovedLetters);
+    nlohmann::json rows = nlohmann::json::array();
+    for (const auto& r : data.allRows) rows.push_back(r);
+    j["allRows"] = rows;
+}
+
+void from_json(const nlohmann::json& j, DailyChallengeData& data) {
+    if (!j.is_object()) throw std::runtime_error("not an object");
+    data.allRemovedLetters = j.contains("allRemovedLetters") ? ReadLetters(j.at("allRemovedLetters"))
+                                                             : std::vector<char>{};
+    data.allRows.clear();
+    if (j.contains("allRows")) {
+        const auto& rows = j.at("allRows");
+        if (!rows.is_array()) throw std::runtime_error("rows are not a list");
+        for (const auto& r : rows) data.allRows.push_back(r.get<DataRow>());
+    }
+}
+
+}  // namespace glimra

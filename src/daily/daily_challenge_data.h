@@ -1,0 +1,31 @@
+#pragma once
+// The saved unfinished daily attempt: the letters removed by the booster and every submitted row.
+
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+namespace glimra {
+
+struct DataRow {
+    /// The row's letters in tile order, lower case.
+    std::vector<char> allCharactes;
+};
+
+struct DailyChallengeData {
+    std::vector<char> allRemovedLetters;
+    std::vector<DataRow> allRows;
+
+    /// Appends a row holding a copy of the letters.
+    void AddRow(const std::vector<char>& allRowCharacters) { allRows.push_back({allRowCharacters}); }
+    void AddRemoveLetter(char letter) { allRemovedLetters.push_back(letter); }
+};
+
+// Stored as {"allRemovedLetters": ["q", ...], "allRows": [{"allCharactes": ["s", "l", ...]}, ...]}, each letter
+// a one-letter string a to z. Reading refuses any other shape (it throws; ReadRecord turns that into a warning).
+void to_json(nlohmann::json& j, const DataRow& row);
+void from_json(const nlohmann::json& j, DataRow& row);
+void to_json(nlohmann::json& j, const DailyChallengeData& data);
+void from_json(const nlohmann::json& j, DailyChallengeData& data);
+
+}  // namespace glimra

@@ -1,0 +1,149 @@
+// Coins and the two boosters on the daily board.
+#include "board_fixture.h"
+
+using namespace glimra;
+using namespace glimra::testing_support;
+
+class Boosters : public DailyBoardTest {
+protected:
+    // Opens a five-letter day with a balance and owned boosters, the labels showing them.
+    void OpenWith(int coins, int reveals, int removals, const std::string& word = "crane") {
+        engine->prefs().SetInt("FixedCoins", 1);
+        engine->prefs().SetInt("TotalCoins", coins);
+        engine->prefs().SetInt("Boster", reveals);
+        engine->prefs().SetInt("Boom", removals);
+        Open(word, 5);
+        Frames(1);  // the labels refresh every frame
+    }
+    int Coins() { return engine->prefs().GetInt("TotalCoins"); }
+    int RevealsOwned() { return engine->prefs().GetInt("Boster"); }
+    int RemovalsOwned() { return engine->prefs().GetInt("Boom"); }
+    int LettersShown(int row) {
+        int n = 0;
+        for (auto& t : scene.RowAt(row)->tiles) n += t->letter != 0;
+        return n;
+    }
+};
+
+TEST_F(Boosters, FirstRunGrantsOneHundredCoinsOnce) {
+    Open("crane", 5);
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_EQ(engine->prefs().GetInt("FixedCoins"), 1);
+    EXPECT_EQ(scene.board->UserMoney->text, "100");
+    engine->prefs().SetInt("TotalCoins", 30);
+    engine->LoadScene("DailyGame");
+    Frames(2);
+    EXPECT_EQ(Coins(), 30);
+}
+
+TEST_F(Boosters, PaymentTable) {
+    struct Case {
+        const char* what;
+        bool reveal;  // else remove
+        int coins, reveals, removals;
+        int coinsAfter, revealsAfter, removalsAfter;
+        bool acted;
+    };
+    const Case cases[] = {
+        {"reveal at 70 takes coins, boosters kept", true, 70, 2, 0, 0, 2, 0, true},
+        {"reveal at 69 with a booster uses it", true, 69, 1, 0, 69, 0, 0, true},
+        {"reveal at 69 without boosters does nothing", true, 69, 0, 0, 69, 0, 0, false},
+        {"remove at 51 takes coins, booster kept", false, 51, 0, 1, 1, 0, 1, true},
+        {"remove at 50 uses the booster", false, 50, 0, 1, 50, 0, 0, true},
+        {"remove at 50 without boosters does nothing", false, 50, 0, 0, 50, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        OpenWith(c.coins, c.reveals, c.removals);
+        if (c.reveal)
+            scene.board->searchLetter();
+        else
+            scene.board->NotInword();
+        EXPECT_EQ(Coins(), c.coinsAfter);
+        EXPECT_EQ(RevealsOwned(), c.revealsAfter);
+        EXPECT_EQ(RemovalsOwned(), c.removalsAfter);
+        EXPECT_FALSE(engine->prefs().Dirty()) << "every payment is flushed at once";
+        if (c.reveal)
+            EXPECT_EQ(LettersShown(0), c.acted ? 1 : 0);
+        else
+            EXPECT_EQ(scene.board->removedLettersInspector.size(), c.acted ? 3u : 0u);
+    }
+}
+
+TEST_F(Boosters, RemovalPaintsThreeKeysNotInTheWordBlack) {
+    OpenWith(500, 0, 0);
+    scene.board->NotInword();
+    ASSERT_EQ(scene.board->removedLettersInspector.size(), 3u);
+    for (char c : scene.board->removedLettersInspector) {
+        EXPECT_EQ(std::string("crane").find(c), std::string::npos);
+        EXPECT_EQ(scene.KeyImage(c)->color, Color::Black());
+        EXPECT_EQ(scene.Key(c)->gameObject()->GetComponentInChildren<RichText>()->color, Color::White());
+    }
+    EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Info, "Collected Button Letters: A, B, C"));
+}
+
+TEST_F(Boosters, SevenRemovalsExhaustTwentyOneLettersAndTheEighthCostsNothing) {
+    OpenWith(1000, 0, 0);
+    for (int i = 0; i < 7; ++i) scene.board->NotInword();
+    EXPECT_EQ(scene.board->removedLettersInspector.size(), 21u);
+    EXPECT_TRUE(scene.board->remainingLettersInInspector.empty());
+    EXPECT_EQ(Coins(), 1000 - 7 * 50);
+    scene.board->NotInword();
+    EXPECT_EQ(Coins(), 1000 - 7 * 50) << "a removal that removes nothing is not paid for";
+    EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Warning, "Not enough letters to remove 3 random letters."));
+}
+
+TEST_F(Boosters, FiveRevealsPerRowThenTheButtonRestsUntilTheNextRow) {
+    OpenWith(1000, 0, 0);
+    for (int i = 0; i < 5; ++i) scene.board->searchLetter();
+    EXPECT_EQ(scene.RowAt(0)->word(), "crane") << "each reveal writes the word's letter in its own place";
+    EXPECT_FALSE(scene.board->showLetter->interactable);
+    scene.board->searchLetter();
+    EXPECT_EQ(Coins(), 1000 - 5 * 70);
+    EXPECT_EQ(scene.board->columnIndex, 0) << "revealed letters are not typed letters";
+    // Typing over them and submitting plays the next row with the button back.
+    TypeOnScreen("slate");
+    scene.keyboard->HandleEnter();
+    Frames(70);
+    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_TRUE(scene.board->showLetter->interactable);
+    EXPECT_TRUE(scene.board->revealedIndices.empty());
+}
+
+TEST_F(Boosters, TypingReplacesARevealedLetter) {
+    OpenWith(1000, 0, 0);
+    scene.board->PlaceRandomLetterInTile('n', 3);
+    TypeOnScreen("slat");
+    EXPECT_EQ(scene.RowAt(0)->TileAt(3)->letter, 't');
+    scene.board->PlaceRandomLetterInTile('c', 0);  // a revealed letter replaces one typed already
+    EXPECT_EQ(scene.RowAt(0)->word().substr(0, 4), "clat");
+    EXPECT_EQ(scene.board->columnIndex, 4);
+}
+
+TEST_F(Boosters, NothingActsOrChargesOnceTheGameEndedOrDuringAReveal) {
+    OpenWith(1000, 3, 3);
+    Guess("slate");  // reveal running
+    scene.board->searchLetter();
+    scene.board->NotInword();
+    EXPECT_EQ(Coins(), 1000);
+    Frames(70);
+    GuessAndReveal("crane");  // won: the board is disabled
+    int afterWin = Coins();
+    scene.board->searchLetter();
+    scene.board->NotInword();
+    EXPECT_EQ(Coins(), afterWin);
+    EXPECT_EQ(RevealsOwned(), 3);
+    EXPECT_EQ(RemovalsOwned(), 3);
+    EXPECT_EQ(scene.RowAt(1)->word(), "crane");
+}
+
+TEST_F(Boosters, NothingActsAfterALoss) {
+    OpenWith(1000, 3, 3);
+    for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
+    ASSERT_EQ(scene.board->rowIndex, 6);
+    scene.board->searchLetter();  // would write past the last row
+    scene.board->NotInword();
+    EXPECT_EQ(Coins(), 1000);
+}

@@ -1,0 +1,264 @@
+// The daily save, the replay, the progress and the results of a daily challenge.
+#include "board_fixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include "ads/ads_manager.h"
+#include "daily/daily_keys.h"
+#include "platform/ad_sdk_fake.h"
+
+using namespace glimra;
+using namespace glimra::testing_support;
+
+TEST(DailyKeys, DatesOfTheSaveAndProgressKeys) {
+    EXPECT_EQ(GeneratePrefKey(Date{2025, 3, 14}, "daily", 5), "daily_20250314_5");
+    EXPECT_EQ(GeneratePrefKey(Date{2025, 3, 14}, "progress", 5), "progress_20250314_5");
+    EXPECT_EQ(GetDateFromDayOfYear(1, 2025), (Date{2025, 1, 1}));
+    EXPECT_EQ(GetDateFromDayOfYear(366, 2024), (Date{2024, 12, 31}));
+    EXPECT_EQ(GetDateFromDayOfYear(60, 2024), (Date{2024, 2, 29}));
+}
+
+class DailySave : public DailyBoardTest {
+protected:
+    static constexpr const char* kSave = "daily_20250314_5";
+    static constexpr const char* kProgress = "progress_20250314_5";
+    void OpenDay(const std::string& word = "crane", int length = 5) { Open(word, length, 73); }  // 14 March
+    void Reopen() {
+        engine->LoadScene("DailyGame");
+        Frames(2);
+    }
+    int Progress(const char* key = kProgress) { return engine->prefs().GetInt(key); }
+    nlohmann::json Saved(const char* key = kSave) {
+        return nlohmann::json::parse(engine->prefs().GetString(key), nullptr, false);
+    }
+    std::string Looks(int row) {
+        std::string out;
+        for (auto& t : scene.RowAt(row)->tiles) {
+            const auto& s = t->state;
+            out += s == scene.correct ? 'C' : s == scene.wrongSpot ? 'W' : s == scene.incorrect ? 'I' : '.';
+        }
+        return out;
+    }
+};
+
+TEST_F(DailySave, EveryValidRowIsSavedBeforeItsReveal) {
+    OpenDay();
+    EXPECT_EQ(Progress(), 1);
+    EXPECT_FALSE(engine->prefs().HasKey(kSave)) << "nothing is stored before the first guess";
+    Guess("slate");
+    EXPECT_EQ(Saved(), nlohmann::json::parse(R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["s","l","a","t","e"]}]})"));
+    EXPECT_EQ(engine->prefs().GetString(kSave),
+              R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["s","l","a","t","e"]}]})")
+        << "members in their stored order";
+    Frames(70);
+    Guess("zzzzz");  // invalid: not saved
+    Frames(70);
+    EXPECT_EQ(Saved()["allRows"].size(), 1u);
+}
+
+TEST_F(DailySave, EachRemovedLetterIsSaved) {
+    engine->prefs().SetInt("FixedCoins", 1);
+    engine->prefs().SetInt("TotalCoins", 500);
+    OpenDay();
+    Frames(1);
+    scene.board->NotInword();
+    auto removed = Saved()["allRemovedLetters"];
+    ASSERT_EQ(removed.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(removed[i].get<std::string>(), std::string(1, scene.board->removedLettersInspector[i]));
+}
+
+TEST_F(DailySave, ReplayShowsTheMarksThePlayerSawWithRepeatedLetters) {
+    OpenDay("abbey");
+    GuessAndReveal("bobby");
+    EXPECT_EQ(Looks(0), "WICIC");
+    Reopen();
+    EXPECT_EQ(scene.RowAt(0)->word(), "bobby");
+    EXPECT_EQ(Looks(0), "WICIC");
+    EXPECT_EQ(scene.KeyImage('b')->color, scene.correct->keyBoardColor);
+    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.RowAt(1)->TileAt(0)->state, scene.available);
+    EXPECT_FALSE(scene.board->isRestoring);
+}
+
+TEST_F(DailySave, ReplayRepaintsRemovedKeysAndStartsOnTheFirstUnplayedRow) {
+    engine->prefs().SetInt("FixedCoins", 1);
+    engine->prefs().SetInt("TotalCoins", 500);
+    OpenDay();
+    Frames(1);
+    scene.board->NotInword();
+    const auto removed = scene.board->removedLettersInspector;
+    Reopen();
+    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(scene.board->removedLettersInspector, removed);
+    EXPECT_EQ(scene.board->remainingLettersInInspector.size(), 21u - 3u);
+    for (char c : removed) EXPECT_EQ(scene.KeyImage(c)->color, Color::Black());
+}
+
+TEST_F(DailySave, LengthsAndDaysHaveTheirOwnAttempts) {
+    OpenDay("crane", 5);
+    GuessAndReveal("slate");
+    Open("moon", 4, 73);
+    EXPECT_EQ(scene.board->rowIndex, 0) << "the four-letter challenge of that day has no saved rows";
+    EXPECT_TRUE(engine->prefs().HasKey("daily_20250314_5"));
+    EXPECT_EQ(engine->prefs().GetInt("progress_20250314_4"), 1);
+    EXPECT_EQ(engine->prefs().GetInt("progress_20250314_5"), 1);
+    Open("crane", 5, 74);  // another day of the year
+    EXPECT_EQ(scene.board->uniqueKey, "daily_20250315_5");
+    EXPECT_EQ(scene.board->rowIndex, 0);
+}
+
+TEST_F(DailySave, WinPaysFiftyOnceAndDeletesTheAttempt) {
+    auto* adsObj = engine->persistentRoot()->CreateChild("AdsManager");
+    adsObj->AddComponent<AdsManager>();
+    engine->Awaken(adsObj);
+    OpenDay();
+    const int before = engine->prefs().GetInt("TotalCoins");
+    GuessAndReveal("crane");  // 70 frames: the panel opens 1 s after the reveal ends
+    EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), before + 50);
+    EXPECT_EQ(Progress(), 3);
+    EXPECT_FALSE(engine->prefs().HasKey(kSave));
+    EXPECT_FALSE(scene.board->completeImage->activeSelf());
+    Frames(61);
+    EXPECT_TRUE(scene.board->completeImage->activeSelf());
+    EXPECT_FALSE(scene.board->submitButton->activeSelf());
+    EXPECT_FALSE(scene.board->Bluring->interactable);
+    int interstitials = 0;
+    for (auto& l : engine->logCapture()->lines) interstitials += l.text == "Showing...Inter Inter";
+    EXPECT_EQ(interstitials, 2) << "the complete panel and the delayed interstitial";
+    Frames(60);
+    EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), before + 50);
+}
+
+TEST_F(DailySave, CompletedDayStaysCompletedAndPaysNoSecondWin) {
+    OpenDay();
+    GuessAndReveal("crane");
+    const int afterWin = engine->prefs().GetInt("TotalCoins");
+    Reopen();
+    EXPECT_EQ(Progress(), 3) << "merely opening a won day keeps its mark";
+    GuessAndReveal("crane");
+    EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), afterWin);
+    Reopen();
+    for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
+    EXPECT_EQ(Progress(), 3) << "a loss on a replay of a won day leaves it won";
+}
+
+TEST_F(DailySave, FailedAndUnfinishedDaysReopenUnfinished) {
+    OpenDay();
+    for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
+    EXPECT_EQ(Progress(), 2);
+    Reopen();
+    EXPECT_EQ(Progress(), 1);
+}
+
+TEST_F(DailySave, LossShowsTheLettersFoundInAnyRow) {
+    OpenDay("crane");
+    // c found in place in one row, e in another; no row finds both.
+    for (const char* g : {"civic", "lemon", "fudge", "melon", "abbey", "bobby"}) GuessAndReveal(g);
+    EXPECT_TRUE(scene.board->failImage->activeSelf());
+    EXPECT_EQ(Progress(), 2);
+    EXPECT_FALSE(engine->prefs().HasKey("daily_20250314_5"));
+    EXPECT_EQ(scene.FailTiles(), "C...E");
+    EXPECT_EQ(scene.board->failProgressText->text, "2/5");
+    EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "❌ Player failed the game."));
+    EXPECT_EQ(scene.board->rowIndex, 6);
+}
+
+TEST_F(DailySave, ReviveClearsTheGridKeepsKeysAndWordAndSavesIntoAFreshRecord) {
+    auto sdk = std::make_unique<AdSdkFake>();
+    engine->SetAdSdk(std::move(sdk));
+    auto* adsObj = engine->persistentRoot()->CreateChild("AdsManager");
+    auto* ads = adsObj->AddComponent<AdsManager>();
+    engine->Awaken(adsObj);
+    engine->prefs().SetInt("FixedCoins", 1);
+    engine->prefs().SetInt("TotalCoins", 500);
+    OpenDay();
+    Frames(1);
+    scene.board->NotInword();
+    const auto removed = scene.board->removedLettersInspector;
+    for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
+    const Color keyA = scene.KeyImage('a')->color;
+    (void)ads;
+    scene.board->ReviveGame();  // what the rewarded ad's reward runs
+    EXPECT_FALSE(scene.board->failImage->activeSelf());
+    EXPECT_TRUE(scene.board->enabled());
+    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(scene.RowAt(0)->TileAt(0)->state, scene.available);
+    EXPECT_EQ(scene.RowAt(5)->TileAt(4)->letter, 0);
+    EXPECT_EQ(scene.board->word, "crane");
+    EXPECT_EQ(scene.KeyImage('a')->color, keyA);
+    EXPECT_TRUE(scene.board->Bluring->interactable);
+    EXPECT_FLOAT_EQ(scene.board->Bluring->alpha, 1);
+    EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "🩷 Game revived — board cleared, keyboard preserved!"));
+    EXPECT_FALSE(engine->prefs().HasKey(kSave));
+    GuessAndReveal("stone");
+    auto saved = Saved();
+    ASSERT_EQ(saved["allRows"].size(), 1u);
+    EXPECT_EQ(saved["allRemovedLetters"].size(), removed.size()) << "the letters paid for survive the revive";
+    Reopen();
+    EXPECT_EQ(scene.board->rowIndex, 1);
+    for (char c : removed)
+        if (std::string("stone").find(c) == std::string::npos) EXPECT_EQ(scene.KeyImage(c)->color, Color::Black());
+}
+
+TEST_F(DailySave, ReviveButtonWaitsForTheRewardedAd) {
+    auto* adsObj = engine->persistentRoot()->CreateChild("AdsManager");
+    adsObj->AddComponent<AdsManager>();
+    engine->Awaken(adsObj);
+    OpenDay();
+    for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
+    scene.board->OnReviveButtonPressed();  // no rewarded ad is ready
+    Frames(60);
+    EXPECT_TRUE(scene.board->failImage->activeSelf());
+    EXPECT_FALSE(scene.board->enabled());
+}
+
+TEST_F(DailySave, ReplayOfAWinningRowFinishesTheWin) {
+    // The app stopped during the reveal of the winning row: the row was saved, the win not yet recorded.
+    engine->prefs().SetString(kSave, R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["s","l","a","t","e"]},)"
+                                     R"({"allCharactes":["c","r","a","n","e"]}]})");
+    engine->prefs().SetInt("FixedCoins", 1);
+    engine->prefs().SetInt("TotalCoins", 10);
+    OpenDay();
+    EXPECT_EQ(Progress(), 3);
+    EXPECT_FALSE(engine->prefs().HasKey(kSave));
+    EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), 60);
+    EXPECT_FALSE(scene.board->enabled());
+    Frames(61);
+    EXPECT_TRUE(scene.board->completeImage->activeSelf());
+}
+
+TEST_F(DailySave, ReplayOfEveryRowWithoutAWinIsALoss) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) {
+        nlohmann::json letters = nlohmann::json::array();
+        for (const char* c = g; *c; ++c) letters.push_back(std::string(1, *c));
+        rows.push_back({{"allCharactes", letters}});
+    }
+    engine->prefs().SetString(kSave, nlohmann::json{{"allRemovedLetters", nlohmann::json::array()}, {"allRows", rows}}.dump());
+    OpenDay();
+    EXPECT_TRUE(scene.board->failImage->activeSelf());
+    EXPECT_EQ(Progress(), 2);
+    EXPECT_FALSE(engine->prefs().HasKey(kSave));
+}
+
+TEST_F(DailySave, UnreadableAttemptsAreAbsentAndOversizedOnesAreCut) {
+    const char* bad[] = {"not json", "[1,2,3]", R"({"allRows":[{"allCharactes":["1"]}]})",
+                         R"({"allRows":[{"allCharactes":"slate"}]})", R"({"allRemovedLetters":[7]})"};
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        TearDown();
+        SetUp();
+        engine->prefs().SetString(kSave, text);
+        OpenDay();
+        EXPECT_EQ(scene.board->rowIndex, 0);
+        EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, kSave));
+    }
+    // Longer rows than the board, and more rows than it has: what does not fit is ignored.
+    TearDown();
+    SetUp();
+    engine->prefs().SetString(kSave, R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["s","l","a","t","e","s","x"]}]})");
+    OpenDay();
+    EXPECT_EQ(scene.RowAt(0)->word(), "slate");
+    EXPECT_EQ(scene.board->rowIndex, 1);
+}
