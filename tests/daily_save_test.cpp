@@ -262,3 +262,26 @@ TEST_F(DailySave, UnreadableAttemptsAreAbsentAndOversizedOnesAreCut) {
     EXPECT_EQ(scene.RowAt(0)->word(), "slate");
     EXPECT_EQ(scene.board->rowIndex, 1);
 }
+
+TEST_F(DailySave, ReviveThroughTheFakeSdksRewardedAd) {
+    auto owned = std::make_unique<AdSdkFake>();
+    AdSdkFake* sdk = owned.get();
+    engine->SetAdSdk(std::move(owned));
+    auto* adsObj = engine->persistentRoot()->CreateChild("AdsManager");
+    auto* ads = adsObj->AddComponent<AdsManager>();
+    engine->Awaken(adsObj);
+    OpenDay();
+    for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
+    const std::string unit = ads->RewardedAdUnitId();
+    sdk->SetReady(AdFormat::Rewarded, unit, true);
+    scene.board->OnReviveButtonPressed();
+    EXPECT_EQ(sdk->Count("ShowAd(Rewarded, " + unit + ")"), 1);
+    sdk->UserClosesAd(AdFormat::Rewarded, unit);
+    EXPECT_FALSE(scene.board->enabled()) << "closing the ad early earns nothing";
+    sdk->GrantReward(unit);
+    EXPECT_TRUE(scene.board->enabled());
+    EXPECT_EQ(scene.board->rowIndex, 0);
+    sdk->GrantReward(unit);  // a second grant does not revive twice
+    GuessAndReveal("crane");
+    EXPECT_EQ(Progress(), 3);
+}

@@ -17,6 +17,19 @@ void AdsManager::Awake() {
     }
     instance = this;
     engine().DontDestroyOnLoad(gameObject());
+    if (AdSdk* sdk = engine().adSdk()) {
+        // The reward runs only when the SDK says the player earned it, and only once.
+        Ref<AdsManager> self = this;
+        AdListener rewarded;
+        rewarded.receivedReward = [self](const std::string&, const AdReward&, const AdInfo&) {
+            AdsManager* m = self.get();
+            if (!m || !m->pendingReward_) return;
+            auto reward = std::move(m->pendingReward_);
+            m->pendingReward_ = nullptr;
+            reward();
+        };
+        sdk->AddAdListener(AdFormat::Rewarded, std::move(rewarded));
+    }
 }
 
 void AdsManager::OnDestroy() {
@@ -25,6 +38,7 @@ void AdsManager::OnDestroy() {
 
 std::string AdsManager::BannerAdUnitId() const { return engine().settings().GetString("adUnitBanner"); }
 std::string AdsManager::MRecAdUnitId() const { return engine().settings().GetString("adUnitMrec"); }
+std::string AdsManager::RewardedAdUnitId() const { return engine().settings().GetString("adUnitRewarded"); }
 
 void AdsManager::ShowBanner() {
     if (AdSdk* sdk = engine().adSdk()) sdk->ShowAdView(AdFormat::Banner, BannerAdUnitId());
@@ -64,7 +78,12 @@ void AdsManager::ShowInterstitialWithoutConditions(const std::string& placement)
 void AdsManager::ShowRewardedAd(std::function<void()> reward) {
     pendingReward_ = std::move(reward);
     HideBannersAds();
-    // No rewarded ad is ready until the formats are set up: no load is asked, the reward never runs.
+    AdSdk* sdk = engine().adSdk();
+    if (sdk && sdk->IsAdReady(AdFormat::Rewarded, RewardedAdUnitId())) {
+        sdk->ShowAd(AdFormat::Rewarded, RewardedAdUnitId());
+        return;
+    }
+    // Not ready: no load is asked here, and the reward never runs.
     engine().log().Info("New Rewarded Not Ready ");
 }
 

@@ -2,7 +2,9 @@
 // The ad service: the one object every screen asks to show or hide ads. It lives for the whole run on the
 // persistent root; a second copy removes itself when created and starts nothing.
 //
-// Until the ad formats are set up no ad is ever ready, and each operation behaves as it does for "not ready".
+// Until the ad formats are set up (the SDK start-up comes later) nothing loads ads, so no ad is ever ready and
+// each operation behaves as it does for "not ready". A rewarded ad that the SDK does report ready is shown,
+// and its reward runs when the SDK says it was earned.
 
 #include <functional>
 #include <string>
@@ -37,6 +39,7 @@ public:
     /// Ad unit identifiers, from the settings.
     std::string BannerAdUnitId() const;
     std::string MRecAdUnitId() const;
+    std::string RewardedAdUnitId() const;
 
     const char* TypeName() const override { return "AdsManager"; }
     void DumpFields(nlohmann::json& out) const override;
