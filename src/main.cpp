@@ -1,1 +1,211 @@
-int main() { return 0; }
+// The program: flags, start-up of the engine and its services, the scene registry and the frame loop.
+//
+// Exit status: 0 normally; 1 for a bad flag or a start-up that cannot go on (no data folder, no display,
+// an unknown scene); 2 for a script that cannot be read, is malformed or has a failing step; 3 for a script
+// still running after its time limit.
+
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/audio.h"
+#include "platform/dates.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/script.h"
+#include "platform/sdl/backend.h"
+#include "platform/settings.h"
+#include "scenes.h"
+
+namespace glimra {
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFlags = 1;
+constexpr int kExitScript = 2;
+constexpr int kExitScriptTimeout = 3;
+
+struct Flags {
+    std::string dataDir;
+    bool headless = false;
+    bool fixedStep = false;
+    std::string script;
+    std::string scene;
+    std::string today;
+    uint64_t seed = 0;
+    const CLI::Option* seedFlag = nullptr;
+};
+
+// Every flag of the program; later options join here.
+void RegisterFlags(CLI::App& app, Flags& flags) {
+    app.add_option("--data", flags.dataDir, "Folder for the preference store, the log and other files")
+        ->type_name("DIR");
+    app.add_flag("--headless", flags.headless, "Run without a display (offscreen video, software renderer)");
+    app.add_flag("--fixed-step", flags.fixedStep, "Advance every frame by exactly 1/60 s, without waiting");
+    app.add_option("--script", flags.script, "Play the input steps of FILE")->type_name("FILE");
+    app.add_option("--scene", flags.scene, "Open scene NAME instead of the first one")->type_name("NAME");
+    app.add_option("--today", flags.today, "Take YYYY-MM-DD as today's date")->type_name("YYYY-MM-DD");
+    flags.seedFlag = app.add_option("--seed", flags.seed, "Seed the random source with N")->type_name("N");
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+void PrintError(const std::string& message) { std::fprintf(stderr, "glimra: %s\n", message.c_str()); }
+
+int Run(const Flags& flags) {
+    std::optional<Date> today;
+    if (!flags.today.empty()) {
+        today = ParseDate(flags.today);
+        if (!today) {
+            PrintError(fmt::format("--today expects a date YYYY-MM-DD, got '{}'", flags.today));
+            return kExitFlags;
+        }
+    }
+
+    // The whole script is read before anything starts, so a typo on its last line costs nothing.
+    std::optional<std::vector<ScriptStep>> steps;
+    if (!flags.script.empty()) {
+        auto text = ReadFile(flags.script);
+        if (!text) {
+            PrintError(fmt::format("cannot read the script '{}'", flags.script));
+            return kExitScript;
+        }
+        ScriptError error;
+        steps = ParseScript(*text, &error);
+        if (!steps) {
+            std::fprintf(stderr, "%s\n", error.Message().c_str());
+            return kExitScript;
+        }
+    }
+
+    // The backend is declared first so that it outlives the engine on every way out: the engine's objects and
+    // audio players may still call into it while they end.
+    std::unique_ptr<SdlBackend> backend;
+    auto engine = std::make_unique<Engine>();
+
+    // Registering only names the scenes' builders; it comes this early so that a mistyped --scene is one line
+    // of error before any folder, file or window exists.
+    RegisterGameScenes(*engine);
+    const std::string firstScene = flags.scene.empty() ? FirstSceneName() : flags.scene;
+    if (!engine->HasScene(firstScene)) {
+        PrintError(fmt::format("--scene: there is no scene '{}'", firstScene));
+        return kExitFlags;
+    }
+
+    std::string dataDir = flags.dataDir.empty() ? DefaultDataDir() : flags.dataDir;
+    if (dataDir.empty()) {
+        PrintError("cannot find the user's data folder; name one with --data DIR");
+        return kExitFlags;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec || !std::filesystem::is_directory(dataDir)) {
+        PrintError(fmt::format("cannot create the data folder '{}': {}", dataDir, ec.message()));
+        return kExitFlags;
+    }
+    auto dataPath = [&](const char* name) { return (std::filesystem::path(dataDir) / name).string(); };
+
+    engine->SetLogSink(MakeConsoleFileSink(dataPath("glimra.log")));
+    engine->SetPrefs(OpenSqlitePrefStore(dataPath("prefs.sqlite"), engine->log()));
+    engine->SetSettings(std::make_unique<Settings>(
+        Settings::Load(engine->resources().PathOf("settings.json"), dataPath("settings.json"), &engine->log())));
+
+    BackendOptions options;
+    options.headless = flags.headless;
+    options.mute = flags.headless;
+    std::string backendError;
+    backend = SdlBackend::Create(options, *engine, &backendError);
+    if (!backend) {
+        PrintError(fmt::format("cannot start the display: {}", backendError));
+        return kExitFlags;
+    }
+    engine->SetAudio(backend->MakeAudio());
+    engine->SetApp(backend->MakeApplication());
+
+    Dates& dates = engine->dates();
+    dates.SetLanguage(PickLanguage(backend->PreferredLocales()));
+    const std::string namesPath = engine->resources().PathOf("locale/names.json");
+    if (auto names = ReadFile(namesPath))
+        dates.LoadNames(*names);
+    else
+        engine->log().Warning("cannot read the month and weekday names " + namesPath + "; using English");
+    if (today) dates.SetToday(*today);
+    if (flags.seedFlag->count() > 0) engine->random().Seed(flags.seed);
+
+    CreatePersistentServices(*engine);
+    engine->LoadScene(firstScene);
+
+    std::optional<ScriptRunner> runner;
+    if (steps) {
+        runner.emplace(std::move(*steps), [&backend](const std::string& path, std::string* error) {
+            return backend->Screenshot(path, error);
+        });
+    }
+
+    int status = kExitOk;
+    backend->MeasureFrameSeconds();  // the first frame's time counts from here
+    while (!engine->quitRequested()) {
+        if (!backend->PumpEvents()) break;
+        // Frame 1 swaps the first scene in and frame 2 is its first frame (Start, layout, drawn); the script
+        // begins after that, as a player's first tap would.
+        if (runner && engine->time().frameCount >= 2) {
+            const ScriptRunner::Status s = runner->Step(*engine);
+            if (s == ScriptRunner::Status::Failed || s == ScriptRunner::Status::TimedOut) {
+                std::fprintf(stderr, "%s\n", runner->error().Message().c_str());
+                status = s == ScriptRunner::Status::Failed ? kExitScript : kExitScriptTimeout;
+                break;
+            }
+            // Headless there is nobody to go on playing once the script is done.
+            if (s == ScriptRunner::Status::Finished && flags.headless) break;
+            if (s == ScriptRunner::Status::Quit) break;
+        }
+        const float measured = backend->MeasureFrameSeconds();
+        engine->Frame(flags.fixedStep ? kFixedFrame : measured);
+        if (engine->quitRequested()) break;
+        backend->Present();
+        backend->WaitForNextFrame(flags.fixedStep);
+    }
+
+    engine->prefs().Save();
+    return status;
+}
+
+}  // namespace
+}  // namespace glimra
+
+int main(int argc, char** argv) {
+    CLI::App app{"Glimra, a word-guessing game"};
+    app.name("glimra");
+    glimra::Flags flags;
+    glimra::RegisterFlags(app, flags);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and the like are successes that print their text.
+        if (e.get_exit_code() == 0) return app.exit(e);
+        std::string message = e.what();
+        for (char& c : message)
+            if (c == '\n') c = ' ';
+        std::fprintf(stderr, "glimra: %s (see --help)\n", message.c_str());
+        return glimra::kExitFlags;
+    }
+    return glimra::Run(flags);
+}
