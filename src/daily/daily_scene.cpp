@@ -1,0 +1,480 @@
+#include "daily/daily_scene.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/keyboard.h"
+#include "core/tile.h"
+#include "daily/board.h"
+#include "platform/engine.h"
+#include "platform/widgets.h"
+
+namespace glimra {
+
+namespace {
+
+// ---- palette ----
+
+constexpr Color kInk = Color::Hex(0x1F2430);       // text on light surfaces
+constexpr Color kMutedInk = Color::Hex(0x5C6473);  // secondary text
+constexpr Color kSkyTop = Color::Hex(0xF3F5FB);    // background gradient
+constexpr Color kSkyBottom = Color::Hex(0xD9E1F0);
+constexpr Color kSurface = Color::Hex(0xFFFFFF);      // cards, top-bar buttons, keys
+constexpr Color kSoftSurface = Color::Hex(0xEDF0F6);  // close buttons, icon wells
+constexpr Color kAccent = Color::Hex(0x4C6EF5);       // the input position, ENTER, the main buttons
+constexpr Color kCoinGold = Color::Hex(0xF0B429);
+constexpr Color kRemoveRed = Color::Hex(0xE0605A);
+constexpr Color kPill = Color::Hex(0x262B36);  // the invalid-word message
+
+// The scored looks differ in lightness as well as hue (dark grey < medium-dark green < light amber), so they
+// stay apart for players who do not tell red from green.
+constexpr Color kCorrect = Color::Hex(0x2A8F4C);
+constexpr Color kWrongSpot = Color::Hex(0xF2C037);
+constexpr Color kIncorrect = Color::Hex(0x4A4F59);
+// A key keeps a white label whatever its mark, so its amber is a shade deeper than the tile's.
+constexpr Color kWrongSpotKey = Color::Hex(0xE2A62A);
+constexpr Color kEmptyOutline = Color::Hex(0xB4BBC8);
+constexpr Color kOccupiedOutline = Color::Hex(0x7D8596);
+
+// ---- measures (canvas units) ----
+
+constexpr int kRowCount = 6;
+constexpr int kTilesPerRow = 7;
+constexpr float kTileSize = 128;
+constexpr float kTileGap = 10;  // seven tiles and six gaps: 956 of the 1080 across
+constexpr float kGridWidth = 1000;
+constexpr float kGridHeight = kRowCount * kTileSize + (kRowCount - 1) * kTileGap;
+constexpr float kGridTopInset = 380;  // from the top of the canvas
+
+constexpr float kKeyWidth = 94;
+constexpr float kWideKeyWidth = 146;  // erase and ENTER: the bottom row is as wide as the top one
+constexpr float kKeyHeight = 136;
+constexpr float kKeyGap = 10;
+constexpr float kKeyRowGap = 14;
+constexpr float kKeyboardHeight = 3 * kKeyHeight + 2 * kKeyRowGap;
+constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
+
+constexpr const char* kKeyRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+
+// ---- building blocks ----
+
+std::string UpperLetter(char c) { return std::string(1, static_cast<char>(c - 'a' + 'A')); }
+
+GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0}) {
+    GameObject* o = parent->CreateChild(std::move(name));
+    o->transform()->Place(anchor, size, offset);
+    return o;
+}
+
+GameObject* Stretched(GameObject* parent, std::string name) {
+    GameObject* o = parent->CreateChild(std::move(name));
+    o->transform()->Stretch();
+    return o;
+}
+
+// Only buttons and cards take pointer hits; decoration lets them through to what lies below.
+Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool catchesHits = false) {
+    auto* image = obj->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->raycastTarget = catchesHits;
+    return image;
+}
+
+template <class L>
+L* AddLabel(GameObject* obj, std::string text, float fontSize, Color color, bool bold,
+            TextAlign align = TextAlign::Center) {
+    auto* label = obj->AddComponent<L>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->color = color;
+    label->bold = bold;
+    label->align = align;
+    return label;
+}
+
+// A label filling its own child object of `parent`.
+Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Color color, bool bold,
+                   TextAlign align = TextAlign::Center) {
+    return AddLabel<Text>(Stretched(parent, std::move(name)), std::move(text), fontSize, color, bold, align);
+}
+
+// An icon alone, drawn in the image colour: a plain rectangle sprite carrying only the icon.
+GameObject* AddIcon(GameObject* parent, std::string name, const char* icon, Vec2 anchor, Vec2 size, Vec2 offset,
+                    Color color) {
+    GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
+    auto sprite = MakeRoundedRect(o->name, 0);
+    sprite->icon = icon;
+    AddImage(o, sprite, color);
+    return o;
+}
+
+std::shared_ptr<Sprite> Rounded(const std::string& name, float radius, const char* icon = "") {
+    auto s = MakeRoundedRect(name, radius);
+    s->icon = icon;
+    return s;
+}
+
+std::shared_ptr<Sprite> Round(const std::string& name, const char* icon = "") {
+    auto s = MakeCircle(name);
+    s->icon = icon;
+    return s;
+}
+
+Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color) {
+    AddImage(obj, std::move(sprite), color, true);
+    return obj->AddComponent<Button>();
+}
+
+// Clicks call `operation` on `target` for as long as it lives.
+template <class T, class Owner>
+void Wire(Button* button, T* target, void (Owner::*operation)()) {
+    button->onClick.AddListener([ref = Ref<T>(target), operation] {
+        if (T* t = ref.get()) (t->*operation)();
+    });
+}
+
+// A centred rounded card, hidden until the board opens it.
+GameObject* AddCard(GameObject* parent, std::string name, Vec2 size) {
+    GameObject* card = Placed(parent, std::move(name), {0.5f, 0.5f}, size);
+    AddImage(card, Rounded(card->name, 48), kSurface, true);  // swallows presses that miss its buttons
+    card->SetActive(false);
+    return card;
+}
+
+GameObject* AddCardTitle(GameObject* card, std::string name, std::string text) {
+    GameObject* title = Placed(card, std::move(name), {0.5f, 1}, {card->transform()->sizeDelta.x - 240, 100}, {0, -40});
+    AddLabel<Text>(title, std::move(text), 64, kInk, true);
+    return title;
+}
+
+Button* AddCloseButton(GameObject* card, std::string name) {
+    GameObject* o = Placed(card, std::move(name), {1, 1}, {88, 88}, {-28, -28});
+    return AddButton(o, Round(o->name, "close"), kSoftSurface);
+}
+
+// A wide rounded button with a white caption, such as the win and fail panels' actions.
+Button* AddCaptionButton(GameObject* parent, std::string name, std::string caption, Vec2 anchor, Vec2 size,
+                         Vec2 offset) {
+    GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
+    Button* b = AddButton(o, Rounded(o->name, size.y / 2), kAccent);
+    AddTextChild(o, "Label", std::move(caption), 46, Color::White(), true);
+    return b;
+}
+
+// A booster: a white pill with its icon on the left and, on the right, the label `countName` showing how many
+// of that booster the player holds.
+Button* AddBooster(GameObject* parent, std::string name, const char* icon, Color iconColor, Vec2 offset,
+                   std::string countName, Text** countLabel) {
+    GameObject* o = Placed(parent, std::move(name), {1, 0}, {190, 88}, offset);
+    Button* b = AddButton(o, Rounded(o->name, 44), kSurface);
+    AddIcon(o, "Icon", icon, {0, 0.5f}, {64, 64}, {24, 0}, iconColor);
+    GameObject* count = Placed(o, std::move(countName), {1, 0.5f}, {96, 72}, {-14, 0});
+    *countLabel = AddLabel<Text>(count, "0", 44, kInk, true);
+    return b;
+}
+
+// ---- the looks ----
+
+struct Look {
+    std::shared_ptr<Tile::State> state;
+    Color fill;  // the colour the tile shows in this look
+};
+
+Look MakeLook(const char* field, float outlineWidth, Color fill, Color text, Color key) {
+    auto s = std::make_shared<Tile::State>();
+    s->name = field;
+    s->sprite = MakeRoundedRect(field, 16, outlineWidth);
+    s->textColor = text;
+    s->keyBoardColor = key;
+    return {std::move(s), fill};
+}
+
+// A look shows its sprite in white, and a procedural sprite carries a shape but no colour: the look's colour is
+// laid over each tile's fill as its tint, every frame, after the board has had its turn. A look given during a
+// reveal step (run by the tweens, after every Update) takes its colour one frame later.
+class TileLookTint : public Behaviour {
+public:
+    std::vector<std::pair<Tile::StateRef, Color>> colors;
+    /// The colour of a tile that has not been given a look yet.
+    Color unset = Color::White();
+    const char* TypeName() const override { return "TileLookTint"; }
+
+protected:
+    void Start() override {
+        for (Tile* t : gameObject()->GetComponentsInChildren<Tile>()) tiles_.emplace_back(t);
+        Apply();
+    }
+    void Update() override { Apply(); }
+
+private:
+    void Apply() {
+        for (auto& ref : tiles_) {
+            Tile* t = ref.get();
+            Image* fill = t ? t->fill.get() : nullptr;
+            if (!fill) continue;
+            Color c = unset;
+            for (auto& [look, color] : colors)
+                if (look == t->state) c = color;
+            fill->tint = c;
+        }
+    }
+    std::vector<Ref<Tile>> tiles_;
+};
+
+// ---- parts of the scene ----
+
+void BuildBackground(GameObject* canvas) {
+    GameObject* bg = Stretched(canvas, "Background");
+    Image* image = AddImage(bg, nullptr, Color::White());
+    if (auto m = FindShaderMaterial("UI/Default")) {
+        m->SetColor("_GradientTop", kSkyTop);
+        m->SetColor("_GradientBottom", kSkyBottom);
+        m->SetColor("_Color", Color::White());
+        image->material = m;
+    } else {
+        image->color = kSkyTop;
+    }
+}
+
+void BuildTopBar(GameObject* content, Board* board) {
+    GameObject* bar = Placed(content, "TopBar", {0.5f, 1}, {1080, 230}, {0, -30});
+
+    GameObject* back = Placed(bar, "backtodateselection", {0, 1}, {100, 100}, {40, -10});
+    Wire(AddButton(back, Round(back->name, "back"), kSurface), board, &Board::backtodateselection);
+
+    AddLabel<Text>(Placed(bar, "Title", {0.5f, 1}, {520, 100}, {0, -10}), "Daily Challenge", 56, kInk, true);
+
+    GameObject* coins = Placed(bar, "Coins", {1, 1}, {230, 84}, {-40, -18});
+    AddImage(coins, Rounded("Coins", 42), kSurface);
+    AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {16, 0}, kCoinGold);
+    GameObject* money = Placed(coins, "UserMoney", {1, 0.5f}, {140, 72}, {-18, 0});
+    board->UserMoney = AddLabel<Text>(money, "0", 44, kInk, true, TextAlign::Right);
+
+    GameObject* help = Placed(bar, "showinstruction", {0, 0}, {88, 88}, {40, 4});
+    Wire(AddButton(help, Round(help->name), kSurface), board, &Board::showinstruction);
+    AddTextChild(help, "Label", "?", 50, kInk, true);
+
+    GameObject* hint = Placed(bar, "showhint", {0, 0}, {88, 88}, {148, 4});
+    Wire(AddButton(hint, Round(hint->name), kSurface), board, &Board::showhint);
+    AddTextChild(hint, "Label", "i", 50, kInk, true);
+
+    Text* boosterCount = nullptr;
+    board->showLetter = AddBooster(bar, "showLetter", "bulb", kCoinGold, {-250, 4}, "Booster", &boosterCount);
+    board->Booster = boosterCount;
+    // The remove-letters booster's click belongs to the boosters' own wiring.
+    Text* boomCount = nullptr;
+    AddBooster(bar, "NotInword", "close", kRemoveRed, {-40, 4}, "Boom", &boomCount);
+    board->Boom = boomCount;
+}
+
+void BuildGrid(GameObject* boardObj, Board* board) {
+    Look looks[] = {
+        MakeLook("emptyState", 4, kEmptyOutline, kInk, kSurface),
+        MakeLook("occupiedState", 5, kOccupiedOutline, kInk, Color::Hex(0xE4E8EF)),
+        MakeLook("correctState", 0, kCorrect, Color::White(), kCorrect),
+        MakeLook("wrongSpotState", 0, kWrongSpot, kInk, kWrongSpotKey),
+        MakeLook("incorrectState", 0, kIncorrect, Color::White(), kIncorrect),
+        MakeLook("availableForInputState", 6, kAccent, kInk, Color::Hex(0xDCE3FD)),
+    };
+    board->emptyState = looks[0].state;
+    board->occupiedState = looks[1].state;
+    board->correctState = looks[2].state;
+    board->wrongSpotState = looks[3].state;
+    board->incorrectState = looks[4].state;
+    board->availableForInputState = looks[5].state;
+
+    GameObject* grid = Placed(boardObj, "Grid", {0.5f, 1}, {kGridWidth, kGridHeight}, {0, -kGridTopInset});
+    auto* column = grid->AddComponent<LineLayout>();
+    column->vertical = true;
+    column->spacing = kTileGap;
+    auto* tint = grid->AddComponent<TileLookTint>();
+    for (const Look& l : looks) tint->colors.emplace_back(l.state, l.fill);
+    tint->unset = looks[0].fill;
+
+    for (int r = 0; r < kRowCount; ++r) {
+        GameObject* row = grid->CreateChild("Row_" + std::to_string(r));
+        row->transform()->sizeDelta = {kGridWidth, kTileSize};
+        // Re-centres every frame, so a row the board shortens to its word stays in the middle.
+        row->AddComponent<LineLayout>()->spacing = kTileGap;
+        row->AddComponent<Row>();
+        for (int t = 0; t < kTilesPerRow; ++t) {
+            GameObject* tile = row->CreateChild("Tile_" + std::to_string(t));
+            tile->transform()->sizeDelta = {kTileSize, kTileSize};
+            AddImage(tile, looks[0].state->sprite, Color::White());
+            AddTextChild(tile, "Letter", "", 76, kInk, true);
+            tile->AddComponent<Tile>();
+        }
+    }
+}
+
+Keyboard* BuildKeyboard(GameObject* content, Board* board) {
+    GameObject* kbObj = Placed(content, "Keyboard", {0.5f, 0}, {1080, kKeyboardHeight}, {0, kKeyboardBottom});
+    auto* lines = kbObj->AddComponent<LineLayout>();
+    lines->vertical = true;
+    lines->spacing = kKeyRowGap;
+    auto* keyboard = kbObj->AddComponent<Keyboard>();
+    keyboard->board = board;
+
+    auto keySprite = MakeRoundedRect("Key", 16);
+    GameObject* rows[3];
+    for (int r = 0; r < 3; ++r) {
+        rows[r] = kbObj->CreateChild("KeyRow_" + std::to_string(r));
+        rows[r]->transform()->sizeDelta = {1080, kKeyHeight};
+        rows[r]->AddComponent<LineLayout>()->spacing = kKeyGap;
+    }
+
+    GameObject* erase = rows[2]->CreateChild("HandleBackspace");
+    erase->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
+    Wire(AddButton(erase, Rounded("HandleBackspace", 16, "erase"), kSurface), keyboard, &Keyboard::HandleBackspace);
+
+    for (int r = 0; r < 3; ++r) {
+        for (const char* c = kKeyRows[r]; *c; ++c) {
+            GameObject* key = rows[r]->CreateChild("Key_" + UpperLetter(*c));
+            key->transform()->sizeDelta = {kKeyWidth, kKeyHeight};
+            Button* b = AddButton(key, keySprite, kSurface);
+            // Boosters paint only keys whose label is the advanced kind.
+            AddLabel<RichText>(Stretched(key, "Label"), UpperLetter(*c), 52, kInk, true);
+            keyboard->letterButtons.emplace_back(b);
+        }
+    }
+
+    GameObject* enter = rows[2]->CreateChild("submitButton");
+    enter->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
+    Wire(AddButton(enter, Rounded("submitButton", 16), kAccent), keyboard, &Keyboard::HandleEnter);
+    AddTextChild(enter, "Label", "ENTER", 36, Color::White(), true);
+    board->submitButton = enter;
+    return keyboard;
+}
+
+void BuildMessages(GameObject* content, Board* board) {
+    GameObject* listHint = Placed(content, "invalidEnteries", {0.5f, 0}, {900, 48}, {0, 656});
+    AddLabel<Text>(listHint, "Use only listed words", 34, kMutedInk, false);
+    board->invalidEnteries = listHint;
+
+    GameObject* answer = Placed(content, "actualWord", {0.5f, 0}, {900, 48}, {0, 656});
+    board->actualWord = AddLabel<Text>(answer, "", 34, kMutedInk, true);
+    answer->SetActive(false);
+
+    // Above the grid, over everything else of the game; the board pops it in and out.
+    GameObject* invalid = Placed(content, "invalidWordText", {0.5f, 1}, {560, 84}, {0, -274});
+    AddImage(invalid, Rounded("invalidWordText", 42), kPill);
+    AddTextChild(invalid, "Label", "Not in word list", 40, Color::White(), true);
+    invalid->SetActive(false);
+    board->invalidWordText = invalid;
+}
+
+// One line of the colour legend: a sample tile in a look's colour and what that colour means.
+void AddLegendLine(GameObject* card, int index, char letter, Color fill, Color ink, const char* meaning) {
+    GameObject* line = Placed(card, "Legend_" + std::to_string(index), {0, 1}, {840, 120}, {40, -300 - 140.0f * index});
+    GameObject* sample = Placed(line, "Sample", {0, 0.5f}, {110, 110});
+    AddImage(sample, Rounded("Sample", 14), fill);
+    AddTextChild(sample, "Letter", std::string(1, letter), 64, ink, true);
+    AddLabel<Text>(Placed(line, "Meaning", {1, 0.5f}, {700, 110}), meaning, 40, kInk, false, TextAlign::Left);
+}
+
+void BuildInstructionPanel(GameObject* canvas, Board* board) {
+    GameObject* card = AddCard(canvas, "instructionPanel", {920, 930});
+    AddCardTitle(card, "Title", "How to play");
+    AddLabel<Text>(Placed(card, "Intro", {0.5f, 1}, {840, 130}, {0, -150}),
+                   "Guess the hidden word in six tries.\nType a word, then press ENTER.", 40, kInk, false);
+    AddLegendLine(card, 0, 'w', kCorrect, Color::White(), "Green: right letter, right place");
+    AddLegendLine(card, 1, 'o', kWrongSpot, kInk, "Amber: in the word, elsewhere");
+    AddLegendLine(card, 2, 'r', kIncorrect, Color::White(), "Grey: not in the word");
+    AddLabel<Text>(Placed(card, "Keys", {0.5f, 0}, {840, 130}, {0, 44}),
+                   "Each key shows the best mark\nits letter has had so far.", 40, kMutedInk, false);
+    Wire(AddCloseButton(card, "hindinstruction"), board, &Board::hindinstruction);
+    board->instructionPanel = card;
+}
+
+void AddBoosterLine(GameObject* card, int index, const char* icon, Color iconColor, const char* what) {
+    GameObject* line =
+        Placed(card, "Booster_" + std::to_string(index), {0, 1}, {840, 130}, {40, -250 - 160.0f * index});
+    GameObject* well = Placed(line, "Icon", {0, 0.5f}, {120, 120});
+    AddImage(well, Rounded("Icon", 28), kSoftSurface);
+    AddIcon(well, "Glyph", icon, {0.5f, 0.5f}, {84, 84}, {0, 0}, iconColor);
+    AddLabel<Text>(Placed(line, "Text", {1, 0.5f}, {690, 130}), what, 40, kInk, false, TextAlign::Left);
+}
+
+void BuildHintPanel(GameObject* canvas, Board* board) {
+    GameObject* card = AddCard(canvas, "hintPanel", {920, 600});
+    AddCardTitle(card, "Title", "Hint");
+    AddLabel<Text>(Placed(card, "Intro", {0.5f, 1}, {840, 70}, {0, -150}), "Stuck? Spend coins on a booster.", 40,
+                   kMutedInk, false);
+    AddBoosterLine(card, 0, "bulb", kCoinGold, "Reveal a letter\n70 coins");
+    AddBoosterLine(card, 1, "close", kRemoveRed, "Remove three letters\n50 coins");
+    Wire(AddCloseButton(card, "Hidehint"), board, &Board::Hidehint);
+    board->hintPanel = card;
+}
+
+// The win and fail cards: a title and a content area that the results fill in, and the card's action.
+GameObject* BuildResultCard(GameObject* canvas, const char* name, const char* titleName) {
+    GameObject* card = AddCard(canvas, name, {920, 900});
+    AddCardTitle(card, titleName, "");
+    Placed(card, "Content", {0.5f, 1}, {840, 520}, {0, -160});
+    return card;
+}
+
+void BuildResultPanels(GameObject* canvas, Board* board) {
+    GameObject* complete = BuildResultCard(canvas, "completeImage", "completeTitle");
+    Button* newWord = AddCaptionButton(complete, "newWordButton", "New word", {0.5f, 0}, {480, 110}, {0, 60});
+    Wire(newWord, board, &Board::NewGame);
+    newWord->gameObject()->SetActive(false);
+    board->completeImage = complete;
+    board->newWordButton = newWord->gameObject();
+
+    GameObject* fail = BuildResultCard(canvas, "failImage", "failTitle");
+    Button* tryAgain = AddCaptionButton(fail, "tryAgainButton", "Try again", {0.5f, 0}, {480, 110}, {0, 60});
+    Wire(tryAgain, board, &Board::TryAgain);
+    tryAgain->gameObject()->SetActive(false);
+    board->failImage = fail;
+    board->tryAgainButton = tryAgain->gameObject();
+}
+
+void BuildNoWordMessage(GameObject* canvas, Board* board) {
+    // Over the middle of the grid, which stays empty when there is no word to play.
+    const float gridMiddle = 1920 - kGridTopInset - kGridHeight / 2;
+    GameObject* card = Placed(canvas, "noWordMessage", {0.5f, 0}, {900, 220}, {0, gridMiddle - 110});
+    AddImage(card, Rounded("noWordMessage", 40), kSurface, true);
+    AddTextChild(card, "Text", "This day's word could not be loaded", 40, kInk, true);
+    card->SetActive(false);
+    board->noWordMessage = card;
+}
+
+}  // namespace
+
+void BuildDailyGameScene(GameObject* root) {
+    GameObject* canvas = Stretched(root, "glimraCanvas");
+    BuildBackground(canvas);
+
+    // Everything the panels dim and block: top bar, grid, keyboard and their messages.
+    GameObject* content = Stretched(canvas, "Bluring");
+    auto* dimming = content->AddComponent<CanvasGroup>();
+
+    GameObject* boardObj = Stretched(content, "Board");
+    auto* board = boardObj->AddComponent<Board>();
+    board->Menu = "MainMenu";
+    board->Calender = "Calendar";
+    board->Bluring = dimming;
+    board->alphaValue = 0.35f;
+    board->glimraCanvas = canvas;
+
+    BuildGrid(boardObj, board);
+    BuildTopBar(content, board);
+    BuildKeyboard(content, board);
+    BuildMessages(content, board);
+
+    // Drawn above the dimming group, so they stay bright while the game behind them fades.
+    BuildNoWordMessage(canvas, board);
+    BuildInstructionPanel(canvas, board);
+    BuildHintPanel(canvas, board);
+    BuildResultPanels(canvas, board);
+
+    GameObject* dates = Stretched(root, "datesCanvas");
+    dates->SetActive(false);
+    board->datesCanvas = dates;
+}
+
+}  // namespace glimra

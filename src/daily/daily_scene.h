@@ -1,0 +1,18 @@
+#pragma once
+// "DailyGame": the daily challenge's scene. A calm gradient, the top bar (back, title, coins, help, hint and
+// the two boosters), the grid of six rows of seven tiles under the board, the on-screen keyboard, the
+// invalid-word message, and the panels that open over the dimmed game (how to play, hint, win, fail).
+// The builder only creates, lays out, colours and wires; every rule lives in the board and the keyboard.
+
+namespace glimra {
+
+class GameObject;
+
+/// The scene's name in the registry.
+inline constexpr const char* kDailyGameSceneName = "DailyGame";
+
+/// Builds the objects of the daily game under `root` (a 1080 x 1920 canvas, y up) and sets the fields of the
+/// board and the keyboard to them; the objects wake once the engine swaps the scene in.
+void BuildDailyGameScene(GameObject* root);
+
+}  // namespace glimra

@@ -1,0 +1,422 @@
+// The daily game scene: the objects the board and keyboard rely on, their names, looks and layout.
+#include "daily/daily_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "calendar/handoff.h"
+#include "core/keyboard.h"
+#include "daily/board.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/space.h"
+#include "platform/widgets.h"
+
+using namespace glimra;
+
+namespace {
+
+constexpr const char* kQwerty = "qwertyuiopasdfghjklzxcvbnm";
+
+// Relative luminance and contrast ratio of two colours, as used for readable text.
+float Channel(float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float Luminance(Color c) { return 0.2126f * Channel(c.r) + 0.7152f * Channel(c.g) + 0.0722f * Channel(c.b); }
+float Contrast(Color a, Color b) {
+    const float la = Luminance(a) + 0.05f, lb = Luminance(b) + 0.05f;
+    return std::max(la, lb) / std::min(la, lb);
+}
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+struct Box {
+    Vec2 lo, hi;
+};
+Box BoundsOf(const GameObject* obj) {
+    auto c = WorldCorners(obj);
+    Box b{c[0], c[0]};
+    for (Vec2 p : c) {
+        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
+        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
+    }
+    return b;
+}
+bool Overlap(const Box& a, const Box& b) {
+    return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
+}
+
+void ForEachObject(GameObject* obj, const std::function<void(GameObject*)>& fn) {
+    if (!obj->IsAlive()) return;
+    fn(obj);
+    for (auto& ch : obj->children()) ForEachObject(ch.get(), fn);
+}
+
+bool IsUnder(const GameObject* obj, const GameObject* ancestor) {
+    for (const GameObject* o = obj; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+class DailySceneTest : public ::testing::Test {
+protected:
+    void Load(int wordLength = 5) {
+        CalendarScreen::selectedWordForDate.clear();
+        engine.prefs().SetInt(kWordLengthKey, wordLength);
+        engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
+        engine.RegisterScene("Calendar", [](GameObject*) {});
+        engine.LoadScene(kDailyGameSceneName);
+        engine.Frame();  // swaps the scene in and wakes it; the board has not started yet
+        board = engine.sceneRoot()->GetComponentInChildren<Board>(true);
+        keyboard = engine.sceneRoot()->GetComponentInChildren<Keyboard>(true);
+        ASSERT_NE(board, nullptr);
+        ASSERT_NE(keyboard, nullptr);
+    }
+    GameObject* Obj(std::string_view name) { return engine.sceneRoot()->Find(name); }
+    GameObject* Root() { return engine.sceneRoot(); }
+
+    Button* ButtonAt(const GameObject* obj) {
+        GameObject* roots[] = {engine.sceneRoot(), engine.persistentRoot()};
+        return InputRouter::ButtonAt(WorldCenter(obj), roots, 2);
+    }
+    // A tap on the middle of `obj`, routed like a player's.
+    void Tap(const GameObject* obj) {
+        const Vec2 p = WorldCenter(obj);
+        engine.input().PointerDown(p);
+        engine.input().PointerUp(p);
+        engine.Frame();
+    }
+
+    Engine engine;
+    Board* board = nullptr;
+    Keyboard* keyboard = nullptr;
+};
+
+TEST_F(DailySceneTest, BoardFieldsReferToObjectsNamedAfterThem) {
+    Load();
+    EXPECT_EQ(board->gameObject()->name, "Board");
+    EXPECT_EQ(Board::instance.get(), board);
+    EXPECT_EQ(Keyboard::instance.get(), keyboard);
+    EXPECT_EQ(keyboard->gameObject()->name, "Keyboard");
+    EXPECT_EQ(board->Menu, "MainMenu");
+    EXPECT_EQ(board->Calender, "Calendar");
+    EXPECT_FLOAT_EQ(board->alphaValue, 0.35f);
+
+    auto objectOf = [](auto& ref) -> GameObject* { return ref ? ref->gameObject() : nullptr; };
+    struct Case {
+        const char* name;
+        GameObject* obj;
+    };
+    const Case cases[] = {
+        {"tryAgainButton", board->tryAgainButton.get()},
+        {"newWordButton", board->newWordButton.get()},
+        {"completeImage", board->completeImage.get()},
+        {"failImage", board->failImage.get()},
+        {"invalidEnteries", board->invalidEnteries.get()},
+        {"actualWord", objectOf(board->actualWord)},
+        {"UserMoney", objectOf(board->UserMoney)},
+        {"Booster", objectOf(board->Booster)},
+        {"Boom", objectOf(board->Boom)},
+        {"instructionPanel", board->instructionPanel.get()},
+        {"hintPanel", board->hintPanel.get()},
+        {"glimraCanvas", board->glimraCanvas.get()},
+        {"datesCanvas", board->datesCanvas.get()},
+        {"showLetter", objectOf(board->showLetter)},
+        {"Bluring", objectOf(board->Bluring)},
+        {"noWordMessage", board->noWordMessage.get()},
+        {"invalidWordText", board->invalidWordText.get()},
+        {"submitButton", board->submitButton.get()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.obj, nullptr) << "field not set";
+        EXPECT_EQ(c.obj->name, c.name);
+        EXPECT_EQ(Obj(c.name), c.obj) << "the first object of that name is another one";
+    }
+    EXPECT_NE(board->submitButton->GetComponent<Button>(), nullptr);
+    EXPECT_TRUE(IsUnder(board->showLetter->gameObject(), Obj("TopBar")));
+    EXPECT_TRUE(IsUnder(objectOf(board->Booster), board->showLetter->gameObject())) << "the count sits on its button";
+    EXPECT_TRUE(IsUnder(objectOf(board->Boom), Obj("NotInword")));
+}
+
+TEST_F(DailySceneTest, GridHoldsSixRowsOfSevenTilesInOrder) {
+    Load();
+    GameObject* grid = Obj("Grid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(IsUnder(grid, board->gameObject())) << "the board collects its rows among its descendants";
+    ASSERT_EQ(board->rows.size(), 6u);
+    for (int r = 0; r < 6; ++r) {
+        SCOPED_TRACE(r);
+        Row* row = board->rows[r].get();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->gameObject()->name, "Row_" + std::to_string(r));
+        EXPECT_EQ(row->gameObject()->parent(), grid);
+        EXPECT_NE(row->gameObject()->GetComponent<LineLayout>(), nullptr) << "keeps a shortened row centred";
+        ASSERT_EQ(row->size(), 7);
+        for (int t = 0; t < 7; ++t) {
+            SCOPED_TRACE(t);
+            Tile* tile = row->TileAt(t);
+            ASSERT_NE(tile, nullptr);
+            EXPECT_EQ(tile->gameObject()->name, "Tile_" + std::to_string(t));
+            EXPECT_EQ(tile->gameObject()->parent(), row->gameObject());
+            ASSERT_TRUE(tile->fill);
+            EXPECT_EQ(tile->fill->gameObject(), tile->gameObject());
+            ASSERT_NE(tile->fill->sprite, nullptr);
+            EXPECT_EQ(tile->fill->sprite->shape, Sprite::Shape::RoundedRect);
+            EXPECT_GT(tile->fill->sprite->radius, 0);
+            ASSERT_TRUE(tile->text);
+            EXPECT_EQ(tile->text->gameObject()->name, "Letter");
+            EXPECT_TRUE(tile->text->bold);
+            EXPECT_GE(tile->text->fontSize, 60);
+            EXPECT_FALSE(tile->fill->raycastTarget) << "tiles must not swallow taps";
+        }
+    }
+}
+
+TEST_F(DailySceneTest, KeyboardBindsTheLetterKeysInQwertyOrder) {
+    Load();
+    EXPECT_EQ(keyboard->board.get(), board);
+    ASSERT_EQ(keyboard->letterButtons.size(), 26u);
+    for (int i = 0; i < 26; ++i) {
+        const char letter = kQwerty[i];
+        const std::string upper(1, static_cast<char>(letter - 'a' + 'A'));
+        SCOPED_TRACE(upper);
+        Button* key = keyboard->letterButtons[i].get();
+        ASSERT_NE(key, nullptr);
+        GameObject* o = key->gameObject();
+        EXPECT_EQ(o->name, "Key_" + upper);
+        EXPECT_TRUE(IsUnder(o, keyboard->gameObject()));
+        EXPECT_NE(o->GetComponent<Image>(), nullptr) << "the board colours the key's image";
+        EXPECT_TRUE(o->GetComponentsInChildren<Text>().empty()) << "a basic label would hide the advanced one";
+        auto labels = o->GetComponentsInChildren<RichText>();
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0]->text, upper);
+        EXPECT_EQ(FindKey(keyboard->letterButtons, letter), key);
+    }
+    for (const char* name : {"HandleBackspace", "submitButton"}) {
+        SCOPED_TRACE(name);
+        GameObject* o = Obj(name);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->parent(), Obj("Key_Z")->parent()) << "on the bottom row of letters";
+        EXPECT_EQ(o->GetComponent<Button>()->onClick.ListenerCount(), 1u);
+    }
+    EXPECT_LT(Obj("HandleBackspace")->GetSiblingIndex(), Obj("Key_Z")->GetSiblingIndex());
+    EXPECT_GT(Obj("submitButton")->GetSiblingIndex(), Obj("Key_M")->GetSiblingIndex());
+}
+
+TEST_F(DailySceneTest, LooksAreDistinctAndReadableWithoutTellingRedFromGreen) {
+    Load();
+    struct Look {
+        const char* name;
+        Tile::StateRef state;
+        bool scored;
+    };
+    const Look looks[] = {
+        {"emptyState", board->emptyState, false},
+        {"occupiedState", board->occupiedState, false},
+        {"correctState", board->correctState, true},
+        {"wrongSpotState", board->wrongSpotState, true},
+        {"incorrectState", board->incorrectState, true},
+        {"availableForInputState", board->availableForInputState, false},
+    };
+    for (const Look& l : looks) {
+        SCOPED_TRACE(l.name);
+        ASSERT_NE(l.state, nullptr);
+        EXPECT_EQ(l.state->name, l.name);
+        ASSERT_NE(l.state->sprite, nullptr);
+        if (l.scored) {
+            EXPECT_EQ(l.state->sprite->outlineWidth, 0) << "a scored tile is filled";
+        } else {
+            EXPECT_GT(l.state->sprite->outlineWidth, 0) << "an unscored tile is an outline";
+        }
+    }
+    for (size_t i = 0; i < std::size(looks); ++i)
+        for (size_t j = i + 1; j < std::size(looks); ++j) {
+            SCOPED_TRACE(std::string(looks[i].name) + " / " + looks[j].name);
+            EXPECT_NE(looks[i].state, looks[j].state);
+            EXPECT_FALSE(looks[i].state->keyBoardColor == looks[j].state->keyBoardColor);
+        }
+
+    // What a tile shows in each look: a tile the board has not touched, given each look in turn.
+    engine.Frame();  // the board starts
+    Tile* tile = board->rows[5]->TileAt(0);
+    ASSERT_NE(tile, nullptr);
+    const Image* bg = Obj("Background")->GetComponent<Image>();
+    ASSERT_NE(bg->material, nullptr);
+    const Color sky[] = {bg->material->GetColor("_GradientTop"), bg->material->GetColor("_GradientBottom")};
+    std::vector<Color> shown;
+    for (const Look& l : looks) {
+        SCOPED_TRACE(l.name);
+        tile->SetState(l.state);
+        engine.Frame();
+        const Color fill = Times(tile->fill->color, tile->fill->tint);
+        shown.push_back(fill);
+        if (l.scored) {
+            EXPECT_GE(Contrast(l.state->textColor, fill), 3.0f) << "letter on the tile";
+        } else {
+            for (Color s : sky) {
+                EXPECT_GE(Contrast(l.state->textColor, s), 4.5f) << "letter on the background";
+                EXPECT_GE(Contrast(fill, s), 1.3f) << "outline on the background";
+            }
+        }
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            SCOPED_TRACE(std::string(looks[i].name) + " / " + looks[j].name);
+            EXPECT_FALSE(shown[i] == shown[j]) << "two looks show the same colour";
+            // The three marks differ in lightness, on the tiles and on the keys.
+            if (looks[i].scored && looks[j].scored) {
+                EXPECT_GE(Contrast(shown[i], shown[j]), 1.5f);
+                EXPECT_GE(Contrast(looks[i].state->keyBoardColor, looks[j].state->keyBoardColor), 1.5f);
+            }
+        }
+}
+
+TEST_F(DailySceneTest, PanelsAndMessagesStartHiddenAboveTheDimmedGame) {
+    Load();
+    for (const char* name : {"instructionPanel", "hintPanel", "completeImage", "failImage", "noWordMessage",
+                             "invalidWordText", "actualWord", "tryAgainButton", "newWordButton", "datesCanvas"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(Obj(name), nullptr);
+        EXPECT_FALSE(Obj(name)->activeSelf());
+    }
+    EXPECT_TRUE(board->invalidEnteries->activeSelf());
+    EXPECT_TRUE(board->glimraCanvas->activeInHierarchy());
+
+    GameObject* dimmed = Obj("Bluring");
+    EXPECT_FLOAT_EQ(board->Bluring->alpha, 1);
+    EXPECT_TRUE(board->Bluring->interactable);
+    for (const char* name : {"TopBar", "Grid", "Keyboard", "invalidWordText"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(IsUnder(Obj(name), dimmed));
+    }
+    for (const char* name : {"instructionPanel", "hintPanel", "completeImage", "failImage", "noWordMessage"}) {
+        SCOPED_TRACE(name);
+        GameObject* panel = Obj(name);
+        EXPECT_EQ(panel->parent(), dimmed->parent());
+        EXPECT_GT(panel->GetSiblingIndex(), dimmed->GetSiblingIndex()) << "drawn above the dimmed game";
+        EXPECT_TRUE(panel->GetComponent<Image>()->raycastTarget) << "the card swallows stray taps";
+    }
+    for (const char* card : {"completeImage", "failImage"}) {
+        SCOPED_TRACE(card);
+        EXPECT_NE(Obj(card)->Child("Content"), nullptr);
+    }
+    EXPECT_NE(Obj("completeImage")->Child("completeTitle")->GetComponent<Text>(), nullptr);
+    EXPECT_NE(Obj("failImage")->Child("failTitle")->GetComponent<Text>(), nullptr);
+}
+
+TEST_F(DailySceneTest, ButtonsReachTheBoardOperations) {
+    Load();
+    engine.Frame();  // the board and keyboard start; the keys are bound
+
+    // Every visible button takes a tap on its middle: nothing lies on top of it.
+    ForEachObject(Root(), [&](GameObject* o) {
+        if (auto* b = o->GetComponent<Button>(); b && o->activeInHierarchy()) {
+            SCOPED_TRACE(o->Path());
+            EXPECT_EQ(ButtonAt(o), b);
+        }
+    });
+    EXPECT_EQ(Obj("NotInword")->GetComponent<Button>()->onClick.ListenerCount(), 0u);
+
+    struct Panel {
+        const char* open;
+        const char* panel;
+        const char* close;
+    };
+    for (const Panel& p : {Panel{"showinstruction", "instructionPanel", "hindinstruction"},
+                           Panel{"showhint", "hintPanel", "Hidehint"}}) {
+        SCOPED_TRACE(p.panel);
+        Tap(Obj(p.open));
+        EXPECT_TRUE(Obj(p.panel)->activeSelf());
+        EXPECT_FALSE(board->Bluring->interactable);
+        EXPECT_EQ(ButtonAt(Obj("Key_A")), nullptr) << "the dimmed game takes no taps";
+        EXPECT_EQ(ButtonAt(Obj(p.close)), Obj(p.close)->GetComponent<Button>());
+        Tap(Obj(p.close));
+        EXPECT_FALSE(Obj(p.panel)->activeSelf());
+        EXPECT_TRUE(board->Bluring->interactable);
+    }
+
+    Tile* first = board->rows[0]->TileAt(0);
+    Tap(Obj("Key_C"));
+    EXPECT_EQ(first->letter, 'c');
+    Tap(Obj("HandleBackspace"));
+    EXPECT_EQ(first->letter, 0);
+    Tap(Obj("submitButton"));
+    EXPECT_EQ(board->TestingRow.get(), board->rows[0].get()) << "ENTER reached the board";
+
+    board->completeImage->SetActive(true);
+    board->tryAgainButton->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_FALSE(board->completeImage->activeSelf());
+    board->SetEnabled(false);
+    board->newWordButton->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_TRUE(board->enabled());
+
+    Tap(Obj("backtodateselection"));
+    EXPECT_EQ(engine.activeScene(), "Calendar");
+}
+
+TEST_F(DailySceneTest, LayoutFitsTheCanvasAtEveryWordLength) {
+    for (int length = 4; length <= 7; ++length) {
+        SCOPED_TRACE(length);
+        Load(length);
+        engine.Frame();  // Start shortens the rows; layout runs
+        engine.Frame();  // the cut tiles are gone
+
+        const Box canvas{{-0.5f, -0.5f}, {1080.5f, 1920.5f}};
+        ForEachObject(Root(), [&](GameObject* o) {
+            const Box b = BoundsOf(o);
+            SCOPED_TRACE(o->Path());
+            EXPECT_GE(b.lo.x, canvas.lo.x);
+            EXPECT_GE(b.lo.y, canvas.lo.y);
+            EXPECT_LE(b.hi.x, canvas.hi.x);
+            EXPECT_LE(b.hi.y, canvas.hi.y);
+        });
+
+        const float middle = WorldCenter(Obj("Grid")).x;
+        for (auto& ref : board->rows) {
+            Row* row = ref.get();
+            SCOPED_TRACE(row->gameObject()->name);
+            ASSERT_EQ(row->size(), length);
+            float left = 1e9f, right = -1e9f;
+            for (int t = 0; t < row->size(); ++t) {
+                const Box b = BoundsOf(row->TileAt(t)->gameObject());
+                left = std::min(left, b.lo.x);
+                right = std::max(right, b.hi.x);
+                if (t > 0) {
+                    const Box before = BoundsOf(row->TileAt(t - 1)->gameObject());
+                    EXPECT_FALSE(Overlap(b, before));
+                    EXPECT_GT(b.lo.x, before.lo.x) << "left to right";
+                }
+            }
+            EXPECT_NEAR((left + right) / 2, middle, 0.5f) << "the row stays centred";
+        }
+        for (int r = 1; r < 6; ++r)
+            EXPECT_LT(WorldCenter(board->rows[r]->gameObject()).y, WorldCenter(board->rows[r - 1]->gameObject()).y)
+                << "rows run top to bottom";
+
+        struct Apart {
+            const char* a;
+            const char* b;
+        };
+        for (const Apart& p : {Apart{"Grid", "Keyboard"}, Apart{"Grid", "TopBar"}, Apart{"Grid", "invalidWordText"},
+                               Apart{"TopBar", "invalidWordText"}, Apart{"Grid", "invalidEnteries"},
+                               Apart{"Keyboard", "invalidEnteries"}}) {
+            SCOPED_TRACE(std::string(p.a) + " / " + p.b);
+            EXPECT_FALSE(Overlap(BoundsOf(Obj(p.a)), BoundsOf(Obj(p.b))));
+        }
+        std::vector<GameObject*> keys;
+        ForEachObject(Obj("Keyboard"), [&](GameObject* o) {
+            if (o->GetComponent<Button>()) keys.push_back(o);
+        });
+        EXPECT_EQ(keys.size(), 28u);
+        for (size_t i = 0; i < keys.size(); ++i)
+            for (size_t j = i + 1; j < keys.size(); ++j)
+                EXPECT_FALSE(Overlap(BoundsOf(keys[i]), BoundsOf(keys[j]))) << keys[i]->name << " / " << keys[j]->name;
+    }
+}
+
+}  // namespace
