@@ -301,12 +301,18 @@ TEST_F(DailySceneTest, PanelsAndMessagesStartHiddenAboveTheDimmedGame) {
         EXPECT_GT(panel->GetSiblingIndex(), dimmed->GetSiblingIndex()) << "drawn above the dimmed game";
         EXPECT_TRUE(panel->GetComponent<Image>()->raycastTarget) << "the card swallows stray taps";
     }
-    for (const char* card : {"completeImage", "failImage"}) {
-        SCOPED_TRACE(card);
-        EXPECT_NE(Obj(card)->Child("Content"), nullptr);
-    }
-    EXPECT_NE(Obj("completeImage")->Child("completeTitle")->GetComponent<Text>(), nullptr);
-    EXPECT_NE(Obj("failImage")->Child("failTitle")->GetComponent<Text>(), nullptr);
+    EXPECT_EQ(Obj("completeImage")->Child("completeTitle")->GetComponent<Text>()->text, "Well done!");
+    EXPECT_EQ(Obj("failImage")->Child("failTitle")->GetComponent<Text>()->text, "Out of tries");
+    // What the results fill in, where the board finds it.
+    EXPECT_EQ(board->completeWordText.get(), Obj("completeWordText")->GetComponent<Text>());
+    EXPECT_EQ(board->completeCoinsText.get(), Obj("completeCoinsText")->GetComponent<Text>());
+    EXPECT_EQ(board->failPanelTilesParent.get(), Obj("failPanelTilesParent"));
+    EXPECT_EQ(board->failProgressText.get(), Obj("failProgressText")->GetComponent<Text>());
+    EXPECT_NE(Obj("failImage")->Child("OnReviveButtonPressed")->GetComponent<Button>(), nullptr);
+    GameObject* copy = engine.Instantiate(board->failPanelTileTemplate, Obj("failPanelTilesParent"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->GetComponent<Image>(), nullptr);
+    EXPECT_NE(copy->GetComponentInChildren<RichText>(true), nullptr) << "the fail tile's letter is an advanced label";
 }
 
 TEST_F(DailySceneTest, ButtonsReachTheBoardOperations) {
@@ -320,7 +326,7 @@ TEST_F(DailySceneTest, ButtonsReachTheBoardOperations) {
             EXPECT_EQ(ButtonAt(o), b);
         }
     });
-    EXPECT_EQ(Obj("NotInword")->GetComponent<Button>()->onClick.ListenerCount(), 0u);
+    EXPECT_EQ(Obj("NotInword")->GetComponent<Button>()->onClick.ListenerCount(), 1u);
 
     struct Panel {
         const char* open;

@@ -264,9 +264,8 @@ void BuildTopBar(GameObject* content, Board* board) {
     Text* boosterCount = nullptr;
     board->showLetter = AddBooster(bar, "showLetter", "bulb", kCoinGold, {-250, 4}, "Booster", &boosterCount);
     board->Booster = boosterCount;
-    // The remove-letters booster's click belongs to the boosters' own wiring.
     Text* boomCount = nullptr;
-    AddBooster(bar, "NotInword", "close", kRemoveRed, {-40, 4}, "Boom", &boomCount);
+    Wire(AddBooster(bar, "NotInword", "close", kRemoveRed, {-40, 4}, "Boom", &boomCount), board, &Board::NotInword);
     board->Boom = boomCount;
 }
 
@@ -409,23 +408,57 @@ void BuildHintPanel(GameObject* canvas, Board* board) {
     board->hintPanel = card;
 }
 
-// The win and fail cards: a title and a content area that the results fill in, and the card's action.
-GameObject* BuildResultCard(GameObject* canvas, const char* name, const char* titleName) {
-    GameObject* card = AddCard(canvas, name, {920, 900});
-    AddCardTitle(card, titleName, "");
-    Placed(card, "Content", {0.5f, 1}, {840, 520}, {0, -160});
+// The win and fail cards: a title, what the result shows, and the card's actions.
+GameObject* BuildResultCard(GameObject* canvas, const char* name, const char* titleName, const char* title) {
+    GameObject* card = AddCard(canvas, name, {920, 980});
+    AddCardTitle(card, titleName, title);
     return card;
 }
 
+// The small tile the fail panel shows for each letter of the word: found ones with their letter.
+GameObject* BuildFailPanelTile(GameObject* parent) {
+    GameObject* tile = parent->CreateChild("FailTile");
+    tile->transform()->sizeDelta = {112, 112};
+    AddImage(tile, nullptr, Color::White());
+    AddLabel<RichText>(Stretched(tile, "Letter"), "", 64, Color::White(), true);
+    return tile;
+}
+
 void BuildResultPanels(GameObject* canvas, Board* board) {
-    GameObject* complete = BuildResultCard(canvas, "completeImage", "completeTitle");
+    GameObject* complete = BuildResultCard(canvas, "completeImage", "completeTitle", "Well done!");
+    AddLabel<Text>(Placed(complete, "Caption", {0.5f, 1}, {840, 60}, {0, -170}), "Today's word was", 40, kMutedInk,
+                   false);
+    board->completeWordText =
+        AddLabel<Text>(Placed(complete, "completeWordText", {0.5f, 1}, {840, 130}, {0, -240}), "", 104, kCorrect, true);
+    GameObject* reward = Placed(complete, "Reward", {0.5f, 1}, {320, 100}, {0, -420});
+    AddImage(reward, Rounded("Reward", 50), kSoftSurface);
+    AddIcon(reward, "CoinIcon", "coin", {0, 0.5f}, {72, 72}, {24, 0}, kCoinGold);
+    board->completeCoinsText = AddLabel<Text>(Placed(reward, "completeCoinsText", {1, 0.5f}, {190, 80}, {-24, 0}),
+                                              "+50", 52, kInk, true, TextAlign::Right);
+    Wire(AddCaptionButton(complete, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 120}, {0, 200}), board,
+         &Board::backtodateselection);
     Button* newWord = AddCaptionButton(complete, "newWordButton", "New word", {0.5f, 0}, {480, 110}, {0, 60});
     Wire(newWord, board, &Board::NewGame);
     newWord->gameObject()->SetActive(false);
     board->completeImage = complete;
     board->newWordButton = newWord->gameObject();
 
-    GameObject* fail = BuildResultCard(canvas, "failImage", "failTitle");
+    GameObject* fail = BuildResultCard(canvas, "failImage", "failTitle", "Out of tries");
+    AddLabel<Text>(Placed(fail, "Caption", {0.5f, 1}, {840, 60}, {0, -170}), "Letters you found", 40, kMutedInk,
+                   false);
+    GameObject* tiles = Placed(fail, "failPanelTilesParent", {0.5f, 1}, {840, 120}, {0, -250});
+    tiles->AddComponent<LineLayout>()->spacing = 12;
+    board->failPanelTilesParent = tiles;
+    board->failPanelTileTemplate = "FailPanelTile";
+    engine().RegisterTemplate("FailPanelTile", BuildFailPanelTile);
+    board->failProgressText =
+        AddLabel<Text>(Placed(fail, "failProgressText", {0.5f, 1}, {840, 90}, {0, -400}), "", 60, kInk, true);
+    GameObject* revive = Placed(fail, "OnReviveButtonPressed", {0.5f, 0}, {560, 120}, {0, 340});
+    Wire(AddButton(revive, Rounded(revive->name, 60), kCorrect), board, &Board::OnReviveButtonPressed);
+    AddIcon(revive, "VideoIcon", "video", {0, 0.5f}, {76, 76}, {56, 0}, Color::White());
+    AddTextChild(revive, "Label", "Revive", 48, Color::White(), true);
+    Wire(AddCaptionButton(fail, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 120}, {0, 200}), board,
+         &Board::backtodateselection);
     Button* tryAgain = AddCaptionButton(fail, "tryAgainButton", "Try again", {0.5f, 0}, {480, 110}, {0, 60});
     Wire(tryAgain, board, &Board::TryAgain);
     tryAgain->gameObject()->SetActive(false);
