@@ -13,9 +13,11 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 
+#include "calendar/handoff.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/dates.h"
@@ -45,6 +47,8 @@ struct Flags {
     std::string today;
     uint64_t seed = 0;
     const CLI::Option* seedFlag = nullptr;
+    std::string word;
+    int length = 0;
 };
 
 // Every flag of the program; later options join here.
@@ -57,6 +61,22 @@ void RegisterFlags(CLI::App& app, Flags& flags) {
     app.add_option("--scene", flags.scene, "Open scene NAME instead of the first one")->type_name("NAME");
     app.add_option("--today", flags.today, "Take YYYY-MM-DD as today's date")->type_name("YYYY-MM-DD");
     flags.seedFlag = app.add_option("--seed", flags.seed, "Seed the random source with N")->type_name("N");
+    app.add_option("--word", flags.word, "Play WORD as the chosen day's daily word (with --scene DailyGame)")
+        ->type_name("WORD");
+    app.add_option("--length", flags.length, "Word length 4 to 7 of the chosen daily challenge")
+        ->type_name("L")
+        ->check(CLI::Range(4, 7));
+}
+
+// Hands a daily challenge to the daily board the way the calendar does: the word, its length, the day of the
+// year of today (or --today) and that day at midnight.
+void HandOffDailyChallenge(const Flags& flags, Engine& engine) {
+    const Date day = engine.dates().Today();
+    const int length = flags.length ? flags.length : (flags.word.empty() ? 5 : static_cast<int>(flags.word.size()));
+    CalendarScreen::selectedWordForDate = flags.word;
+    engine.prefs().SetInt(kWordLengthKey, length);
+    engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(day));
+    CalendarScreen::currentDateTime() = DateTime{day, 0, 0, 0};
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
@@ -71,6 +91,12 @@ std::optional<std::string> ReadFile(const std::string& path) {
 void PrintError(const std::string& message) { std::fprintf(stderr, "glimra: %s\n", message.c_str()); }
 
 int Run(const Flags& flags) {
+    for (char c : flags.word) {
+        if (c < 'a' || c > 'z') {
+            PrintError(fmt::format("--word expects lower-case letters a to z, got '{}'", flags.word));
+            return kExitFlags;
+        }
+    }
     std::optional<Date> today;
     if (!flags.today.empty()) {
         today = ParseDate(flags.today);
@@ -148,7 +174,9 @@ int Run(const Flags& flags) {
     else
         engine->log().Warning("cannot read the month and weekday names " + namesPath + "; using English");
     if (today) dates.SetToday(*today);
-    if (flags.seedFlag->count() > 0) engine->random().Seed(flags.seed);
+    // Without --seed every run draws differently.
+    engine->random().Seed(flags.seedFlag->count() > 0 ? flags.seed : std::random_device{}());
+    if (!flags.word.empty() || flags.length) HandOffDailyChallenge(flags, *engine);
 
     CreatePersistentServices(*engine);
     engine->LoadScene(firstScene);

@@ -1,18 +1,25 @@
 #include "scenes.h"
 
+#include "ads/ads_manager.h"
+#include "daily/daily_scene.h"
 #include "platform/engine.h"
 #include "sample/sample_scene.h"
 
 namespace glimra {
 
-void RegisterGameScenes(Engine& engine) { engine.RegisterScene(kSampleSceneName, BuildSampleScene); }
+void RegisterGameScenes(Engine& engine) {
+    engine.RegisterScene(kSampleSceneName, BuildSampleScene);
+    engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
+}
 
 std::string FirstSceneName() { return kSampleSceneName; }
 
 void CreatePersistentServices(Engine& engine) {
-    // The ad, toast and sound services join the persistent root here, each built before the first scene
-    // opens so the scene's Awake calls find them.
-    (void)engine;
+    // Each service is built before the first scene opens, so the scene's start-up finds it; the toast and
+    // sound services join here when they exist.
+    GameObject* ads = engine.persistentRoot()->CreateChild("AdsManager");
+    ads->AddComponent<AdsManager>();
+    engine.Awaken(ads);
 }
 
 }  // namespace glimra
