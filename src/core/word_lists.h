@@ -24,5 +24,7 @@ bool ListContains(const WordList& list, std::string_view word);
 std::string LowerTrimmed(std::string_view text);
 /// `text` lower-cased (a to z only).
 std::string Lower(std::string_view text);
+/// `text` upper-cased (a to z only).
+std::string Upper(std::string_view text);
 
 }  // namespace glimra

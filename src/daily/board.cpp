@@ -67,11 +67,7 @@ void Board::Start() {
     }
     LoadData();
     ChooseWord(length, day);
-    if (Text* a = actualWord.get()) {
-        std::string upper = word;
-        for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-        a->text = "ACTUAL WORD: " + upper;
-    }
+    if (Text* a = actualWord.get()) a->text = "ACTUAL WORD: " + Upper(word);
     ReplaySavedAttempt();
 }
 
@@ -98,7 +94,7 @@ void Board::ChooseWord(int length, int day) {
 }
 
 void Board::Update() {
-    if (!noWord_) PollPhysicalKeys();
+    PollPhysicalKeys();
     RefreshLabels();
 }
 
@@ -336,11 +332,7 @@ void Board::StartWinSequence() {
         prefs.SetInt("TotalCoins", prefs.GetInt("TotalCoins") + 50);
     }
     if (Text* t = completeCoinsText.get()) t->text = completedBefore_ ? "+0" : "+50";
-    if (Text* t = completeWordText.get()) {
-        std::string upper = word;
-        for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-        t->text = upper;
-    }
+    if (Text* t = completeWordText.get()) t->text = Upper(word);
     ResetKeyboardState();
 }
 
@@ -421,7 +413,7 @@ void Board::ShowFailPanelProgress() {
         const StateRef& look = found[p] ? correctState : emptyState;
         if (img && look) img->sprite = look->sprite;
         if (label) {
-            label->text = found[p] ? std::string(1, static_cast<char>(word[p] - 32)) : std::string();
+            label->text = found[p] ? Upper(word.substr(p, 1)) : std::string();
             if (found[p] && correctState) label->color = correctState->textColor;
         }
         foundCount += found[p] ? 1 : 0;
