@@ -197,8 +197,9 @@ TEST_F(DailySave, ReviveClearsTheGridKeepsKeysAndWordAndSavesIntoAFreshRecord) {
     EXPECT_EQ(saved["allRemovedLetters"].size(), removed.size()) << "the letters paid for survive the revive";
     Reopen();
     EXPECT_EQ(scene.board->rowIndex, 1);
-    for (char c : removed)
+    for (char c : removed) {
         if (std::string("stone").find(c) == std::string::npos) EXPECT_EQ(scene.KeyImage(c)->color, Color::Black());
+    }
 }
 
 TEST_F(DailySave, ReviveButtonWaitsForTheRewardedAd) {
