@@ -2,9 +2,16 @@
 // five-letter guess list, and a submission scores the row and sets up its reveal.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
+#include "calendar/handoff.h"
+#include "core/keyboard.h"
 #include "core/scoring.h"
 #include "core/word_lists.h"
+#include "daily/board.h"
+#include "daily/daily_scene.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 
 using namespace glimra;
 
@@ -32,5 +39,29 @@ static void BM_ScoreGuess(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ScoreGuess("bobby", "abbey"));
 }
 BENCHMARK(BM_ScoreGuess);
+
+// One submission of a listed guess on the real daily scene: the validity test, the scoring, the save of the
+// row and the set-up of its reveal. The reveal itself runs outside the timing.
+static void BM_SubmitGuess(benchmark::State& state) {
+    Engine e;
+    e.RegisterScene("DailyGame", BuildDailyGameScene);
+    CalendarScreen::selectedWordForDate = "crane";
+    e.prefs().SetInt("Glimra", 5);
+    e.LoadScene("DailyGame");
+    e.RunFrames(2);
+    Board* board = Board::instance.get();
+    for (auto _ : state) {
+        board->NewGame();
+        board->data = {};  // one saved row, as on the first guess of a day
+        for (char c : std::string("slate")) board->HandleLetterInput(c);
+        const auto start = std::chrono::steady_clock::now();
+        board->SubmitRow(board->ActiveRow());
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        e.RunFrames(62);  // let the reveal end before the next round
+        e.prefs().DeleteKey(board->uniqueKey);
+    }
+}
+BENCHMARK(BM_SubmitGuess)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

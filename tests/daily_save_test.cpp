@@ -198,7 +198,9 @@ TEST_F(DailySave, ReviveClearsTheGridKeepsKeysAndWordAndSavesIntoAFreshRecord) {
     Reopen();
     EXPECT_EQ(scene.board->rowIndex, 1);
     for (char c : removed) {
-        if (std::string("stone").find(c) == std::string::npos) EXPECT_EQ(scene.KeyImage(c)->color, Color::Black());
+        if (std::string("stone").find(c) == std::string::npos) {
+            EXPECT_EQ(scene.KeyImage(c)->color, Color::Black());
+        }
     }
 }
 

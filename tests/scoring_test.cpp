@@ -39,7 +39,9 @@ TEST(Scoring, LetterOnceInGuessTwiceInWordIsNeverIncorrect) {
     for (const char* guess : {"exxxx", "xexxx", "xxxex", "xxxxe"}) {
         std::string marks = Marks(guess, "eerie");
         for (size_t i = 0; i < marks.size(); ++i) {
-            if (guess[i] == 'e') EXPECT_NE(marks[i], 'I') << guess;
+            if (guess[i] == 'e') {
+                EXPECT_NE(marks[i], 'I') << guess;
+            }
         }
     }
 }
