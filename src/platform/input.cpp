@@ -33,14 +33,15 @@ namespace {
 
 bool ClippedOut(const GameObject* obj, Vec2 p) {
     for (const GameObject* o = obj->parent(); o; o = o->parent())
-        if (o->GetComponent<RectMask>() && !ContainsPoint(o, p)) return true;
+        if (o->MayHave(kKindRectMask) && o->GetComponent<RectMask>() && !ContainsPoint(o, p)) return true;
     return false;
 }
 
 // The topmost object under `p` that catches pointer hits: later siblings and children draw on top.
 GameObject* TopmostHit(GameObject* obj, Vec2 p) {
     if (!obj->IsAlive() || !obj->activeSelf()) return nullptr;
-    if (auto* g = obj->GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return nullptr;
+    if (obj->MayHave(kKindCanvasGroup))
+        if (auto* g = obj->GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return nullptr;
     auto& kids = obj->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
         if (GameObject* hit = TopmostHit(it->get(), p)) return hit;

@@ -180,6 +180,7 @@ void GameObject::SetActive(bool value) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
+    kinds_ |= raw->Kinds();
     components_.push_back(std::move(c));
     engine().MarkStructureChanged();
     // A component added to an awake, active object wakes at once.

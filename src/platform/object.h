@@ -37,12 +37,17 @@ public:
     virtual const char* TypeName() const { return "Component"; }
     /// Adds what a dump of the tree shows of this component to `out` (a JSON object); most add nothing.
     virtual void DumpFields(nlohmann::json& out) const { (void)out; }
+    /// Kinds the engine looks for on every frame (ComponentKind bits), so it can skip objects without them.
+    virtual unsigned Kinds() const { return 0; }
 
 private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;
 };
+
+/// Components the engine itself looks up on many objects every frame.
+enum ComponentKind : unsigned { kKindCanvasGroup = 1, kKindLayout = 2, kKindRectMask = 4 };
 
 /// A routine: a coroutine that waits on game time. Start it with Behaviour::StartCoroutine.
 class Routine {
@@ -231,6 +236,8 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
     /// A direct child by name.
     GameObject* Child(std::string_view childName) const;
+    /// False when no component of that ComponentKind was ever added: a quick skip for per-frame lookups.
+    bool MayHave(ComponentKind kind) const { return (kinds_ & kind) != 0; }
     /// Hierarchy path from the root ("Canvas/Board/Row_0").
     std::string Path() const;
 
@@ -253,6 +260,7 @@ private:
     bool activeSelf_ = true;
     bool awake_ = false;
     bool doomed_ = false;  // marked for destruction, memory not yet released
+    unsigned kinds_ = 0;   // ComponentKind bits of every component ever added
 };
 
 /// Marks `obj` and its subtree for destruction at the end of the frame; Refs to them read empty at once.

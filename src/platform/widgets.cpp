@@ -51,17 +51,20 @@ std::shared_ptr<Material> FindShaderMaterial(const std::string& shaderName) {
 float EffectiveGroupAlpha(const GameObject* obj) {
     float a = 1;
     for (const GameObject* o = obj; o; o = o->parent())
-        if (auto* g = o->GetComponent<CanvasGroup>()) a *= g->alpha;
+        if (o->MayHave(kKindCanvasGroup))
+            if (auto* g = o->GetComponent<CanvasGroup>()) a *= g->alpha;
     return a;
 }
 bool GroupsInteractable(const GameObject* obj) {
     for (const GameObject* o = obj; o; o = o->parent())
-        if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+        if (o->MayHave(kKindCanvasGroup))
+            if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
     return true;
 }
 bool GroupsBlockRaycasts(const GameObject* obj) {
     for (const GameObject* o = obj; o; o = o->parent())
-        if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return false;
+        if (o->MayHave(kKindCanvasGroup))
+            if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return false;
     return true;
 }
 
@@ -231,8 +234,10 @@ void LineLayout::Apply() {
 
 void ApplyLayouts(GameObject* root) {
     if (!root->IsAlive() || !root->activeSelf()) return;
-    if (auto* g = root->GetComponent<GridLayout>()) g->Apply();
-    if (auto* l = root->GetComponent<LineLayout>()) l->Apply();
+    if (root->MayHave(kKindLayout)) {
+        if (auto* g = root->GetComponent<GridLayout>()) g->Apply();
+        if (auto* l = root->GetComponent<LineLayout>()) l->Apply();
+    }
     for (auto& ch : root->children()) ApplyLayouts(ch.get());
 }
 

@@ -148,6 +148,7 @@ public:
     /// When false the subtree lets pointer hits through to what lies below.
     bool blocksRaycasts = true;
     const char* TypeName() const override { return "CanvasGroup"; }
+    unsigned Kinds() const override { return kKindCanvasGroup; }
 };
 
 /// Product of the alphas of every canvas group from `obj` up to the root.
@@ -199,6 +200,7 @@ private:
 class RectMask : public Component {
 public:
     const char* TypeName() const override { return "RectMask"; }
+    unsigned Kinds() const override { return kKindRectMask; }
 };
 
 /// Lays out the active children in a grid of fixed cells, row by row from the top left.
@@ -211,6 +213,7 @@ public:
     bool centerRows = true;  // centre the block of cells in the rect
     void Apply();
     const char* TypeName() const override { return "GridLayout"; }
+    unsigned Kinds() const override { return kKindLayout; }
 };
 
 /// Lays out the active children in one horizontal or vertical line, centred, with the given spacing.
@@ -221,6 +224,7 @@ public:
     float spacing = 0;
     void Apply();
     const char* TypeName() const override { return "LineLayout"; }
+    unsigned Kinds() const override { return kKindLayout; }
 };
 
 /// Runs every layout component below `root`, parents before children.
