@@ -1,1 +1,390 @@
-// The SDL2 backend of the engine.
+// The SDL2 backend: the window and its renderer, the frame's events, drawing only what changed, pacing,
+// screenshots, and the device services.
+//
+// GLIMRA_DRAW_EVERY_FRAME=1 in the environment makes Present draw every frame, headless too (into the offscreen
+// window), so the cost of drawing can be measured.
+
+#include "platform/sdl/backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/audio.h"
+#include "platform/draw_list.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/sdl/painter.h"
+#include "platform/sdl/services.h"
+#include "platform/tween.h"
+
+namespace glimra {
+
+namespace {
+
+constexpr int kCanvasW = 1080, kCanvasH = 1920;
+constexpr uint64_t kTextIdleMs = 10000;  // a string not drawn for this long gives its texture back
+
+bool EnvFlag(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+std::optional<Key> KeyOf(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return KeyForLetter(static_cast<char>('a' + (sym - SDLK_a)));
+    switch (sym) {
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        default:
+            return std::nullopt;
+    }
+}
+
+class SdlBackendImpl final : public SdlBackend {
+public:
+    SdlBackendImpl(const BackendOptions& options, Engine& engine) : options_(options), engine_(engine) {}
+    ~SdlBackendImpl() override;
+
+    bool Open(std::string* error);
+
+    bool PumpEvents() override;
+    void Present(bool force) override;
+    float MeasureFrameSeconds() override;
+    void WaitForNextFrame(bool fixedStep) override;
+    bool Screenshot(const std::string& pngPath, std::string* error) override;
+    std::unique_ptr<AudioBackend> MakeAudio() override;
+    std::unique_ptr<Application> MakeApplication() override { return MakeSdlApplication(engine_, options_.headless); }
+    std::vector<std::string> PreferredLocales() override { return SdlPreferredLocales(); }
+
+private:
+    bool Fail(std::string* error, const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        return false;
+    }
+    void Handle(const SDL_Event& ev, bool* open);
+    Vec2 WindowToCanvas(float x, float y) const;
+
+    BackendOptions options_;
+    Engine& engine_;
+    bool drawEveryFrame_ = false;
+    bool videoUp_ = false, ttfUp_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    Fonts fonts_;
+    std::unique_ptr<TextCache> text_;
+    std::unique_ptr<Painter> painter_;
+    DrawList list_;
+
+    // Screenshots: a canvas-sized surface (opaque, so the PNG is too) with a software renderer of its own, made on
+    // first use.
+    SDL_Surface* shotSurface_ = nullptr;
+    SDL_Renderer* shotRenderer_ = nullptr;
+    std::unique_ptr<TextCache> shotText_;
+    std::unique_ptr<Painter> shotPainter_;
+
+    // What decides whether the next Present draws.
+    uint64_t lastHash_ = 0;
+    bool shownOnce_ = false;
+    bool dirty_ = true;  // exposed, resized or textures lost since the last drawing
+    bool inputSincePresent_ = false;
+    bool presentedThisFrame_ = false;
+    uint64_t lastSweepMs_ = 0;
+
+    // Pacing.
+    uint64_t lastMeasure_ = 0;
+    uint64_t lastTick_ = 0;
+    std::vector<SDL_Event> pending_;  // events taken while waiting, handled by the next PumpEvents
+
+    // The pointer: the mouse, or the first finger down.
+    bool mouseHeld_ = false;
+    bool fingerHeld_ = false;
+    SDL_FingerID finger_ = 0;
+};
+
+bool SdlBackendImpl::Open(std::string* error) {
+    drawEveryFrame_ = EnvFlag("GLIMRA_DRAW_EVERY_FRAME");
+    if (options_.headless) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // Without this SDL backs the offscreen window with software OpenGL: a dozen threads and 100 MB.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error, "cannot start SDL video");
+    videoUp_ = true;
+
+    Uint32 flags = options_.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow("Glimra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
+                               options_.windowHeight, flags);
+    if (!window_) return Fail(error, "cannot open the window");
+
+    if (options_.headless) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+        SDL_SetWindowMinimumSize(window_, kCanvasW / 8, kCanvasH / 8);
+    }
+    if (!renderer_) return Fail(error, "cannot create a renderer");
+    SDL_RendererInfo info;
+    bool software = options_.headless;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        vsync_ = !options_.headless && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        software = software || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        engine_.log().Info(std::string("renderer: ") + info.name + (vsync_ ? ", vsync" : ""));
+    }
+
+    if (TTF_Init() != 0) return Fail(error, "cannot start SDL_ttf");
+    ttfUp_ = true;
+    const std::string regular = engine_.resources().PathOf("fonts/DejaVuSans.ttf");
+    const std::string bold = engine_.resources().PathOf("fonts/DejaVuSans-Bold.ttf");
+    fonts_.regular = TTF_OpenFont(regular.c_str(), 48);
+    if (!fonts_.regular) return Fail(error, "cannot open the font " + regular);
+    fonts_.regularSize = 48;
+    fonts_.bold = TTF_OpenFont(bold.c_str(), 48);
+    if (fonts_.bold)
+        fonts_.boldSize = 48;
+    else
+        engine_.log().Warning("cannot open the font " + bold + "; bold text is drawn emboldened");
+    text_ = std::make_unique<TextCache>(renderer_, &fonts_);
+    painter_ = std::make_unique<Painter>(renderer_, text_.get(), software);
+
+    // A word game is read, not watched: the screen stays awake until the game says otherwise.
+    SDL_DisableScreenSaver();
+    // Letters come from key presses; no text-input method is wanted.
+    SDL_StopTextInput();
+    lastMeasure_ = lastTick_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+SdlBackendImpl::~SdlBackendImpl() {
+    shotPainter_.reset();
+    shotText_.reset();
+    if (shotRenderer_) SDL_DestroyRenderer(shotRenderer_);
+    if (shotSurface_) SDL_FreeSurface(shotSurface_);
+    painter_.reset();
+    text_.reset();
+    if (fonts_.bold) TTF_CloseFont(fonts_.bold);
+    if (fonts_.regular) TTF_CloseFont(fonts_.regular);
+    if (ttfUp_) TTF_Quit();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The audio player may still hold its own part of SDL; the last one out shuts SDL down.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+Vec2 SdlBackendImpl::WindowToCanvas(float x, float y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return CanvasView::Fit(w, h).ToCanvas(x, y);
+}
+
+bool SdlBackendImpl::PumpEvents() {
+    bool open = true;
+    // Events taken while waiting for the frame come first, in the order they arrived.
+    std::vector<SDL_Event> early;
+    early.swap(pending_);
+    for (const SDL_Event& ev : early) Handle(ev, &open);
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) Handle(ev, &open);
+    return open;
+}
+
+void SdlBackendImpl::Handle(const SDL_Event& ev, bool* open) {
+    Input& input = engine_.input();
+    switch (ev.type) {
+        case SDL_QUIT:
+            *open = false;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    *open = false;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    dirty_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            text_->Clear();
+            if (shotText_) shotText_->Clear();
+            dirty_ = true;
+            break;
+        case SDL_KEYDOWN:
+            // A held key does not type again: each press is one letter.
+            if (!ev.key.repeat) {
+                if (auto key = KeyOf(ev.key.keysym.sym)) {
+                    input.PressKey(*key);
+                    inputSincePresent_ = true;
+                }
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // SDL also reports touches as mouse clicks; those come through the finger events.
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || fingerHeld_) break;
+            mouseHeld_ = true;
+            input.PointerDown(WindowToCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+            inputSincePresent_ = true;
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+            mouseHeld_ = false;
+            input.PointerUp(WindowToCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+            inputSincePresent_ = true;
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID || fingerHeld_) break;
+            input.PointerMove(WindowToCanvas(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+            // Only a drag can change what is shown.
+            if (mouseHeld_) inputSincePresent_ = true;
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (mouseHeld_) break;
+            const bool down = ev.type == SDL_FINGERDOWN;
+            if (down && fingerHeld_) break;  // one pointer: later fingers are ignored
+            if (!down && (!fingerHeld_ || ev.tfinger.fingerId != finger_)) break;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            const Vec2 p = WindowToCanvas(ev.tfinger.x * w, ev.tfinger.y * h);
+            if (down) {
+                fingerHeld_ = true;
+                finger_ = ev.tfinger.fingerId;
+                input.PointerDown(p);
+            } else if (ev.type == SDL_FINGERMOTION) {
+                input.PointerMove(p);
+            } else {
+                fingerHeld_ = false;
+                input.PointerUp(p);
+            }
+            inputSincePresent_ = true;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlBackendImpl::Present(bool force) {
+    presentedThisFrame_ = false;
+    const bool input = inputSincePresent_ || engine_.input().HadInput();
+    inputSincePresent_ = false;
+    if (options_.headless && !drawEveryFrame_) return;
+
+    BuildDrawList(engine_, list_);
+    const bool needed = force || drawEveryFrame_ || dirty_ || !shownOnce_ || input || engine_.tweens().Busy() ||
+                        list_.hash != lastHash_;
+    if (!needed) return;
+
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    painter_->Draw(list_, CanvasView::Fit(w, h));
+    SDL_RenderPresent(renderer_);
+    lastHash_ = list_.hash;
+    shownOnce_ = true;
+    dirty_ = false;
+    presentedThisFrame_ = true;
+
+    const uint64_t now = SDL_GetTicks64();
+    if (now - lastSweepMs_ > 2000) {
+        lastSweepMs_ = now;
+        text_->Sweep(kTextIdleMs);
+        if (shotText_) shotText_->Sweep(kTextIdleMs);
+    }
+}
+
+float SdlBackendImpl::MeasureFrameSeconds() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const float seconds = static_cast<float>(static_cast<double>(now - lastMeasure_) / SDL_GetPerformanceFrequency());
+    lastMeasure_ = now;
+    return seconds;
+}
+
+void SdlBackendImpl::WaitForNextFrame(bool fixedStep) {
+    if (fixedStep) return;
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t period = freq / 60;
+    uint64_t due = lastTick_ + period;
+    // A vsynced present has already waited for the display; the slack keeps a late wake-up from costing a
+    // whole refresh. A frame that was not drawn had no present, so it waits here like a headless one.
+    if (presentedThisFrame_ && vsync_) due -= freq / 500;
+    uint64_t now = SDL_GetPerformanceCounter();
+    while (now < due) {
+        const int ms = static_cast<int>((due - now) * 1000 / freq);
+        if (ms <= 0) break;
+        if (options_.headless) {
+            SDL_Delay(static_cast<Uint32>(ms));
+        } else {
+            // Sleeps until the time is up or an event arrives; an event is kept for the next frame.
+            SDL_Event ev;
+            if (SDL_WaitEventTimeout(&ev, ms)) pending_.push_back(ev);
+        }
+        now = SDL_GetPerformanceCounter();
+    }
+    // Keep to the 60 Hz grid, unless the frame ran so late that catching up would rush the next ones; after a
+    // vsynced present the display's refresh is the grid.
+    const bool synced = presentedThisFrame_ && vsync_;
+    lastTick_ = synced || now > due + period ? now : due;
+}
+
+bool SdlBackendImpl::Screenshot(const std::string& pngPath, std::string* error) {
+    if (!shotSurface_) {
+        shotSurface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 32, SDL_PIXELFORMAT_RGB888);
+        if (!shotSurface_) return Fail(error, "cannot make the screenshot's surface");
+        shotRenderer_ = SDL_CreateSoftwareRenderer(shotSurface_);
+        if (!shotRenderer_) {
+            SDL_FreeSurface(shotSurface_);
+            shotSurface_ = nullptr;
+            return Fail(error, "cannot draw the screenshot");
+        }
+        shotText_ = std::make_unique<TextCache>(shotRenderer_, &fonts_);
+        shotPainter_ = std::make_unique<Painter>(shotRenderer_, shotText_.get(), true);
+    }
+    BuildDrawList(engine_, list_);
+    shotPainter_->Draw(list_, CanvasView::Fit(kCanvasW, kCanvasH));
+    SDL_RenderFlush(shotRenderer_);
+    if (IMG_SavePNG(shotSurface_, pngPath.c_str()) != 0) {
+        if (error) *error = "cannot write " + pngPath + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<AudioBackend> SdlBackendImpl::MakeAudio() {
+    if (options_.mute) return MakeSilentAudio();
+    auto audio = OpenMixerAudio(engine_);
+    return audio ? std::move(audio) : MakeSilentAudio();
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, Engine& engine, std::string* error) {
+    auto backend = std::make_unique<SdlBackendImpl>(options, engine);
+    if (!backend->Open(error)) return nullptr;
+    return backend;
+}
+
+}  // namespace glimra

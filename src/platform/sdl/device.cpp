@@ -1,0 +1,80 @@
+// The device around the game on the desktop: web pages, the screen, the screen saver, the user's locales and
+// data folder.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sdl/backend.h"
+#include "platform/sdl/services.h"
+
+namespace glimra {
+
+namespace {
+
+class SdlApplication final : public Application {
+public:
+    SdlApplication(Engine& engine, bool headless) : engine_(engine), headless_(headless) {}
+
+    void OpenURL(const std::string& url) override {
+        if (SDL_OpenURL(url.c_str()) != 0) engine_.log().Warning("cannot open " + url + ": " + SDL_GetError());
+    }
+
+    int ScreenHeight() const override {
+        // Headless there is no screen: the game sees the canvas's height, as on a phone of that size.
+        if (headless_) return 1920;
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) return mode.h;
+        return 1920;
+    }
+
+    void SetSleepTimeout(int seconds) override {
+        // The desktop knows no per-app timeout: any timeout at all lets the screen saver run again.
+        if (seconds < 0)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
+
+private:
+    Engine& engine_;
+    bool headless_;
+};
+
+}  // namespace
+
+std::unique_ptr<Application> MakeSdlApplication(Engine& engine, bool headless) {
+    return std::make_unique<SdlApplication>(engine, headless);
+}
+
+std::vector<std::string> SdlPreferredLocales() {
+    std::vector<std::string> out;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return out;
+    for (const SDL_Locale* l = locales; l->language; ++l) {
+        std::string name = l->language;
+        if (l->country && *l->country) name += std::string("_") + l->country;
+        out.push_back(std::move(name));
+    }
+    SDL_free(locales);
+    return out;
+}
+
+std::string DefaultDataDir() {
+    char* pref = SDL_GetPrefPath("", "glimra");
+    if (!pref) return {};
+    std::string dir = pref;
+    SDL_free(pref);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) return {};
+    return dir;
+}
+
+}  // namespace glimra

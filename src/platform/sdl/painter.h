@@ -1,0 +1,140 @@
+#pragma once
+// Drawing a draw list with an SDL renderer: procedural shapes, fills, gradients, the aura, icons and text.
+// Internal to the SDL backend.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/draw_list.h"
+
+namespace glimra {
+
+/// Where the 1080 x 1920 canvas lies in the render target: `scale` pixels per canvas unit, the canvas's
+/// upper-left corner at (`offsetX`, `offsetY`) pixels.
+struct CanvasView {
+    float scale = 1;
+    float offsetX = 0, offsetY = 0;
+    /// The canvas's pixels (the letterbox bars lie outside).
+    SDL_Rect viewport{0, 0, 1080, 1920};
+
+    /// The view that fits the canvas into `width` x `height` pixels, centred, with black bars on two sides.
+    static CanvasView Fit(int width, int height);
+    /// A canvas point (y up) in target pixels (y down).
+    SDL_FPoint ToPixel(Vec2 canvas) const;
+    /// A target pixel (y down) on the canvas (y up).
+    Vec2 ToCanvas(float px, float py) const;
+};
+
+/// The shipped font faces, shared by every text cache; the pixel size each face is set to is kept here, since
+/// changing it clears the face's glyphs.
+struct Fonts {
+    TTF_Font* regular = nullptr;
+    TTF_Font* bold = nullptr;  // null: the regular face is emboldened
+    int regularSize = 0, boldSize = 0;
+};
+
+/// Textures of rendered strings for one renderer, white on transparent: the drawing tints them. An entry is
+/// made when a string is first drawn at a pixel size and dropped after it has not been drawn for a while.
+class TextCache {
+public:
+    /// Borrows the renderer and the fonts.
+    TextCache(SDL_Renderer* renderer, Fonts* fonts);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;  // pixels
+        uint64_t lastUsedMs = 0;
+    };
+    /// The texture of `text` at `pixelSize`, rendered now if needed; null when it cannot be rendered.
+    const Entry* Get(const std::string& text, int pixelSize, bool bold, TextAlign align);
+    /// Drops the entries not drawn for `maxIdleMs` milliseconds.
+    void Sweep(uint64_t maxIdleMs);
+    /// Drops every texture (the renderer lost them, or is going away).
+    void Clear();
+    size_t size() const { return entries_.size(); }
+
+private:
+    using Key = std::tuple<std::string, int, bool, int>;
+    SDL_Renderer* renderer_;
+    Fonts* fonts_;
+    std::map<Key, Entry> entries_;
+};
+
+/// Draws draw lists with one renderer.
+class Painter {
+public:
+    /// `snapsVertices`: the renderer rounds vertices to whole pixels (SDL's software renderer does).
+    Painter(SDL_Renderer* renderer, TextCache* text, bool snapsVertices)
+        : renderer_(renderer), text_(text), snapsVertices_(snapsVertices) {}
+
+    /// Clears the target to black and draws every item of `list` into the canvas's part of it.
+    void Draw(const DrawList& list, const CanvasView& view);
+
+private:
+    struct PVert {
+        Vec2 p;   // the rect's own space
+        float k;  // coverage 0..1, multiplied into the alpha (the soft half pixel along edges)
+    };
+    using Poly = std::vector<PVert>;
+    // How the colour varies over an image.
+    struct Shade {
+        enum class Mode { Flat, Gradient, Waves } mode = Mode::Flat;
+        Color flat, top, bottom;
+        float height = 1, time = 0;
+        Color At(Vec2 local) const;
+    };
+
+    void DrawImage(const DrawItem& it, const Affine& toPixel, float pixelsPerUnit);
+    void DrawLabel(const DrawItem& it, const CanvasView& view, const Affine& toPixel);
+    void DrawShape(const DrawItem& it, const Shade& shade, float pixelsPerUnit, float halfPixel);
+    void DrawAura(const DrawItem& it, const Affine& toPixel, float pixelsPerUnit);
+    void DrawIcon(const DrawItem& it, const Shade& shade, float halfPixel, float boxScale);
+    // Adds a filled convex polygon, with a soft edge when `halfPixel` > 0, through the fill clip.
+    void AddConvex(const std::vector<Vec2>& poly, const Shade& shade, float halfPixel);
+    void AddStroke(Vec2 a, Vec2 b, float width, const Shade& shade, float halfPixel, bool roundCaps);
+    void AddDisc(Vec2 centre, float radius, const Shade& shade, float halfPixel);
+    // Clips `piece` by the current fill and bands, then adds it.
+    void AddPiece(const Poly& piece, const Shade& shade);
+    void AddQuad(const PVert& a, const PVert& b, const PVert& c, const PVert& d, const Shade& shade);
+    void Emit(const Poly& poly, const Shade& shade);
+    // Fills the upright rect 0..w x 0..h of the current image with rectangles (one per run of rows that share
+    // a colour).
+    void FillGridRect(float w, float h, const Shade& shade);
+    void GrowInPixels(float d);
+    void Flush();
+    void SetClip(const SDL_Rect& clip);
+
+    SDL_Renderer* renderer_;
+    TextCache* text_;
+    bool snapsVertices_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    bool batchOpaque_ = false;  // every vertex of the batch is opaque: drawn without blending
+    std::vector<SDL_Vertex> emitted_;
+    std::vector<Vec2> pixelPoly_, grown_;
+    SDL_Rect clip_{0, 0, 0, 0};
+
+    // State of the image being drawn.
+    Affine toPixel_;
+    struct HalfPlane {
+        Vec2 n;
+        float c;  // keeps points with n . p <= c
+    };
+    std::vector<std::vector<HalfPlane>> fillPieces_;  // the fill region as a union of convex parts
+    int bands_ = 1;                                   // horizontal bands for shades that are not linear in y
+    float bandHeight_ = 0;
+    // Scratch space kept between images, so drawing allocates only while the list grows.
+    std::vector<Vec2> contourA_, contourB_;
+    Poly core_, quad_, clipA_, clipB_, clipC_;
+};
+
+}  // namespace glimra
