@@ -58,7 +58,8 @@ public:
         const Affine local = LocalMatrix(obj);
         const Affine world = hasParent ? parentWorld * local : local;
         float alpha = parentAlpha;
-        if (auto* g = obj->GetComponent<CanvasGroup>()) alpha *= g->alpha;
+        if (obj->MayHave(kKindCanvasGroup))
+            if (auto* g = obj->GetComponent<CanvasGroup>()) alpha *= g->alpha;
 
         // A fully transparent group hides its whole subtree, whatever the children's own colours.
         if (alpha > 0 && !world.Singular()) {
@@ -73,7 +74,7 @@ public:
         }
         if (alpha <= 0) return;
 
-        if (obj->GetComponent<RectMask>()) {
+        if (obj->MayHave(kKindRectMask) && obj->GetComponent<RectMask>()) {
             Vec2 s = obj->transform()->Size();
             std::array<Vec2, 4> c{world.Apply({0, 0}), world.Apply({s.x, 0}), world.Apply(s), world.Apply({0, s.y})};
             Vec2 lo = c[0], hi = c[0];

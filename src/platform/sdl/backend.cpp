@@ -31,7 +31,6 @@ namespace glimra {
 
 namespace {
 
-constexpr int kCanvasW = 1080, kCanvasH = 1920;
 constexpr uint64_t kTextIdleMs = 10000;  // a string not drawn for this long gives its texture back
 
 bool EnvFlag(const char* name) {
@@ -135,7 +134,7 @@ bool SdlBackendImpl::Open(std::string* error) {
     } else {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
-        SDL_SetWindowMinimumSize(window_, kCanvasW / 8, kCanvasH / 8);
+        SDL_SetWindowMinimumSize(window_, kCanvasWidth / 8, kCanvasHeight / 8);
     }
     if (!renderer_) return Fail(error, "cannot create a renderer");
     SDL_RendererInfo info;
@@ -352,7 +351,7 @@ void SdlBackendImpl::WaitForNextFrame(bool fixedStep) {
 
 bool SdlBackendImpl::Screenshot(const std::string& pngPath, std::string* error) {
     if (!shotSurface_) {
-        shotSurface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 32, SDL_PIXELFORMAT_RGB888);
+        shotSurface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGB888);
         if (!shotSurface_) return Fail(error, "cannot make the screenshot's surface");
         shotRenderer_ = SDL_CreateSoftwareRenderer(shotSurface_);
         if (!shotRenderer_) {
@@ -364,7 +363,7 @@ bool SdlBackendImpl::Screenshot(const std::string& pngPath, std::string* error) 
         shotPainter_ = std::make_unique<Painter>(shotRenderer_, shotText_.get(), true);
     }
     BuildDrawList(engine_, list_);
-    shotPainter_->Draw(list_, CanvasView::Fit(kCanvasW, kCanvasH));
+    shotPainter_->Draw(list_, CanvasView::Fit(kCanvasWidth, kCanvasHeight));
     SDL_RenderFlush(shotRenderer_);
     if (IMG_SavePNG(shotSurface_, pngPath.c_str()) != 0) {
         if (error) *error = "cannot write " + pngPath + ": " + IMG_GetError();

@@ -8,7 +8,7 @@ namespace glimra {
 
 namespace {
 
-constexpr float kCanvasW = 1080, kCanvasH = 1920;
+constexpr float kCanvasW = kCanvasWidth, kCanvasH = kCanvasHeight;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
@@ -325,27 +325,27 @@ void Painter::DrawImage(const DrawItem& it, const Affine& toPixel, float ppu) {
 
 void Painter::DrawShape(const DrawItem& it, const Shade& shade, float ppu, float halfPixel) {
     const float w = it.size.x, h = it.size.y;
-    ShapeSpec spec;
-    spec.lo = {0, 0};
-    spec.hi = {w, h};
+    ShapeSpec geo;
+    geo.lo = {0, 0};
+    geo.hi = {w, h};
     if (it.hasSprite && it.shape == Sprite::Shape::Circle) {
-        spec.ellipse = true;
+        geo.ellipse = true;
         if (it.preserveAspect) {
             float d = std::min(w, h);
-            spec.lo = {(w - d) / 2, (h - d) / 2};
-            spec.hi = {(w + d) / 2, (h + d) / 2};
+            geo.lo = {(w - d) / 2, (h - d) / 2};
+            geo.hi = {(w + d) / 2, (h + d) / 2};
         }
-        float rpx = std::max(spec.hi.x - spec.lo.x, spec.hi.y - spec.lo.y) / 2 * ppu;
-        spec.segments = std::clamp(static_cast<int>(std::sqrt(rpx) * 4), 16, 128);
+        float rpx = std::max(geo.hi.x - geo.lo.x, geo.hi.y - geo.lo.y) / 2 * ppu;
+        geo.segments = std::clamp(static_cast<int>(std::sqrt(rpx) * 4), 16, 128);
     } else if (it.hasSprite && it.radius > 0) {
-        spec.radius = std::min(it.radius, std::min(w, h) / 2);
-        spec.segments = std::clamp(static_cast<int>(std::sqrt(spec.radius * ppu) * 1.6f) + 1, 2, 20);
+        geo.radius = std::min(it.radius, std::min(w, h) / 2);
+        geo.segments = std::clamp(static_cast<int>(std::sqrt(geo.radius * ppu) * 1.6f) + 1, 2, 20);
     }
-    const float extent = std::min(spec.hi.x - spec.lo.x, spec.hi.y - spec.lo.y);
+    const float extent = std::min(geo.hi.x - geo.lo.x, geo.hi.y - geo.lo.y);
     // Straight edges that run along the pixel grid are sharp already; a soft half pixel would only blur them
     // (and the software renderer, which snaps vertices to whole pixels, would draw it as a dim seam).
     const bool gridAligned =
-        !spec.ellipse && spec.segments == 0 && std::fabs(toPixel_.b) < 1e-5f && std::fabs(toPixel_.c) < 1e-5f;
+        !geo.ellipse && geo.segments == 0 && std::fabs(toPixel_.b) < 1e-5f && std::fabs(toPixel_.c) < 1e-5f;
     const bool soft = extent > 4 * halfPixel && !gridAligned;
     const bool outline = it.hasSprite && it.outlineWidth > 0;
     if (gridAligned && !outline && fillPieces_.empty()) {
@@ -382,8 +382,8 @@ void Painter::DrawShape(const DrawItem& it, const Shade& shade, float ppu, float
     std::vector<Vec2>& a = contourA_;
     std::vector<Vec2>& b = contourB_;
     for (int r = 0; r + 1 < ringCount; ++r) {
-        Contour(spec, rings[r].grow, a);
-        Contour(spec, rings[r + 1].grow, b);
+        Contour(geo, rings[r].grow, a);
+        Contour(geo, rings[r + 1].grow, b);
         const size_t n = a.size();
         for (size_t i = 0; i < n; ++i) {
             size_t j = (i + 1) % n;
@@ -391,7 +391,7 @@ void Painter::DrawShape(const DrawItem& it, const Shade& shade, float ppu, float
         }
     }
     if (!outline) {
-        Contour(spec, soft ? -halfPixel : 0, a);
+        Contour(geo, soft ? -halfPixel : 0, a);
         core_.clear();
         for (Vec2 p : a) core_.push_back({p, 1});
         AddPiece(core_, shade);
@@ -409,8 +409,8 @@ void Painter::DrawIcon(const DrawItem& it, const Shade& shade, float hp, float b
         AddConvex({P(-0.4f, -0.55f), P(0.6f, 0), P(-0.4f, 0.55f)}, shade, hp);
     } else if (name == "video") {
         std::vector<Vec2> body;
-        ShapeSpec spec{false, P(-0.85f, -0.45f), P(0.3f, 0.45f), 0.14f * unit, 4};
-        Contour(spec, 0, body);
+        ShapeSpec geo{false, P(-0.85f, -0.45f), P(0.3f, 0.45f), 0.14f * unit, 4};
+        Contour(geo, 0, body);
         AddConvex(body, shade, hp);
         AddConvex({P(0.38f, -0.12f), P(0.88f, -0.42f), P(0.88f, 0.42f), P(0.38f, 0.12f)}, shade, hp);
     } else if (name == "back") {
@@ -497,8 +497,8 @@ void Painter::AddDisc(Vec2 centre, float radius, const Shade& shade, float hp) {
     float rpx = hp > 0 ? radius / (2 * hp) : radius;
     int segs = std::clamp(static_cast<int>(std::sqrt(std::max(rpx, 0.0f)) * 4), 12, 96);
     std::vector<Vec2> pts;
-    ShapeSpec spec{true, centre - Vec2{radius, radius}, centre + Vec2{radius, radius}, 0, segs};
-    Contour(spec, 0, pts);
+    ShapeSpec geo{true, centre - Vec2{radius, radius}, centre + Vec2{radius, radius}, 0, segs};
+    Contour(geo, 0, pts);
     AddConvex(pts, shade, hp);
 }
 

@@ -15,6 +15,9 @@
 
 namespace glimra {
 
+/// The canvas, in canvas units: a portrait phone screen.
+inline constexpr int kCanvasWidth = 1080, kCanvasHeight = 1920;
+
 /// Where the 1080 x 1920 canvas lies in the render target: `scale` pixels per canvas unit, the canvas's
 /// upper-left corner at (`offsetX`, `offsetY`) pixels.
 struct CanvasView {
