@@ -234,12 +234,13 @@ TEST_F(DailySceneTest, LooksAreDistinctAndReadableWithoutTellingRedFromGreen) {
             EXPECT_GT(l.state->sprite->outlineWidth, 0) << "an unscored tile is an outline";
         }
     }
-    for (size_t i = 0; i < std::size(looks); ++i)
+    for (size_t i = 0; i < std::size(looks); ++i) {
         for (size_t j = i + 1; j < std::size(looks); ++j) {
             SCOPED_TRACE(std::string(looks[i].name) + " / " + looks[j].name);
             EXPECT_NE(looks[i].state, looks[j].state);
             EXPECT_FALSE(looks[i].state->keyBoardColor == looks[j].state->keyBoardColor);
         }
+    }
 
     // What a tile shows in each look: a tile the board has not touched, given each look in turn.
     engine.Frame();  // the board starts
@@ -253,7 +254,7 @@ TEST_F(DailySceneTest, LooksAreDistinctAndReadableWithoutTellingRedFromGreen) {
         SCOPED_TRACE(l.name);
         tile->SetState(l.state);
         engine.Frame();
-        const Color fill = Times(tile->fill->color, tile->fill->tint);
+        const Color fill = Times(Times(tile->fill->color, tile->fill->tint), tile->fill->sprite->color);
         shown.push_back(fill);
         if (l.scored) {
             EXPECT_GE(Contrast(l.state->textColor, fill), 3.0f) << "letter on the tile";

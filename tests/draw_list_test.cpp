@@ -96,6 +96,24 @@ TEST(DrawList, ColourIsGraphicColourTimesTintTimesGroupAlphas) {
     EXPECT_FLOAT_EQ(c.b, 0.25f);
     EXPECT_FLOAT_EQ(c.a, 0.8f * 0.5f * EffectiveGroupAlpha(img->gameObject()));
     EXPECT_FLOAT_EQ(c.a, 0.8f * 0.5f * 0.5f * 0.4f);
+
+    // A sprite brings its own colour, which the image colour tints.
+    img->sprite = MakeRoundedRect("Green", 8, 0, Color(0, 0.5f, 1));
+    list = BuildDrawList(e);
+    EXPECT_FLOAT_EQ(list.items[0].color.r, 0);
+    EXPECT_FLOAT_EQ(list.items[0].color.g, 0.25f);
+    EXPECT_FLOAT_EQ(list.items[0].color.b, 0.25f);
+}
+
+TEST(DrawList, CapitalLabelsShowCapitalsAndKeepTheirText) {
+    Engine e;
+    Text* t = AddBox(e.sceneRoot(), "Letter")->AddComponent<Text>();
+    t->text = "crane";
+    t->allCaps = true;
+    DrawList list = BuildDrawList(e);
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_EQ(list.items[0].text, "CRANE");
+    EXPECT_EQ(t->text, "crane");
 }
 
 TEST(DrawList, HiddenThingsAreNotDrawn) {

@@ -186,43 +186,11 @@ struct Look {
 Look MakeLook(const char* field, float outlineWidth, Color fill, Color text, Color key) {
     auto s = std::make_shared<Tile::State>();
     s->name = field;
-    s->sprite = MakeRoundedRect(field, 16, outlineWidth);
+    s->sprite = MakeRoundedRect(field, 16, outlineWidth, fill);
     s->textColor = text;
     s->keyBoardColor = key;
     return {std::move(s), fill};
 }
-
-// A look shows its sprite in white, and a procedural sprite carries a shape but no colour: the look's colour is
-// laid over each tile's fill as its tint, every frame, after the board has had its turn. A look given during a
-// reveal step (run by the tweens, after every Update) takes its colour one frame later.
-class TileLookTint : public Behaviour {
-public:
-    std::vector<std::pair<Tile::StateRef, Color>> colors;
-    /// The colour of a tile that has not been given a look yet.
-    Color unset = Color::White();
-    const char* TypeName() const override { return "TileLookTint"; }
-
-protected:
-    void Start() override {
-        for (Tile* t : gameObject()->GetComponentsInChildren<Tile>()) tiles_.emplace_back(t);
-        Apply();
-    }
-    void Update() override { Apply(); }
-
-private:
-    void Apply() {
-        for (auto& ref : tiles_) {
-            Tile* t = ref.get();
-            Image* fill = t ? t->fill.get() : nullptr;
-            if (!fill) continue;
-            Color c = unset;
-            for (auto& [look, color] : colors)
-                if (look == t->state) c = color;
-            fill->tint = c;
-        }
-    }
-    std::vector<Ref<Tile>> tiles_;
-};
 
 // ---- parts of the scene ----
 
@@ -289,9 +257,6 @@ void BuildGrid(GameObject* boardObj, Board* board) {
     auto* column = grid->AddComponent<LineLayout>();
     column->vertical = true;
     column->spacing = kTileGap;
-    auto* tint = grid->AddComponent<TileLookTint>();
-    for (const Look& l : looks) tint->colors.emplace_back(l.state, l.fill);
-    tint->unset = looks[0].fill;
 
     for (int r = 0; r < kRowCount; ++r) {
         GameObject* row = grid->CreateChild("Row_" + std::to_string(r));
@@ -303,7 +268,7 @@ void BuildGrid(GameObject* boardObj, Board* board) {
             GameObject* tile = row->CreateChild("Tile_" + std::to_string(t));
             tile->transform()->sizeDelta = {kTileSize, kTileSize};
             AddImage(tile, looks[0].state->sprite, Color::White());
-            AddTextChild(tile, "Letter", "", 76, kInk, true);
+            AddTextChild(tile, "Letter", "", 76, kInk, true)->allCaps = true;
             tile->AddComponent<Tile>();
         }
     }

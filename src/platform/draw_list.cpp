@@ -118,6 +118,7 @@ private:
         DrawItem& it = Next(obj, img, world, alpha, clip);
         it.kind = DrawItem::Kind::Image;
         const Sprite* s = img.sprite.get();
+        if (s) it.color = Multiply(it.color, s->color);
         it.hasSprite = s != nullptr;
         it.shape = s ? s->shape : Sprite::Shape::RoundedRect;
         it.radius = s ? s->radius : 0;
@@ -149,6 +150,8 @@ private:
         it.fillMethod = Image::FillMethod::Horizontal;
         it.material = DrawMaterial{};
         it.text = label.text;
+        if (label.allCaps)
+            for (char& c : it.text) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
         it.fontSize = label.fontSize;
         it.bold = label.bold;
         it.align = label.align;

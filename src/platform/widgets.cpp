@@ -5,20 +5,22 @@
 
 namespace glimra {
 
-std::shared_ptr<Sprite> MakeRoundedRect(std::string name, float radius, float outlineWidth) {
+std::shared_ptr<Sprite> MakeRoundedRect(std::string name, float radius, float outlineWidth, Color color) {
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
     s->shape = Sprite::Shape::RoundedRect;
     s->radius = radius;
     s->outlineWidth = outlineWidth;
+    s->color = color;
     return s;
 }
 
-std::shared_ptr<Sprite> MakeCircle(std::string name, float outlineWidth) {
+std::shared_ptr<Sprite> MakeCircle(std::string name, float outlineWidth, Color color) {
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
     s->shape = Sprite::Shape::Circle;
     s->outlineWidth = outlineWidth;
+    s->color = color;
     return s;
 }
 

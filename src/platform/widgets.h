@@ -23,9 +23,12 @@ struct Sprite {
     float outlineWidth = 0;  // 0: filled shape; > 0: only an outline of that width
     /// An icon drawn on top of the shape (a name the backend knows: "play", "video", "back", ...); empty: none.
     std::string icon;
+    /// The sprite's own colour, as an image's picture would have it; the image colour tints it.
+    Color color = Color::White();
 };
-std::shared_ptr<Sprite> MakeRoundedRect(std::string name, float radius, float outlineWidth = 0);
-std::shared_ptr<Sprite> MakeCircle(std::string name, float outlineWidth = 0);
+std::shared_ptr<Sprite> MakeRoundedRect(std::string name, float radius, float outlineWidth = 0,
+                                        Color color = Color::White());
+std::shared_ptr<Sprite> MakeCircle(std::string name, float outlineWidth = 0, Color color = Color::White());
 
 /// A material: a shader name and named properties. Shared by reference.
 class Material {
@@ -84,6 +87,8 @@ public:
     float fontSize = 48;  // canvas units
     bool bold = false;
     TextAlign align = TextAlign::Center;
+    /// Shows the text in capitals (the text itself stays as it is).
+    bool allCaps = false;
     Label() { raycastTarget = false; }
     const char* TypeName() const override { return "Label"; }
 };
