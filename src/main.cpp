@@ -28,6 +28,7 @@
 #include "platform/script.h"
 #include "platform/sdl/backend.h"
 #include "platform/settings.h"
+#include "platform/text.h"
 #include "scenes.h"
 
 namespace glimra {
@@ -79,15 +80,6 @@ void HandOffDailyChallenge(const Flags& flags, Engine& engine) {
     CalendarScreen::currentDateTime() = DateTime{day, 0, 0, 0};
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
-
 void PrintError(const std::string& message) { std::fprintf(stderr, "glimra: %s\n", message.c_str()); }
 
 int Run(const Flags& flags) {
@@ -109,7 +101,7 @@ int Run(const Flags& flags) {
     // The whole script is read before anything starts, so a typo on its last line costs nothing.
     std::optional<std::vector<ScriptStep>> steps;
     if (!flags.script.empty()) {
-        auto text = ReadFile(flags.script);
+        auto text = ReadTextFile(flags.script);
         if (!text) {
             PrintError(fmt::format("cannot read the script '{}'", flags.script));
             return kExitScript;
@@ -169,7 +161,7 @@ int Run(const Flags& flags) {
     Dates& dates = engine->dates();
     dates.SetLanguage(PickLanguage(backend->PreferredLocales()));
     const std::string namesPath = engine->resources().PathOf("locale/names.json");
-    if (auto names = ReadFile(namesPath))
+    if (auto names = ReadTextFile(namesPath))
         dates.LoadNames(*names);
     else
         engine->log().Warning("cannot read the month and weekday names " + namesPath + "; using English");

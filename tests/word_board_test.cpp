@@ -233,3 +233,35 @@ TEST_F(KeyColours, ResetReturnsTintLabelsAndScaleToRestButKeepsColours) {
     EXPECT_EQ(a->gameObject()->GetComponentInChildren<RichText>()->color, Color::Black());
     EXPECT_EQ(scene.KeyImage('a')->color, scene.correct->keyBoardColor);
 }
+
+TEST_F(Entry, EachMarkHasItsOwnTileAnimationAndEndsAtRest) {
+    Open("crane", 5);
+    Guess("slate");  // s incorrect, a correct
+    RectTransform* absent = scene.RowAt(0)->TileAt(0)->transform();
+    float minX = 1, maxY = 1, maxRotation = 0;
+    for (int f = 0; f < 8; ++f) {
+        minX = std::min(minX, absent->localScale.x);
+        maxY = std::max(maxY, absent->localScale.y);
+        maxRotation = std::max(maxRotation, std::abs(absent->localEulerAngles.z));
+        Frames(1);
+    }
+    EXPECT_NEAR(minX, 0.96f, 0.01f) << "absent: a squash";
+    EXPECT_NEAR(maxY, 1.04f, 0.01f);
+    EXPECT_GT(maxRotation, 0.5f) << "and a shake";
+    EXPECT_LE(maxRotation, 8.0f);
+    RectTransform* right = scene.RowAt(0)->TileAt(2)->transform();
+    Frames(16);  // tile 2 turns at 0.4 s
+    float maxScale = 1;
+    for (int f = 0; f < 14; ++f) {
+        maxScale = std::max(maxScale, right->localScale.x);
+        Frames(1);
+    }
+    EXPECT_GT(maxScale, 1.15f) << "right place: a grow to 1.2";
+    EXPECT_LT(maxScale, 1.3f);
+    Frames(60);
+    for (auto& t : scene.RowAt(0)->tiles) {
+        EXPECT_EQ(t->transform()->localScale, Vec3(1));
+        EXPECT_FLOAT_EQ(t->transform()->localEulerAngles.z, 0);
+    }
+    EXPECT_EQ(scene.Key('a')->transform()->localScale, Vec3(1));
+}

@@ -10,8 +10,6 @@ namespace {
 // Every animation first stops what still runs on the same object, so two never fight over one transform.
 void Stop(Object* target) { KillTweensOf(target); }
 
-Vec3 Times(Vec3 s, float k) { return s * k; }
-
 }  // namespace
 
 WordBoard::WordBoard() {
@@ -253,31 +251,53 @@ void WordBoard::DeactiveInvalidword() {
 
 // ---- scoring looks ----
 
+namespace {
+
+// How a tile or a key answers the mark it is given: a grow and settle, then a punch, or a squash with a shake.
+struct MarkAnimation {
+    Vec3 grow;  // scale factors on x, y, z of the current scale
+    float growSeconds;
+    Ease growEase;
+    float settleSeconds;
+    Ease settleEase;
+    float punch = 0;  // scale punch on all axes after settling; 0: none
+    float punchSeconds = 0;
+    int punchVibrato = 0;
+    float shakeSeconds = 0;  // rotation shake together with the grow; 0: none
+    float shakeDegrees = 0;
+    int shakeVibrato = 0;
+};
+
+void PlayMarkAnimation(RectTransform* tr, const MarkAnimation& m) {
+    // Whatever still runs on it (the pop of its last letter, typed a moment ago) jumps to its end first, so
+    // the scale this animation returns to is the one the tile rests at, not a moment of that pop.
+    KillTweensOf(tr, true);
+    const Vec3 s = tr->localScale;
+    auto seq = Sequence()
+                   .Append(ScaleTo(tr, Vec3(s.x * m.grow.x, s.y * m.grow.y, s.z * m.grow.z), m.growSeconds)
+                               .SetEase(m.growEase))
+                   .Append(ScaleTo(tr, s, m.settleSeconds).SetEase(m.settleEase));
+    if (m.punch > 0) seq.Append(PunchScale(tr, Vec3(m.punch), m.punchSeconds, m.punchVibrato, 0.9f));
+    if (m.shakeSeconds > 0) seq.Insert(0, ShakeRotation(tr, m.shakeSeconds, Vec3(0, 0, m.shakeDegrees), m.shakeVibrato, 90, true));
+}
+
+const MarkAnimation kTileCorrect{Vec3(1.2f), 0.12f, Ease::OutBack, 0.08f, Ease::InBack, 0.12f, 0.18f, 10};
+const MarkAnimation kTileWrongSpot{Vec3(1.1f), 0.1f, Ease::OutBack, 0.08f, Ease::InBack};
+const MarkAnimation kTileIncorrect{{0.96f, 1.04f, 1}, 0.06f, Ease::OutQuad, 0.06f, Ease::InQuad, 0, 0, 0, 0.14f, 8, 12};
+const MarkAnimation kTileOther{Vec3(1.08f), 0.08f, Ease::OutBack, 0.08f, Ease::InBack};
+const MarkAnimation kKeyCorrect{Vec3(1.12f), 0.08f, Ease::OutBack, 0.06f, Ease::InBack, 0.08f, 0.14f, 8};
+const MarkAnimation kKeyWrongSpot{Vec3(1.06f), 0.08f, Ease::OutBack, 0.06f, Ease::InBack};
+const MarkAnimation kKeyIncorrect{{0.98f, 1.02f, 1}, 0.05f, Ease::OutQuad, 0.05f, Ease::InQuad, 0, 0, 0, 0.12f, 6, 10};
+
+}  // namespace
+
 void WordBoard::UpdateTileState(Tile* tile, StateRef state) {
     tile->SetState(state);
     if (isRestoring) return;
-    RectTransform* tr = tile->transform();
-    Stop(tr);
-    Vec3 s = tr->localScale;
-    if (state == correctState) {
-        Sequence()
-            .Append(ScaleTo(tr, Times(s, 1.2f), 0.12f).SetEase(Ease::OutBack))
-            .Append(ScaleTo(tr, s, 0.08f).SetEase(Ease::InBack))
-            .Append(PunchScale(tr, Vec3(0.12f), 0.18f, 10, 0.9f));
-    } else if (state == wrongSpotState) {
-        Sequence()
-            .Append(ScaleTo(tr, Times(s, 1.1f), 0.1f).SetEase(Ease::OutBack))
-            .Append(ScaleTo(tr, s, 0.08f).SetEase(Ease::InBack));
-    } else if (state == incorrectState) {
-        Sequence()
-            .Append(ScaleTo(tr, Vec3(0.96f * s.x, 1.04f * s.y, s.z), 0.06f).SetEase(Ease::OutQuad))
-            .Append(ScaleTo(tr, s, 0.06f).SetEase(Ease::InQuad))
-            .Insert(0, ShakeRotation(tr, 0.14f, Vec3(0, 0, 8), 12, 90, true));
-    } else {
-        Sequence()
-            .Append(ScaleTo(tr, Times(s, 1.08f), 0.08f).SetEase(Ease::OutBack))
-            .Append(ScaleTo(tr, s, 0.08f).SetEase(Ease::InBack));
-    }
+    PlayMarkAnimation(tile->transform(), state == correctState     ? kTileCorrect
+                                         : state == wrongSpotState ? kTileWrongSpot
+                                         : state == incorrectState ? kTileIncorrect
+                                                                   : kTileOther);
 }
 
 namespace {
@@ -332,24 +352,13 @@ void WordBoard::UpdateKeyboardState(char letter, StateRef state) {
         Stop(l);
         ColorTo(l, Color::White(), 0.15f).SetEase(Ease::OutQuad);
     }
-    RectTransform* tr = key->transform();
-    Stop(tr);
-    Vec3 s = tr->localScale;
-    if (state == correctState) {
-        Sequence()
-            .Append(ScaleTo(tr, Times(s, 1.12f), 0.08f).SetEase(Ease::OutBack))
-            .Append(ScaleTo(tr, s, 0.06f).SetEase(Ease::InBack))
-            .Append(PunchScale(tr, Vec3(0.08f), 0.14f, 8, 0.9f));
-    } else if (state == wrongSpotState) {
-        Sequence()
-            .Append(ScaleTo(tr, Times(s, 1.06f), 0.08f).SetEase(Ease::OutBack))
-            .Append(ScaleTo(tr, s, 0.06f).SetEase(Ease::InBack));
-    } else if (state == incorrectState) {
-        Sequence()
-            .Append(ScaleTo(tr, Vec3(0.98f * s.x, 1.02f * s.y, s.z), 0.05f).SetEase(Ease::OutQuad))
-            .Append(ScaleTo(tr, s, 0.05f).SetEase(Ease::InQuad))
-            .Insert(0, ShakeRotation(tr, 0.12f, Vec3(0, 0, 6), 10, 90, true));
-    }
+    // Keys of any other look keep their scale.
+    if (state == correctState)
+        PlayMarkAnimation(key->transform(), kKeyCorrect);
+    else if (state == wrongSpotState)
+        PlayMarkAnimation(key->transform(), kKeyWrongSpot);
+    else if (state == incorrectState)
+        PlayMarkAnimation(key->transform(), kKeyIncorrect);
 }
 
 bool WordBoard::HasWon(const Row* row) const {

@@ -17,6 +17,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/settings.h"
+#include "platform/text.h"
 #include "platform/tween.h"
 #include "platform/widgets.h"
 
@@ -45,11 +46,7 @@ bool IsUnder(const GameObject* obj, const GameObject* root) {
 std::optional<std::string> Resources::LoadText(const std::string& name) const {
     // Names are the game's own; refuse anything that could leave the resource folder.
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return std::nullopt;
-    std::ifstream in(root_ + "/" + name + ".txt", std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return ReadTextFile(root_ + "/" + name + ".txt");
 }
 
 std::string FindResourceDir() {

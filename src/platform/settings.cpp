@@ -1,4 +1,5 @@
 #include "platform/settings.h"
+#include "platform/text.h"
 
 #include <fmt/core.h>
 
@@ -23,16 +24,6 @@ bool IsSecret(std::string_view key) {
     return std::find(kSecretKeys.begin(), kSecretKeys.end(), key) != kSecretKeys.end();
 }
 
-// The text of the file, or nothing when it cannot be read.
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
-
 }  // namespace
 
 Settings Settings::Load(const std::string& resourcePath, const std::string& overridePath, Log* log) {
@@ -44,7 +35,7 @@ Settings Settings::Load(const std::string& resourcePath, const std::string& over
             return;
         }
         const std::string what = "settings file " + path;
-        const auto text = ReadFile(path);
+        const auto text = ReadTextFile(path);
         if (!text) {
             WarnJson(log, what, "the file cannot be read");
             return;

@@ -1,5 +1,8 @@
 #include "platform/text.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace glimra {
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -13,6 +16,15 @@ std::vector<std::string> SplitLines(std::string_view text) {
         text.remove_prefix(end + 1);
     }
     return lines;
+}
+
+std::optional<std::string> ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
 }
 
 }  // namespace glimra

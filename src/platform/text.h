@@ -1,6 +1,7 @@
 #pragma once
 // Plain-text helpers for resources such as word lists.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,5 +11,8 @@ namespace glimra {
 /// The lines of `text`, split at "\n" with one trailing "\r" removed from each; blank lines stay as empty strings,
 /// other whitespace is kept, and a final newline does not add an empty last line.
 std::vector<std::string> SplitLines(std::string_view text);
+
+/// The whole content of the file at `path`, or nothing when it cannot be read.
+std::optional<std::string> ReadTextFile(const std::string& path);
 
 }  // namespace glimra
