@@ -126,9 +126,5 @@ inline std::string Lines(const std::vector<std::string>& lines) {
 
 inline json ReadJson(const std::string& path) { return json::parse(ReadAll(path), nullptr, false); }
 
-inline std::string CounterText(const json& dump) {
-    const json* counter = FindNode(dump["objects"][0], "Counter");
-    return counter ? (*counter)["components"]["Text"].value("text", "") : "";
-}
 
 }  // namespace program_support

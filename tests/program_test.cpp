@@ -1,26 +1,33 @@
-// End to end: the program's flags, scripts, dumps and screenshots, on the sample scene.
+// End to end: the program's flags, scripts, dumps and screenshots.
 #include "program_fixture.h"
 
 using namespace program_support;
 using nlohmann::json;
 
-TEST_F(ProgramTest, ScriptClicksTheSampleButtonAndLeavesADumpAndAScreenshot) {
-    const std::string script = Lines({"# one click on the sample", "click sampleButton", "wait 0.5",
+namespace {
+// The daily board on a known day: the scene every script here plays on.
+const std::vector<std::string> kDaily = {"--scene", "DailyGame", "--word", "crane", "--length", "5",
+                                         "--today", "2025-03-14"};
+}  // namespace
+
+TEST_F(ProgramTest, ScriptTapsAKeyAndLeavesADumpAndAScreenshot) {
+    const std::string script = Lines({"# one tap on the on-screen keyboard", "click Key_C", "wait 0.5",
                                       "screenshot " + Path("shot.png"), "dump " + Path("dump.json"), "quit"});
-    const Outcome o = RunScript(script);
+    const Outcome o = RunScript(script, kDaily);
     ASSERT_EQ(o.status, 0) << o.err;
 
     const json dump = ReadJson(Path("dump.json"));
     ASSERT_FALSE(dump.is_discarded());
-    EXPECT_EQ(dump["scene"], "Sample");
-    EXPECT_EQ(CounterText(dump), "Clicks: 1");
-    EXPECT_EQ(dump["prefs"]["SampleClicks"], 1);
-    // Frame 1 opens the scene, frame 2 is its first; the click takes a frame and the wait 30 more.
-    EXPECT_EQ(dump["time"]["frameCount"], 2 + 1 + 30);
-    // The pop has settled by now: the tiles are back at rest.
-    const json* tile = FindNode(dump["objects"][0], "Tile1");
+    EXPECT_EQ(dump["scene"], "DailyGame");
+    const json* tile = FindNode(*FindNode(dump["objects"][0], "Row_0"), "Tile_0");
     ASSERT_TRUE(tile);
+    EXPECT_EQ((*tile)["components"]["Tile"]["letter"], "c");
+    EXPECT_EQ((*tile)["components"]["Tile"]["state"], "occupiedState");
+    // The pop has settled by now: the tile is back at rest.
     EXPECT_EQ((*tile)["scale"], json::array({1, 1, 1}));
+    EXPECT_EQ(dump["prefs"]["FixedCoins"], 1);
+    // Frame 1 opens the scene, frame 2 is its first; the tap takes a frame and the wait 30 more.
+    EXPECT_EQ(dump["time"]["frameCount"], 2 + 1 + 30);
 
     const std::string png = ReadAll(Path("shot.png"));
     ASSERT_GT(png.size(), 8u);
@@ -29,14 +36,14 @@ TEST_F(ProgramTest, ScriptClicksTheSampleButtonAndLeavesADumpAndAScreenshot) {
     EXPECT_TRUE(fs::exists(Path("data/glimra.log")));
 }
 
-TEST_F(ProgramTest, StoredCountSurvivesARestart) {
-    const std::string script = "click sampleButton\nframes 1\ndump " + Path("dump.json") + "\n";
-    ASSERT_EQ(RunScript(script).status, 0);  // headless: the end of the script ends the program
-    const Outcome second = RunScript(script);
+TEST_F(ProgramTest, CoinsSpentStaySpentAfterARestart) {
+    // The first run grants 100 coins and spends 50 on a removal; the second finds 50, not a new grant.
+    ASSERT_EQ(RunScript("click NotInword\nframes 1\n", kDaily).status, 0);  // headless: the script's end ends it
+    const Outcome second = RunScript("dump " + Path("dump.json") + "\n", kDaily);
     ASSERT_EQ(second.status, 0) << second.err;
     const json dump = ReadJson(Path("dump.json"));
-    EXPECT_EQ(CounterText(dump), "Clicks: 2");
-    EXPECT_EQ(dump["prefs"]["SampleClicks"], 2);
+    EXPECT_EQ(dump["prefs"]["TotalCoins"], 50);
+    EXPECT_TRUE(dump["prefs"].contains("daily_20250314_5")) << "the removed letters were saved";
 }
 
 TEST_F(ProgramTest, MalformedScriptStopsBeforeAnythingRuns) {
@@ -48,7 +55,7 @@ TEST_F(ProgramTest, MalformedScriptStopsBeforeAnythingRuns) {
 }
 
 TEST_F(ProgramTest, FailingStepNamesItsLine) {
-    const Outcome o = RunScript("click sampleButton\nclick noSuchButton\ndump " + Path("dump.json") + "\n");
+    const Outcome o = RunScript("click Key_C\nclick noSuchButton\ndump " + Path("dump.json") + "\n", kDaily);
     EXPECT_EQ(o.status, 2);
     EXPECT_NE(o.err.find("script:2: click: no object 'noSuchButton'"), std::string::npos) << o.err;
     EXPECT_FALSE(fs::exists(Path("dump.json")));
