@@ -1,0 +1,238 @@
+#include "shell/main_menu.h"
+
+#include <cassert>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "ads/ads_manager.h"
+#include "daily/board.h"
+#include "platform/application.h"
+#include "platform/dates.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/settings.h"
+
+namespace glimra {
+
+Ref<MainMenu> MainMenu::instance;
+std::string MainMenu::selectedWord;
+int MainMenu::selectedWordIndex = 0;
+
+namespace {
+
+constexpr int kFirstRunCoins = 100;
+constexpr int kVideoCoins = 15;
+
+// The stand-in that answers for the menu once its scene has closed; one per run, on the persistent root.
+Ref<MainMenu> g_standIn;
+
+}  // namespace
+
+MainMenu::MainMenu() {
+    const Dates& dates = engine().dates();
+    const Date today = dates.Today();
+    currentdate = today.day;
+    currentMonth = dates.Format(today, "MMMM");
+    currentYear = today.year;
+}
+
+void MainMenu::Awake() {
+    if (standIn_) return;
+    if (!instance || instance->standIn_) instance = this;
+
+    // The calendar screens reach ActivateScene through `instance` from their own scenes, after this one is
+    // gone; a persistent stand-in with the same scene names takes over when this menu is destroyed.
+    if (!g_standIn) {
+        GameObject* holder = engine().persistentRoot()->CreateChild("MainMenuInstance");
+        auto* standIn = holder->AddComponent<MainMenu>();
+        standIn->standIn_ = true;
+        engine().Awaken(holder);
+        g_standIn = standIn;
+    }
+    g_standIn->Glimra = Glimra;
+    g_standIn->endlessSceneName = endlessSceneName;
+    g_standIn->wordRun = wordRun;
+    g_standIn->Calender = Calender;
+}
+
+void MainMenu::OnDestroy() {
+    // By now every Ref to this menu reads empty, so an empty `instance` means it was this one.
+    if (!standIn_ && !instance) instance = g_standIn;
+}
+
+void MainMenu::Start() {
+    if (standIn_) return;
+    if (month) month->text = currentMonth;
+    if (date) date->text = std::to_string(currentdate);
+
+    PrefStore& prefs = engine().prefs();
+    if (prefs.GetInt("FixedCoins") == 0) {
+        prefs.SetInt("TotalCoins", kFirstRunCoins);
+        prefs.SetInt("FixedCoins", 1);
+    }
+    if (AdsManager::instance) AdsManager::instance->ShowBanner();
+    UpdateCoins();
+    engine().log().Info("Cureent level :" + std::to_string(prefs.GetInt("LevelCurrent")));
+
+    const Settings& settings = engine().settings();
+    if (MoreGame.empty()) MoreGame = settings.GetString("storeLinkAndroid");
+    if (Rateus.empty()) Rateus = settings.GetString("storeLinkIos");
+}
+
+void MainMenu::UpdateCoins() {
+    if (UserMoney) UserMoney->text = std::to_string(engine().prefs().GetInt("TotalCoins"));
+}
+
+void MainMenu::StartEndlessMode() { engine().LoadScene(endlessSceneName); }
+void MainMenu::StartWordRunMode() { engine().LoadScene(wordRun); }
+void MainMenu::StartGlimradates() { engine().LoadScene(Calender); }
+
+void MainMenu::ActivateScene() {
+    engine().LoadScene(Glimra);
+    // The load swaps at the end of the frame, so a board found now belongs to the scene being left.
+    if (Board::instance) Board::instance->SetRandomWord();
+}
+
+void MainMenu::Dateselection() {
+    if (selectionPanel) selectionPanel->SetActive(false);
+    if (dateSelection) dateSelection->SetActive(true);
+    for (auto& button : Selection) {
+        if (button) button->onClick.RemoveAllListeners();
+    }
+    for (size_t i = 0; i < Selection.size(); ++i) {
+        if (!Selection[i]) continue;
+        Selection[i]->onClick.AddListener([menu = Ref<MainMenu>(this), index = static_cast<int>(i)] {
+            if (menu) menu->OnDateButtonClick(index);
+        });
+    }
+    engine().log().Info("Calendar buttons have been stored in the Selection array.");
+}
+
+void MainMenu::StoreGeneratedButtons(std::vector<Ref<Button>> generatedButtons) {
+    Selection = std::move(generatedButtons);
+    Dateselection();
+}
+
+void MainMenu::OnDateButtonClick(int index) {
+    selectedWordIndex = index;
+    std::string line = "Selected Date: Day " + std::to_string(index + 1) + " of the year";
+    // Nothing fills `words` today; the line names a word only when there is one for the day.
+    if (index >= 0 && static_cast<size_t>(index) < words.size()) line += ", Word: " + words[index];
+    engine().log().Info(line);
+    ActivateScene();
+}
+
+void MainMenu::AssignBuyButtonListeners() {
+    for (size_t i = 0; i < buyButtons.size(); ++i) {
+        if (!buyButtons[i]) continue;
+        buyButtons[i]->onClick.AddListener([menu = Ref<MainMenu>(this), index = static_cast<int>(i)] {
+            if (menu) menu->BuyItem(index);
+        });
+    }
+}
+
+void MainMenu::BuyItem(int index) {
+    assert(index >= 0 && static_cast<size_t>(index) < buttonRates.size() && "no price for this item");
+    assert(static_cast<size_t>(index) < buttonItems.size() && "an item must grant something");
+    if (index < 0 || static_cast<size_t>(index) >= buttonRates.size() ||
+        static_cast<size_t>(index) >= buttonItems.size())
+        return;
+
+    PrefStore& prefs = engine().prefs();
+    const int balance = prefs.GetInt("TotalCoins");
+    const int price = buttonRates[index];
+    if (balance < price) {
+        engine().log().Info("Not enough coins to buy this item.");
+        return;
+    }
+    const std::string& item = buttonItems[index];
+    prefs.SetInt("TotalCoins", balance - price);
+    prefs.SetInt(item, prefs.GetInt(item) + 1);
+    // Coins and booster in one flush: a crash never keeps the one without the other.
+    prefs.Save();
+    UpdateCoins();
+    engine().log().Info("Item bought, cost: " + std::to_string(price) +
+                        " coins. Remaining coins: " + std::to_string(balance - price));
+}
+
+void MainMenu::CoinsRewardedVideo() {
+    if (!AdsManager::instance) {
+        engine().log().Warning("No ad service: the coin video cannot be shown");
+        return;
+    }
+    AdsManager::instance->ShowRewardedAd([menu = Ref<MainMenu>(this)] {
+        if (menu) {
+            menu->CoinsRewarded();
+            return;
+        }
+        // The player earned the coins even if the menu closed while the video played.
+        PrefStore& prefs = engine().prefs();
+        prefs.SetInt("TotalCoins", prefs.GetInt("TotalCoins") + kVideoCoins);
+    });
+}
+
+void MainMenu::CoinsRewarded() {
+    PrefStore& prefs = engine().prefs();
+    prefs.SetInt("TotalCoins", prefs.GetInt("TotalCoins") + kVideoCoins);
+    UpdateCoins();
+    if (rewardedPanel) rewardedPanel->SetActive(true);
+}
+
+void MainMenu::GoalPanel() {
+    if (goalPanel) goalPanel->SetActive(true);
+    if (selectionPanel) selectionPanel->SetActive(false);
+}
+
+void MainMenu::GoalPaneloff() {
+    if (goalPanel) goalPanel->SetActive(false);
+    if (selectionPanel) selectionPanel->SetActive(true);
+}
+
+void MainMenu::backselection() {
+    if (dateSelection) dateSelection->SetActive(false);
+    if (selectionPanel) selectionPanel->SetActive(true);
+    if (goalPanel) goalPanel->SetActive(false);
+}
+
+void MainMenu::Quitpanel() {
+    if (ExitPanel) ExitPanel->SetActive(true);
+    if (AdsManager::instance) AdsManager::instance->ShowMRec();
+    if (Canvas) Canvas->SetActive(false);
+}
+
+void MainMenu::MainMenuOn() {
+    if (ExitPanel) ExitPanel->SetActive(false);
+    if (Canvas) Canvas->SetActive(true);
+    if (AdsManager::instance) AdsManager::instance->HideMRec();
+}
+
+void MainMenu::QuiteGame() { engine().Quit(); }
+
+void MainMenu::MoreGames() {
+    if (MoreGame.empty()) {
+        engine().log().Warning("No store link for more games (setting \"storeLinkAndroid\")");
+        return;
+    }
+    engine().app().OpenURL(MoreGame);
+}
+
+void MainMenu::RateUs() {
+    if (Rateus.empty()) {
+        engine().log().Warning("No store link for rating the game (setting \"storeLinkIos\")");
+        return;
+    }
+    engine().app().OpenURL(Rateus);
+}
+
+void MainMenu::DumpFields(nlohmann::json& out) const {
+    out["standIn"] = standIn_;
+    out["Glimra"] = Glimra;
+    out["Calender"] = Calender;
+    out["currentdate"] = currentdate;
+    out["currentMonth"] = currentMonth;
+    out["selectedWordIndex"] = selectedWordIndex;
+}
+
+}  // namespace glimra

@@ -1,0 +1,331 @@
+#include "shell/menu_scene.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/engine.h"
+#include "platform/widgets.h"
+#include "shell/main_menu.h"
+
+namespace glimra {
+
+namespace {
+
+// ---- palette: the daily game's, so the screens read as one game ----
+
+constexpr Color kInk = Color::Hex(0x1F2430);
+constexpr Color kMutedInk = Color::Hex(0x5C6473);
+constexpr Color kSkyTop = Color::Hex(0xF3F5FB);
+constexpr Color kSkyBottom = Color::Hex(0xD9E1F0);
+constexpr Color kSurface = Color::Hex(0xFFFFFF);
+constexpr Color kSoftSurface = Color::Hex(0xEDF0F6);
+constexpr Color kAccent = Color::Hex(0x4C6EF5);
+constexpr Color kGreen = Color::Hex(0x2A8F4C);
+constexpr Color kAmber = Color::Hex(0xF2C037);
+constexpr Color kCoinGold = Color::Hex(0xF0B429);
+constexpr Color kRemoveRed = Color::Hex(0xE0605A);
+constexpr Color kVeil = Color::Hex(0x1F2430, 0.45f);  // behind a card that sits over the menu
+
+// The shop's boosters: preference key, price in coins, what it does, icon and its colour. A little under what
+// the same booster costs when paid in coins during a game, so buying ahead is worth it.
+struct ShopItem {
+    const char* key;
+    int price;
+    const char* caption;
+    const char* icon;
+    Color iconColor;
+};
+constexpr ShopItem kShopItems[] = {
+    {"Boster", 60, "Reveal a letter", "bulb", kCoinGold},
+    {"Boom", 40, "Remove letters", "close", kRemoveRed},
+};
+
+// ---- building blocks ----
+
+GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0}) {
+    GameObject* o = parent->CreateChild(std::move(name));
+    o->transform()->Place(anchor, size, offset);
+    return o;
+}
+
+GameObject* Stretched(GameObject* parent, std::string name) {
+    GameObject* o = parent->CreateChild(std::move(name));
+    o->transform()->Stretch();
+    return o;
+}
+
+std::shared_ptr<Sprite> Rounded(const std::string& name, float radius, const char* icon = "") {
+    auto s = MakeRoundedRect(name, radius);
+    s->icon = icon;
+    return s;
+}
+
+// Only buttons and cards take pointer hits; decoration lets them through.
+Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool catchesHits = false) {
+    auto* image = obj->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->raycastTarget = catchesHits;
+    return image;
+}
+
+Text* AddText(GameObject* obj, std::string text, float fontSize, Color color, bool bold,
+              TextAlign align = TextAlign::Center) {
+    auto* label = obj->AddComponent<Text>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->color = color;
+    label->bold = bold;
+    label->align = align;
+    return label;
+}
+
+Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Color color, bool bold,
+                   TextAlign align = TextAlign::Center) {
+    return AddText(Stretched(parent, std::move(name)), std::move(text), fontSize, color, bold, align);
+}
+
+GameObject* AddIcon(GameObject* parent, std::string name, const char* icon, Vec2 anchor, Vec2 size, Vec2 offset,
+                    Color color) {
+    GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
+    AddImage(o, Rounded(o->name, 0, icon), color);
+    return o;
+}
+
+Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color) {
+    AddImage(obj, std::move(sprite), color, true);
+    return obj->AddComponent<Button>();
+}
+
+// Clicks call `operation` on the menu for as long as it lives.
+void Wire(Button* button, MainMenu* menu, void (MainMenu::*operation)()) {
+    button->onClick.AddListener([ref = Ref<MainMenu>(menu), operation] {
+        if (MainMenu* m = ref.get()) (m->*operation)();
+    });
+}
+
+// A pill with a caption, white on a colour or ink on white.
+Button* AddPill(GameObject* parent, std::string name, std::string caption, Vec2 anchor, Vec2 size, Vec2 offset,
+                Color fill, Color ink) {
+    GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
+    Button* b = AddButton(o, Rounded(o->name, size.y / 2), fill);
+    AddTextChild(o, "Label", std::move(caption), 42, ink, true);
+    return b;
+}
+
+// A full-screen layer with a veil that swallows presses, and a centred white card on it; hidden at first.
+GameObject* AddModal(GameObject* parent, std::string name, Vec2 cardSize, GameObject** card) {
+    GameObject* layer = Stretched(parent, std::move(name));
+    AddImage(Stretched(layer, "Veil"), nullptr, kVeil, true);
+    *card = Placed(layer, "Card", {0.5f, 0.5f}, cardSize);
+    AddImage(*card, Rounded("Card", 48), kSurface, true);
+    layer->SetActive(false);
+    return layer;
+}
+
+void AddCardTitle(GameObject* card, std::string text, float fromTop = 50) {
+    AddText(Placed(card, "Title", {0.5f, 1}, {card->transform()->sizeDelta.x - 160, 100}, {0, -fromTop}),
+            std::move(text), 64, kInk, true);
+}
+
+// ---- parts of the scene ----
+
+void BuildBackground(GameObject* root) {
+    GameObject* bg = Stretched(root, "Background");
+    Image* image = AddImage(bg, nullptr, Color::White());
+    if (auto m = FindShaderMaterial("UI/Default")) {
+        m->SetColor("_GradientTop", kSkyTop);
+        m->SetColor("_GradientBottom", kSkyBottom);
+        m->SetColor("_Color", Color::White());
+        image->material = m;
+    } else {
+        image->color = kSkyTop;
+    }
+}
+
+void BuildTopBar(GameObject* canvas, MainMenu* menu) {
+    GameObject* bar = Placed(canvas, "TopBar", {0.5f, 1}, {1080, 120}, {0, -40});
+
+    GameObject* video = Placed(bar, "CoinsRewardedVideo", {0, 0.5f}, {250, 88}, {40, 0});
+    Wire(AddButton(video, Rounded(video->name, 44), kGreen), menu, &MainMenu::CoinsRewardedVideo);
+    AddIcon(video, "VideoIcon", "video", {0, 0.5f}, {60, 60}, {22, 0}, Color::White());
+    GameObject* videoCoins = Placed(video, "Reward", {1, 0.5f}, {150, 72}, {-18, 0});
+    AddText(videoCoins, "+15", 44, Color::White(), true, TextAlign::Right);
+
+    GameObject* coins = Placed(bar, "Coins", {1, 0.5f}, {250, 88}, {-40, 0});
+    AddImage(coins, Rounded("Coins", 44), kSurface);
+    AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {18, 0}, kCoinGold);
+    menu->UserMoney = AddText(Placed(coins, "UserMoney", {1, 0.5f}, {160, 72}, {-22, 0}), "0", 44, kInk, true,
+                              TextAlign::Right);
+}
+
+void BuildTitle(GameObject* canvas, MainMenu* menu) {
+    AddText(Placed(canvas, "Title", {0.5f, 1}, {1000, 170}, {0, -190}), "Glimra", 150, kAccent, true);
+    AddText(Placed(canvas, "Tagline", {0.5f, 1}, {1000, 60}, {0, -360}), "Find the hidden word", 42, kMutedInk,
+            false);
+
+    // Today as a page of a wall calendar: the month over the day.
+    GameObject* page = Placed(canvas, "Today", {0.5f, 1}, {300, 270}, {0, -450});
+    AddImage(page, Rounded("Today", 40), kSurface);
+    GameObject* strip = Placed(page, "Strip", {0.5f, 1}, {300, 80});
+    AddImage(strip, Rounded("Strip", 40), kAccent);
+    // Squares the strip's lower corners, so it reads as the top of the page.
+    AddImage(Placed(strip, "Square", {0.5f, 0}, {300, 40}, {0, 0}), nullptr, kAccent);
+    menu->month = AddTextChild(strip, "month", menu->currentMonth, 40, Color::White(), true);
+    menu->date = AddText(Placed(page, "date", {0.5f, 0}, {300, 190}), std::to_string(menu->currentdate), 130, kInk,
+                         true);
+}
+
+// One game mode: a wide button with an icon well, the mode's name and a line about it.
+Button* AddModeButton(GameObject* panel, std::string name, float fromTop, Color fill, Color ink, const char* icon,
+                      const char* title, const char* about) {
+    GameObject* o = Placed(panel, std::move(name), {0.5f, 1}, {880, 170}, {0, -fromTop});
+    Button* b = AddButton(o, Rounded(o->name, 48), fill);
+    GameObject* well = Placed(o, "Icon", {0, 0.5f}, {114, 114}, {32, 0});
+    AddImage(well, MakeCircle("Icon"), Color(1, 1, 1, 0.22f));
+    AddIcon(well, "Glyph", icon, {0.5f, 0.5f}, {70, 70}, {0, 0}, ink);
+    AddText(Placed(o, "Label", {0, 1}, {640, 80}, {180, -24}), title, 54, ink, true, TextAlign::Left);
+    Text* line = AddText(Placed(o, "About", {0, 0}, {640, 56}, {180, 26}), about, 34, ink, false, TextAlign::Left);
+    line->color.a = 0.85f;
+    return b;
+}
+
+void BuildModes(GameObject* canvas, MainMenu* menu) {
+    GameObject* panel = Placed(canvas, "selectionPanel", {0.5f, 1}, {1080, 570}, {0, -770});
+    menu->selectionPanel = panel;
+
+    Button* daily = AddModeButton(panel, "dailyWord", 0, kAccent, Color::White(), "play", "Daily Challenge",
+                                  "A word for every day of the year");
+    Wire(daily, menu, &MainMenu::StartGlimradates);
+    menu->dailyWord = daily;
+    Button* endless =
+        AddModeButton(panel, "endlessButton", 200, kGreen, Color::White(), "play", "Endless", "Word after word");
+    Wire(endless, menu, &MainMenu::StartEndlessMode);
+    menu->endlessButton = endless;
+    Wire(AddModeButton(panel, "StartWordRunMode", 400, kAmber, kInk, "play", "Levels", "Climb level by level"), menu,
+         &MainMenu::StartWordRunMode);
+}
+
+void BuildShop(GameObject* canvas, MainMenu* menu) {
+    GameObject* shop = Placed(canvas, "Shop", {0.5f, 1}, {960, 300}, {0, -1370});
+    AddImage(shop, Rounded("Shop", 44), kSurface);
+    AddText(Placed(shop, "Title", {0, 1}, {500, 70}, {44, -22}), "Shop", 46, kInk, true, TextAlign::Left);
+    AddText(Placed(shop, "About", {1, 1}, {500, 70}, {-44, -22}), "Boosters for coins", 34, kMutedInk, false,
+            TextAlign::Right);
+
+    int i = 0;
+    for (const ShopItem& item : kShopItems) {
+        GameObject* o = Placed(shop, "buyButtons_" + std::to_string(i), {0.5f, 0}, {430, 170},
+                               {i == 0 ? -230.0f : 230.0f, 26});
+        Button* b = AddButton(o, Rounded(o->name, 36), kSoftSurface);
+        GameObject* well = Placed(o, "Icon", {0, 0.5f}, {104, 104}, {22, 0});
+        AddImage(well, MakeCircle("Icon"), kSurface);
+        AddIcon(well, "Glyph", item.icon, {0.5f, 0.5f}, {68, 68}, {0, 0}, item.iconColor);
+        AddText(Placed(o, "Label", {0, 1}, {290, 64}, {140, -26}), item.caption, 36, kInk, true, TextAlign::Left);
+        GameObject* price = Placed(o, "Price", {0, 0}, {200, 60}, {140, 28});
+        AddIcon(price, "CoinIcon", "coin", {0, 0.5f}, {48, 48}, {0, 0}, kCoinGold);
+        AddText(Placed(price, "Amount", {1, 0.5f}, {140, 60}), std::to_string(item.price), 40, kInk, true,
+                TextAlign::Left);
+        menu->buyButtons.emplace_back(b);
+        menu->buttonRates.push_back(item.price);
+        menu->buttonItems.emplace_back(item.key);
+        ++i;
+    }
+}
+
+void BuildLinks(GameObject* canvas, MainMenu* menu) {
+    GameObject* row = Placed(canvas, "Links", {0.5f, 0}, {1000, 100}, {0, 200});
+    Wire(AddPill(row, "RateUs", "Rate us", {0.5f, 0.5f}, {300, 100}, {-330, 0}, kSurface, kInk), menu,
+         &MainMenu::RateUs);
+    Wire(AddPill(row, "MoreGames", "More games", {0.5f, 0.5f}, {300, 100}, {0, 0}, kSurface, kInk), menu,
+         &MainMenu::MoreGames);
+    Wire(AddPill(row, "Quitpanel", "Exit", {0.5f, 0.5f}, {300, 100}, {330, 0}, kSurface, kInk), menu,
+         &MainMenu::Quitpanel);
+}
+
+void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
+    GameObject* card = nullptr;
+    GameObject* panel = AddModal(canvas, "rewardedPanel", {820, 620}, &card);
+    AddCardTitle(card, "Thanks for watching");
+    GameObject* reward = Placed(card, "Reward", {0.5f, 0.5f}, {340, 130}, {0, 30});
+    AddImage(reward, Rounded("Reward", 65), kSoftSurface);
+    AddIcon(reward, "CoinIcon", "coin", {0, 0.5f}, {90, 90}, {26, 0}, kCoinGold);
+    AddText(Placed(reward, "Amount", {1, 0.5f}, {200, 100}, {-30, 0}), "+15", 64, kInk, true, TextAlign::Right);
+    Button* ok = AddPill(card, "CloseRewardedPanel", "Great!", {0.5f, 0}, {420, 120}, {0, 60}, kAccent,
+                         Color::White());
+    ok->onClick.AddListener([ref = Ref<GameObject>(panel)] {
+        if (ref) ref->SetActive(false);
+    });
+    menu->rewardedPanel = panel;
+}
+
+void BuildGoalPanel(GameObject* canvas, MainMenu* menu) {
+    GameObject* card = nullptr;
+    GameObject* panel = AddModal(canvas, "goalPanel", {900, 640}, &card);
+    AddCardTitle(card, "Goals");
+    AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, 240}, {0, 20}),
+            "Play every day of the month.\nWin to earn 50 coins each time.", 42, kInk, false);
+    Wire(AddPill(card, "GoalPaneloff", "Close", {0.5f, 0}, {420, 120}, {0, 60}, kAccent, Color::White()), menu,
+         &MainMenu::GoalPaneloff);
+    menu->goalPanel = panel;
+}
+
+void BuildDateSelection(GameObject* canvas, MainMenu* menu) {
+    GameObject* card = nullptr;
+    GameObject* panel = AddModal(canvas, "dateSelection", {900, 640}, &card);
+    AddCardTitle(card, "Pick a day");
+    AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, 200}, {0, 20}), "Choose a day of the year to play.", 42,
+            kMutedInk, false);
+    Button* back = AddPill(card, "backtoselection", "Back", {0.5f, 0}, {420, 120}, {0, 60}, kAccent, Color::White());
+    Wire(back, menu, &MainMenu::backselection);
+    menu->backtoselection = back;
+    menu->dateSelection = panel;
+}
+
+// The exit confirmation: the card leaves its middle free for the medium-rectangle ad shown with it.
+void BuildExitPanel(GameObject* menuObj, MainMenu* menu) {
+    GameObject* panel = Stretched(menuObj, "ExitPanel");
+    GameObject* card = Placed(panel, "Card", {0.5f, 0.5f}, {960, 1360});
+    AddImage(card, Rounded("Card", 48), kSurface, true);
+    AddCardTitle(card, "Leave Glimra?", 60);
+    AddText(Placed(card, "Text", {0.5f, 1}, {840, 60}, {0, -160}), "Your coins and progress are saved.", 40,
+            kMutedInk, false);
+    GameObject* adSpace = Placed(card, "AdSpace", {0.5f, 0.5f}, {840, 700}, {0, 30});
+    AddImage(adSpace, Rounded("AdSpace", 28), kSoftSurface);
+    AddTextChild(adSpace, "Label", "Advertisement", 34, kMutedInk, false);
+    Wire(AddPill(card, "MainMenuOn", "Keep playing", {0.5f, 0}, {400, 120}, {-215, 60}, kAccent, Color::White()),
+         menu, &MainMenu::MainMenuOn);
+    Wire(AddPill(card, "QuiteGame", "Quit", {0.5f, 0}, {400, 120}, {215, 60}, kSoftSurface, kInk), menu,
+         &MainMenu::QuiteGame);
+    panel->SetActive(false);
+    menu->ExitPanel = panel;
+}
+
+}  // namespace
+
+void BuildMainMenuScene(GameObject* root) {
+    // The background sits outside `Canvas`, so the exit panel keeps it while the menu layer is hidden.
+    BuildBackground(root);
+    GameObject* menuObj = Stretched(root, "MainMenu");
+    auto* menu = menuObj->AddComponent<MainMenu>();
+    menu->Glimra = "DailyGame";
+    menu->endlessSceneName = "Endless";
+    menu->wordRun = "Levels";
+    menu->Calender = "Calendar";
+
+    GameObject* canvas = Stretched(menuObj, "Canvas");
+    menu->Canvas = canvas;
+    BuildTopBar(canvas, menu);
+    BuildTitle(canvas, menu);
+    BuildModes(canvas, menu);
+    BuildShop(canvas, menu);
+    BuildLinks(canvas, menu);
+    BuildGoalPanel(canvas, menu);
+    BuildDateSelection(canvas, menu);
+    BuildRewardedPanel(canvas, menu);
+    BuildExitPanel(menuObj, menu);
+    menu->AssignBuyButtonListeners();
+}
+
+}  // namespace glimra

@@ -1,0 +1,15 @@
+#pragma once
+// The main menu scene: title, coins, today's date, the three game modes, the booster shop, the coin video,
+// the store links and the exit panel.
+
+namespace glimra {
+
+class GameObject;
+
+/// Scene name of the main menu.
+inline constexpr const char* kMainMenuSceneName = "MainMenu";
+
+/// Builds the main menu scene under `root` (its MainMenu opens "Calendar", "Endless", "Levels" and "DailyGame").
+void BuildMainMenuScene(GameObject* root);
+
+}  // namespace glimra

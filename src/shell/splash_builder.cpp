@@ -1,0 +1,110 @@
+#include "shell/splash_builder.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/engine.h"
+#include "platform/widgets.h"
+#include "shell/splash_scene.h"
+
+namespace glimra {
+
+namespace {
+
+// The daily game's palette.
+constexpr Color kInk = Color::Hex(0x1F2430);
+constexpr Color kMutedInk = Color::Hex(0x5C6473);
+constexpr Color kSkyTop = Color::Hex(0xF3F5FB);
+constexpr Color kSkyBottom = Color::Hex(0xD9E1F0);
+constexpr Color kSurface = Color::Hex(0xFFFFFF);
+constexpr Color kAccent = Color::Hex(0x4C6EF5);
+constexpr Color kCorrect = Color::Hex(0x2A8F4C);
+constexpr Color kWrongSpot = Color::Hex(0xF2C037);
+constexpr Color kIncorrect = Color::Hex(0x4A4F59);
+
+constexpr float kBarWidth = 760;
+constexpr float kBarHeight = 36;
+
+GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0}) {
+    GameObject* o = parent->CreateChild(std::move(name));
+    o->transform()->Place(anchor, size, offset);
+    return o;
+}
+
+Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color) {
+    auto* image = obj->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+Text* AddText(GameObject* obj, std::string text, float fontSize, Color color, bool bold) {
+    auto* label = obj->AddComponent<Text>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->color = color;
+    label->bold = bold;
+    return label;
+}
+
+void BuildBackground(GameObject* root) {
+    GameObject* bg = root->CreateChild("Background");
+    bg->transform()->Stretch();
+    Image* image = AddImage(bg, nullptr, Color::White());
+    if (auto m = FindShaderMaterial("UI/Default")) {
+        m->SetColor("_GradientTop", kSkyTop);
+        m->SetColor("_GradientBottom", kSkyBottom);
+        m->SetColor("_Color", Color::White());
+        image->material = m;
+    } else {
+        image->color = kSkyTop;
+    }
+}
+
+// The game's name spelt on tiles in the three marks of a scored guess.
+void BuildLogo(GameObject* parent) {
+    const char* word = "GLIMRA";
+    const Color fills[] = {kCorrect, kWrongSpot, kIncorrect, kCorrect, kIncorrect, kWrongSpot};
+    constexpr float kTile = 136, kGap = 12;
+    GameObject* logo = Placed(parent, "Logo", {0.5f, 0.5f}, {6 * kTile + 5 * kGap, kTile}, {0, 240});
+    logo->AddComponent<LineLayout>()->spacing = kGap;
+    for (int i = 0; i < 6; ++i) {
+        GameObject* tile = logo->CreateChild(std::string("Tile_") + word[i]);
+        tile->transform()->sizeDelta = {kTile, kTile};
+        AddImage(tile, MakeRoundedRect(tile->name, 18), fills[i]);
+        GameObject* letter = tile->CreateChild("Letter");
+        letter->transform()->Stretch();
+        AddText(letter, std::string(1, word[i]), 84, fills[i] == kWrongSpot ? kInk : Color::White(), true);
+    }
+}
+
+}  // namespace
+
+void BuildSplashScene(GameObject* root) {
+    BuildBackground(root);
+    GameObject* canvas = root->CreateChild("Canvas");
+    canvas->transform()->Stretch();
+    auto* splash = canvas->AddComponent<splashScene>();
+    splash->sceneName = "MainMenu";
+
+    BuildLogo(canvas);
+    AddText(Placed(canvas, "Title", {0.5f, 0.5f}, {1000, 130}, {0, 60}), "Glimra", 110, kAccent, true);
+    AddText(Placed(canvas, "Tagline", {0.5f, 0.5f}, {1000, 60}, {0, -30}), "A new word every day", 42, kMutedInk,
+            false);
+
+    GameObject* track = Placed(canvas, "LoadingBar", {0.5f, 0}, {kBarWidth, kBarHeight}, {0, 420});
+    AddImage(track, MakeRoundedRect("LoadingBar", kBarHeight / 2), kSurface);
+    GameObject* fill = Placed(track, "loadingFillImage", {0, 0.5f}, {kBarWidth, kBarHeight});
+    Image* fillImage = AddImage(fill, MakeRoundedRect("loadingFillImage", kBarHeight / 2), kAccent);
+    fillImage->fillMethod = Image::FillMethod::Horizontal;
+    fillImage->fillAmount = 0;
+    splash->loadingFillImage = fillImage;
+
+    splash->percentageText = AddText(Placed(canvas, "percentageText", {0.5f, 0}, {400, 70}, {0, 330}), "0%", 44,
+                                     kInk, true);
+    AddText(Placed(canvas, "Loading", {0.5f, 0}, {600, 50}, {0, 490}), "Loading", 34, kMutedInk, false);
+}
+
+}  // namespace glimra

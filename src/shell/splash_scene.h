@@ -1,0 +1,49 @@
+#pragma once
+// The splash: a fixed-pace loading count over the main menu's background load, and the small component that
+// takes a screen back to a named scene.
+
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/widgets.h"
+
+namespace glimra {
+
+/// Counts 0 % to 89 % at 0.05 s steps of game time, then shows 100 % and lets the menu, loaded in the
+/// background meanwhile, replace the splash: at least 4.45 s of game time however fast the menu loads.
+class splashScene : public Behaviour {
+public:
+    /// The scene loaded behind the splash (the main menu).
+    std::string sceneName = "MainMenu";
+    /// The percentage label and the bar (fill amount 0..1); either may be absent.
+    Ref<Text> percentageText;
+    Ref<Image> loadingFillImage;
+    /// The background load, held back from activation until the count is done; empty before it starts.
+    std::shared_ptr<AsyncOperation> operation;
+
+    /// Shows `progress` (0..100) followed by "%".
+    void UpdateText(int progress);
+    /// Sets the bar's fill amount to `progress` (0..1).
+    void UpdateLoaderBarFill(float progress);
+    /// The loading count; it ends once it has allowed the scene to replace the splash.
+    Routine LoadAsyncScene(std::string sceneToLoad);
+
+    const char* TypeName() const override { return "splashScene"; }
+
+protected:
+    void Start() override;
+};
+
+/// A button's way back: loads the scene named `Menu`, replacing the current one.
+class BacktoMainmenu : public Behaviour {
+public:
+    std::string Menu = "MainMenu";
+
+    /// Loads `Menu` at the end of this frame.
+    void Sceneswitch();
+
+    const char* TypeName() const override { return "BacktoMainmenu"; }
+};
+
+}  // namespace glimra
