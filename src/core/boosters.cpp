@@ -47,26 +47,30 @@ void WordBoard::RefreshLabels() {
 void WordBoard::searchLetter() {
     // A booster after the game ended, or during a reveal, would write into a finished row: it does nothing.
     if (!BoostersAllowed()) return;
+    // Nothing left to reveal in this row: nothing to pay for.
+    if (!isAllLetterRevealed() && PayForReveal()) ShowRandomLetter();
+    if (isAllLetterRevealed()) {
+        if (logsBoosterSteps) engine().log().Info("All letters have been revealed!");
+        if (Button* b = showLetter.get()) b->interactable = false;
+    }
+}
+
+bool WordBoard::PayForReveal() {
     PrefStore& prefs = engine().prefs();
     const int shownCoins = Shown(UserMoney);
     const int shownBoosters = Shown(Booster);
-    if (isAllLetterRevealed()) {
-        // Nothing left to reveal in this row: nothing to pay for.
-    } else if (shownCoins >= kRevealPrice) {
+    if (shownCoins >= kRevealPrice) {
         const int stored = prefs.GetInt("TotalCoins");
-        if (stored >= kRevealPrice) {
-            ShowRandomLetter();
-            prefs.SetInt("TotalCoins", stored - kRevealPrice);
-            prefs.Save();
-        }
-    } else if (shownBoosters > 0) {
-        ShowRandomLetter();
-        prefs.SetInt("Boster", shownBoosters - 1);
+        if (stored < kRevealPrice) return false;
+        prefs.SetInt("TotalCoins", stored - kRevealPrice);
         prefs.Save();
-        if (Text* t = Booster.get()) t->text = std::to_string(shownBoosters - 1);
+        return true;
     }
-    if (isAllLetterRevealed())
-        if (Button* b = showLetter.get()) b->interactable = false;
+    if (shownBoosters <= 0) return false;
+    prefs.SetInt("Boster", shownBoosters - 1);
+    prefs.Save();
+    if (Text* t = Booster.get()) t->text = std::to_string(shownBoosters - 1);
+    return true;
 }
 
 void WordBoard::ShowRandomLetter() {
@@ -79,10 +83,14 @@ void WordBoard::ShowRandomLetter() {
     } while (std::find(revealedIndices.begin(), revealedIndices.end(), p) != revealedIndices.end());
     revealedIndices.push_back(p);
     PlaceRandomLetterInTile(w[p], p);
+    if (logsBoosterSteps) engine().log().Info(std::string("Revealed Letter is: ") + w[p]);
+    OnLetterRevealed(w[p], p);
 }
 
 void WordBoard::PlaceRandomLetterInTile(char randomLetter, int position) {
     if (Row* row = ActiveRow()) row->RevealLetter(randomLetter, position);
+    if (logsBoosterSteps)
+        engine().log().Info(std::string("Letter ") + randomLetter + " placed at position: " + std::to_string(position));
 }
 
 bool WordBoard::isAllLetterRevealed() const { return revealedIndices.size() >= word.size(); }
@@ -109,11 +117,24 @@ void WordBoard::NotInword() {
     if (Text* t = Boom.get()) t->text = std::to_string(owned - 1);
 }
 
+namespace {
+std::string Joined(const std::vector<char>& letters) {
+    std::string out;
+    for (char c : letters) {
+        if (!out.empty()) out += ", ";
+        out += c;
+    }
+    return out;
+}
+}  // namespace
+
 void WordBoard::CompareLetters(const std::string& inputWord) {
     remainingLettersInInspector.clear();
     const std::string lower = Lower(inputWord);
     for (char c : alphabet)
         if (lower.find(c) == std::string::npos) remainingLettersInInspector.push_back(c);
+    if (logsBoosterSteps)
+        engine().log().Info("Letters not present in the input word: " + Joined(remainingLettersInInspector));
 }
 
 namespace {
@@ -130,7 +151,11 @@ void WordBoard::CollectButtonLetters() {
     for (auto& k : LetterButtons()) {
         const Button* b = k.get();
         RichText* label = b ? AdvancedLabel(b) : nullptr;
-        if (!label) continue;
+        if (!label) {
+            if (b && logsBoosterSteps)
+                engine().log().Warning("Button " + b->gameObject()->name + " has no RichText label with a letter: skipped");
+            continue;
+        }
         buttonLetters.emplace_back(1, label->text[0]);
         if (!joined.empty()) joined += ", ";
         joined += buttonLetters.back();
@@ -151,6 +176,10 @@ bool WordBoard::RemoveRandomLetters() {
         OnLetterRemoved(letter);
         remainingLettersInInspector.erase(remainingLettersInInspector.begin() + i);
     }
+    if (logsBoosterSteps) {
+        engine().log().Info("Removed Letters: " + Joined(removedLettersInspector));
+        engine().log().Info("Updated Remaining Letters: " + Joined(remainingLettersInInspector));
+    }
     UpdateButtonColors();
     return true;
 }
@@ -170,6 +199,7 @@ void WordBoard::UpdateButtonColors() {
         }
         KillTweensOf(label);
         label->color = Color::White();
+        if (logsBoosterSteps) engine().log().Info(std::string("Changed colors for letter: ") + c);
     }
 }
 

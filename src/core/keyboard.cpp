@@ -11,6 +11,12 @@ void Keyboard::Awake() {
     if (!instance) instance = this;
 }
 
+Ref<Keyboardsecond> Keyboardsecond::instance;
+
+void Keyboardsecond::Awake() {
+    if (!instance) instance = this;
+}
+
 void KeyboardBase::Start() {
     for (auto& ref : letterButtons) {
         Button* b = ref.get();

@@ -40,4 +40,18 @@ protected:
     WordBoard* DrivenBoard() const override { return board.get(); }
 };
 
+/// The endless board's keyboard: it refuses keys whose label is empty.
+class Keyboardsecond : public KeyboardBase {
+public:
+    static Ref<Keyboardsecond> instance;
+    /// The endless board to drive; set with the scene.
+    Ref<WordBoard> board2;
+    const char* TypeName() const override { return "Keyboardsecond"; }
+
+protected:
+    void Awake() override;
+    WordBoard* DrivenBoard() const override { return board2.get(); }
+    bool RefusesEmptyLabels() const override { return true; }
+};
+
 }  // namespace glimra

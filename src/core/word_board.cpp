@@ -49,48 +49,62 @@ void WordBoard::PollPhysicalKeys() {
     if (!row || revealing_) return;
     Input& in = engine().input();
     if (in.GetKeyDown(Key::Backspace)) {
+        BeforeEntry();
+        const bool moved = columnIndex > 0;
         columnIndex = std::max(0, columnIndex - 1);
         if (Tile* t = row->TileAt(columnIndex)) {
             t->SetLetter(0);
             t->SetState(emptyState);
         }
         DeactiveInvalidword();
+        if (moved) OnInputMoved(-1, false);
     } else if (columnIndex < row->size()) {
         for (int k = 0; k < 26; ++k) {
             if (!in.GetKeyDown(static_cast<Key>(k))) continue;
+            BeforeEntry();
             row->TypeLetter(static_cast<char>('a' + k), columnIndex);
-            if (Tile* t = row->TileAt(columnIndex)) t->SetState(occupiedState);
+            if (Tile* t = row->TileAt(columnIndex)) {
+                t->SetState(occupiedState);
+                if (PopsPhysicalLetters()) PopTile(t);
+            }
             ++columnIndex;
+            OnInputMoved(1, false);
             break;  // one letter a frame: a second key in the same frame is lost
         }
     } else if (in.GetKeyDown(Key::Return)) {
+        BeforeEntry();
         SubmitRow(row);
     }
+}
+
+void WordBoard::PopTile(Tile* tile) {
+    RectTransform* tr = tile->transform();
+    Stop(tr);
+    Sequence()
+        .Append(ScaleTo(tr, 1.12f, 0.06f).SetEase(Ease::Linear))
+        .Append(ScaleTo(tr, 1.0f, 0.06f).SetEase(Ease::Linear));
 }
 
 void WordBoard::HandleLetterInput(char letter) {
     Row* row = ActiveRow();
     if (!row || revealing_ || !enabled()) return;
+    BeforeEntry();
     if (columnIndex >= row->size()) return;
     row->TypeLetter(letter, columnIndex);
     Tile* t = row->TileAt(columnIndex);
     if (t) {
         t->SetState(occupiedState);
-        if (!isRestoring) {
-            RectTransform* tr = t->transform();
-            Stop(tr);
-            Sequence()
-                .Append(ScaleTo(tr, 1.12f, 0.06f).SetEase(Ease::Linear))
-                .Append(ScaleTo(tr, 1.0f, 0.06f).SetEase(Ease::Linear));
-        }
+        if (!isRestoring) PopTile(t);
     }
     if (Tile* next = row->TileAt(columnIndex + 1)) next->SetState(availableForInputState);
     ++columnIndex;
+    OnInputMoved(1, true);
 }
 
 void WordBoard::HandleBackspace() {
     Row* row = ActiveRow();
     if (!row || revealing_ || !enabled()) return;
+    BeforeEntry();
     if (columnIndex <= 0) return;
     --columnIndex;
     if (Tile* t = row->TileAt(columnIndex)) t->SetLetter(0);
@@ -114,13 +128,15 @@ void WordBoard::HandleBackspace() {
         }
     }
     DeactiveInvalidword();
+    OnInputMoved(-1, true);
 }
 
 void WordBoard::HandleEnter() {
     Row* row = ActiveRow();
     if (!row || revealing_ || !enabled()) return;
+    BeforeEntry();
     TestingRow = row;
-    if (columnIndex >= row->size()) SubmitRow(row);
+    if (AcceptsEnter(*row)) SubmitRow(row);
 }
 
 void WordBoard::SubmitRow(Row* row) {
@@ -177,7 +193,7 @@ void WordBoard::FinishReveal(Ref<Row> rowRef) {
         PrepareRow(next);
         SetSubmitInteractable(true);
     } else {
-        FailGame();
+        OnLastRowPlayed();
     }
     ForgetRevealedLetters();
 }

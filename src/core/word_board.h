@@ -122,6 +122,30 @@ protected:
     virtual void FailGame() {}
     /// A letter was removed by the remove-letters booster: record it.
     virtual void OnLetterRemoved(char letter) { (void)letter; }
+    /// The reveal of the last row of the grid ended without a win; by default the game is lost.
+    virtual void OnLastRowPlayed() { FailGame(); }
+    /// Runs just before a letter is typed, a letter erased or a row submitted, from either keyboard.
+    virtual void BeforeEntry() {}
+    /// The input position moved by `delta` (+1 a letter typed, -1 a letter erased); `onScreen` for the
+    /// on-screen keys, false for the physical keyboard.
+    virtual void OnInputMoved(int delta, bool onScreen) {
+        (void)delta;
+        (void)onScreen;
+    }
+    /// True when a letter typed on the physical keyboard pops as an on-screen one does.
+    virtual bool PopsPhysicalLetters() const { return false; }
+    /// Asked once for every Enter on the active row: true submits it. By default every position must be typed.
+    virtual bool AcceptsEnter(const Row& row) { return columnIndex >= row.size(); }
+    /// Pays for one reveal; false when it cannot be paid (nothing is revealed then). By default 70 coins when the
+    /// shown balance is 70 or more, else one owned "Boster" when the label shows any; flushed at once.
+    virtual bool PayForReveal();
+    /// A reveal wrote `letter` at `position` of the active row.
+    virtual void OnLetterRevealed(char letter, int position) {
+        (void)letter;
+        (void)position;
+    }
+    /// When true the booster steps write their log lines: the letters compared, revealed, removed and painted.
+    bool logsBoosterSteps = false;
     /// True when a booster may act now: the board takes input on a row of the grid and no reveal runs.
     bool BoostersAllowed() const { return AcceptsInput(); }
     /// The first-run grant of 100 coins, once per install.
@@ -133,6 +157,7 @@ protected:
 
 private:
     void FinishReveal(Ref<Row> row);
+    void PopTile(Tile* tile);
     void ShakeRow(Row* row);
 
     bool revealing_ = false;

@@ -1,0 +1,478 @@
+#include "endless/boardsecond.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "ads/ads_manager.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+
+namespace glimra {
+
+Ref<Boardsecond> Boardsecond::instance;
+
+namespace {
+constexpr float kRowGap = 10;  // canvas units between two rows of the grid
+constexpr int kWinCoins = 50;
+constexpr int kRevealPrice = 70;
+constexpr float kScrollSeconds = 0.25f;
+
+// Loads one list with its info line, or its error line when the resource is missing.
+void LoadListLogged(const char* resource, WordList& list, const char* loadedLine) {
+    if (LoadWordList(resource, list))
+        engine().log().Info(std::string(loadedLine) + std::to_string(list.size()));
+    else
+        engine().log().Error(std::string("Failed to load ") + resource + ".txt");
+}
+}  // namespace
+
+// ---- creation and start-up ----
+
+void Boardsecond::Awake() {
+    if (!instance) instance = this;
+    logsBoosterSteps = true;
+    engine().tweens().Init(TweenSettings{});
+    CollectRows();
+    LoadData();
+}
+
+void Boardsecond::OnEnable() {
+    if (GameObject* b = tryAgainButton.get()) b->SetActive(false);
+    if (GameObject* b = newWordButton.get()) b->SetActive(false);
+}
+
+void Boardsecond::Start() { StartCoroutine(StartUp()); }
+
+Routine Boardsecond::StartUp() {
+    co_await WaitForSeconds{0.25};
+    PrefStore& prefs = engine().prefs();
+    // The first-run grant, in the order the other modes expect to find it.
+    if (prefs.GetInt("FixedCoins") == 0) {
+        prefs.SetInt("LevelCurrent", 1);
+        prefs.SetInt("TotalCoins", 100);
+        prefs.SetInt("EndlessLevel", 1);
+        prefs.SetInt("FixedCoins", 1);
+    }
+    ShowLevel();
+    UpdateCoins();
+    LoadData();
+    NewGame();
+    CollectButtonLetters();
+    if (Text* a = actualWord.get()) a->text = "Actuall Word  " + Upper(word);
+}
+
+void Boardsecond::Update() {
+    PollPhysicalKeys();
+    RefreshLabels();
+}
+
+std::vector<Ref<Button>> Boardsecond::LetterButtons() const {
+    if (Keyboardsecond* k = Keyboardsecond::instance.get()) return k->letterButtons;
+    return {};
+}
+
+void Boardsecond::ShowLevel() {
+    if (Text* t = levelNo.get()) t->text = std::to_string(engine().prefs().GetInt("EndlessLevel", 1));
+}
+
+// ---- word lists and words ----
+
+void Boardsecond::LoadData() {
+    LoadListLogged("official_glimra_common", solutions, "Solutions loaded: ");
+    LoadListLogged("official_glimra_all", validWords, "Valid words loaded: ");
+    LoadListLogged("fourletter", validFourLetterWords, "Valid 4-letter words loaded: ");
+}
+
+bool Boardsecond::IsValidWord(const std::string& guess) {
+    switch (guess.size()) {
+        case 5: return ListContains(validWords, guess);
+        case 4: return ListContains(validFourLetterWords, guess);
+        default: return false;
+    }
+}
+
+void Boardsecond::SetRandomWord() {
+    if (solutions.empty()) {
+        engine().log().Error("No hidden words to draw from: official_glimra_common is empty or missing");
+        word.clear();
+        return;
+    }
+    word = LowerTrimmed(solutions[engine().random().Range(0, static_cast<int>(solutions.size()))]);
+    engine().log().Info("New 5-letter word set: " + word);
+    if (Text* a = actualWord.get()) a->text = "ACTUAL WORD: " + Upper(word);
+}
+
+void Boardsecond::BeginWordLists() {
+    removedLettersInspector.clear();
+    CompareLetters(word);
+}
+
+// ---- the grid ----
+
+GameObject* Boardsecond::RowsContainer() const {
+    const auto& top = gameObject()->children();
+    if (top.empty() || !top[0]->IsAlive()) return nullptr;
+    const auto& inner = top[0]->children();
+    if (inner.empty() || !inner[0]->IsAlive()) return nullptr;
+    return inner[0].get();
+}
+
+void Boardsecond::ClearBoard() {
+    for (auto& ref : rows) {
+        Row* row = ref.get();
+        if (!row) continue;
+        for (auto& t : row->tiles) {
+            if (!t) continue;
+            t->SetLetter(0);
+            t->SetState(emptyState);
+        }
+    }
+    rowIndex = 0;
+    columnIndex = 0;
+    TotalLetterCount = 0;
+    engine().log().Info("Board Cleared: Row Index " + std::to_string(rowIndex) + ", Column Index " +
+                        std::to_string(columnIndex));
+}
+
+void Boardsecond::DestroyRows() {
+    for (auto& ref : rows)
+        if (Row* row = ref.get()) Destroy(row->gameObject());
+    rows.clear();
+}
+
+void Boardsecond::NewGame() {
+    ClearBoard();
+    SetRandomWord();
+    BeginWordLists();
+    rowIndex = 0;
+    columnIndex = 0;
+    if (GameObject* c = completeImage.get()) c->SetActive(false);
+    ResetKeyboardState();
+    DestroyRows();
+    if (word.empty()) {
+        // Without a hidden word there is nothing to play: the board takes no input.
+        SetEnabled(false);
+        SetSubmitInteractable(false);
+        return;
+    }
+    SetEnabled(true);
+    if (GameObject* s = submitButton.get()) {
+        s->SetActive(true);
+        SetSubmitInteractable(true);
+    }
+    GenerateNewRow();
+}
+
+void Boardsecond::GenerateNewRow() {
+    GameObject* container = RowsContainer();
+    if (!container) {
+        engine().log().Error("Endless board: no rows container under " + gameObject()->name);
+        return;
+    }
+    GameObject* copy = engine().Instantiate(rowTemplate, container);
+    Row* row = copy ? copy->GetComponent<Row>() : nullptr;
+    if (!row) {
+        engine().log().Error("Endless board: the row template '" + rowTemplate + "' has no Row");
+        if (copy) Destroy(copy);
+        return;
+    }
+    rows.emplace_back(row);
+
+    const float h = row->transform()->Size().y;
+    const int n = static_cast<int>(rows.size());
+    RectTransform* box = container->transform();
+    // The height is set through the size delta, whatever the container's anchors add to it.
+    box->sizeDelta.y += (n - 1) * kRowGap + n * h - box->Size().y;
+    for (int i = 0; i < n; ++i)
+        if (Row* r = rows[i].get()) r->transform()->anchoredPosition = {0, -i * (h + kRowGap)};
+
+    rowIndex = n - 1;
+    columnIndex = 0;
+    TotalLetterCount = 0;
+    if (Tile* first = row->TileAt(0)) first->SetState(availableForInputState);
+    engine().log().Info("New row generated. Total rows: " + std::to_string(n));
+    PopIn(row);
+    KeepActiveRowInView();
+}
+
+void Boardsecond::PopIn(Row* row) {
+    if (row->size() == 0) return;
+    SetSubmitInteractable(false);
+    auto seq = Sequence();
+    for (auto& t : row->tiles) {
+        if (!t) continue;
+        RectTransform* tr = t->transform();
+        // Every tile starts hidden, so the row grows in from the left instead of blinking tile by tile.
+        tr->localScale = Vec3(0);
+        seq.Append(ScaleTo(tr, 1.0f, 0.06f).SetEase(Ease::OutBack)).AppendInterval(0.04f);
+    }
+    Ref<Boardsecond> self = this;
+    seq.OnComplete([self] {
+        if (Boardsecond* b = self.get()) b->SetSubmitInteractable(true);
+    });
+}
+
+void Boardsecond::KeepActiveRowInView() {
+    GameObject* container = RowsContainer();
+    Row* row = ActiveRow();
+    if (!container || !row) return;
+    ScrollRect* scroll = container->parent()->GetComponent<ScrollRect>();
+    if (!scroll) return;
+    RectTransform* content = container->transform();
+    const float viewHeight = scroll->transform()->Size().y;
+    const float h = row->transform()->Size().y;
+    const float top = rowIndex * (h + kRowGap);
+    const float range = std::max(0.0f, content->Size().y - viewHeight);
+    // Content y is how far the content is scrolled up: rows from y to y + viewHeight show.
+    float y = content->anchoredPosition.y;
+    if (top + h > y + viewHeight) y = top + h - viewHeight;
+    if (top < y) y = top;
+    y = std::clamp(y, 0.0f, range);
+    KillTweensOf(content);
+    AnchorPosTo(content, {content->anchoredPosition.x, y}, kScrollSeconds).SetEase(Ease::OutQuad);
+}
+
+void Boardsecond::ResetInputForNewRow() {
+    if (rows.empty()) return;
+    columnIndex = 0;
+    engine().log().Info("Input system reset for the new row.");
+}
+
+// ---- entry ----
+
+void Boardsecond::DeactivateInvalidWordInstant() {
+    if (invalidWordTween.IsActive()) {
+        invalidWordTween.Kill();
+        invalidWordTween = Tween();
+    }
+    if (GameObject* msg = invalidWordText.get()) {
+        KillTweensOf(msg->transform());
+        msg->SetActive(false);
+        msg->transform()->localScale = Vec3(1);
+    }
+    SetSubmitInteractable(true);
+}
+
+void Boardsecond::HideMessageAtOnce() {
+    GameObject* msg = invalidWordText.get();
+    if (!msg || !msg->activeSelf()) return;
+    CancelInvoke("DeactivateInvalidWordAnimated");
+    DeactivateInvalidWordInstant();
+}
+
+void Boardsecond::BeforeEntry() { HideMessageAtOnce(); }
+
+void Boardsecond::OnInputMoved(int delta, bool onScreen) {
+    TotalLetterCount += delta;
+    if (delta >= 0 || !onScreen) return;
+    // An on-screen erase also settles the tiles left of the input position that show no letter look.
+    Row* row = ActiveRow();
+    if (!row) return;
+    for (int i = 0; i < std::min(columnIndex, row->size()); ++i) {
+        Tile* t = row->TileAt(i);
+        if (!t) continue;
+        const StateRef& s = t->state;
+        if (s != occupiedState && s != correctState && s != wrongSpotState && s != incorrectState)
+            t->SetState(emptyState);
+    }
+}
+
+bool Boardsecond::AcceptsEnter(const Row& row) {
+    engine().log().Error("Enter Pressed : States " + std::to_string(columnIndex) + "  Total Word Letters " +
+                         std::to_string(TotalLetterCount));
+    // Letters the reveal placed count too, so a row whose gap was revealed goes in without typing to its end.
+    return columnIndex >= row.size() || TotalLetterCount >= row.size();
+}
+
+void Boardsecond::OnGuessAccepted(Row* row) {
+    (void)row;
+    // The row after this one starts its own count; nothing reads it while the row is revealed.
+    TotalLetterCount = 0;
+}
+
+void Boardsecond::OnLastRowPlayed() {
+    GenerateNewRow();
+    // The submit key is usable at once, while the new row still pops in.
+    SetSubmitInteractable(true);
+}
+
+// ---- the win and the next word ----
+
+void Boardsecond::OnWin() {
+    Invoke("completepanel", 1.0, [this] { completepanel(); });
+    Invoke("showInterstitialad", 2.0, [this] { showInterstitialad(); });
+    PrefStore& prefs = engine().prefs();
+    prefs.SetInt("TotalCoins", prefs.GetInt("TotalCoins") + kWinCoins);
+    engine().log().Info("Coins Added: ");
+    if (Text* t = completeWordText.get()) t->text = Upper(word);
+    ForgetRevealedLetters();
+}
+
+void Boardsecond::completepanel() {
+    GameObject* panel = completeImage.get();
+    if (panel) panel->SetActive(true);
+    if (GameObject* b = newWordButton.get()) b->SetActive(false);
+    if (GameObject* s = submitButton.get()) s->SetActive(false);
+    if (CanvasGroup* g = Blur.get()) {
+        KillTweensOf(g);
+        FadeTo(g, alphavalue, 0.2f);
+        g->interactable = false;
+    }
+    if (!panel) return;
+    RectTransform* tr = panel->transform();
+    KillTweensOf(tr);
+    const Vec3 s = tr->localScale;
+    tr->localScale = Vec3(0);
+    Ref<Boardsecond> self = this;
+    Sequence()
+        .Append(ScaleTo(tr, s * 1.1f, 0.18f).SetEase(Ease::OutBack))
+        .Append(ScaleTo(tr, s, 0.12f).SetEase(Ease::InBack))
+        .OnComplete([self] {
+            Boardsecond* b = self.get();
+            if (!b) return;
+            if (GameObject* next = b->newWordButton.get()) {
+                next->SetActive(true);
+                RectTransform* ntr = next->transform();
+                KillTweensOf(ntr);
+                const Vec3 rest = ntr->localScale;
+                ntr->localScale = Vec3(0);
+                ScaleTo(ntr, rest, 0.16f).SetEase(Ease::OutBack);
+            }
+            if (AdsManager* ads = AdsManager::instance.get()) {
+                ads->ShowInterstitialWithoutConditions("completeGame");
+                ads->ShowMRec();
+            }
+        });
+}
+
+void Boardsecond::showInterstitialad() {
+    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitialWithoutConditions("Inter");
+}
+
+void Boardsecond::DestroyPreviousRows() {
+    if (AdsManager* ads = AdsManager::instance.get()) ads->HideMRec();
+    if (CanvasGroup* g = Blur.get()) {
+        KillTweensOf(g);
+        g->alpha = 1;
+        g->interactable = true;
+    }
+    ResetKeyboardState();
+    IncreaseLevel();
+    SetRandomWord();
+    BeginWordLists();
+    if (GameObject* c = completeImage.get()) c->SetActive(false);
+    if (GameObject* s = submitButton.get()) {
+        s->SetActive(true);
+        SetSubmitInteractable(true);
+    }
+    DestroyRows();
+    GenerateNewRow();
+    rowIndex = 0;
+    columnIndex = 0;
+    if (Row* first = ActiveRow()) PrepareRow(first);
+    SetEnabled(true);
+    ResetInputForNewRow();
+    if (GameObject* b = newWordButton.get()) b->SetActive(false);
+}
+
+void Boardsecond::IncreaseLevel() {
+    PrefStore& prefs = engine().prefs();
+    prefs.SetInt("EndlessLevel", prefs.GetInt("EndlessLevel", 1) + 1);
+    ShowLevel();
+    prefs.Save();
+}
+
+void Boardsecond::TryAgain() {
+    ClearBoard();
+    if (GameObject* c = completeImage.get()) c->SetActive(false);
+    SetEnabled(true);
+    KeepActiveRowInView();
+}
+
+void Boardsecond::ResetKeyboardState() {
+    WordBoard::ResetKeyboardState();
+    // Unlike the daily keys, these return to white: the next word starts with a clean keyboard.
+    for (auto& k : LetterButtons()) {
+        Button* b = k.get();
+        if (!b) continue;
+        if (auto* img = b->gameObject()->GetComponent<Image>()) {
+            engine().log().Info("Resetting image color for button: " + b->gameObject()->name);
+            KillTweensOf(img);
+            img->color = Color::White();
+        }
+    }
+    ForgetKeyMarks();
+}
+
+// ---- boosters ----
+
+bool Boardsecond::PayForReveal() {
+    engine().log().Info("Search Letter Boster Function In");
+    PrefStore& prefs = engine().prefs();
+    const Text* money = UserMoney.get();
+    const int shownCoins = money ? std::atoi(money->text.c_str()) : 0;
+    const int owned = prefs.GetInt("Boster");
+    if (shownCoins < kRevealPrice && owned <= 0) return false;
+    engine().log().Info("Search Letter Boster Function IF Statement Check");
+    // A reveal is paid once: with coins when the balance allows, otherwise with one owned booster.
+    const int coins = prefs.GetInt("TotalCoins");
+    if (coins >= kRevealPrice) {
+        prefs.SetInt("TotalCoins", coins - kRevealPrice);
+        prefs.Save();
+        return true;
+    }
+    if (owned <= 0) return false;
+    prefs.SetInt("Boster", owned - 1);
+    prefs.Save();
+    return true;
+}
+
+void Boardsecond::OnLetterRevealed(char letter, int position) {
+    (void)letter;
+    (void)position;
+    ++TotalLetterCount;
+}
+
+// ---- panels and leaving ----
+
+void Boardsecond::OpenPanel(GameObject* panel) {
+    if (panel) panel->SetActive(true);
+    if (CanvasGroup* g = Blur.get()) {
+        KillTweensOf(g);
+        g->alpha = alphavalue;
+        g->interactable = false;
+    }
+}
+
+void Boardsecond::ClosePanel(GameObject* panel) {
+    if (panel) panel->SetActive(false);
+    if (CanvasGroup* g = Blur.get()) {
+        KillTweensOf(g);
+        g->alpha = 1;
+        g->interactable = true;
+    }
+}
+
+void Boardsecond::showinstruction() { OpenPanel(instructionPanel.get()); }
+void Boardsecond::hindinstruction() { ClosePanel(instructionPanel.get()); }
+void Boardsecond::showhint() { OpenPanel(hintPanel.get()); }
+void Boardsecond::Hidehint() { ClosePanel(hintPanel.get()); }
+
+void Boardsecond::switchtosplash() {
+    engine().LoadScene(Menu);
+    if (AdsManager* ads = AdsManager::instance.get()) ads->HideBannersAds();
+}
+
+void Boardsecond::DumpFields(nlohmann::json& out) const {
+    out["word"] = word;
+    out["rowIndex"] = rowIndex;
+    out["columnIndex"] = columnIndex;
+    out["rows"] = rows.size();
+    out["TotalLetterCount"] = TotalLetterCount;
+    out["enabled"] = enabled();
+    out["revealing"] = revealing();
+}
+
+}  // namespace glimra
