@@ -1,0 +1,86 @@
+#include "effects/bg_gradient_pulse.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+#include <string_view>
+
+#include "platform/engine.h"
+
+namespace glimra {
+
+namespace {
+
+// Made once, so that the per-frame writes build no strings.
+const std::string kColor = "_Color";
+const std::string kMainTex = "_MainTex";
+const std::string kGradientTop = "_GradientTop";
+const std::string kGradientBottom = "_GradientBottom";
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "#RRGGBB" with alpha 1. Only the game's own constants come through here, so a malformed text is a mistake.
+Color ParseHexColor(std::string_view text) {
+    assert(text.size() == 7 && text[0] == '#');
+    float channel[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const int hi = HexDigit(text[1 + 2 * i]), lo = HexDigit(text[2 + 2 * i]);
+        assert(hi >= 0 && lo >= 0);
+        channel[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    return {channel[0], channel[1], channel[2], 1};
+}
+
+std::vector<BGGradientPulse::GradientSet> DefaultGradients() {
+    return {{ParseHexColor("#4FACFE"), ParseHexColor("#00F2FE")},
+            {ParseHexColor("#A18CD1"), ParseHexColor("#FBC2EB")}};
+}
+
+}  // namespace
+
+void BGGradientPulse::Start() {
+    if (!backgroundImage) backgroundImage = gameObject()->GetComponent<Image>();
+    Image* image = backgroundImage.get();
+    assert(image && "a gradient background needs an image to colour");
+    mat = FindShaderMaterial("UI/Default");
+    assert(mat && "the backend always has the gradient shader");
+    if (image) image->material = mat;
+    // A single pair would have nothing to fade to.
+    if (gradients.size() < 2) gradients = DefaultGradients();
+}
+
+void BGGradientPulse::Update() {
+    Image* image = backgroundImage.get();
+    if (!image || !mat) return;
+    t += engine().time().deltaTime * transitionSpeed;
+    const float u = std::clamp(t, 0.0f, 1.0f);
+    const GradientSet& from = gradients[static_cast<size_t>(currentIndex)];
+    const GradientSet& to = gradients[static_cast<size_t>(nextIndex)];
+    const Color top = Lerp(from.topColor, to.topColor, u);
+    const Color bottom = Lerp(from.bottomColor, to.bottomColor, u);
+
+    mat->SetColor(kColor, Color::White());
+    image->color = Color::White();
+    mat->SetTexture(kMainTex, std::string());
+    // The image's current material: ours, unless something has given the image another one since.
+    if (Material* current = image->material.get()) {
+        current->SetColor(kColor, Color::White());
+        // Colours rather than 3-vectors, so that the alpha of each pair reaches the shader too.
+        current->SetColor(kGradientTop, top);
+        current->SetColor(kGradientBottom, bottom);
+    }
+
+    if (t >= 1) {
+        // The overshoot is dropped: the next transition starts from its beginning.
+        t = 0;
+        currentIndex = nextIndex;
+        nextIndex = (nextIndex + 1) % static_cast<int32_t>(gradients.size());
+    }
+}
+
+}  // namespace glimra

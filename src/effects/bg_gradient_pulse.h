@@ -1,0 +1,44 @@
+#pragma once
+// A background that cross-fades between pairs of top and bottom colours, one pair after the other, on game time.
+// It draws through a vertical-gradient material ("UI/Default") of its own that it feeds every frame.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/widgets.h"
+
+namespace glimra {
+
+class BGGradientPulse : public Behaviour {
+public:
+    /// One pair of colours: the top edge's and the bottom edge's.
+    struct GradientSet {
+        Color topColor;
+        Color bottomColor;
+    };
+
+    /// The image to colour; when empty at start, the image on this object.
+    Ref<Image> backgroundImage;
+    /// The pairs to cycle through in order; fewer than two at start: the two default pairs
+    /// ("#4FACFE" over "#00F2FE", then "#A18CD1" over "#FBC2EB").
+    std::vector<GradientSet> gradients;
+    /// Transitions per second of game time: one transition takes 1 / transitionSpeed seconds.
+    float transitionSpeed = 0.5f;
+    /// The gradient material made at start and given to the image.
+    std::shared_ptr<Material> mat;
+    /// The pair faded from and the pair faded to.
+    int32_t currentIndex = 0;
+    int32_t nextIndex = 1;
+    /// Progress of the current transition, 0..1.
+    float t = 0;
+
+    const char* TypeName() const override { return "BGGradientPulse"; }
+
+protected:
+    void Start() override;
+    void Update() override;
+};
+
+}  // namespace glimra

@@ -1,0 +1,43 @@
+#pragma once
+// The sound service: plays the game's background music in a loop from its first frame on and holds the players of
+// the game's sound effects. One instance lives for the whole run; a later copy removes itself when created and
+// starts no music. Full-screen ads pause all audio through the audio backend, not through this service.
+
+#include <string>
+
+#include "platform/audio.h"
+#include "platform/engine.h"
+
+namespace glimra {
+
+class soundManager : public Behaviour {
+public:
+    /// The live sound service; empty until the first one wakes.
+    static Ref<soundManager> instance;
+
+    /// The player of the background music.
+    Ref<AudioSource> musicSource;
+    /// Players of the win, loss, bonus and button-click sounds, ready for screens that want them.
+    Ref<AudioSource> win;
+    Ref<AudioSource> loss;
+    Ref<AudioSource> Bonus;
+    Ref<AudioSource> buttonClick;
+    /// The music clip: a file under resources/audio/ without extension; empty: no music.
+    std::string backgroundMusic;
+
+    /// Plays `backgroundMusic` on `musicSource` in a loop from the start (restarting it when it plays already);
+    /// nothing when either is missing.
+    void PlayMusic();
+    /// Stops the music when it plays.
+    void StopMusic();
+
+    const char* TypeName() const override { return "soundManager"; }
+    void DumpFields(nlohmann::json& out) const override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};
+
+}  // namespace glimra
