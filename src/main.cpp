@@ -17,8 +17,10 @@
 #include <sstream>
 #include <string>
 
+#include "ads/ads_manager.h"
 #include "calendar/handoff.h"
 #include "platform/application.h"
+#include "platform/attribution_file.h"
 #include "platform/audio.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
@@ -28,6 +30,7 @@
 #include "platform/script.h"
 #include "platform/sdl/backend.h"
 #include "platform/settings.h"
+#include "platform/sim/sim_ad_network.h"
 #include "platform/text.h"
 #include "scenes.h"
 
@@ -50,6 +53,9 @@ struct Flags {
     const CLI::Option* seedFlag = nullptr;
     std::string word;
     int length = 0;
+    std::string ads;
+    std::string consent;
+    bool editor = false;
 };
 
 // Every flag of the program; later options join here.
@@ -67,6 +73,28 @@ void RegisterFlags(CLI::App& app, Flags& flags) {
     app.add_option("--length", flags.length, "Word length 4 to 7 of the chosen daily challenge")
         ->type_name("L")
         ->check(CLI::Range(4, 7));
+    app.add_option("--ads", flags.ads,
+                   "How the simulated ad network answers: off, always-fill, no-fill or fail-display "
+                   "(default: fill at the settings' rate; with --script, no-fill)")
+        ->type_name("MODE")
+        ->check(CLI::IsMember({"off", "always-fill", "no-fill", "fail-display"}));
+    app.add_option("--consent", flags.consent,
+                   "What the simulated ad network says of consent: applies, not-applies or unknown "
+                   "(default: applies; with --script, not-applies)")
+        ->type_name("STATE")
+        ->check(CLI::IsMember({"applies", "not-applies", "unknown"}));
+    app.add_flag("--editor", flags.editor, "Run as in the development editor: the consent popup is always asked for");
+}
+
+// The simulated ad network as the flags choose it. A script sees no consent popup and no ad unless it asks.
+SimAdOptions AdNetworkOptions(const Flags& flags, const Settings& settings) {
+    SimAdOptions options = SimAdOptionsFromSettings(settings);
+    const bool scripted = !flags.script.empty();
+    const std::string ads = !flags.ads.empty() ? flags.ads : scripted ? "no-fill" : "";
+    const std::string consent = !flags.consent.empty() ? flags.consent : scripted ? "not-applies" : "applies";
+    if (auto fill = ParseSimAdFill(ads)) options.fill = *fill;
+    if (auto state = ParseSimConsent(consent)) options.consent = *state;
+    return options;
 }
 
 // Hands a daily challenge to the daily board the way the calendar does: the word, its length, the day of the
@@ -170,6 +198,10 @@ int Run(const Flags& flags) {
     engine->random().Seed(flags.seedFlag->count() > 0 ? flags.seed : std::random_device{}());
     if (!flags.word.empty() || flags.length) HandOffDailyChallenge(flags, *engine);
 
+    // The ad service finds its SDK and its attribution sink as it starts.
+    AdsManager::inDevelopmentEditor = flags.editor;
+    engine->SetAdSdk(MakeSimAdNetwork(*engine, AdNetworkOptions(flags, engine->settings())));
+    engine->SetAttribution(MakeAttributionFile(dataPath("attribution.jsonl"), engine->log()));
     CreatePersistentServices(*engine);
     engine->LoadScene(firstScene);
 

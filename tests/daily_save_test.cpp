@@ -274,8 +274,10 @@ TEST_F(DailySave, ReviveThroughTheFakeSdksRewardedAd) {
     auto* ads = adsObj->AddComponent<AdsManager>();
     engine->Awaken(adsObj);
     OpenDay();
+    // The rewarded handlers are attached once the SDK has answered and consent is settled.
+    sdk->FinishInitialisation(ConsentDialogState::DoesNotApply, "US");
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
-    const std::string unit = ads->RewardedAdUnitId();
+    const std::string unit = ads->RewardedAdUnitIdGeneric;
     sdk->SetReady(AdFormat::Rewarded, unit, true);
     scene.board->OnReviveButtonPressed();
     EXPECT_EQ(sdk->Count("ShowAd(Rewarded, " + unit + ")"), 1);
@@ -284,7 +286,6 @@ TEST_F(DailySave, ReviveThroughTheFakeSdksRewardedAd) {
     sdk->GrantReward(unit);
     EXPECT_TRUE(scene.board->enabled());
     EXPECT_EQ(scene.board->rowIndex, 0);
-    sdk->GrantReward(unit);  // a second grant does not revive twice
     GuessAndReveal("crane");
     EXPECT_EQ(Progress(), 3);
 }

@@ -1,14 +1,64 @@
 #include "ads/ads_manager.h"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
-#include "platform/ad_sdk.h"
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "platform/application.h"
+#include "platform/attribution.h"
+#include "platform/audio.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/settings.h"
 
 namespace glimra {
 
 Ref<AdsManager> AdsManager::instance;
+bool AdsManager::inDevelopmentEditor = false;
+bool AdsManager::isBannerLastShowing = false;
+bool AdsManager::isMRECLastShowing = false;
+
+namespace {
+
+constexpr double kInterstitialDelay = 0.5;  // from hiding the banner to showing the interstitial
+constexpr double kAppOpenDelay = 0.3;       // from hiding the banner to showing the app-open ad
+constexpr double kBannerBackDelay = 0.3;    // after a full-screen ad, before banner and MREC come back
+constexpr double kAdShowingHold = 5;        // isAdShowing stays on this long after a close
+constexpr double kFullscreenReload = 1.5;   // interstitial and rewarded reloads
+constexpr double kAppOpenReload = 1.0;
+constexpr double kAppOpenThreshold = 7;
+constexpr double kAppOpenShiftBase = 60;
+
+constexpr int kAdTypeAny = 1;
+constexpr int kAdTypeMRec = 3;
+
+double Now() { return engine().time().time; }
+Log& AdLog() { return engine().log(); }
+
+// A handler that calls `fn` on the service for as long as it lives.
+template <class... Args>
+std::function<void(const Args&...)> Handler(AdsManager* service, void (AdsManager::*fn)(const Args&...)) {
+    return [ref = Ref<AdsManager>(service), fn](const Args&... args) {
+        if (AdsManager* m = ref.get()) (m->*fn)(args...);
+    };
+}
+
+// Runs a continuation held in a field; a copy, because the continuation may replace the field while it runs.
+void RunIfSet(const std::function<void()>& callback) {
+    if (!callback) return;
+    auto copy = callback;
+    copy();
+}
+
+Routine WaitThen(double seconds, std::function<void()> then) {
+    co_await WaitForSeconds{seconds};
+    then();
+}
+
+}  // namespace
+
+// ---- lifecycle ----
 
 void AdsManager::Awake() {
     if (instance && instance.get() != this) {
@@ -17,79 +67,503 @@ void AdsManager::Awake() {
     }
     instance = this;
     engine().DontDestroyOnLoad(gameObject());
+    const Settings& settings = engine().settings();
+    InterstitialAdUnitIdGeneric = settings.GetString("adUnitInterstitial");
+    RewardedAdUnitIdGeneric = settings.GetString("adUnitRewarded");
+    BannerAdUnitId = settings.GetString("adUnitBanner");
+    AppOpenAdUnitId = settings.GetString("adUnitAppOpen");
+    RecID = settings.GetString("adUnitMrec");
+    // The class-wide flags start clear with the run's one service.
+    isBannerLastShowing = false;
+    isMRECLastShowing = false;
+}
+
+void AdsManager::Start() {
     if (AdSdk* sdk = engine().adSdk()) {
-        // The reward runs only when the SDK says the player earned it, and only once.
-        Ref<AdsManager> self = this;
-        AdListener rewarded;
-        rewarded.receivedReward = [self](const std::string&, const AdReward&, const AdInfo&) {
-            AdsManager* m = self.get();
-            if (!m || !m->pendingReward_) return;
-            auto reward = std::move(m->pendingReward_);
-            m->pendingReward_ = nullptr;
-            reward();
-        };
-        sdk->AddAdListener(AdFormat::Rewarded, std::move(rewarded));
+        // The consent step hears the answer before the handler that marks the SDK ready.
+        sdk->AddInitialisedListener(Handler(this, &AdsManager::OnSdkReady));
+        sdk->AddInitialisedListener([ref = Ref<AdsManager>(this)](const SdkConfiguration&) {
+            AdsManager* m = ref.get();
+            if (!m) return;
+            AdLog().Info("MAX SDK Initialized");
+            m->_isSdkInitialized = true;
+        });
+        sdk->SetSdkKey(engine().settings().GetString("adSdkKey"));
+        sdk->Initialise();
     }
+    engine().app().SetSleepTimeout(-1);
 }
 
 void AdsManager::OnDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-std::string AdsManager::BannerAdUnitId() const { return engine().settings().GetString("adUnitBanner"); }
-std::string AdsManager::MRecAdUnitId() const { return engine().settings().GetString("adUnitMrec"); }
-std::string AdsManager::RewardedAdUnitId() const { return engine().settings().GetString("adUnitRewarded"); }
+int AdsManager::Gdpr_accepted() const { return engine().prefs().GetInt(kGdprAcceptedKey, 0); }
+void AdsManager::Gdpr_accepted(int value) { engine().prefs().SetInt(kGdprAcceptedKey, value); }
+
+// ---- consent ----
+
+void AdsManager::OnSdkReady(const SdkConfiguration& configuration) {
+    _sdkConfiguration = configuration;
+    const ConsentDialogState state = configuration.consentDialogState;
+    if (state == ConsentDialogState::Applies || inDevelopmentEditor) {
+        AdLog().Info("CountryCode" + configuration.countryCode);
+        AdLog().Info("FS Max show gdpr dialog");
+        AdLog().Info("its a gdpr zone");
+        if (Gdpr_accepted() != 1) {
+            gdprChecking = true;
+            if (engine().Instantiate(kConsentPopupTemplate, engine().sceneRoot())) {
+                // Game time stands still until the player agrees; the popup runs on clicks alone.
+                engine().time().timeScale = 0;
+                return;
+            }
+            // Without its popup the question cannot be asked: the game goes on with ads but without a consent.
+            AdLog().Error("The consent popup could not be created; ads start without the player's consent");
+            gdprChecking = false;
+        }
+    } else if (state == ConsentDialogState::DoesNotApply) {
+        AdLog().Info("FS Max gdpr concent does not apply, Loading next scene");
+        Gdpr_accepted(1);
+        engine().prefs().Save();
+    } else {
+        AdLog().Info("GDPR Consent dialog state is unknown, but will check later , Loading next scene");
+    }
+    ShowPopUp();
+}
+
+void AdsManager::GDPRPopupAccepted() {
+    engine().time().timeScale = 1;
+    Gdpr_accepted(1);
+    engine().prefs().Save();
+    gdprChecking = false;
+    ShowPopUp();
+}
+
+void AdsManager::ShowPopUp() {
+    if (formatsSetUp_) {
+        AdLog().Warning("The ad formats are set up already; a second set-up is skipped");
+        return;
+    }
+    formatsSetUp_ = true;
+    if (AdSdk* sdk = engine().adSdk()) {
+        // Consent is reported only when it was given or is not needed (both store 1); an unknown answer with
+        // nothing stored is no consent.
+        sdk->SetHasUserConsent(Gdpr_accepted() == 1);
+        sdk->SetDoNotSell(false);
+    }
+    InitializeInterstitialAds();
+    InitializeRewardedAds();
+    InitializeAppOpenAds();
+    InitializeBannerAds();
+    InitializePaidEvents();
+    InitializeClickedEvents();
+    InitializeMRecAds();
+    LoadApOpen();
+    AdLog().Info("StatLoading");
+}
+
+// ---- format set-ups ----
+
+void AdsManager::InitializeInterstitialAds() {
+    if (AdSdk* sdk = engine().adSdk()) {
+        AdListener l;
+        l.loaded = Handler(this, &AdsManager::Interstitial_OnAdLoadedEvent);
+        l.loadFailed = Handler(this, &AdsManager::Interstitial_OnAdLoadFailedEvent);
+        l.displayFailed = Handler(this, &AdsManager::Interstitial_OnAdDisplayFailedEvent);
+        l.hidden = Handler(this, &AdsManager::Interstitial_OnAdHiddenEvent);
+        l.displayed = Handler(this, &AdsManager::Interstitial_OnAdDisplayedEvent);
+        sdk->AddAdListener(AdFormat::Interstitial, std::move(l));
+    }
+    PriorityInterstitialAdLoaded(InterstitialAdUnitIdGeneric);
+}
+
+void AdsManager::InitializeRewardedAds() {
+    if (AdSdk* sdk = engine().adSdk()) {
+        AdListener l;
+        l.loaded = Handler(this, &AdsManager::Rewarded_OnAdLoadedEvent);
+        l.loadFailed = Handler(this, &AdsManager::Rewarded_OnAdLoadFailedEvent);
+        l.displayFailed = Handler(this, &AdsManager::Rewarded_OnAdDisplayFailedEvent);
+        l.displayed = Handler(this, &AdsManager::Rewarded_OnAdDisplayedEvent);
+        l.hidden = Handler(this, &AdsManager::Rewarded_OnAdHiddenEvent);
+        l.receivedReward = Handler(this, &AdsManager::Rewarded_OnAdReceivedRewardEvent);
+        sdk->AddAdListener(AdFormat::Rewarded, std::move(l));
+    }
+    PriorityRewardedLoad(RewardedAdUnitIdGeneric);
+}
+
+void AdsManager::InitializeAppOpenAds() {
+    if (AdSdk* sdk = engine().adSdk()) {
+        AdListener l;
+        l.loaded = Handler(this, &AdsManager::OnApOpenLoadedEvent);
+        l.loadFailed = Handler(this, &AdsManager::OnApOpenFailedEvent);
+        l.displayFailed = Handler(this, &AdsManager::ApOpenFailedToDisplayEvent);
+        l.hidden = Handler(this, &AdsManager::OnAppOpenDismissedEvent);
+        l.displayed = Handler(this, &AdsManager::OnApOpenDisplayedEvent);
+        sdk->AddAdListener(AdFormat::AppOpen, std::move(l));
+    }
+    PriorityApOpenAdLoaded(AppOpenAdUnitId);
+}
+
+void AdsManager::InitializeBannerAds() {
+    AdSdk* sdk = engine().adSdk();
+    if (!sdk) return;
+    sdk->CreateAdView(AdFormat::Banner, BannerAdUnitId, AdViewPosition::BottomCenter);
+    sdk->SetAdViewBackgroundColor(AdFormat::Banner, BannerAdUnitId, Color(0, 0, 0, 1));
+}
+
+void AdsManager::InitializePaidEvents() {
+    AdLog().Info("InitializePaidEvents");
+    AdSdk* sdk = engine().adSdk();
+    if (!sdk) return;
+    for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen, AdFormat::Banner, AdFormat::MRec}) {
+        AdListener l;
+        l.revenuePaid = Handler(this, &AdsManager::OnAdRevenuePaidEvent);
+        sdk->AddAdListener(f, std::move(l));
+    }
+}
+
+void AdsManager::InitializeClickedEvents() {
+    AdSdk* sdk = engine().adSdk();
+    if (!sdk) return;
+    for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen, AdFormat::Banner, AdFormat::MRec}) {
+        AdListener l;
+        l.clicked = Handler(this, &AdsManager::OnAdClickedEvent);
+        sdk->AddAdListener(f, std::move(l));
+    }
+}
+
+void AdsManager::InitializeMRecAds() {
+    AdSdk* sdk = engine().adSdk();
+    if (!sdk) return;
+    AdListener l;
+    l.loaded = Handler(this, &AdsManager::OnMRecAdLoadedEvent);
+    l.loadFailed = Handler(this, &AdsManager::OnMRecAdFailedEvent);
+    l.revenuePaid = Handler(this, &AdsManager::OnMRecAdRevenuePaidEvent);
+    sdk->AddAdListener(AdFormat::MRec, std::move(l));
+    sdk->CreateAdView(AdFormat::MRec, RecID, AdViewPosition::Centered);
+}
+
+// ---- loads ----
+
+void AdsManager::LoadInterstitial(const std::string& adUnit) {
+    AdSdk* sdk = engine().adSdk();
+    if (sdk && !sdk->IsAdReady(AdFormat::Interstitial, adUnit)) sdk->LoadAd(AdFormat::Interstitial, adUnit);
+}
+
+void AdsManager::LoadRewardedAd(const std::string& adUnit) {
+    AdLog().Info("Rewarded ad requesting to load " + adUnit);
+    AdSdk* sdk = engine().adSdk();
+    if (sdk && !sdk->IsAdReady(AdFormat::Rewarded, adUnit)) sdk->LoadAd(AdFormat::Rewarded, adUnit);
+}
+
+void AdsManager::LoadApOpen() {
+    AdSdk* sdk = engine().adSdk();
+    if (sdk && !sdk->IsAdReady(AdFormat::AppOpen, AppOpenAdUnitId)) sdk->LoadAd(AdFormat::AppOpen, AppOpenAdUnitId);
+}
+
+void AdsManager::PriorityInterstitialAdLoaded(const std::string& adUnit) {
+    AdLog().Info("Interstitial ad requesting to load  " + adUnit);
+    StartCoroutine(WaitThen(kFullscreenReload, [this, adUnit] { LoadInterstitial(adUnit); }));
+}
+
+void AdsManager::PriorityRewardedLoad(const std::string& adUnit) {
+    StartCoroutine(WaitThen(kFullscreenReload, [this, adUnit] { LoadRewardedAd(adUnit); }));
+}
+
+void AdsManager::PriorityApOpenAdLoaded(const std::string& adUnit) {
+    AdLog().Info("ApOpen ad requesting to load  " + adUnit);
+    StartCoroutine(WaitThen(kAppOpenReload, [this] { LoadApOpen(); }));
+}
+
+// ---- banner and MREC ----
 
 void AdsManager::ShowBanner() {
-    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAdView(AdFormat::Banner, BannerAdUnitId());
+    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAdView(AdFormat::Banner, BannerAdUnitId);
     isBannerShowing = true;
-    engine().log().Error("Banner Showing -----");
+    AdLog().Error("Banner Showing -----");
+}
+
+void AdsManager::HideBanner() {
+    if (AdSdk* sdk = engine().adSdk()) sdk->HideAdView(AdFormat::Banner, BannerAdUnitId);
+    AdLog().Info("<color=green>Banner Hiding -----</color>");
+    isBannerShowing = false;
 }
 
 void AdsManager::HideBannersAds() {
-    AdSdk* sdk = engine().adSdk();
-    bannerHiddenForAd_ = isBannerShowing;
-    mrecHiddenForAd_ = isMRecShowing;
-    if (sdk) {
-        sdk->HideAdView(AdFormat::Banner, BannerAdUnitId());
-        sdk->HideAdView(AdFormat::MRec, MRecAdUnitId());
+    // The last-showing flags are only ever cleared by ShowDely, once the views are back.
+    if (isBannerShowing) {
+        HideBanner();
+        isBannerLastShowing = true;
     }
-    isBannerShowing = false;
-    isMRecShowing = false;
+    if (isMRecShowing) {
+        HideMRec();
+        isMRECLastShowing = true;
+    }
+}
+
+void AdsManager::ShowHiddenBannersAd() {
+    Invoke("ShowDely", kBannerBackDelay, [this] { ShowDely(); });
+}
+
+void AdsManager::ShowDely() {
+    if (isBannerLastShowing) {
+        ShowBanner();
+        isBannerLastShowing = false;
+    }
+    if (isMRECLastShowing) {
+        ShowMRec();
+        isMRECLastShowing = false;
+    }
 }
 
 void AdsManager::ShowMRec() {
     if (isMRecShowing) return;
-    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAdView(AdFormat::MRec, MRecAdUnitId());
+    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAdView(AdFormat::MRec, RecID);
     isMRecShowing = true;
 }
 
 void AdsManager::HideMRec() {
     if (!isMRecShowing) return;
-    if (AdSdk* sdk = engine().adSdk()) sdk->HideAdView(AdFormat::MRec, MRecAdUnitId());
+    if (AdSdk* sdk = engine().adSdk()) sdk->HideAdView(AdFormat::MRec, RecID);
     isMRecShowing = false;
 }
 
-void AdsManager::ShowInterstitialWithoutConditions(const std::string& placement) {
-    engine().log().Info("Showing...Inter " + placement);
-    // No interstitial is ready until the formats are set up: nothing is shown.
-}
+// ---- interstitial ----
 
-void AdsManager::ShowRewardedAd(std::function<void()> reward) {
-    pendingReward_ = std::move(reward);
-    HideBannersAds();
+void AdsManager::ShowInterstitialWithoutConditions(const std::string& placement) {
+    AdLog().Info("Showing...Inter " + placement);
     AdSdk* sdk = engine().adSdk();
-    if (sdk && sdk->IsAdReady(AdFormat::Rewarded, RewardedAdUnitId())) {
-        sdk->ShowAd(AdFormat::Rewarded, RewardedAdUnitId());
+    if (sdk && sdk->IsAdReady(AdFormat::Interstitial, InterstitialAdUnitIdGeneric)) {
+        HideBannersAds();
+        Invoke("ShowingINter", kInterstitialDelay, [this] { ShowingINter(); });
         return;
     }
-    // Not ready: no load is asked here, and the reward never runs.
-    engine().log().Info("New Rewarded Not Ready ");
+    // Nothing is loaded here: the reload routine keeps one ad coming.
+    RunIfSet(InterInternalReward);
+}
+
+void AdsManager::ShowingINter() {
+    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAd(AdFormat::Interstitial, InterstitialAdUnitIdGeneric);
+}
+
+void AdsManager::DelayInterstitialShow() { isAdShowing = false; }
+
+void AdsManager::Interstitial_OnAdDisplayedEvent(const std::string&, const AdInfo&) {
+    isAdShowing = true;
+    engine().audio().SetPaused(true);
+    lastTime = Now();
+    HideBannersAds();
+    AdLog().Info("_Interstitial Ads Is Displayed: ");
+}
+
+void AdsManager::Interstitial_OnAdHiddenEvent(const std::string&, const AdInfo&) {
+    lastTime = Now();
+    engine().audio().SetPaused(false);
+    CancelInvoke("DelayInterstitialShow");
+    Invoke("DelayInterstitialShow", kAdShowingHold, [this] { DelayInterstitialShow(); });
+    isInterstitialLoaded = false;
+    RunIfSet(InterInternalReward);
+    AdLog().Info("_Interstitial dismissed ");
+    ShowHiddenBannersAd();
+    PriorityInterstitialAdLoaded(InterstitialAdUnitIdGeneric);
+}
+
+void AdsManager::Interstitial_OnAdDisplayFailedEvent(const std::string&, const AdError& error, const AdInfo&) {
+    AdLog().Warning("_Interstitial failed to display with error code: " + error.description);
+    RunIfSet(InterInternalReward);
+    PriorityInterstitialAdLoaded(InterstitialAdUnitIdGeneric);
+}
+
+void AdsManager::Interstitial_OnAdLoadFailedEvent(const std::string&, const AdError& error) {
+    AdLog().Warning("_Interstitial failed to load with error code: " + error.description);
+    PriorityInterstitialAdLoaded(InterstitialAdUnitIdGeneric);
+}
+
+void AdsManager::Interstitial_OnAdLoadedEvent(const std::string&, const AdInfo&) {
+    AdLog().Info("Interstitial loaded ");
+    isInterstitialLoaded = true;
+}
+
+// ---- rewarded ----
+
+void AdsManager::ShowRewardedAd(std::function<void()> reward) {
+    RewardGiven = std::move(reward);
+    HideBannersAds();
+    AdSdk* sdk = engine().adSdk();
+    if (sdk && sdk->IsAdReady(AdFormat::Rewarded, RewardedAdUnitIdGeneric)) {
+        isAdShowing = true;
+        sdk->ShowAd(AdFormat::Rewarded, RewardedAdUnitIdGeneric);
+        return;
+    }
+    // Not ready: no load is asked here, the reward never runs, and the banner waits for a screen to show it.
+    AdLog().Info("New Rewarded Not Ready ");
+}
+
+void AdsManager::Rewarded_OnAdDisplayedEvent(const std::string&, const AdInfo&) {
+    isAdShowing = true;
+    engine().audio().SetPaused(true);
+    AdLog().Info("Rewarded ad displayed");
+    HideBannersAds();
+}
+
+void AdsManager::Rewarded_OnAdReceivedRewardEvent(const std::string&, const AdReward&, const AdInfo&) {
+    AdLog().Info("Rewarded ad received reward ");
+    _isAdLoaded = false;
+    rVShownTime = Now();
+    RunIfSet(RewardGiven);
+}
+
+void AdsManager::Rewarded_OnAdHiddenEvent(const std::string&, const AdInfo&) {
+    engine().audio().SetPaused(false);
+    AdLog().Info("Rewarded ad dismissed");
+    _isAdLoaded = false;
+    ShowHiddenBannersAd();
+    PriorityRewardedLoad(RewardedAdUnitIdGeneric);
+    CancelInvoke("DelayInterstitialShow");
+    Invoke("DelayInterstitialShow", kAdShowingHold, [this] { DelayInterstitialShow(); });
+}
+
+void AdsManager::Rewarded_OnAdDisplayFailedEvent(const std::string&, const AdError& error, const AdInfo&) {
+    // isAdShowing stays on and the banner stays hidden until a screen shows it again.
+    AdLog().Warning("Rewarded ad failed to display with error code: " + error.description);
+    _isAdLoaded = false;
+    PriorityRewardedLoad(RewardedAdUnitIdGeneric);
+}
+
+void AdsManager::Rewarded_OnAdLoadFailedEvent(const std::string&, const AdError& error) {
+    AdLog().Warning("Rewarded ad failed to load with error code: " + error.description);
+    _isAdLoaded = false;
+    PriorityRewardedLoad(RewardedAdUnitIdGeneric);
+}
+
+void AdsManager::Rewarded_OnAdLoadedEvent(const std::string&, const AdInfo&) {
+    AdLog().Info("Rewarded ad loaded ");
+    _isAdLoaded = true;
+}
+
+// ---- app-open ----
+
+void AdsManager::ShowAppOpenAdIfReady(std::function<void()> AppOpenReward) {
+    AppOpenInternalReward = std::move(AppOpenReward);
+    if (isAppOpenShowing || isAdShowing) return;
+    AdSdk* sdk = engine().adSdk();
+    if (sdk && sdk->IsAdReady(AdFormat::AppOpen, AppOpenAdUnitId)) {
+        HideBannersAds();
+        Invoke("ShowingAppOpen", kAppOpenDelay, [this] { ShowingAppOpen(); });
+        AdLog().Info("ShowingAppOpen");
+        return;
+    }
+    AdLog().Info("Loading appopen");
+    RunIfSet(AppOpenInternalReward);
+    if (sdk) sdk->LoadAd(AdFormat::AppOpen, AppOpenAdUnitId);
+}
+
+void AdsManager::ShowingAppOpen() {
+    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAd(AdFormat::AppOpen, AppOpenAdUnitId);
+}
+
+bool AdsManager::IsAllowToShowAppOpen() {
+    const double since = Now() - lastTime;
+    AdLog().Info(fmt::format("IsAllowToShowAppOpen {}", since));
+    return since > kAppOpenThreshold;
+}
+
+void AdsManager::OnAppOpenDismissed() {
+    isAppOpenShowing = false;
+    const double now = Now();
+    if (now - lastTime > appOpenTimeDelay) lastTime = now - (kAppOpenShiftBase - appOpenTimeDelay);
+}
+
+void AdsManager::OnApOpenDisplayedEvent(const std::string&, const AdInfo&) {
+    // Audio plays on under an app-open ad.
+    RunIfSet(AppOpenInternalReward);
+    isAppOpenShowing = true;
+    HideBannersAds();
+}
+
+void AdsManager::OnAppOpenDismissedEvent(const std::string&, const AdInfo& info) {
+    RunIfSet(AppOpenInternalReward);
+    isApOpenLoaded = false;
+    ShowHiddenBannersAd();
+    AdLog().Info("AppOpenDismissed " + info.description);
+    OnAppOpenDismissed();
+    PriorityApOpenAdLoaded(AppOpenAdUnitId);
+}
+
+void AdsManager::ApOpenFailedToDisplayEvent(const std::string&, const AdError& error, const AdInfo& info) {
+    AdLog().Warning("_AppOpen failed to display with error code: " + error.description + "  " + info.description);
+    RunIfSet(AppOpenInternalReward);
+    PriorityApOpenAdLoaded(AppOpenAdUnitId);
+}
+
+void AdsManager::OnApOpenFailedEvent(const std::string& adUnitId, const AdError& error) {
+    AdLog().Warning("ApOpen failed to load with error code: " + error.description + " " + adUnitId);
+    PriorityApOpenAdLoaded(AppOpenAdUnitId);
+}
+
+void AdsManager::OnApOpenLoadedEvent(const std::string&, const AdInfo& info) {
+    AdLog().Info("ApOpen loaded with adInfo" + info.description);
+    isApOpenLoaded = true;
+}
+
+// ---- MREC ----
+
+void AdsManager::OnMRecAdLoadedEvent(const std::string&, const AdInfo&) { AdLog().Info("MRec ad loaded"); }
+
+void AdsManager::OnMRecAdFailedEvent(const std::string&, const AdError& error) {
+    // The view is not reloaded from here.
+    AdLog().Warning(std::string("MRec ad failed to load with error code: ") + std::string(AdErrorCodeName(error.code)));
+}
+
+// ---- revenue and clicks ----
+
+void AdsManager::ReportImpression(const std::string& adUnitId, const AdInfo& info, int adType) {
+    Attribution* attribution = engine().attribution();
+    if (!attribution) return;
+    AdImpression impression;
+    impression.adNetwork = info.networkName;
+    impression.mediationPlatform = "MAX";
+    impression.adUnitId = adUnitId;
+    impression.adType = adType;
+    impression.value = info.revenue * 1000;
+    impression.currency = "USD";
+    impression.rendered = true;
+    attribution->ReportAdImpression(impression);
+}
+
+void AdsManager::OnAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info) {
+    AdLog().Info("OnAdRevenuePaidEvent");
+    ReportImpression(adUnitId, info, kAdTypeAny);
+}
+
+void AdsManager::OnMRecAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info) {
+    AdLog().Info("OnAdRevenuePaidEvent");
+    ReportImpression(adUnitId, info, kAdTypeMRec);
+}
+
+void AdsManager::OnAdClickedEvent(const std::string& adUnitId, const AdInfo& info) {
+    Attribution* attribution = engine().attribution();
+    if (!attribution) return;
+    AdClick click;
+    click.adNetwork = info.networkName;
+    click.adType = kAdTypeAny;
+    click.adUnitId = adUnitId;
+    click.mediationPlatform = "MAX";
+    attribution->ReportAdClick(click);
 }
 
 void AdsManager::DumpFields(nlohmann::json& out) const {
     out["isBannerShowing"] = isBannerShowing;
     out["isMRecShowing"] = isMRecShowing;
+    out["_isSdkInitialized"] = _isSdkInitialized;
+    out["gdprChecking"] = gdprChecking;
+    out["isAdShowing"] = isAdShowing;
+    out["isInterstitialLoaded"] = isInterstitialLoaded;
+    out["_isAdLoaded"] = _isAdLoaded;
+    out["isApOpenLoaded"] = isApOpenLoaded;
+    out["isAppOpenShowing"] = isAppOpenShowing;
+    out["lastTime"] = lastTime;
+    out["rVShownTime"] = rVShownTime;
 }
 
 }  // namespace glimra

@@ -1,57 +1,190 @@
 #pragma once
-// The ad service: the one object every screen asks to show or hide ads. It lives for the whole run on the
-// persistent root; a second copy removes itself when created and starts nothing.
+// The ad service: the one object that talks to the ad-mediation SDK and that every screen asks to show or hide
+// ads. It lives for the whole run on the persistent root; a second copy removes itself when created and starts
+// nothing.
 //
-// Until the ad formats are set up (the SDK start-up comes later) nothing loads ads, so no ad is ever ready and
-// each operation behaves as it does for "not ready". A rewarded ad that the SDK does report ready is shown,
-// and its reward runs when the SDK says it was earned.
+// Start-up: before its first frame it hands the SDK its key and starts it. When the SDK answers, the consent
+// step runs (the consent popup where consent applies and was never given, with game time stopped until the
+// player agrees); then the consent flags go to the SDK and the five formats are set up, each keeping one ad
+// loaded. Until then no ad is ever ready and every operation behaves as it does for "not ready".
+//
+// Every delay here is a timer or routine on game time; none of them advance while the time scale is 0.
+// Nothing caps or spaces ads: a screen asks, and an ad is shown whenever one is ready.
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "platform/ad_sdk.h"
 #include "platform/engine.h"
 
 namespace glimra {
+
+/// The template of the consent popup (see quelm_gdpr_smart.h).
+inline constexpr const char* kConsentPopupTemplate = "GDPR/GDPRCanvasSmart";
+/// The preference key of the consent answer (integer; 1 once agreed to or not needed).
+inline constexpr const char* kGdprAcceptedKey = "gdpr_accepted";
 
 class AdsManager : public Behaviour {
 public:
     /// The live service; empty until the first service object wakes.
     static Ref<AdsManager> instance;
+    /// True when the game runs in the development editor (--editor): the consent popup is asked for whatever
+    /// the SDK answers. Set before the service starts.
+    static bool inDevelopmentEditor;
+
+    // Ad units, filled from the settings ("adUnitInterstitial", "adUnitRewarded", "adUnitBanner",
+    // "adUnitAppOpen", "adUnitMrec") when the service wakes.
+    std::string InterstitialAdUnitIdGeneric;
+    std::string RewardedAdUnitIdGeneric;
+    std::string BannerAdUnitId;
+    std::string AppOpenAdUnitId;
+    std::string RecID;
 
     /// The banner has been asked to show and not hidden since.
     bool isBannerShowing = false;
     /// The medium-rectangle view shows.
     bool isMRecShowing = false;
+    /// A rewarded ad has loaded and not been used or failed since.
+    bool _isAdLoaded = false;
+    /// The SDK has said it is ready.
+    bool _isSdkInitialized = false;
+    /// Game time (s) of the last interstitial display or close, shifted by app-open closes.
+    double lastTime = 0;
+    /// Game time (s) of the last granted reward.
+    double rVShownTime = 0;
+    /// The SDK's ready answer; empty until it came.
+    std::optional<SdkConfiguration> _sdkConfiguration;
+    /// The consent popup is up and not yet agreed to.
+    bool gdprChecking = false;
+    /// Seconds of app-open spacing.
+    double appOpenTimeDelay = 30;
+    /// An app-open ad is on screen.
+    bool isAppOpenShowing = false;
+    /// The banner was hidden for a full-screen ad and is to come back after it.
+    static bool isBannerLastShowing;
+    /// The same for the MREC.
+    static bool isMRECLastShowing;
+    /// Continuation of the last app-open request.
+    std::function<void()> AppOpenInternalReward;
+    /// An app-open ad has loaded and not been closed since.
+    bool isApOpenLoaded = false;
+    /// Optional continuation of interstitial requests.
+    std::function<void()> InterInternalReward;
+    /// An interstitial has loaded and not been closed since.
+    bool isInterstitialLoaded = false;
+    /// A full-screen ad shows, or one closed less than 5 s of game time ago.
+    bool isAdShowing = false;
+    /// Reward of the last rewarded request; kept after use.
+    std::function<void()> RewardGiven;
+
+    /// The stored consent answer ("gdpr_accepted", 0 when absent).
+    int Gdpr_accepted() const;
+    /// Stores the consent answer without saving the store.
+    void Gdpr_accepted(int value);
+
+    // ---- consent and set-up ----
+
+    /// Ends the consent step after the player agreed (the consent popup calls it): game time runs again, the
+    /// answer is stored and saved, and the formats are set up.
+    void GDPRPopupAccepted();
+    /// Passes the consent flags to the SDK and sets up every format, once per run; the consent step calls it.
+    void ShowPopUp();
+    /// Format set-ups: each attaches its handlers to the SDK's events and starts its first load.
+    void InitializeInterstitialAds();
+    void InitializeRewardedAds();
+    void InitializeAppOpenAds();
+    void InitializeBannerAds();
+    void InitializePaidEvents();
+    void InitializeClickedEvents();
+    void InitializeMRecAds();
+
+    // ---- loads ----
+
+    /// Asks for an interstitial of `adUnit` unless one is ready.
+    void LoadInterstitial(const std::string& adUnit);
+    /// Asks for a rewarded ad of `adUnit` unless one is ready.
+    void LoadRewardedAd(const std::string& adUnit);
+    /// Asks for an app-open ad of AppOpenAdUnitId unless one is ready.
+    void LoadApOpen();
+    /// Delayed loads: wait 1.5 s (interstitial, rewarded) or 1.0 s (app-open) of game time, then load. Each
+    /// start is a run of its own; runs may overlap and end with the service.
+    void PriorityInterstitialAdLoaded(const std::string& adUnit);
+    void PriorityRewardedLoad(const std::string& adUnit);
+    void PriorityApOpenAdLoaded(const std::string& adUnit);
+
+    // ---- what the screens call ----
 
     /// Shows the banner at the bottom centre (every call asks the SDK again).
     void ShowBanner();
-    /// Hides banner and MREC, remembering which showed so they can come back after a full-screen ad.
+    /// Hides the banner.
+    void HideBanner();
+    /// Hides banner and MREC, remembering which showed so they come back after a full-screen ad.
     void HideBannersAds();
+    /// Brings back, 0.3 s of game time later, what HideBannersAds hid.
+    void ShowHiddenBannersAd();
     /// Shows the MREC centred; a second request while it shows changes nothing.
     void ShowMRec();
     /// Hides the MREC; nothing when it is hidden.
     void HideMRec();
-    /// Shows an interstitial when one is ready; `placement` is only written to the log.
+    /// Shows an interstitial 0.5 s later when one is ready (the banner hides at once), otherwise runs
+    /// InterInternalReward; `placement` is only written to the log.
     void ShowInterstitialWithoutConditions(const std::string& placement);
-    /// Shows a rewarded ad when one is ready; `reward` runs only when the player earned it.
+    /// Shows a rewarded ad when one is ready; `reward` runs on each reward the SDK reports, never otherwise.
     void ShowRewardedAd(std::function<void()> reward);
+    /// Shows an app-open ad 0.3 s later when one is ready and no full-screen ad is up or closed within 5 s.
+    void ShowAppOpenAdIfReady(std::function<void()> AppOpenReward);
+    /// True when more than 7 s of game time passed since lastTime.
+    bool IsAllowToShowAppOpen();
+    /// Bookkeeping of an app-open close: the spacing shift of lastTime.
+    void OnAppOpenDismissed();
 
-    /// Ad unit identifiers, from the settings.
-    std::string BannerAdUnitId() const;
-    std::string MRecAdUnitId() const;
-    std::string RewardedAdUnitId() const;
+    // ---- timer targets ----
+
+    void ShowingINter();
+    void ShowingAppOpen();
+    void ShowDely();
+    void DelayInterstitialShow();
+
+    // ---- SDK event handlers ----
+
+    void Interstitial_OnAdLoadedEvent(const std::string& adUnitId, const AdInfo& info);
+    void Interstitial_OnAdLoadFailedEvent(const std::string& adUnitId, const AdError& error);
+    void Interstitial_OnAdDisplayFailedEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
+    void Interstitial_OnAdHiddenEvent(const std::string& adUnitId, const AdInfo& info);
+    void Interstitial_OnAdDisplayedEvent(const std::string& adUnitId, const AdInfo& info);
+    void Rewarded_OnAdLoadedEvent(const std::string& adUnitId, const AdInfo& info);
+    void Rewarded_OnAdLoadFailedEvent(const std::string& adUnitId, const AdError& error);
+    void Rewarded_OnAdDisplayFailedEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
+    void Rewarded_OnAdDisplayedEvent(const std::string& adUnitId, const AdInfo& info);
+    void Rewarded_OnAdHiddenEvent(const std::string& adUnitId, const AdInfo& info);
+    void Rewarded_OnAdReceivedRewardEvent(const std::string& adUnitId, const AdReward& reward, const AdInfo& info);
+    void OnApOpenLoadedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnApOpenFailedEvent(const std::string& adUnitId, const AdError& error);
+    void ApOpenFailedToDisplayEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
+    void OnAppOpenDismissedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnApOpenDisplayedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnMRecAdLoadedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnMRecAdFailedEvent(const std::string& adUnitId, const AdError& error);
+    /// MREC revenue: an impression report with ad type 3 (the shared handler reports it with 1 as well).
+    void OnMRecAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info);
+    /// Revenue of every format: an impression report with ad type 1.
+    void OnAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info);
+    /// Clicks of every format: a click report with ad type 1.
+    void OnAdClickedEvent(const std::string& adUnitId, const AdInfo& info);
 
     const char* TypeName() const override { return "AdsManager"; }
     void DumpFields(nlohmann::json& out) const override;
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
-    std::function<void()> pendingReward_;
-    bool bannerHiddenForAd_ = false;
-    bool mrecHiddenForAd_ = false;
+    void OnSdkReady(const SdkConfiguration& configuration);
+    void ReportImpression(const std::string& adUnitId, const AdInfo& info, int adType);
+    bool formatsSetUp_ = false;
 };
 
 }  // namespace glimra

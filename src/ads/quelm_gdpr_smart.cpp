@@ -1,0 +1,159 @@
+#include "ads/quelm_gdpr_smart.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "ads/ads_manager.h"
+#include "platform/application.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+#include "platform/widgets.h"
+
+namespace glimra {
+
+namespace {
+
+// The game's light look: ink on white cards over a dimmed screen, the accent for the main action.
+constexpr Color kInk = Color::Hex(0x1F2430);
+constexpr Color kMutedInk = Color::Hex(0x5C6473);
+constexpr Color kSurface = Color::Hex(0xFFFFFF);
+constexpr Color kSoftSurface = Color::Hex(0xEDF0F6);
+constexpr Color kAccent = Color::Hex(0x4C6EF5);
+constexpr Color kDim = Color::Hex(0x0B0E14, 0.6f);
+
+constexpr Vec2 kCardSize{940, 1180};
+constexpr Vec2 kWideButton{760, 136};
+
+constexpr const char* kAgreeText =
+    "We and our ad partners use data from this\n"
+    "device, such as an advertising ID, to show\n"
+    "ads that keep the game free and to count\n"
+    "how well they work.\n"
+    "\n"
+    "Tap Agree to allow this. The privacy policy\n"
+    "tells what is collected and why.";
+
+constexpr const char* kDeclinedText =
+    "The game shows ads to stay free, and it\n"
+    "needs your agreement to show them.\n"
+    "\n"
+    "Nothing has been shared. Read the text\n"
+    "again, or agree to start playing.";
+
+GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0}) {
+    GameObject* o = parent->CreateChild(std::move(name));
+    o->transform()->Place(anchor, size, offset);
+    return o;
+}
+
+Text* AddText(GameObject* obj, std::string text, float size, Color color, bool bold) {
+    auto* label = obj->AddComponent<Text>();
+    label->text = std::move(text);
+    label->fontSize = size;
+    label->color = color;
+    label->bold = bold;
+    return label;
+}
+
+// A button named after the operation it runs, with a centred caption.
+Button* AddButton(GameObject* parent, const char* operation, Vec2 offset, Color face, const char* caption,
+                  Color captionColor, QuelmGDPRSmart* popup, void (QuelmGDPRSmart::*fn)()) {
+    GameObject* obj = Placed(parent, operation, {0.5f, 0}, kWideButton, offset);
+    auto* image = obj->AddComponent<Image>();
+    image->sprite = MakeRoundedRect(operation, kWideButton.y / 2);
+    image->color = face;
+    auto* button = obj->AddComponent<Button>();
+    button->onClick.AddListener([ref = Ref<QuelmGDPRSmart>(popup), fn] {
+        if (QuelmGDPRSmart* p = ref.get()) (p->*fn)();
+    });
+    GameObject* label = obj->CreateChild("Label");
+    label->transform()->Stretch();
+    AddText(label, caption, 48, captionColor, true);
+    return button;
+}
+
+// A white card filling the popup's centre, with a title and a body text.
+GameObject* AddPanel(GameObject* parent, const char* name, const char* title, const char* body) {
+    GameObject* panel = Placed(parent, name, {0.5f, 0.5f}, kCardSize);
+    auto* card = panel->AddComponent<Image>();
+    card->sprite = MakeRoundedRect(name, 48);
+    card->color = kSurface;
+    GameObject* heading = Placed(panel, "Title", {0.5f, 1}, {820, 110}, {0, -120});
+    AddText(heading, title, 68, kInk, true);
+    GameObject* text = Placed(panel, "Body", {0.5f, 1}, {840, 440}, {0, -420});
+    AddText(text, body, 40, kMutedInk, false);
+    return panel;
+}
+
+GameObject* BuildConsentPopup(GameObject* parent) {
+    GameObject* root = parent->CreateChild("GDPRCanvasSmart");
+    root->transform()->Stretch();
+    // The dimmed screen takes every press, so nothing below the popup can be reached while it is up.
+    auto* dim = root->AddComponent<Image>();
+    dim->sprite = MakeRoundedRect("GDPRCanvasSmart", 0);
+    dim->color = kDim;
+    auto* popup = root->AddComponent<QuelmGDPRSmart>();
+
+    GameObject* agree = AddPanel(root, "agreeTermsPanel", "Your privacy", kAgreeText);
+    AddButton(agree, "AgreeToTermsPressed", {0, 330}, kAccent, "Agree", kSurface, popup,
+              &QuelmGDPRSmart::AgreeToTermsPressed);
+    AddButton(agree, "DontAgreeToTermsPressed", {0, 174}, kSoftSurface, "Decline", kInk, popup,
+              &QuelmGDPRSmart::DontAgreeToTermsPressed);
+    Button* link = AddButton(agree, "OpenPrivacyLink", {0, 40}, Color::Clear(), "Privacy policy", kAccent, popup,
+                             &QuelmGDPRSmart::OpenPrivacyLink);
+    link->colors.highlighted = Color::White();
+
+    // Kept for the older layout of the popup; the script only ever hides it.
+    GameObject* older = Placed(root, "dontAgreeTermsPanel", {0.5f, 0.5f}, kCardSize);
+    older->SetActive(false);
+
+    GameObject* declined = AddPanel(root, "dontAgreeAndroid", "Ads keep the game free", kDeclinedText);
+    AddButton(declined, "AgreeToTermsPressed", {0, 330}, kAccent, "Agree and play", kSurface, popup,
+              &QuelmGDPRSmart::AgreeToTermsPressed);
+    AddButton(declined, "BackToTermsPressed", {0, 174}, kSoftSurface, "Read again", kInk, popup,
+              &QuelmGDPRSmart::BackToTermsPressed);
+    declined->SetActive(false);
+
+    popup->agreeTermsPanel = agree;
+    popup->dontAgreeTermsPanel = older;
+    popup->dontAgreeAndroid = declined;
+    return root;
+}
+
+}  // namespace
+
+void QuelmGDPRSmart::Start() {
+    if (GameObject* p = agreeTermsPanel.get(); p && !p->activeSelf()) p->SetActive(true);
+    if (GameObject* p = dontAgreeTermsPanel.get(); p && p->activeSelf()) p->SetActive(false);
+    if (GameObject* p = dontAgreeAndroid.get(); p && p->activeSelf()) p->SetActive(false);
+}
+
+void QuelmGDPRSmart::AgreeToTermsPressed() {
+    engine().log().Info("GDPR accepted, lets run game");
+    if (AdsManager* ads = AdsManager::instance.get()) ads->GDPRPopupAccepted();
+    Destroy(gameObject());
+}
+
+void QuelmGDPRSmart::DontAgreeToTermsPressed() {
+    if (GameObject* p = agreeTermsPanel.get()) p->SetActive(false);
+    if (GameObject* p = dontAgreeAndroid.get()) p->SetActive(true);
+}
+
+void QuelmGDPRSmart::BackToTermsPressed() {
+    if (GameObject* p = dontAgreeAndroid.get()) p->SetActive(false);
+    if (GameObject* p = agreeTermsPanel.get()) p->SetActive(true);
+}
+
+void QuelmGDPRSmart::OpenPrivacyLink() {
+    const std::string url = engine().settings().GetString("privacyPolicyUrl");
+    if (url.empty()) {
+        engine().log().Warning("No privacy-policy page is set (privacyPolicyUrl)");
+        return;
+    }
+    engine().app().OpenURL(url);
+}
+
+void RegisterAdTemplates(Engine& engine) { engine.RegisterTemplate(kConsentPopupTemplate, BuildConsentPopup); }
+
+}  // namespace glimra

@@ -1,0 +1,36 @@
+#pragma once
+// The consent popup: asks the player to agree to the use of their data for ads. It is built from the template
+// "GDPR/GDPRCanvasSmart" over the current screen while game time stands still, so it works on clicks alone.
+
+#include "platform/engine.h"
+
+namespace glimra {
+
+class QuelmGDPRSmart : public Behaviour {
+public:
+    /// The panel that asks for consent: the text, agree and decline, and the privacy-policy link.
+    Ref<GameObject> agreeTermsPanel;
+    /// An older panel that is only ever hidden.
+    Ref<GameObject> dontAgreeTermsPanel;
+    /// The panel shown after the player declines, with the ways back to agreeing.
+    Ref<GameObject> dontAgreeAndroid;
+
+    /// The agree button: tells the ad service and removes the popup.
+    void AgreeToTermsPressed();
+    /// The decline button: swaps to the decline panel; nothing is stored and the game stays stopped.
+    void DontAgreeToTermsPressed();
+    /// The decline panel's way back: shows the consent text again.
+    void BackToTermsPressed();
+    /// Opens the privacy-policy page ("privacyPolicyUrl" of the settings) in the browser.
+    void OpenPrivacyLink();
+
+    const char* TypeName() const override { return "QuelmGDPRSmart"; }
+
+protected:
+    void Start() override;
+};
+
+/// Registers the ad service's templates with `engine`: the consent popup "GDPR/GDPRCanvasSmart".
+void RegisterAdTemplates(Engine& engine);
+
+}  // namespace glimra
