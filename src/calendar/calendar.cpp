@@ -1,0 +1,233 @@
+#include "calendar/calendar.h"
+
+#include <cassert>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/prefs.h"
+
+namespace glimra {
+
+namespace {
+
+constexpr Color kLabelInk = Color::Black();
+constexpr Color kFutureInk = Color(0.5f, 0.5f, 0.5f, 1);
+
+// Colours compare equal when they are this close, summed over the squares of the four channel differences.
+bool SameColor(Color a, Color b) {
+    const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
+    return dr * dr + dg * dg + db * db + da * da < 9.9999994e-11f;
+}
+
+void Show(const Ref<Image>& image, bool shown) {
+    if (Image* i = image.get()) i->gameObject()->SetActive(shown);
+}
+
+bool Shown(const Ref<Image>& image) {
+    const Image* i = image.get();
+    return i && i->gameObject()->activeSelf();
+}
+
+// The cell's colour for a progress value; values outside the four leave the cell as it was.
+bool ProgressColor(ProgressStatus status, Color* out) {
+    switch (status) {
+        case ProgressStatus::Unplayed:
+            *out = Color(1, 1, 1, 1);
+            return true;
+        case ProgressStatus::Unfinished:
+            *out = Color(1, 0.5f, 0, 1);
+            return true;
+        case ProgressStatus::Failed:
+            *out = Color(1, 0, 0, 1);
+            return true;
+        case ProgressStatus::Completed:
+            *out = Color(0, 1, 0, 1);
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- Day ----
+
+Calendar::Day::Day(int dayNum_, Color dayColor_, GameObject* obj_, DayState daysState, ProgressStatus progress)
+    : dayNum(dayNum_), progressValue(progress), obj(obj_), dayState(daysState) {
+    (void)dayColor_;  // the cell's colour always comes from its progress
+    assert(obj_ && "a calendar cell needs its object");
+    assert(obj_->children().size() >= 2 && "a calendar cell needs a background and a marker child");
+    button = obj_->GetComponent<Button>();
+    bg = obj_->children()[0]->GetComponent<Image>();
+    selected = obj_->children()[1]->GetComponent<Image>();
+    textNo = obj_->GetComponentInChildren<Text>(true);
+    UpdateDay(dayNum, false);
+    UpdateDay(dayState, dayNum, progress);
+}
+
+void Calendar::Day::UpdateDay(DayState state, int newDayNum, ProgressStatus progressStatus) {
+    dayNum = newDayNum;
+    Color c;
+    if (ProgressColor(progressStatus, &c)) {
+        if (Image* i = selected.get()) i->color = c;
+        if (Image* i = bg.get()) i->color = c;
+    }
+    const bool interactable = state == DayState::SELETED || state == DayState::CAN_BE_SELETED;
+    Show(selected, state == DayState::SELETED);
+    Show(bg, state == DayState::CAN_BE_SELETED || state == DayState::FUTURE_DAY);
+    if (Button* b = button.get()) b->interactable = interactable;
+    if (Text* t = textNo.get()) {
+        t->text = state == DayState::HIDE ? std::string() : std::to_string(dayNum + 1);
+        t->color = state == DayState::FUTURE_DAY ? kFutureInk : kLabelInk;
+    }
+}
+
+void Calendar::Day::UpdateDay(DayState state) { UpdateDay(state, dayNum, progressValue); }
+
+void Calendar::Day::UpdateDay(int newDayNum, bool showDimmed) {
+    dayNum = newDayNum;
+    Text* t = textNo.get();
+    if (!t) return;
+    const bool lit = SameColor(dayColor, Color(1, 1, 1, 1)) || SameColor(dayColor, Color(0, 1, 0, 1));
+    t->text = lit ? std::to_string(dayNum + 1) : std::string();
+    if (showDimmed) t->text = std::to_string(dayNum + 1);
+}
+
+void Calendar::Day::UpdateColor(Color newColor) { (void)newColor; }
+
+// ---- Calendar ----
+
+Calendar::Calendar() : currDate(engine().dates().Now()) {}
+
+void Calendar::Start() { UpdateDateMonthYear(); }
+
+void Calendar::UpdateDateMonthYear() {
+    const Date today = engine().dates().Today();
+    seletedIndex = GetMonthStartDay(today.year, today.month) + today.day - 1;
+    UpdateCalendar(today.year, today.month);
+}
+
+void Calendar::UpdateCalenderByCurrentOpenMonthYear() { UpdateCalendar(currDate.date.year, currDate.date.month); }
+
+void Calendar::UpdateCalendar(int year, int month) {
+    const Date first{year, month, 1};
+    currDate = DateTime{first, 0, 0, 0};
+    if (Text* title = MonthAndYear.get())
+        title->text = engine().dates().Format(first, "MMMM") + " " + std::to_string(year);
+
+    const int startDay = GetMonthStartDay(year, month);
+    const int total = GetTotalNumberOfDays(year, month);
+    auto inMonth = [&](int i) { return i >= startDay && i - startDay < total; };
+
+    if (days.empty()) {
+        assert(static_cast<int>(weeks.size()) >= kWeekCount && "the calendar needs six week rows");
+        days.reserve(kCellCount);
+        for (int r = 0; r < kWeekCount; ++r) {
+            GameObject* week = weeks[r].get();
+            assert(week && week->children().size() >= 7 && "a week row needs seven cells");
+            for (int c = 0; c < 7; ++c) {
+                const int i = 7 * r + c;
+                GameObject* cell = week->children()[c].get();
+                if (inMonth(i))
+                    days.emplace_back(i - startDay, Color::Clear(), cell, DayState::CAN_BE_SELETED,
+                                      GetProgress(i - startDay + 1, month, year));
+                else
+                    days.emplace_back(i - startDay, Color::Clear(), cell, DayState::HIDE, ProgressStatus::Unplayed);
+                if (Button* b = days.back().button.get()) {
+                    b->onClick.RemoveAllListeners();
+                    b->onClick.AddListener([self = Ref<Calendar>(this), i] {
+                        if (Calendar* cal = self.get()) cal->OnSeletedChange(i);
+                    });
+                }
+            }
+        }
+        seletedIndex = startDay + engine().dates().Today().day - 1;
+    } else {
+        for (int i = 0; i < kCellCount; ++i) {
+            Day& d = days[i];
+            if (inMonth(i)) {
+                d.progressValue = GetProgress(i - startDay + 1, month, year);
+                d.UpdateDay(DayState::CAN_BE_SELETED, i - startDay, d.progressValue);
+            } else {
+                d.UpdateDay(DayState::HIDE, i - startDay, ProgressStatus::Unplayed);
+            }
+        }
+    }
+
+    // Days after today cannot be played yet; months after the current one are never shown by the screen.
+    const Date today = engine().dates().Today();
+    if (today.year == year && today.month == month) {
+        for (int h = today.day; startDay + h < kCellCount - 1; ++h)
+            if (h < total) days[startDay + h].UpdateDay(DayState::FUTURE_DAY);
+    }
+
+    assert(seletedIndex >= 0 && seletedIndex < kCellCount);
+    days[seletedIndex].UpdateDay(DayState::SELETED);
+    RaiseValueChanged();
+}
+
+void Calendar::SwitchMonth(int direction) {
+    currDate.date = AddMonths(currDate.date, direction < 0 ? -1 : 1);
+    UpdateSelectedIndex();
+    UpdateCalendar(currDate.date.year, currDate.date.month);
+}
+
+void Calendar::UpdateSelectedIndex() {
+    const Date shown = currDate.date;
+    const Date today = engine().dates().Today();
+    const bool current = shown.year == today.year && shown.month == today.month;
+    const int k = current ? today.day : GetTotalNumberOfDays(shown.year, shown.month);
+    seletedIndex = GetMonthStartDay(shown.year, shown.month) + k - 1;
+}
+
+void Calendar::UpdateSelectedIndex(int i) {
+    assert(i >= 0 && i < kCellCount);
+    seletedIndex = i;
+}
+
+int Calendar::GetCurrentSetDay() const {
+    assert(seletedIndex >= 0 && seletedIndex < static_cast<int>(days.size()) && "the calendar has not drawn yet");
+    return days[seletedIndex].dayNum + 1;
+}
+
+ProgressStatus Calendar::GetProgressOfCurrentDate() const {
+    return GetProgress(GetCurrentSetDay(), currDate.date.month, currDate.date.year);
+}
+
+ProgressStatus Calendar::GetProgress(int day, int month, int year) const {
+    const std::string key = GeneratePrefKey(Date{year, month, day}, "progress", numberOfLetters);
+    return static_cast<ProgressStatus>(engine().prefs().GetInt(key, 0));
+}
+
+int Calendar::GetMonthStartDay(int year, int month) { return DayOfWeek(Date{year, month, 1}); }
+
+int Calendar::GetTotalNumberOfDays(int year, int month) { return DaysInMonth(year, month); }
+
+void Calendar::SetNumberOfLetters(int value) { numberOfLetters = value; }
+
+void Calendar::OnSeletedChange(int no) {
+    assert(no >= 0 && no < static_cast<int>(days.size()));
+    for (Day& d : days) {
+        if (Shown(d.selected)) {
+            Show(d.selected, false);
+            Show(d.bg, true);
+        }
+    }
+    days[no].UpdateDay(DayState::SELETED);
+    seletedIndex = no;
+    RaiseValueChanged();
+}
+
+void Calendar::RaiseValueChanged() {
+    // A copy: a listener may add or remove listeners while it runs.
+    const auto listeners = OnValueChanged;
+    for (const auto& fn : listeners)
+        if (fn) fn();
+}
+
+void Calendar::DumpFields(nlohmann::json& out) const {
+    out["currDate"] = Format(currDate.date, "yyyy-MM-dd");
+    out["seletedIndex"] = seletedIndex;
+    out["numberOfLetters"] = numberOfLetters;
+}
+
+}  // namespace glimra
