@@ -34,8 +34,8 @@ Routine splashScene::LoadAsyncScene(std::string sceneToLoad) {
     operation = engine().LoadSceneAsync(sceneToLoad);
     operation->allowSceneActivation = false;
     int percentage = 0;
-    // The first frame shows the 0 % that Start wrote; the count begins with the next one.
-    co_await NextFrame{};
+    // The 0 % that Start wrote stays up for a step like every later figure, so the first frame shows it.
+    co_await WaitForSeconds{kStepSeconds};
     while (!operation->isDone) {
         percentage = std::clamp(percentage + 1, 0, 100);
         UpdateText(percentage);
@@ -43,6 +43,9 @@ Routine splashScene::LoadAsyncScene(std::string sceneToLoad) {
         if (percentage >= kLastCountedPercent) {
             UpdateText(100);
             UpdateLoaderBarFill(1);
+            // A held load swaps in at the end of the frame that allows it; one frame at 100 % first, so the
+            // full bar is seen.
+            co_await NextFrame{};
             operation->allowSceneActivation = true;
             co_return;
         }

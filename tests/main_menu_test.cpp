@@ -1,0 +1,348 @@
+// The main menu: the first-run grant, the shop, the coin video, the scenes it opens, the exit panel and the
+// registered instance that the calendar screens reach after the menu scene has closed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ads/ads_manager.h"
+#include "platform/ad_sdk_fake.h"
+#include "platform/application.h"
+#include "platform/dates.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/settings.h"
+#include "platform/widgets.h"
+#include "shell/coming_soon.h"
+#include "shell/main_menu.h"
+#include "shell/menu_scene.h"
+
+using namespace glimra;
+
+namespace {
+
+// A memory store that remembers what it held at each Save, so a test can tell which writes shared a flush.
+class FlushRecordingStore : public PrefStore {
+public:
+    std::unique_ptr<PrefStore> inner = MakeMemoryPrefStore();
+    std::vector<std::map<std::string, PrefValue>> flushes;
+
+    int32_t GetInt(std::string_view key, int32_t def = 0) const override { return inner->GetInt(key, def); }
+    float GetFloat(std::string_view key, float def = 0) const override { return inner->GetFloat(key, def); }
+    std::string GetString(std::string_view key, std::string_view def = "") const override {
+        return inner->GetString(key, def);
+    }
+    void SetInt(std::string_view key, int32_t value) override { inner->SetInt(key, value); }
+    void SetFloat(std::string_view key, float value) override { inner->SetFloat(key, value); }
+    void SetString(std::string_view key, std::string_view value) override { inner->SetString(key, value); }
+    bool HasKey(std::string_view key) const override { return inner->HasKey(key); }
+    void DeleteKey(std::string_view key) override { inner->DeleteKey(key); }
+    std::map<std::string, PrefValue> All() const override { return inner->All(); }
+    bool Save() override {
+        if (inner->Dirty()) flushes.push_back(inner->All());
+        return inner->Save();
+    }
+    bool Dirty() const override { return inner->Dirty(); }
+};
+
+// A scene of one object named after the scene, so a test sees which one is open.
+void MarkerScene(GameObject* root, const std::string& name) { root->CreateChild(name + "Marker"); }
+
+class MainMenuTest : public ::testing::Test {
+protected:
+    Engine engine;
+    CaptureSink* log = engine.logCapture();
+
+    void SetUp() override {
+        engine.dates().SetToday(Date{2025, 3, 5});
+        engine.RegisterScene("MainMenu", BuildMainMenuScene);
+        for (const char* name : {"Calendar", "DailyGame"})
+            engine.RegisterScene(name, [name](GameObject* root) { MarkerScene(root, name); });
+        engine.RegisterScene("Endless", [](GameObject* root) { BuildComingSoonScene(root, "Endless"); });
+        engine.RegisterScene("Levels", [](GameObject* root) { BuildComingSoonScene(root, "Levels"); });
+    }
+
+    // Opens the menu scene and runs its start-up.
+    MainMenu* OpenMenu() {
+        engine.LoadScene("MainMenu");
+        engine.RunFrames(2);
+        return engine.sceneRoot()->GetComponentInChildren<MainMenu>(true);
+    }
+    // An object by name, or by a name followed by a path below it ("Shop/Price").
+    GameObject* Find(const std::string& path) {
+        const size_t slash = path.find('/');
+        GameObject* first = engine.sceneRoot()->Find(path.substr(0, slash));
+        if (!first || slash == std::string::npos) return first;
+        return first->Find(path.substr(slash + 1));
+    }
+    void Click(const std::string& path) {
+        GameObject* o = Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        o->GetComponent<Button>()->onClick.Invoke();
+    }
+    AdsManager* AddAdService() {
+        GameObject* obj = engine.persistentRoot()->CreateChild("AdsManager");
+        auto* ads = obj->AddComponent<AdsManager>();
+        engine.Awaken(obj);
+        return ads;
+    }
+    int Coins() { return engine.prefs().GetInt("TotalCoins"); }
+};
+
+}  // namespace
+
+TEST_F(MainMenuTest, FirstRunGrantsOneHundredCoinsOnceAndShowsToday) {
+    MainMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_EQ(engine.prefs().GetInt("FixedCoins"), 1);
+    EXPECT_EQ(menu->UserMoney->text, "100");
+    EXPECT_EQ(menu->date->text, "5");
+    EXPECT_EQ(menu->month->text, "March");
+    EXPECT_EQ(menu->currentYear, 2025);
+    EXPECT_TRUE(log->Has(LogLevel::Info, "Cureent level :0"));
+
+    // A later launch keeps what the player has.
+    engine.prefs().SetInt("TotalCoins", 37);
+    engine.prefs().SetInt("LevelCurrent", 4);
+    menu = OpenMenu();
+    EXPECT_EQ(Coins(), 37);
+    EXPECT_EQ(menu->UserMoney->text, "37");
+    EXPECT_TRUE(log->Has(LogLevel::Info, "Cureent level :4"));
+}
+
+TEST_F(MainMenuTest, FirstRunReplacesAnyBalanceBeforeTheGrant) {
+    engine.prefs().SetInt("TotalCoins", 5);
+    OpenMenu();
+    EXPECT_EQ(Coins(), 100);
+}
+
+TEST_F(MainMenuTest, BuyItemTakesThePriceOnlyWhenTheBalanceCoversIt) {
+    struct Case {
+        int balance;
+        const char* item;
+        bool bought;
+        int coinsAfter;
+        const char* line;
+    };
+    const Case cases[] = {
+        {15, "Boster", true, 0, "Item bought, cost: 15 coins. Remaining coins: 0"},
+        {15, "Boom", true, 0, "Item bought, cost: 15 coins. Remaining coins: 0"},
+        {14, "Boster", false, 14, "Not enough coins to buy this item."},
+        {40, "Boom", true, 25, "Item bought, cost: 15 coins. Remaining coins: 25"},
+    };
+    auto owned = std::make_unique<FlushRecordingStore>();
+    FlushRecordingStore* store = owned.get();
+    engine.SetPrefs(std::move(owned));
+    store->SetInt("FixedCoins", 1);
+    MainMenu* menu = OpenMenu();
+    menu->buttonRates = {15};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " " + c.item);
+        menu->buttonItems = {c.item};
+        store->SetInt("TotalCoins", c.balance);
+        store->SetInt(c.item, 2);
+        store->Save();
+        const size_t flushesBefore = store->flushes.size();
+        log->lines.clear();
+
+        menu->BuyItem(0);
+
+        EXPECT_EQ(Coins(), c.coinsAfter);
+        EXPECT_EQ(store->GetInt(c.item), c.bought ? 3 : 2);
+        EXPECT_TRUE(log->Has(LogLevel::Info, c.line));
+        EXPECT_EQ(menu->UserMoney->text, std::to_string(c.bought ? c.coinsAfter : 100))
+            << "the label follows a purchase only";
+        if (c.bought) {
+            ASSERT_EQ(store->flushes.size(), flushesBefore + 1) << "one flush for the purchase";
+            const auto& flushed = store->flushes.back();
+            EXPECT_EQ(std::get<int32_t>(flushed.at("TotalCoins")), c.coinsAfter);
+            EXPECT_EQ(std::get<int32_t>(flushed.at(c.item)), 3) << "the booster goes out with the coins";
+        } else {
+            EXPECT_EQ(store->flushes.size(), flushesBefore);
+        }
+        menu->UserMoney->text = "100";
+    }
+}
+
+TEST_F(MainMenuTest, TheShopSellsEachBoosterAtThePriceOnItsButton) {
+    MainMenu* menu = OpenMenu();
+    ASSERT_EQ(menu->buyButtons.size(), 2u);
+    ASSERT_EQ(menu->buttonRates.size(), 2u);
+    const std::vector<std::string> expected = {"Boster", "Boom"};
+    EXPECT_EQ(menu->buttonItems, expected);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const std::string name = "buyButtons_" + std::to_string(i);
+        EXPECT_EQ(menu->buyButtons[i]->gameObject()->name, name);
+        GameObject* amount = Find(name + "/Price/Amount");
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(amount->GetComponent<Text>()->text, std::to_string(menu->buttonRates[i]));
+        EXPECT_GT(menu->buttonRates[i], 0);
+
+        engine.prefs().SetInt("TotalCoins", 200);
+        const int boostersBefore = engine.prefs().GetInt(expected[i]);
+        Click(name);
+        EXPECT_EQ(Coins(), 200 - menu->buttonRates[i]);
+        EXPECT_EQ(engine.prefs().GetInt(expected[i]), boostersBefore + 1);
+        EXPECT_EQ(engine.prefs().GetInt(expected[1 - i]), 0) << "only the item bought";
+        engine.prefs().SetInt(expected[i], 0);
+    }
+}
+
+TEST_F(MainMenuTest, ACompletedCoinVideoAddsFifteenAndShowsThePanel) {
+    auto owned = std::make_unique<AdSdkFake>();
+    AdSdkFake* sdk = owned.get();
+    engine.SetAdSdk(std::move(owned));
+    AddAdService();
+    MainMenu* menu = OpenMenu();
+    const std::string unit = engine.settings().GetString("adUnitRewarded");
+    ASSERT_FALSE(menu->rewardedPanel->activeSelf());
+
+    // No ad ready: nothing is shown and nothing earned.
+    Click("CoinsRewardedVideo");
+    EXPECT_EQ(sdk->Count("ShowAd(Rewarded, " + unit + ")"), 0);
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_FALSE(menu->rewardedPanel->activeSelf());
+
+    sdk->SetReady(AdFormat::Rewarded, unit, true);
+    Click("CoinsRewardedVideo");
+    EXPECT_EQ(sdk->Count("ShowAd(Rewarded, " + unit + ")"), 1);
+    sdk->UserClosesAd(AdFormat::Rewarded, unit);
+    EXPECT_EQ(Coins(), 100) << "closing early earns nothing";
+    sdk->GrantReward(unit);
+    EXPECT_EQ(Coins(), 115);
+    EXPECT_EQ(menu->UserMoney->text, "115");
+    EXPECT_TRUE(menu->rewardedPanel->activeInHierarchy());
+
+    Click("rewardedPanel/Card/CloseRewardedPanel");
+    EXPECT_FALSE(menu->rewardedPanel->activeSelf());
+}
+
+TEST_F(MainMenuTest, ActivateSceneWorksFromAnotherSceneAfterTheMenuIsGone) {
+    OpenMenu();
+    ASSERT_TRUE(MainMenu::instance);
+    EXPECT_FALSE(MainMenu::instance->standIn()) << "the open menu scene's own menu is registered";
+
+    engine.LoadScene("Calendar");
+    engine.RunFrames(1);
+    ASSERT_NE(Find("CalendarMarker"), nullptr);
+    ASSERT_TRUE(MainMenu::instance) << "the registered instance outlives the menu scene";
+    EXPECT_TRUE(MainMenu::instance->standIn());
+    EXPECT_EQ(MainMenu::instance->Glimra, "DailyGame");
+
+    MainMenu::instance->ActivateScene();
+    EXPECT_EQ(engine.activeScene(), "Calendar") << "the load waits for the end of the frame";
+    engine.RunFrames(1);
+    EXPECT_EQ(engine.activeScene(), "DailyGame");
+    EXPECT_NE(Find("DailyGameMarker"), nullptr);
+
+    // Back in the menu, its new menu takes the place over; one stand-in for the whole run.
+    MainMenu* menu = OpenMenu();
+    EXPECT_EQ(MainMenu::instance.get(), menu);
+    engine.LoadScene("Calendar");
+    engine.RunFrames(1);
+    EXPECT_TRUE(MainMenu::instance->standIn());
+    EXPECT_EQ(engine.persistentRoot()->GetComponentsInChildren<MainMenu>().size(), 1u);
+}
+
+TEST_F(MainMenuTest, ModeButtonsOpenTheirScenesByName) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"selectionPanel/dailyWord", "Calendar"},
+        {"selectionPanel/endlessButton", "Endless"},
+        {"selectionPanel/StartWordRunMode", "Levels"},
+    };
+    for (const auto& [button, scene] : cases) {
+        SCOPED_TRACE(button);
+        OpenMenu();
+        Click(button);
+        engine.RunFrames(2);
+        EXPECT_EQ(engine.activeScene(), scene);
+    }
+    // The coming-soon scene names its mode and leads back to the menu.
+    EXPECT_EQ(Find("modeName")->GetComponent<Text>()->text, "Levels");
+    Click("Canvas/Card/BackToMenu");
+    engine.RunFrames(1);
+    EXPECT_EQ(engine.activeScene(), "MainMenu");
+}
+
+TEST_F(MainMenuTest, ExitPanelSwapsWithTheMenuAndCarriesTheMRec) {
+    AdsManager* ads = AddAdService();
+    MainMenu* menu = OpenMenu();
+    EXPECT_FALSE(menu->ExitPanel->activeSelf());
+    Click("Canvas/Links/Quitpanel");
+    EXPECT_TRUE(menu->ExitPanel->activeInHierarchy());
+    EXPECT_FALSE(menu->Canvas->activeSelf());
+    EXPECT_TRUE(ads->isMRecShowing);
+
+    Click("ExitPanel/Card/MainMenuOn");
+    EXPECT_FALSE(menu->ExitPanel->activeSelf());
+    EXPECT_TRUE(menu->Canvas->activeSelf());
+    EXPECT_FALSE(ads->isMRecShowing);
+
+    Click("Canvas/Links/Quitpanel");
+    Click("ExitPanel/Card/QuiteGame");
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(MainMenuTest, WithoutAnAdServiceTheMenuStillStartsAndOpensItsPanels) {
+    MainMenu* menu = OpenMenu();
+    menu->Quitpanel();
+    EXPECT_TRUE(menu->ExitPanel->activeSelf());
+    menu->MainMenuOn();
+    menu->CoinsRewardedVideo();
+    EXPECT_EQ(Coins(), 100);
+}
+
+TEST_F(MainMenuTest, StoreLinksOpenTheConfiguredPages) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "main_menu_links";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "settings.json")
+        << R"({"storeLinkAndroid": "https://example.invalid/dev", "storeLinkIos": "https://example.invalid/app"})";
+    engine.SetSettings(std::make_unique<Settings>(
+        Settings::Load((dir / "settings.json").string(), (dir / "none.json").string(), &engine.log())));
+    OpenMenu();
+    Click("Canvas/Links/MoreGames");
+    Click("Canvas/Links/RateUs");
+    auto& app = dynamic_cast<FakeApplication&>(engine.app());
+    const std::vector<std::string> expected = {"https://example.invalid/dev", "https://example.invalid/app"};
+    EXPECT_EQ(app.openedUrls, expected);
+}
+
+TEST_F(MainMenuTest, DateButtonsLogTheDayAndAWordOnlyWhenThereIsOne) {
+    MainMenu* menu = OpenMenu();
+    std::vector<Ref<Button>> buttons;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* o = menu->dateSelection->CreateChild("Day_" + std::to_string(i));
+        buttons.emplace_back(o->AddComponent<Button>());
+    }
+    engine.Awaken(menu->dateSelection.get());
+    buttons[2]->onClick.AddListener([] {});  // an old action goes when the panel wires its own
+    menu->StoreGeneratedButtons(buttons);
+    EXPECT_TRUE(log->Has(LogLevel::Info, "Calendar buttons have been stored in the Selection array."));
+    EXPECT_TRUE(menu->dateSelection->activeSelf());
+    EXPECT_FALSE(menu->selectionPanel->activeSelf());
+    EXPECT_EQ(buttons[2]->onClick.ListenerCount(), 1u);
+
+    buttons[2]->onClick.Invoke();
+    EXPECT_EQ(MainMenu::selectedWordIndex, 2);
+    EXPECT_TRUE(log->Has(LogLevel::Info, "Selected Date: Day 3 of the year")) << "no list, no word";
+    engine.RunFrames(1);
+    EXPECT_EQ(engine.activeScene(), "DailyGame");
+
+    menu = OpenMenu();
+    menu->words = {"apple", "brick"};
+    menu->OnDateButtonClick(1);
+    EXPECT_TRUE(log->Has(LogLevel::Info, "Selected Date: Day 2 of the year, Word: brick"));
+    menu->OnDateButtonClick(5);
+    EXPECT_TRUE(log->Has(LogLevel::Info, "Selected Date: Day 6 of the year")) << "past the list's end";
+    menu->backselection();
+    EXPECT_FALSE(menu->dateSelection->activeSelf());
+    EXPECT_TRUE(menu->selectionPanel->activeSelf());
+}

@@ -1,0 +1,149 @@
+// The splash: a fixed-pace count on game time over the menu's background load, and the way back to a scene.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/ads_manager.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/widgets.h"
+#include "shell/main_menu.h"
+#include "shell/menu_scene.h"
+#include "shell/splash_builder.h"
+#include "shell/splash_scene.h"
+
+using namespace glimra;
+
+namespace {
+
+struct Shown {
+    double gameTime;  // since the splash started
+    std::string text;
+    float fill;
+};
+
+class SplashTest : public ::testing::Test {
+protected:
+    Engine engine;
+    double startTime = 0;
+
+    void SetUp() override {
+        engine.RegisterScene("Splash", BuildSplashScene);
+        engine.RegisterScene("MainMenu", BuildMainMenuScene);
+    }
+
+    // Opens the splash and runs the frame of its start-up; the game time of that frame is the start.
+    void OpenSplash() {
+        engine.LoadScene("Splash");
+        engine.RunFrames(2);
+        startTime = engine.time().time;
+    }
+
+    // What the splash shows after each frame, until the menu has replaced it (at most `maxFrames`).
+    std::vector<Shown> RunToMenu(int maxFrames = 1200) {
+        std::vector<Shown> shown;
+        Ref<Text> text = engine.sceneRoot()->Find("percentageText")->GetComponent<Text>();
+        Ref<Image> bar = engine.sceneRoot()->Find("loadingFillImage")->GetComponent<Image>();
+        shown.push_back({0, text->text, bar->fillAmount});
+        for (int i = 0; i < maxFrames && engine.activeScene() == "Splash"; ++i) {
+            EXPECT_FALSE(MainMenu::instance) << "no menu wakes before the splash is done";
+            EXPECT_FALSE(engine.prefs().HasKey("FixedCoins")) << "the menu's start-up has not run";
+            engine.Frame();
+            if (text) shown.push_back({engine.time().time - startTime, text->text, bar->fillAmount});
+        }
+        return shown;
+    }
+};
+
+}  // namespace
+
+TEST_F(SplashTest, CountsZeroToEightyNineThenShowsAFullBarAndOpensTheMenu) {
+    OpenSplash();
+    const std::vector<Shown> shown = RunToMenu();
+    ASSERT_EQ(engine.activeScene(), "MainMenu");
+    const double menuTime = engine.time().time - startTime;
+
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().text, "0%") << "the first frame";
+    EXPECT_EQ(shown.front().fill, 0.0f);
+    EXPECT_EQ(shown.back().text, "100%") << "the last frame of the splash";
+    EXPECT_EQ(shown.back().fill, 1.0f);
+
+    // Every figure once, in order, with its bar; nothing between 89 and 100.
+    std::vector<std::string> figures;
+    for (const Shown& s : shown) {
+        if (figures.empty() || figures.back() != s.text) figures.push_back(s.text);
+        const int percent = std::stoi(s.text);
+        EXPECT_FLOAT_EQ(s.fill, percent / 100.0f) << s.text;
+    }
+    std::vector<std::string> expected;
+    for (int p = 0; p <= 89; ++p) expected.push_back(std::to_string(p) + "%");
+    expected.push_back("100%");
+    EXPECT_EQ(figures, expected);
+
+    // Steps of 0.05 s of game time: at least 89 of them before the full bar, and the menu no earlier.
+    for (const Shown& s : shown) {
+        if (s.text == "100%") {
+            EXPECT_GE(s.gameTime, 4.45 - 1e-9);
+            break;
+        }
+    }
+    EXPECT_GE(menuTime, 4.45);
+    EXPECT_LT(menuTime, 4.45 + 0.5) << "and not much later either";
+    engine.Frame();
+    ASSERT_TRUE(MainMenu::instance);
+    EXPECT_EQ(engine.prefs().GetInt("TotalCoins"), 100) << "the menu starts once it is shown";
+}
+
+TEST_F(SplashTest, TheCountStandsStillWhileGameTimeIsStopped) {
+    OpenSplash();
+    engine.RunFrames(30);
+    Text* text = engine.sceneRoot()->Find("percentageText")->GetComponent<Text>();
+    const std::string before = text->text;
+    ASSERT_NE(before, "0%");
+
+    engine.time().timeScale = 0;
+    engine.RunSeconds(10);
+    EXPECT_EQ(text->text, before);
+    EXPECT_EQ(engine.activeScene(), "Splash");
+
+    engine.time().timeScale = 1;
+    RunToMenu();
+    EXPECT_EQ(engine.activeScene(), "MainMenu");
+    EXPECT_GE(engine.time().time - startTime, 4.45);
+}
+
+TEST_F(SplashTest, AsksForTheBannerAtStart) {
+    GameObject* obj = engine.persistentRoot()->CreateChild("AdsManager");
+    auto* ads = obj->AddComponent<AdsManager>();
+    engine.Awaken(obj);
+    OpenSplash();
+    EXPECT_TRUE(ads->isBannerShowing);
+}
+
+TEST_F(SplashTest, WithoutLabelOrBarTheCountAndTheLoadGoOn) {
+    engine.RegisterScene("BareSplash", [](GameObject* root) { root->CreateChild("Splash")->AddComponent<splashScene>(); });
+    engine.LoadScene("BareSplash");
+    engine.RunFrames(2);
+    startTime = engine.time().time;
+    for (int i = 0; i < 600 && engine.activeScene() == "BareSplash"; ++i) engine.Frame();
+    EXPECT_EQ(engine.activeScene(), "MainMenu");
+    EXPECT_GE(engine.time().time - startTime, 4.45);
+}
+
+TEST(BacktoMainmenu, SceneswitchLoadsTheNamedScene) {
+    Engine engine;
+    engine.RegisterScene("Somewhere", [](GameObject* root) { root->CreateChild("Here"); });
+    engine.RegisterScene("Menu", [](GameObject* root) { root->CreateChild("MenuMarker"); });
+    engine.LoadScene("Somewhere");
+    engine.RunFrames(1);
+    GameObject* obj = engine.sceneRoot()->CreateChild("Back");
+    auto* back = obj->AddComponent<BacktoMainmenu>();
+    engine.Awaken(obj);
+    back->Menu = "Menu";
+    back->Sceneswitch();
+    engine.RunFrames(1);
+    EXPECT_EQ(engine.activeScene(), "Menu");
+    EXPECT_NE(engine.sceneRoot()->Find("MenuMarker"), nullptr);
+}
