@@ -161,38 +161,38 @@ void BuildTopBar(GameObject* canvas, MainMenu* menu) {
 }
 
 void BuildTitle(GameObject* canvas, MainMenu* menu) {
-    AddText(Placed(canvas, "Title", {0.5f, 1}, {1000, 170}, {0, -190}), "Glimra", 150, kAccent, true);
-    AddText(Placed(canvas, "Tagline", {0.5f, 1}, {1000, 60}, {0, -360}), "Find the hidden word", 42, kMutedInk,
+    AddText(Placed(canvas, "Title", {0.5f, 1}, {1000, 160}, {0, -170}), "Glimra", 140, kAccent, true);
+    AddText(Placed(canvas, "Tagline", {0.5f, 1}, {1000, 60}, {0, -325}), "Find the hidden word", 42, kMutedInk,
             false);
 
     // Today as a page of a wall calendar: the month over the day.
-    GameObject* page = Placed(canvas, "Today", {0.5f, 1}, {300, 270}, {0, -450});
+    GameObject* page = Placed(canvas, "Today", {0.5f, 1}, {280, 240}, {0, -405});
     AddImage(page, Rounded("Today", 40), kSurface);
-    GameObject* strip = Placed(page, "Strip", {0.5f, 1}, {300, 80});
+    GameObject* strip = Placed(page, "Strip", {0.5f, 1}, {280, 76});
     AddImage(strip, Rounded("Strip", 40), kAccent);
     // Squares the strip's lower corners, so it reads as the top of the page.
-    AddImage(Placed(strip, "Square", {0.5f, 0}, {300, 40}, {0, 0}), nullptr, kAccent);
+    AddImage(Placed(strip, "Square", {0.5f, 0}, {280, 38}, {0, 0}), nullptr, kAccent);
     menu->month = AddTextChild(strip, "month", menu->currentMonth, 40, Color::White(), true);
-    menu->date = AddText(Placed(page, "date", {0.5f, 0}, {300, 190}), std::to_string(menu->currentdate), 130, kInk,
+    menu->date = AddText(Placed(page, "date", {0.5f, 0}, {280, 164}), std::to_string(menu->currentdate), 116, kInk,
                          true);
 }
 
 // One game mode: a wide button with an icon well, the mode's name and a line about it.
 Button* AddModeButton(GameObject* panel, std::string name, float fromTop, Color fill, Color ink, const char* icon,
                       const char* title, const char* about) {
-    GameObject* o = Placed(panel, std::move(name), {0.5f, 1}, {880, 170}, {0, -fromTop});
+    GameObject* o = Placed(panel, std::move(name), {0.5f, 1}, {880, 150}, {0, -fromTop});
     Button* b = AddButton(o, Rounded(o->name, 48), fill);
-    GameObject* well = Placed(o, "Icon", {0, 0.5f}, {114, 114}, {32, 0});
+    GameObject* well = Placed(o, "Icon", {0, 0.5f}, {104, 104}, {30, 0});
     AddImage(well, MakeCircle("Icon"), Color(1, 1, 1, 0.22f));
     AddIcon(well, "Glyph", icon, {0.5f, 0.5f}, {70, 70}, {0, 0}, ink);
-    AddText(Placed(o, "Label", {0, 1}, {640, 80}, {180, -24}), title, 54, ink, true, TextAlign::Left);
-    Text* line = AddText(Placed(o, "About", {0, 0}, {640, 56}, {180, 26}), about, 34, ink, false, TextAlign::Left);
+    AddText(Placed(o, "Label", {0, 1}, {640, 76}, {168, -18}), title, 52, ink, true, TextAlign::Left);
+    Text* line = AddText(Placed(o, "About", {0, 0}, {640, 52}, {168, 22}), about, 34, ink, false, TextAlign::Left);
     line->color.a = 0.85f;
     return b;
 }
 
 void BuildModes(GameObject* canvas, MainMenu* menu) {
-    GameObject* panel = Placed(canvas, "selectionPanel", {0.5f, 1}, {1080, 570}, {0, -770});
+    GameObject* panel = Placed(canvas, "selectionPanel", {0.5f, 1}, {1080, 498}, {0, -685});
     menu->selectionPanel = panel;
 
     Button* daily = AddModeButton(panel, "dailyWord", 0, kAccent, Color::White(), "play", "Daily Challenge",
@@ -200,30 +200,30 @@ void BuildModes(GameObject* canvas, MainMenu* menu) {
     Wire(daily, menu, &MainMenu::StartGlimradates);
     menu->dailyWord = daily;
     Button* endless =
-        AddModeButton(panel, "endlessButton", 200, kGreen, Color::White(), "play", "Endless", "Word after word");
+        AddModeButton(panel, "endlessButton", 174, kGreen, Color::White(), "play", "Endless", "Word after word");
     Wire(endless, menu, &MainMenu::StartEndlessMode);
     menu->endlessButton = endless;
-    Wire(AddModeButton(panel, "StartWordRunMode", 400, kAmber, kInk, "play", "Levels", "Climb level by level"), menu,
+    Wire(AddModeButton(panel, "StartWordRunMode", 348, kAmber, kInk, "play", "Levels", "Climb level by level"), menu,
          &MainMenu::StartWordRunMode);
 }
 
 void BuildShop(GameObject* canvas, MainMenu* menu) {
-    GameObject* shop = Placed(canvas, "Shop", {0.5f, 1}, {960, 300}, {0, -1370});
+    GameObject* shop = Placed(canvas, "Shop", {0.5f, 1}, {960, 276}, {0, -1215});
     AddImage(shop, Rounded("Shop", 44), kSurface);
-    AddText(Placed(shop, "Title", {0, 1}, {500, 70}, {44, -22}), "Shop", 46, kInk, true, TextAlign::Left);
-    AddText(Placed(shop, "About", {1, 1}, {500, 70}, {-44, -22}), "Boosters for coins", 34, kMutedInk, false,
+    AddText(Placed(shop, "Title", {0, 1}, {500, 70}, {44, -16}), "Shop", 46, kInk, true, TextAlign::Left);
+    AddText(Placed(shop, "About", {1, 1}, {500, 70}, {-44, -16}), "Boosters for coins", 34, kMutedInk, false,
             TextAlign::Right);
 
     int i = 0;
     for (const ShopItem& item : kShopItems) {
-        GameObject* o = Placed(shop, "buyButtons_" + std::to_string(i), {0.5f, 0}, {430, 170},
-                               {i == 0 ? -230.0f : 230.0f, 26});
+        GameObject* o = Placed(shop, "buyButtons_" + std::to_string(i), {0.5f, 0}, {436, 160},
+                               {i == 0 ? -228.0f : 228.0f, 24});
         Button* b = AddButton(o, Rounded(o->name, 36), kSoftSurface);
-        GameObject* well = Placed(o, "Icon", {0, 0.5f}, {104, 104}, {22, 0});
+        GameObject* well = Placed(o, "Icon", {0, 0.5f}, {92, 92}, {18, 0});
         AddImage(well, MakeCircle("Icon"), kSurface);
         AddIcon(well, "Glyph", item.icon, {0.5f, 0.5f}, {68, 68}, {0, 0}, item.iconColor);
-        AddText(Placed(o, "Label", {0, 1}, {290, 64}, {140, -26}), item.caption, 36, kInk, true, TextAlign::Left);
-        GameObject* price = Placed(o, "Price", {0, 0}, {200, 60}, {140, 28});
+        AddText(Placed(o, "Label", {0, 1}, {300, 60}, {124, -24}), item.caption, 34, kInk, true, TextAlign::Left);
+        GameObject* price = Placed(o, "Price", {0, 0}, {200, 56}, {124, 26});
         AddIcon(price, "CoinIcon", "coin", {0, 0.5f}, {48, 48}, {0, 0}, kCoinGold);
         AddText(Placed(price, "Amount", {1, 0.5f}, {140, 60}), std::to_string(item.price), 40, kInk, true,
                 TextAlign::Left);
@@ -235,7 +235,7 @@ void BuildShop(GameObject* canvas, MainMenu* menu) {
 }
 
 void BuildLinks(GameObject* canvas, MainMenu* menu) {
-    GameObject* row = Placed(canvas, "Links", {0.5f, 0}, {1000, 100}, {0, 200});
+    GameObject* row = Placed(canvas, "Links", {0.5f, 0}, {1000, 100}, {0, 290});
     Wire(AddPill(row, "RateUs", "Rate us", {0.5f, 0.5f}, {300, 100}, {-330, 0}, kSurface, kInk), menu,
          &MainMenu::RateUs);
     Wire(AddPill(row, "MoreGames", "More games", {0.5f, 0.5f}, {300, 100}, {0, 0}, kSurface, kInk), menu,
