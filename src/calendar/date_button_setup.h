@@ -1,0 +1,27 @@
+#pragma once
+// The small component on each date button of the year calendar: it writes the button's "_played" key.
+
+#include <string>
+
+#include "platform/engine.h"
+
+namespace glimra {
+
+class DateButton_Setup : public Behaviour {
+public:
+    /// The key written last, by any date button.
+    static std::string DateKey;
+
+    /// Writes 0 under "yyyy-MM-dd_played" for the date (`month` 0-based, 0..11; `day` 1..31) and keeps the key
+    /// in `DateKey`: 2024-03-05_played for (2024, 2, 5).
+    void SettingDateString(int year, int month, int day);
+    /// Does nothing.
+    void UpdateValue();
+
+    const char* TypeName() const override { return "DateButton_Setup"; }
+};
+
+/// The "_played" key of a date, `month` 0-based.
+std::string PlayedKey(int year, int month, int day);
+
+}  // namespace glimra
