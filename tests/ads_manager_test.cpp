@@ -1,0 +1,653 @@
+// The ad service on the scripted fake SDK and the deterministic clock: start-up, consent, every format.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/ads_manager.h"
+#include "ads/analytics_startup.h"
+#include "ads/quelm_gdpr_smart.h"
+#include "platform/ad_sdk_fake.h"
+#include "platform/application.h"
+#include "platform/attribution_fake.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/settings.h"
+#include "platform/widgets.h"
+
+using namespace glimra;
+
+namespace {
+
+const std::string kInter = "i0000000000000001";
+const std::string kRewarded = "r0000000000000002";
+const std::string kBanner = "b0000000000000003";
+const std::string kAppOpen = "a0000000000000004";
+const std::string kMRec = "m0000000000000005";
+
+class AdsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        AdsManager::inDevelopmentEditor = false;
+        engine = std::make_unique<Engine>();
+        const auto path = std::filesystem::path(testing::TempDir()) / "ads_manager_test_settings.json";
+        std::ofstream(path) << R"({"adSdkKey": "key-not-for-logs", "adUnitInterstitial": ")" << kInter
+                            << R"(", "adUnitRewarded": ")" << kRewarded << R"(", "adUnitBanner": ")" << kBanner
+                            << R"(", "adUnitAppOpen": ")" << kAppOpen << R"(", "adUnitMrec": ")" << kMRec
+                            << R"(", "privacyPolicyUrl": "https://example.invalid/privacy"})";
+        engine->SetSettings(std::make_unique<Settings>(Settings::Load(path.string(), "", nullptr)));
+        auto owned = std::make_unique<AdSdkFake>();
+        sdk = owned.get();
+        engine->SetAdSdk(std::move(owned));
+        auto reports = std::make_unique<AttributionFake>();
+        attribution = reports.get();
+        engine->SetAttribution(std::move(reports));
+        RegisterAdTemplates(*engine);
+    }
+    void TearDown() override {
+        engine.reset();
+        AdsManager::inDevelopmentEditor = false;
+    }
+
+    // A service object on the persistent root, through its first frame (its start-up).
+    AdsManager* Create() {
+        GameObject* obj = engine->persistentRoot()->CreateChild("AdsManager");
+        auto* m = obj->AddComponent<AdsManager>();
+        engine->Awaken(obj);
+        engine->RunFrames(1);
+        return m;
+    }
+    // A service that has heard the SDK's answer, with the formats set up where the answer allows it.
+    AdsManager* CreateLive(ConsentDialogState state = ConsentDialogState::DoesNotApply) {
+        AdsManager* m = Create();
+        sdk->FinishInitialisation(state, "DE");
+        return m;
+    }
+
+    void Frames(int n) { engine->RunFrames(n); }
+    double Now() const { return engine->time().time; }
+    int Count(const std::string& call) const { return sdk->Count(call); }
+    bool Logged(const std::string& text) const {
+        const auto& lines = engine->logCapture()->lines;
+        return std::any_of(lines.begin(), lines.end(), [&](const CaptureSink::Line& l) { return l.text == text; });
+    }
+    // The SDK calls that change something (ready queries left out), from `from` on.
+    std::vector<std::string> Actions(size_t from = 0) const {
+        std::vector<std::string> out;
+        for (size_t i = from; i < sdk->calls.size(); ++i)
+            if (sdk->calls[i].rfind("IsAdReady", 0) != 0) out.push_back(sdk->calls[i]);
+        return out;
+    }
+    GameObject* Popup() const { return engine->sceneRoot()->Find("GDPRCanvasSmart"); }
+    void Press(const std::string& path) {
+        GameObject* popup = Popup();
+        ASSERT_NE(popup, nullptr);
+        GameObject* button = popup->Find(path);
+        ASSERT_NE(button, nullptr) << path;
+        ASSERT_TRUE(button->activeInHierarchy()) << path;
+        button->GetComponent<Button>()->onClick.Invoke();
+    }
+    FakeApplication& App() { return static_cast<FakeApplication&>(engine->app()); }
+
+    std::unique_ptr<Engine> engine;
+    AdSdkFake* sdk = nullptr;
+    AttributionFake* attribution = nullptr;
+};
+
+// ---- start-up and consent ----
+
+using AdsStartup = AdsTest;
+
+TEST_F(AdsStartup, SubscribesTwiceGivesTheKeyStartsAndKeepsTheScreenOn) {
+    AdsManager* ads = Create();
+    EXPECT_EQ(Actions(), (std::vector<std::string>{"AddInitialisedListener", "AddInitialisedListener", "SetSdkKey",
+                                                   "Initialise"}));
+    EXPECT_EQ(sdk->sdkKey, "key-not-for-logs");
+    EXPECT_EQ(App().sleepTimeout, -1);
+    EXPECT_EQ(ads->InterstitialAdUnitIdGeneric, kInter);
+    EXPECT_EQ(ads->RecID, kMRec);
+    for (const auto& l : engine->logCapture()->lines) {
+        EXPECT_EQ(l.text.find("key-not-for-logs"), std::string::npos) << l.text;
+    }
+    Frames(600);
+    EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 0) << "nothing loads before the SDK answers";
+    EXPECT_FALSE(ads->_isSdkInitialized);
+}
+
+TEST_F(AdsStartup, ASecondServiceRemovesItselfAndStartsNothing) {
+    AdsManager* first = Create();
+    GameObject* again = engine->persistentRoot()->CreateChild("AdsManager");
+    Ref<AdsManager> second = again->AddComponent<AdsManager>();
+    engine->Awaken(again);
+    Frames(2);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(AdsManager::instance.get(), first);
+    EXPECT_EQ(Count("Initialise"), 1);
+    EXPECT_EQ(Count("AddInitialisedListener"), 2);
+    sdk->FinishInitialisation(ConsentDialogState::DoesNotApply, "US");
+    // Its own set-up, the revenue family and the click family: one listener each, not two.
+    EXPECT_EQ(Count("AddAdListener(Interstitial)"), 3);
+    EXPECT_EQ(Count("CreateAdView(Banner, " + kBanner + ", BottomCenter)"), 1);
+}
+
+TEST_F(AdsStartup, FirstLaunchInAConsentRegionAsksAndStopsTheGameUntilAgreed) {
+    AdsManager* ads = Create();
+    const size_t before = sdk->calls.size();
+    sdk->FinishInitialisation(ConsentDialogState::Applies, "DE");
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_TRUE(ads->gdprChecking);
+    EXPECT_TRUE(ads->_isSdkInitialized);
+    EXPECT_EQ(engine->time().timeScale, 0);
+    EXPECT_TRUE(Logged("CountryCodeDE"));
+    EXPECT_TRUE(Logged("FS Max show gdpr dialog"));
+    EXPECT_TRUE(Logged("its a gdpr zone"));
+    EXPECT_TRUE(Logged("MAX SDK Initialized"));
+    const double stoppedAt = Now();
+    Frames(600);
+    EXPECT_EQ(Now(), stoppedAt) << "game time, and with it the splash count, stands still";
+    EXPECT_TRUE(Actions(before).empty()) << "no ad and no consent flag before the agree button";
+    EXPECT_FALSE(engine->prefs().HasKey(kGdprAcceptedKey));
+    EXPECT_TRUE(Popup()->Find("agreeTermsPanel")->activeSelf());
+    EXPECT_FALSE(Popup()->Find("dontAgreeTermsPanel")->activeSelf());
+    EXPECT_FALSE(Popup()->Find("dontAgreeAndroid")->activeSelf());
+
+    Press("agreeTermsPanel/AgreeToTermsPressed");
+    EXPECT_EQ(engine->prefs().GetInt(kGdprAcceptedKey), 1);
+    EXPECT_FALSE(engine->prefs().Dirty()) << "the answer is saved at once";
+    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_FALSE(ads->gdprChecking);
+    EXPECT_TRUE(Logged("GDPR accepted, lets run game"));
+    EXPECT_EQ(Actions(before), (std::vector<std::string>{
+                                   "SetHasUserConsent(true)",
+                                   "SetDoNotSell(false)",
+                                   "AddAdListener(Interstitial)",
+                                   "AddAdListener(Rewarded)",
+                                   "AddAdListener(AppOpen)",
+                                   "CreateAdView(Banner, " + kBanner + ", BottomCenter)",
+                                   "SetAdViewBackgroundColor(Banner, " + kBanner + ", 0 0 0 1)",
+                                   "AddAdListener(Interstitial)",
+                                   "AddAdListener(Rewarded)",
+                                   "AddAdListener(AppOpen)",
+                                   "AddAdListener(Banner)",
+                                   "AddAdListener(MRec)",
+                                   "AddAdListener(Interstitial)",
+                                   "AddAdListener(Rewarded)",
+                                   "AddAdListener(AppOpen)",
+                                   "AddAdListener(Banner)",
+                                   "AddAdListener(MRec)",
+                                   "AddAdListener(MRec)",
+                                   "CreateAdView(MRec, " + kMRec + ", Centered)",
+                                   "LoadAd(AppOpen, " + kAppOpen + ")",
+                               }));
+    EXPECT_TRUE(Logged("StatLoading"));
+    Frames(1);
+    EXPECT_EQ(Popup(), nullptr) << "the popup removes itself";
+}
+
+TEST_F(AdsStartup, SecondLaunchInAConsentRegionSetsUpAtOnce) {
+    engine->prefs().SetInt(kGdprAcceptedKey, 1);
+    AdsManager* ads = CreateLive(ConsentDialogState::Applies);
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_FALSE(ads->gdprChecking);
+    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_EQ(sdk->hasUserConsent, true);
+    EXPECT_EQ(Count("CreateAdView(Banner, " + kBanner + ", BottomCenter)"), 1);
+    EXPECT_TRUE(Logged("its a gdpr zone"));
+}
+
+TEST_F(AdsStartup, DeclineOnlySwapsPanelsAndALaterAgreeIsAFirstAgree) {
+    AdsManager* ads = CreateLive(ConsentDialogState::Applies);
+    Frames(1);  // the popup's first frame, when the player first sees it
+    Press("agreeTermsPanel/DontAgreeToTermsPressed");
+    EXPECT_FALSE(Popup()->Find("agreeTermsPanel")->activeSelf());
+    EXPECT_TRUE(Popup()->Find("dontAgreeAndroid")->activeSelf());
+    Frames(120);
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_EQ(engine->time().timeScale, 0);
+    EXPECT_FALSE(engine->prefs().HasKey(kGdprAcceptedKey));
+    EXPECT_FALSE(sdk->hasUserConsent.has_value());
+    // Back to the text, decline again, then agree from the decline panel.
+    Press("dontAgreeAndroid/BackToTermsPressed");
+    EXPECT_TRUE(Popup()->Find("agreeTermsPanel")->activeSelf());
+    EXPECT_FALSE(Popup()->Find("dontAgreeAndroid")->activeSelf());
+    Press("agreeTermsPanel/DontAgreeToTermsPressed");
+    Press("dontAgreeAndroid/AgreeToTermsPressed");
+    EXPECT_EQ(engine->prefs().GetInt(kGdprAcceptedKey), 1);
+    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_FALSE(ads->gdprChecking);
+    EXPECT_EQ(sdk->hasUserConsent, true);
+    EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 1);
+}
+
+TEST_F(AdsStartup, PrivacyLinkOpensThePolicyPage) {
+    CreateLive(ConsentDialogState::Applies);
+    Press("agreeTermsPanel/OpenPrivacyLink");
+    EXPECT_EQ(App().openedUrls, std::vector<std::string>{"https://example.invalid/privacy"});
+    EXPECT_NE(Popup(), nullptr);
+}
+
+// What each answer of the SDK leads to, on a first launch.
+TEST_F(AdsStartup, EachConsentAnswerOnAFirstLaunch) {
+    struct Case {
+        ConsentDialogState state;
+        bool editor;
+        bool popup;
+        bool stored;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {ConsentDialogState::DoesNotApply, false, false, true, "FS Max gdpr concent does not apply, Loading next scene"},
+        {ConsentDialogState::Unknown, false, false, false,
+         "GDPR Consent dialog state is unknown, but will check later , Loading next scene"},
+        {ConsentDialogState::Applies, false, true, false, "its a gdpr zone"},
+        {ConsentDialogState::DoesNotApply, true, true, false, "its a gdpr zone"},  // the development editor asks
+        {ConsentDialogState::Unknown, true, true, false, "its a gdpr zone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << static_cast<int>(c.state) << " editor " << c.editor);
+        TearDown();
+        SetUp();
+        AdsManager::inDevelopmentEditor = c.editor;
+        CreateLive(c.state);
+        EXPECT_EQ(Popup() != nullptr, c.popup);
+        EXPECT_EQ(engine->prefs().HasKey(kGdprAcceptedKey), c.stored);
+        if (c.stored) {
+            EXPECT_FALSE(engine->prefs().Dirty()) << "saved at once";
+        }
+        EXPECT_TRUE(Logged(c.logLine));
+        EXPECT_EQ(Count("CreateAdView(Banner, " + kBanner + ", BottomCenter)"), c.popup ? 0 : 1);
+        if (!c.popup) {
+            // Consent is reported only when it was given or does not apply; an unknown answer is no consent.
+            EXPECT_EQ(sdk->hasUserConsent, c.state == ConsentDialogState::DoesNotApply);
+            EXPECT_EQ(sdk->doNotSell, false);
+        }
+    }
+}
+
+TEST_F(AdsStartup, WithoutItsPopupTheGameGoesOnWithoutConsent) {
+    TearDown();  // a fresh engine without the popup's template
+    engine = std::make_unique<Engine>();
+    auto owned = std::make_unique<AdSdkFake>();
+    sdk = owned.get();
+    engine->SetAdSdk(std::move(owned));
+    AdsManager* ads = CreateLive(ConsentDialogState::Applies);
+    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_FALSE(ads->gdprChecking);
+    EXPECT_EQ(sdk->hasUserConsent, false);
+    EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Error, "consent popup"));
+    EXPECT_EQ(Count("CreateAdView(MRec, , Centered)"), 1);
+}
+
+TEST_F(AdsStartup, FirstLoadsComeAtOneAndAtOneAndAHalfSeconds) {
+    struct Case {
+        bool interstitialReady;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.interstitialReady);
+        TearDown();
+        SetUp();
+        CreateLive();
+        if (c.interstitialReady) sdk->SetReady(AdFormat::Interstitial, kInter, true);
+        EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 1) << "the first app-open load is asked at once";
+        Frames(58);
+        EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 1);
+        Frames(3);
+        EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 2);
+        Frames(27);  // 1.47 s
+        EXPECT_EQ(Count("LoadAd(Interstitial, " + kInter + ")"), 0);
+        EXPECT_EQ(Count("LoadAd(Rewarded, " + kRewarded + ")"), 0);
+        Frames(3);
+        EXPECT_EQ(Count("LoadAd(Interstitial, " + kInter + ")"), c.interstitialReady ? 0 : 1);
+        EXPECT_EQ(Count("LoadAd(Rewarded, " + kRewarded + ")"), 1);
+        EXPECT_TRUE(Logged("Rewarded ad requesting to load " + kRewarded));
+        EXPECT_TRUE(Logged("Interstitial ad requesting to load  " + kInter));
+        EXPECT_TRUE(Logged("ApOpen ad requesting to load  " + kAppOpen));
+        Frames(600);
+        EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 2) << "no reload without a close or a failure";
+    }
+}
+
+TEST_F(AdsStartup, LoadFailuresRetryAfterTheirDelay) {
+    CreateLive();
+    Frames(100);
+    const int inter = Count("LoadAd(Interstitial, " + kInter + ")");
+    const int appOpen = Count("LoadAd(AppOpen, " + kAppOpen + ")");
+    sdk->LoadFails(AdFormat::Interstitial, kInter, {AdErrorCode::NoFill, "no fill"});
+    sdk->LoadFails(AdFormat::AppOpen, kAppOpen, {AdErrorCode::NoFill, "no fill"});
+    EXPECT_TRUE(Logged("_Interstitial failed to load with error code: no fill"));
+    EXPECT_TRUE(Logged("ApOpen failed to load with error code: no fill " + kAppOpen));
+    Frames(62);
+    EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), appOpen + 1);
+    EXPECT_EQ(Count("LoadAd(Interstitial, " + kInter + ")"), inter);
+    Frames(30);
+    EXPECT_EQ(Count("LoadAd(Interstitial, " + kInter + ")"), inter + 1);
+}
+
+// ---- formats ----
+
+class AdsFormats : public AdsTest {
+protected:
+    void SetUp() override {
+        AdsTest::SetUp();
+        ads = CreateLive();
+        Frames(100);  // past the start-up loads
+    }
+    AdsManager* ads = nullptr;
+};
+
+TEST_F(AdsFormats, InterstitialWithAnAdReady) {
+    ads->ShowBanner();
+    sdk->LoadSucceeds(AdFormat::Interstitial, kInter);
+    EXPECT_TRUE(ads->isInterstitialLoaded);
+    ads->ShowInterstitialWithoutConditions("Inter");
+    EXPECT_TRUE(Logged("Showing...Inter Inter"));
+    EXPECT_FALSE(sdk->IsAdViewShowing(AdFormat::Banner, kBanner)) << "the banner hides at once";
+    EXPECT_TRUE(AdsManager::isBannerLastShowing);
+    Frames(28);
+    EXPECT_EQ(Count("ShowAd(Interstitial, " + kInter + ")"), 0);
+    Frames(4);
+    EXPECT_EQ(Count("ShowAd(Interstitial, " + kInter + ")"), 1) << "0.5 s after the request";
+
+    sdk->AdDisplays(AdFormat::Interstitial, kInter);
+    EXPECT_TRUE(engine->audio().Paused());
+    EXPECT_TRUE(ads->isAdShowing);
+    EXPECT_DOUBLE_EQ(ads->lastTime, Now());
+    Frames(120);
+    const int loads = Count("LoadAd(Interstitial, " + kInter + ")");
+    const int bannerShows = Count("ShowAdView(Banner, " + kBanner + ")");
+    sdk->UserClosesAd(AdFormat::Interstitial, kInter);
+    const double closedAt = Now();
+    EXPECT_DOUBLE_EQ(ads->lastTime, closedAt);
+    EXPECT_FALSE(engine->audio().Paused());
+    EXPECT_FALSE(ads->isInterstitialLoaded);
+    Frames(16);
+    EXPECT_EQ(Count("ShowAdView(Banner, " + kBanner + ")"), bannerShows);
+    Frames(4);
+    EXPECT_EQ(Count("ShowAdView(Banner, " + kBanner + ")"), bannerShows + 1) << "back 0.3 s after the close";
+    EXPECT_TRUE(ads->isBannerShowing);
+    EXPECT_FALSE(AdsManager::isBannerLastShowing);
+    Frames(68);  // 1.47 s
+    EXPECT_EQ(Count("LoadAd(Interstitial, " + kInter + ")"), loads);
+    Frames(3);
+    EXPECT_EQ(Count("LoadAd(Interstitial, " + kInter + ")"), loads + 1) << "reload 1.5 s after the close";
+    Frames(200);  // 4.85 s
+    EXPECT_TRUE(ads->isAdShowing);
+    Frames(12);
+    EXPECT_FALSE(ads->isAdShowing) << "5 s after the close";
+}
+
+TEST_F(AdsFormats, InterstitialNotReadyRunsTheContinuationAndShowsNothing) {
+    ads->ShowBanner();
+    int continued = 0;
+    ads->InterInternalReward = [&] { ++continued; };
+    ads->ShowInterstitialWithoutConditions("completeGame");
+    EXPECT_EQ(continued, 1);
+    EXPECT_TRUE(ads->isBannerShowing);
+    Frames(120);
+    EXPECT_EQ(Count("ShowAd(Interstitial, " + kInter + ")"), 0);
+}
+
+TEST_F(AdsFormats, TwoInterstitialRequestsInARowBothAskTheSdk) {
+    ads->ShowBanner();
+    sdk->SetReady(AdFormat::Interstitial, kInter, true);
+    ads->ShowInterstitialWithoutConditions("Inter");
+    Frames(6);
+    ads->ShowInterstitialWithoutConditions("Inter");
+    EXPECT_EQ(Count("HideAdView(Banner, " + kBanner + ")"), 1) << "the first hides the banner";
+    Frames(27);
+    EXPECT_EQ(Count("ShowAd(Interstitial, " + kInter + ")"), 1);
+    Frames(6);
+    EXPECT_EQ(Count("ShowAd(Interstitial, " + kInter + ")"), 2);
+}
+
+TEST_F(AdsFormats, InterstitialDisplayFailureKeepsTheBannerHiddenAndReloads) {
+    ads->ShowBanner();
+    sdk->SetReady(AdFormat::Interstitial, kInter, true);
+    ads->ShowInterstitialWithoutConditions("Inter");
+    Frames(32);
+    const int loads = Count("LoadAd(Interstitial, " + kInter + ")");
+    sdk->DisplayFails(AdFormat::Interstitial, kInter, {AdErrorCode::Unspecified, "broken"});
+    EXPECT_TRUE(Logged("_Interstitial failed to display with error code: broken"));
+    EXPECT_FALSE(engine->audio().Paused());
+    Frames(92);
+    EXPECT_EQ(Count("LoadAd(Interstitial, " + kInter + ")"), loads + 1);
+    EXPECT_FALSE(sdk->IsAdViewShowing(AdFormat::Banner, kBanner));
+}
+
+TEST_F(AdsFormats, RewardedNotReadyHidesTheBannerAndNeverRewards) {
+    ads->ShowBanner();
+    int rewards = 0;
+    const int loads = Count("LoadAd(Rewarded, " + kRewarded + ")");
+    ads->ShowRewardedAd([&] { ++rewards; });
+    EXPECT_TRUE(Logged("New Rewarded Not Ready "));
+    EXPECT_FALSE(ads->isBannerShowing);
+    Frames(300);
+    EXPECT_FALSE(sdk->IsAdViewShowing(AdFormat::Banner, kBanner)) << "it stays hidden until a screen shows it";
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(Count("LoadAd(Rewarded, " + kRewarded + ")"), loads) << "no load is asked";
+    EXPECT_FALSE(ads->isAdShowing);
+}
+
+TEST_F(AdsFormats, RewardedWatchedToTheEndRewardsOncePerRewardEvent) {
+    ads->ShowBanner();
+    sdk->LoadSucceeds(AdFormat::Rewarded, kRewarded);
+    EXPECT_TRUE(ads->_isAdLoaded);
+    int rewards = 0;
+    ads->ShowRewardedAd([&] { ++rewards; });
+    EXPECT_TRUE(ads->isAdShowing);
+    EXPECT_EQ(Count("ShowAd(Rewarded, " + kRewarded + ")"), 1);
+    sdk->AdDisplays(AdFormat::Rewarded, kRewarded);
+    EXPECT_TRUE(engine->audio().Paused());
+    Frames(60);
+    sdk->GrantReward(kRewarded);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_DOUBLE_EQ(ads->rVShownTime, Now());
+    EXPECT_FALSE(ads->_isAdLoaded);
+    const int bannerShows = Count("ShowAdView(Banner, " + kBanner + ")");
+    sdk->UserClosesAd(AdFormat::Rewarded, kRewarded);
+    EXPECT_EQ(rewards, 1) << "the close earns nothing more";
+    EXPECT_FALSE(engine->audio().Paused());
+    Frames(20);
+    EXPECT_EQ(Count("ShowAdView(Banner, " + kBanner + ")"), bannerShows + 1);
+    Frames(276);  // 4.93 s after the close
+    EXPECT_TRUE(ads->isAdShowing);
+    Frames(8);
+    EXPECT_FALSE(ads->isAdShowing);
+}
+
+TEST_F(AdsFormats, RewardedClosedEarlyNeverRewards) {
+    sdk->SetReady(AdFormat::Rewarded, kRewarded, true);
+    int rewards = 0;
+    ads->ShowRewardedAd([&] { ++rewards; });
+    sdk->AdDisplays(AdFormat::Rewarded, kRewarded);
+    const int loads = Count("LoadAd(Rewarded, " + kRewarded + ")");
+    sdk->UserClosesAd(AdFormat::Rewarded, kRewarded);
+    Frames(400);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_TRUE(Logged("Rewarded ad dismissed"));
+    EXPECT_EQ(Count("LoadAd(Rewarded, " + kRewarded + ")"), loads + 1) << "the close reloads";
+    EXPECT_FALSE(ads->isAdShowing);
+}
+
+TEST_F(AdsFormats, RewardedDisplayFailureKeepsTheFullScreenFlag) {
+    sdk->SetReady(AdFormat::Rewarded, kRewarded, true);
+    int rewards = 0;
+    ads->ShowRewardedAd([&] { ++rewards; });
+    sdk->DisplayFails(AdFormat::Rewarded, kRewarded, {AdErrorCode::Unspecified, "broken"});
+    EXPECT_TRUE(Logged("Rewarded ad failed to display with error code: broken"));
+    Frames(400);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_TRUE(ads->isAdShowing);
+}
+
+TEST_F(AdsFormats, MRecHiddenAndRestoredAroundAFullScreenAd) {
+    ads->ShowBanner();
+    ads->ShowMRec();
+    ads->ShowMRec();
+    EXPECT_EQ(Count("ShowAdView(MRec, " + kMRec + ")"), 1) << "a second request while it shows asks nothing";
+    sdk->SetReady(AdFormat::Rewarded, kRewarded, true);
+    ads->ShowRewardedAd([] {});
+    EXPECT_FALSE(sdk->IsAdViewShowing(AdFormat::MRec, kMRec));
+    EXPECT_FALSE(ads->isMRecShowing);
+    EXPECT_TRUE(AdsManager::isMRECLastShowing);
+    sdk->AdDisplays(AdFormat::Rewarded, kRewarded);
+    sdk->UserClosesAd(AdFormat::Rewarded, kRewarded);
+    Frames(20);
+    EXPECT_TRUE(sdk->IsAdViewShowing(AdFormat::MRec, kMRec));
+    EXPECT_TRUE(sdk->IsAdViewShowing(AdFormat::Banner, kBanner));
+    EXPECT_TRUE(ads->isMRecShowing);
+    EXPECT_FALSE(AdsManager::isMRECLastShowing);
+    ads->HideMRec();
+    ads->HideMRec();
+    EXPECT_EQ(Count("HideAdView(MRec, " + kMRec + ")"), 2) << "once for the ad, once for the request";
+}
+
+TEST_F(AdsFormats, AppOpenIsAllowedOnlyPastSevenSeconds) {
+    Frames(600);
+    struct Case {
+        double since;
+        bool allowed;
+    };
+    for (const Case c : {Case{7.0, false}, Case{7.0 + 1.0 / 60, true}, Case{3, false}, Case{30, true}}) {
+        ads->lastTime = Now() - c.since;
+        EXPECT_EQ(ads->IsAllowToShowAppOpen(), c.allowed) << c.since;
+    }
+    EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Info, "IsAllowToShowAppOpen 7"));
+}
+
+TEST_F(AdsFormats, AppOpenCloseShiftsLastTimeOnlyPastTheSpacing) {
+    Frames(3600);  // a minute in
+    struct Case {
+        double since;
+        double expectedSince;  // after the close
+    };
+    for (const Case c : {Case{31, 30}, Case{45, 30}, Case{30, 30}, Case{20, 20}}) {
+        ads->lastTime = Now() - c.since;
+        ads->isAppOpenShowing = true;
+        sdk->UserClosesAd(AdFormat::AppOpen, kAppOpen, {"Net", 0, "ad#7"});
+        EXPECT_NEAR(Now() - ads->lastTime, c.expectedSince, 1e-9) << c.since;
+        EXPECT_FALSE(ads->isAppOpenShowing);
+    }
+    EXPECT_TRUE(Logged("AppOpenDismissed ad#7"));
+}
+
+TEST_F(AdsFormats, AppOpenWithinFiveSecondsOfAFullScreenCloseDoesNothing) {
+    sdk->SetReady(AdFormat::Interstitial, kInter, true);
+    sdk->SetReady(AdFormat::AppOpen, kAppOpen, true);
+    ads->ShowInterstitialWithoutConditions("Inter");
+    Frames(32);
+    sdk->AdDisplays(AdFormat::Interstitial, kInter);
+    sdk->UserClosesAd(AdFormat::Interstitial, kInter);
+    Frames(240);  // 4 s
+    int continued = 0;
+    ads->ShowAppOpenAdIfReady([&] { ++continued; });
+    Frames(30);
+    EXPECT_EQ(continued, 0);
+    EXPECT_EQ(Count("ShowAd(AppOpen, " + kAppOpen + ")"), 0);
+    Frames(60);  // past 5 s
+    ads->ShowAppOpenAdIfReady([&] { ++continued; });
+    EXPECT_TRUE(Logged("ShowingAppOpen"));
+    Frames(20);
+    EXPECT_EQ(Count("ShowAd(AppOpen, " + kAppOpen + ")"), 1) << "0.3 s after the request";
+    sdk->AdDisplays(AdFormat::AppOpen, kAppOpen);
+    EXPECT_EQ(continued, 1);
+    EXPECT_TRUE(ads->isAppOpenShowing);
+    EXPECT_FALSE(engine->audio().Paused()) << "audio plays on under an app-open ad";
+    sdk->UserClosesAd(AdFormat::AppOpen, kAppOpen);
+    EXPECT_EQ(continued, 2) << "the continuation runs when the ad shows and when it closes";
+}
+
+TEST_F(AdsFormats, AppOpenNotReadyContinuesAndLoads) {
+    const int loads = Count("LoadAd(AppOpen, " + kAppOpen + ")");
+    int continued = 0;
+    ads->ShowAppOpenAdIfReady([&] { ++continued; });
+    EXPECT_EQ(continued, 1);
+    EXPECT_TRUE(Logged("Loading appopen"));
+    EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), loads + 1);
+}
+
+TEST_F(AdsFormats, RevenueReportsOneImpressionPerEventAndTwoForAnMRec) {
+    const AdInfo info{"NetA", 0.0025, "ad"};
+    for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen, AdFormat::Banner})
+        sdk->PaysRevenue(f, "u-" + std::string(AdFormatName(f)), info);
+    ASSERT_EQ(attribution->impressions.size(), 4u);
+    for (const AdImpression& i : attribution->impressions) EXPECT_EQ(i.adType, 1);
+    sdk->PaysRevenue(AdFormat::MRec, kMRec, info);
+    ASSERT_EQ(attribution->impressions.size(), 6u);
+    AdImpression expected;
+    expected.adNetwork = "NetA";
+    expected.mediationPlatform = "MAX";
+    expected.adUnitId = kMRec;
+    expected.adType = 1;
+    expected.value = 2.5;
+    expected.currency = "USD";
+    expected.rendered = true;
+    EXPECT_EQ(attribution->impressions[4], expected);
+    expected.adType = 3;
+    EXPECT_EQ(attribution->impressions[5], expected);
+    EXPECT_EQ(attribution->impressions[0].adUnitId, "u-Interstitial");
+
+    sdk->UserClicksAd(AdFormat::Banner, kBanner, info);
+    sdk->UserClicksAd(AdFormat::Rewarded, kRewarded, info);
+    ASSERT_EQ(attribution->clicks.size(), 2u);
+    EXPECT_EQ(attribution->clicks[0], (AdClick{"NetA", 1, kBanner, "MAX", {}}));
+    EXPECT_EQ(attribution->clicks[1].adUnitId, kRewarded);
+}
+
+TEST_F(AdsFormats, MRecEventsOnlyLog) {
+    const int views = Count("CreateAdView(MRec, " + kMRec + ", Centered)");
+    sdk->LoadSucceeds(AdFormat::MRec, kMRec);
+    sdk->LoadFails(AdFormat::MRec, kMRec, {AdErrorCode::NoFill, "nothing"});
+    EXPECT_TRUE(Logged("MRec ad loaded"));
+    EXPECT_TRUE(Logged("MRec ad failed to load with error code: NoFill"));
+    Frames(300);
+    EXPECT_EQ(Count("CreateAdView(MRec, " + kMRec + ", Centered)"), views);
+}
+
+TEST_F(AdsFormats, ARewardAfterItsSceneWasLeftDoesNothing) {
+    engine->RegisterScene("Game", [](GameObject* root) { root->CreateChild("Board"); });
+    engine->RegisterScene("Menu", [](GameObject*) {});
+    engine->LoadScene("Game");
+    Frames(1);
+    Ref<GameObject> board = engine->sceneRoot()->Find("Board");
+    ASSERT_TRUE(board);
+    int revived = 0;
+    sdk->SetReady(AdFormat::Rewarded, kRewarded, true);
+    ads->ShowRewardedAd([board, &revived] {
+        if (GameObject* b = board.get()) {
+            b->SetActive(false);
+            ++revived;
+        }
+    });
+    sdk->AdDisplays(AdFormat::Rewarded, kRewarded);
+    engine->LoadScene("Menu");
+    Frames(2);
+    EXPECT_FALSE(board);
+    sdk->GrantReward(kRewarded);
+    sdk->UserClosesAd(AdFormat::Rewarded, kRewarded);
+    Frames(10);
+    EXPECT_EQ(revived, 0);
+    EXPECT_EQ(AdsManager::instance.get(), ads) << "the service outlives the scene";
+}
+
+TEST(AnalyticsStartup, EachComponentLogsOnceThatItStarted) {
+    Engine e;
+    e.RegisterScene("First", [](GameObject* root) { AddAnalyticsStartup(root); });
+    e.LoadScene("First");
+    e.RunFrames(3);
+    int started = 0;
+    for (const auto& l : e.logCapture()->lines) {
+        started += l.text == "Gameplay analytics started" || l.text == "App analytics started";
+    }
+    EXPECT_TRUE(e.logCapture()->Has(LogLevel::Info, "Gameplay analytics started"));
+    EXPECT_TRUE(e.logCapture()->Has(LogLevel::Info, "App analytics started"));
+    EXPECT_EQ(started, 2);
+}
+
+}  // namespace
