@@ -200,9 +200,11 @@ TEST_F(MainMenuTest, ACompletedCoinVideoAddsFifteenAndShowsThePanel) {
     auto owned = std::make_unique<AdSdkFake>();
     AdSdkFake* sdk = owned.get();
     engine.SetAdSdk(std::move(owned));
-    AddAdService();
+    AdsManager* ads = AddAdService();
     MainMenu* menu = OpenMenu();
-    const std::string unit = engine.settings().GetString("adUnitRewarded");
+    // The rewarded handlers are attached once the SDK has answered and consent is settled.
+    sdk->FinishInitialisation(ConsentDialogState::DoesNotApply, "US");
+    const std::string unit = ads->RewardedAdUnitIdGeneric;
     ASSERT_FALSE(menu->rewardedPanel->activeSelf());
 
     // No ad ready: nothing is shown and nothing earned.
