@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "effects/aura_animator.h"
+#include "effects/backgrounds.h"
 #include "effects/bg_gradient_animator.h"
 #include "effects/bg_gradient_pulse.h"
 #include "platform/engine.h"
@@ -252,5 +253,49 @@ TEST(AuraAnimator, StartsAboveTheMiddleAndCirclesWithinItsRadius) {
         EXPECT_NEAR(minX, 0.5f - c.radius, 1e-3f);
         EXPECT_NEAR(maxX, 0.5f + c.radius, 1e-3f);
         EXPECT_NEAR(minY, 0.5f - c.radius, 1e-3f);
+    }
+}
+
+TEST_F(EffectsTest, ReadyMadeBackgroundsLieBehindTheScreenAndTakeNoTaps) {
+    GameObject* root = e.sceneRoot();
+    root->CreateChild("Title");  // built before the backgrounds, still drawn on top of them
+
+    GameObject* pulse = AddPulseBackground(root);
+    GameObject* aura = AddAuraBackground(root);
+    EXPECT_EQ(aura->GetSiblingIndex(), 0);
+    EXPECT_EQ(root->Find("Aura")->GetSiblingIndex(), 1);
+    EXPECT_EQ(pulse->GetSiblingIndex(), 2);
+    EXPECT_EQ(root->children().back()->name, "Title");
+    for (GameObject* layer : {pulse, aura, root->Find("Aura")}) {
+        SCOPED_TRACE(layer->name);
+        EXPECT_EQ(layer->transform()->anchorMin, Vec2(0, 0));
+        EXPECT_EQ(layer->transform()->anchorMax, Vec2(1, 1));
+        ASSERT_NE(layer->GetComponent<Image>(), nullptr);
+        EXPECT_FALSE(layer->GetComponent<Image>()->raycastTarget);
+    }
+    e.Awaken(root);
+    e.RunFrames(2);
+
+    EXPECT_EQ(pulse->GetComponent<Image>()->material->shader, "UI/Default");
+    EXPECT_EQ(aura->GetComponent<Image>()->material->shader, "UI/AnimatedGradient");
+    EXPECT_GT(aura->GetComponent<Image>()->material->GetFloat("_CustomTime"), 0);
+    Image* glow = root->Find("Aura")->GetComponent<Image>();
+    EXPECT_EQ(glow->material->shader, "UI/Aura");
+    EXPECT_TRUE(glow->material->HasProperty("_AuraPos"));
+    EXPECT_LT(glow->color.a, 1) << "the glow lets the background show through";
+}
+
+TEST_F(EffectsTest, CalmBackgroundIsLightAndSlowerThanTheDefault) {
+    GameObject* bg = AddCalmBackground(e.sceneRoot());
+    e.Awaken(bg);
+    e.RunFrames(1);
+    auto* pulse = bg->GetComponent<BGGradientPulse>();
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_LT(pulse->transitionSpeed, 0.5f);
+    ASSERT_EQ(pulse->gradients.size(), 2u);
+    for (const GradientSet& pair : pulse->gradients) {
+        for (Color c : {pair.topColor, pair.bottomColor}) {
+            EXPECT_GT(std::min({c.r, c.g, c.b}), 0.8f) << "light enough for dark ink";
+        }
     }
 }

@@ -1,5 +1,3 @@
-#include "shell/sound_manager.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "shell/services_builder.h"
+#include "shell/sound_manager.h"
 
 using namespace glimra;
 
@@ -130,8 +129,7 @@ TEST_F(SoundTest, EveryPlayerOfTheServiceHasAShippedClip) {
     CreateToastAndSoundServices(e);
     soundManager* sound = soundManager::instance.get();
     ASSERT_NE(sound, nullptr);
-    const Ref<AudioSource> players[] = {sound->musicSource, sound->win, sound->loss, sound->Bonus,
-                                        sound->buttonClick};
+    const Ref<AudioSource> players[] = {sound->musicSource, sound->win, sound->loss, sound->Bonus, sound->buttonClick};
     std::set<std::string> clips;
     for (const Ref<AudioSource>& player : players) {
         ASSERT_TRUE(player);

@@ -1,5 +1,3 @@
-#include "shell/toast_manager.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/tween.h"
 #include "shell/services_builder.h"
+#include "shell/toast_manager.h"
 
 using namespace glimra;
 
@@ -81,12 +80,7 @@ TEST_F(ToastTest, DisplayTimeNotAboveZeroMeansTheDefault) {
         float expectedHold;
     };
     const Case cases[] = {
-        {0, 0, 2},
-        {-1, 0, 2},
-        {std::numeric_limits<float>::quiet_NaN(), 0, 2},
-        {3, 0, 3},
-        {0.5f, 0, 0.5f},
-        {0, 1, 1},
+        {0, 0, 2}, {-1, 0, 2}, {std::numeric_limits<float>::quiet_NaN(), 0, 2}, {3, 0, 3}, {0.5f, 0, 0.5f}, {0, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "displayTime " << c.displayTime << ", default " << c.defaultTime);

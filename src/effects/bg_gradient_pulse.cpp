@@ -37,8 +37,7 @@ Color ParseHexColor(std::string_view text) {
 }
 
 std::vector<BGGradientPulse::GradientSet> DefaultGradients() {
-    return {{ParseHexColor("#4FACFE"), ParseHexColor("#00F2FE")},
-            {ParseHexColor("#A18CD1"), ParseHexColor("#FBC2EB")}};
+    return {{ParseHexColor("#4FACFE"), ParseHexColor("#00F2FE")}, {ParseHexColor("#A18CD1"), ParseHexColor("#FBC2EB")}};
 }
 
 }  // namespace
