@@ -1,0 +1,542 @@
+// The endless board on its own scene: the growing grid, the win and the next word, the letter count, the
+// boosters and the keyboard, on the deterministic clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ads/ads_manager.h"
+#include "core/keyboard.h"
+#include "endless/boardsecond.h"
+#include "endless/endless_scene.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/widgets.h"
+
+using namespace glimra;
+
+namespace {
+
+// A row of five tiles, 100 units high, hung from its top edge like the scene's own.
+GameObject* HundredUnitRow(GameObject* parent) {
+    GameObject* row = parent->CreateChild("Row");
+    RectTransform* tr = row->transform();
+    tr->anchorMin = tr->anchorMax = {0.5f, 1};
+    tr->pivot = {0.5f, 1};
+    tr->sizeDelta = {540, 100};
+    row->AddComponent<Row>();
+    for (int t = 0; t < 5; ++t) {
+        GameObject* tile = row->CreateChild("Tile_" + std::to_string(t));
+        tile->transform()->sizeDelta = {100, 100};
+        tile->AddComponent<Image>();
+        tile->CreateChild("Letter")->AddComponent<Text>();
+        tile->AddComponent<Tile>();
+    }
+    return row;
+}
+
+class Endless : public ::testing::Test {
+protected:
+    void WriteList(const std::string& name, const std::string& text) {
+        std::ofstream(resDir / (name + ".txt"), std::ios::binary) << text;
+    }
+
+    void SetUp() override {
+        resDir = std::filesystem::path(::testing::TempDir()) /
+                 ("glimra_endless_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(resDir);
+        std::filesystem::create_directories(resDir);
+        // One hidden word, so every game plays "crane".
+        WriteList("official_glimra_common", "crane\n");
+        WriteList("official_glimra_all", "crane\nslate\nbrick\nlemon\nmelon\nstone\nmoist\nplumb\nfudge\ncivic\n");
+        WriteList("fourletter", "moon\nbird\n");
+        engine = std::make_unique<Engine>();
+        engine->SetResources(std::make_unique<Resources>(resDir.string()));
+        GameObject* ads = engine->persistentRoot()->CreateChild("AdsManager");
+        ads->AddComponent<AdsManager>();
+        engine->Awaken(ads);
+    }
+
+    void TearDown() override {
+        engine.reset();
+        std::filesystem::remove_all(resDir);
+    }
+
+    /// Opens the scene; `beforeStartUp` runs once the scene is awake, before the delayed start-up. Returns once
+    /// the first row has popped in.
+    void Open(const std::function<void()>& beforeStartUp = {}) {
+        engine->RegisterScene(kEndlessSceneName, BuildEndlessScene);
+        engine->LoadScene(kEndlessSceneName);
+        engine->Frame();  // swaps the scene in and wakes it
+        if (beforeStartUp) beforeStartUp();
+        engine->RunSeconds(0.3);  // Start, then the start-up after 0.25 s
+        engine->RunSeconds(0.6);  // the first row pops in
+    }
+
+    Boardsecond* board() const { return Boardsecond::instance.get(); }
+    Keyboardsecond* keyboard() const { return Keyboardsecond::instance.get(); }
+    GameObject* Find(const std::string& name) const { return engine->sceneRoot()->Find(name); }
+    Button* KeyButton(char c) const {
+        for (auto& k : keyboard()->letterButtons)
+            if (k->gameObject()->name == std::string("Key_") + static_cast<char>(c - 'a' + 'A')) return k.get();
+        return nullptr;
+    }
+    Image* KeyImage(char c) const { return KeyButton(c)->gameObject()->GetComponent<Image>(); }
+    RectTransform* Container() const { return board()->RowsContainer()->transform(); }
+
+    void Type(const std::string& letters) {
+        for (char c : letters) KeyButton(c)->onClick.Invoke();
+    }
+    void Enter() { keyboard()->HandleEnter(); }
+    void Erase() { keyboard()->HandleBackspace(); }
+    /// A guess typed on screen and submitted, with its reveal played out.
+    void Guess(const std::string& letters) {
+        Type(letters);
+        Enter();
+        engine->RunSeconds(1.1);
+    }
+    void PressPhysical(glimra::Key k) {
+        engine->input().PressKey(k);
+        engine->Frame();
+    }
+    int Pref(const char* key, int def = 0) const { return engine->prefs().GetInt(key, def); }
+    bool Logged(const std::string& part, LogLevel level = LogLevel::Info) const {
+        return engine->logCapture()->HasContaining(level, part);
+    }
+    /// Game seconds until `done` holds, stepping frames (at most 5 s); -1 when it never does.
+    double SecondsUntil(const std::function<bool()>& done) {
+        const double start = engine->time().time;
+        for (int i = 0; i < 300; ++i) {
+            if (done()) return engine->time().time - start;
+            engine->Frame();
+        }
+        return -1;
+    }
+
+    std::filesystem::path resDir;
+    std::unique_ptr<Engine> engine;
+};
+
+// ---- the growing grid ----
+
+TEST_F(Endless, TheGridGrowsARowPerValidGuessStackedTenUnitsApart) {
+    engine->RegisterTemplate("HundredUnitRow", HundredUnitRow);
+    Open([this] { board()->rowTemplate = "HundredUnitRow"; });
+    ASSERT_EQ(board()->rows.size(), 1u);
+    EXPECT_FLOAT_EQ(Container()->Size().y, 100);
+    const float width = Container()->Size().x;
+
+    for (const char* guess : {"slate", "brick", "lemon"}) Guess(guess);
+    ASSERT_EQ(board()->rows.size(), 4u);
+    EXPECT_FLOAT_EQ(Container()->Size().y, 430);
+    EXPECT_FLOAT_EQ(Container()->Size().x, width) << "only the height changes";
+    const float expectedY[] = {0, -110, -220, -330};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(board()->rows[i]->transform()->anchoredPosition.x, 0) << "row " << i;
+        EXPECT_FLOAT_EQ(board()->rows[i]->transform()->anchoredPosition.y, expectedY[i]) << "row " << i;
+    }
+    EXPECT_EQ(board()->rowIndex, 3);
+    EXPECT_EQ(board()->columnIndex, 0);
+    EXPECT_EQ(board()->rows[3]->TileAt(0)->state, board()->availableForInputState);
+    EXPECT_EQ(board()->rows[2]->word(), "lemon") << "played rows keep their letters";
+    EXPECT_TRUE(Logged("New row generated. Total rows: 4"));
+}
+
+TEST_F(Endless, ANewRowPopsInOverHalfASecondWithTheSubmitKeyUsableAtOnce) {
+    Open();
+    Type("slate");
+    Enter();
+    engine->RunSeconds(1.0 + 1.0 / 60);  // the reveal has just ended
+    ASSERT_EQ(board()->rows.size(), 2u);
+    Row* row = board()->rows[1].get();
+    EXPECT_LT(row->TileAt(4)->transform()->localScale.x, 0.5f) << "the last tile has not popped yet";
+    EXPECT_TRUE(board()->submitButton->GetComponent<Button>()->interactable);
+    engine->RunSeconds(0.5);
+    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(row->TileAt(i)->transform()->localScale.x, 1) << "tile " << i;
+}
+
+TEST_F(Endless, TheViewScrollsSoTheActiveRowStaysInSight) {
+    Open();
+    auto* scroll = board()->RowsContainer()->parent()->GetComponent<ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    const float view = scroll->transform()->Size().y;
+    for (const char* guess : {"slate", "brick", "lemon", "melon", "stone", "plumb", "moist"}) Guess(guess);
+    engine->RunSeconds(0.5);
+    ASSERT_EQ(board()->rows.size(), 8u);
+    // The active row's bottom edge, measured down from the top of the content, sits at the view's bottom edge.
+    RectTransform* active = board()->rows[7]->transform();
+    const float bottom = -active->anchoredPosition.y + active->Size().y;
+    EXPECT_GT(bottom, view) << "eight rows do not fit the view";
+    EXPECT_NEAR(Container()->anchoredPosition.y, bottom - view, 0.01f);
+}
+
+TEST_F(Endless, AnInvalidGuessAddsNoRowAndKeepsTheCount) {
+    Open();
+    Type("zzzzz");
+    Enter();
+    engine->RunSeconds(0.5);
+    EXPECT_EQ(board()->rows.size(), 1u);
+    EXPECT_EQ(board()->TotalLetterCount, 5);
+    EXPECT_EQ(board()->columnIndex, 5);
+    EXPECT_TRUE(board()->invalidWordText->activeSelf());
+    EXPECT_TRUE(Logged("Enter Pressed : States 5  Total Word Letters 5", LogLevel::Error));
+}
+
+TEST_F(Endless, EntryHidesTheMessageAtOnceAndCancelsItsHide) {
+    Open();
+    Type("zzzzz");
+    Enter();
+    engine->RunSeconds(0.3);
+    ASSERT_TRUE(board()->invalidWordText->activeSelf());
+    ASSERT_TRUE(board()->IsInvoking("DeactivateInvalidWordAnimated"));
+    Erase();
+    EXPECT_FALSE(board()->invalidWordText->activeSelf());
+    EXPECT_FALSE(board()->IsInvoking("DeactivateInvalidWordAnimated"));
+    EXPECT_FLOAT_EQ(board()->invalidWordText->transform()->localScale.x, 1);
+    EXPECT_TRUE(board()->submitButton->GetComponent<Button>()->interactable);
+}
+
+// ---- the win and the next word ----
+
+TEST_F(Endless, AWinPaysOnceThenThePanelAndTheInterstitialsFollowOnTime) {
+    Open();
+    ASSERT_EQ(Pref("TotalCoins"), 100);
+    Type("crane");
+    Enter();
+    ASSERT_GE(SecondsUntil([this] { return !board()->enabled(); }), 0) << "the win disables the board";
+    EXPECT_EQ(Pref("TotalCoins"), 150);
+    EXPECT_TRUE(Logged("Coins Added: "));
+    GameObject* panel = board()->completeImage.get();
+    EXPECT_FALSE(panel->activeSelf());
+
+    EXPECT_NEAR(SecondsUntil([&] { return panel->activeSelf(); }), 1.0, 1.5 / 60);
+    EXPECT_NEAR(SecondsUntil([this] { return Logged("Showing...Inter completeGame"); }), 0.3, 2.5 / 60);
+    EXPECT_TRUE(AdsManager::instance->isMRecShowing);
+    EXPECT_TRUE(board()->newWordButton->activeSelf());
+    EXPECT_FALSE(Logged("Showing...Inter Inter"));
+    EXPECT_NEAR(SecondsUntil([this] { return Logged("Showing...Inter Inter"); }), 0.7, 2.5 / 60);
+
+    engine->RunSeconds(3);
+    EXPECT_EQ(Pref("TotalCoins"), 150) << "one win pays once";
+    EXPECT_EQ(board()->rows.size(), 1u) << "a win adds no row";
+    EXPECT_NEAR(board()->Blur->alpha, board()->alphavalue, 1e-4);
+    // The keys keep their scored colours until the next word.
+    EXPECT_EQ(KeyImage('c')->color, board()->correctState->keyBoardColor);
+    EXPECT_EQ(KeyImage('e')->color, board()->correctState->keyBoardColor);
+}
+
+TEST_F(Endless, TheNextWordStartsAFreshSingleRowOneLevelUp) {
+    Open();
+    Guess("slate");
+    Guess("crane");
+    engine->RunSeconds(2.5);
+    ASSERT_TRUE(board()->newWordButton->activeSelf());
+    ASSERT_EQ(board()->levelNo->text, "1");
+    board()->newWordButton->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_FALSE(engine->prefs().Dirty()) << "the level is flushed";
+    engine->Frame();
+
+    EXPECT_EQ(Pref("EndlessLevel"), 2);
+    EXPECT_EQ(board()->levelNo->text, "2");
+    ASSERT_EQ(board()->rows.size(), 1u);
+    EXPECT_EQ(board()->RowsContainer()->children().size(), 1u) << "the old rows are gone";
+    EXPECT_EQ(board()->rows[0]->TileAt(0)->state, board()->availableForInputState);
+    EXPECT_EQ(board()->rows[0]->word(), std::string(5, '\0'));
+    EXPECT_EQ(board()->rowIndex, 0);
+    EXPECT_TRUE(board()->enabled());
+    EXPECT_FALSE(AdsManager::instance->isMRecShowing);
+    EXPECT_FLOAT_EQ(board()->Blur->alpha, 1);
+    EXPECT_TRUE(board()->Blur->interactable);
+    EXPECT_FALSE(board()->completeImage->activeSelf());
+    EXPECT_FALSE(board()->newWordButton->activeSelf());
+    for (char c = 'a'; c <= 'z'; ++c) {
+        EXPECT_EQ(KeyImage(c)->color, Color::White()) << c;
+        EXPECT_EQ(KeyButton(c)->gameObject()->GetComponentInChildren<RichText>()->color, Color::Black()) << c;
+    }
+    EXPECT_FLOAT_EQ(Container()->Size().y, board()->rows[0]->transform()->Size().y);
+
+    // The new word plays as the first did, and the next one after it stores level 3.
+    engine->RunSeconds(0.5);
+    Guess("crane");
+    engine->RunSeconds(2.5);
+    board()->DestroyPreviousRows();
+    EXPECT_EQ(Pref("EndlessLevel"), 3);
+    EXPECT_EQ(Pref("TotalCoins"), 200);
+}
+
+TEST_F(Endless, StartUpGrantAndLevelLabel) {
+    struct Case {
+        const char* what;
+        bool grantedElsewhere;
+        int coinsAfterStart, levelCurrent;
+        bool levelStored;
+    };
+    const Case cases[] = {
+        {"first run: the grant with its level numbers", false, 100, 1, true},
+        {"the menu made the grant: the level stays absent", true, 30, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.grantedElsewhere) {
+            engine->prefs().SetInt("FixedCoins", 1);
+            engine->prefs().SetInt("TotalCoins", 30);
+        }
+        Open();
+        EXPECT_EQ(Pref("TotalCoins"), c.coinsAfterStart);
+        EXPECT_EQ(board()->UserMoney->text, std::to_string(c.coinsAfterStart));
+        EXPECT_EQ(Pref("FixedCoins"), 1);
+        EXPECT_EQ(Pref("LevelCurrent"), c.levelCurrent);
+        EXPECT_EQ(engine->prefs().HasKey("EndlessLevel"), c.levelStored);
+        EXPECT_EQ(board()->levelNo->text, "1");
+        EXPECT_EQ(board()->actualWord->text, "Actuall Word  CRANE");
+        board()->DestroyPreviousRows();
+        EXPECT_EQ(Pref("EndlessLevel"), 2);
+        EXPECT_EQ(board()->actualWord->text, "ACTUAL WORD: CRANE");
+    }
+}
+
+TEST_F(Endless, NothingHappensBeforeTheDelayedStartUp) {
+    engine->RegisterScene(kEndlessSceneName, BuildEndlessScene);
+    engine->LoadScene(kEndlessSceneName);
+    engine->RunSeconds(0.2);
+    EXPECT_TRUE(board()->rows.empty());
+    EXPECT_FALSE(engine->prefs().HasKey("FixedCoins"));
+    Type("slate");
+    EXPECT_EQ(board()->TotalLetterCount, 0);
+    engine->RunSeconds(0.1);
+    EXPECT_EQ(board()->rows.size(), 1u);
+    EXPECT_EQ(board()->word, "crane");
+}
+
+// ---- the letter count ----
+
+TEST_F(Endless, EnterNeedsAFullRowOrTheRevealToFillItsGap) {
+    Open();
+    engine->prefs().SetInt("TotalCoins", 70);
+    engine->Frame();
+    Type("cran");
+    Enter();
+    engine->RunSeconds(1.2);
+    EXPECT_FALSE(board()->revealing());
+    EXPECT_EQ(board()->rowIndex, 0) << "four letters typed: Enter does nothing";
+    EXPECT_FALSE(board()->invalidWordText->activeSelf());
+
+    // Only the fifth position is left to reveal.
+    board()->revealedIndices = {0, 1, 2, 3};
+    board()->searchLetter();
+    EXPECT_EQ(board()->rows[0]->TileAt(4)->letter, 'e');
+    EXPECT_EQ(board()->TotalLetterCount, 5);
+    EXPECT_EQ(board()->columnIndex, 4);
+    Enter();
+    EXPECT_TRUE(board()->revealing()) << "the revealed letter completes the row";
+    engine->RunSeconds(1.1);
+    EXPECT_FALSE(board()->enabled()) << "crane wins";
+}
+
+TEST_F(Endless, TheCountStartsAgainWithEveryRowAndFollowsThePhysicalErase) {
+    Open();
+    Guess("slate");
+    ASSERT_EQ(board()->rowIndex, 1);
+    EXPECT_EQ(board()->TotalLetterCount, 0);
+    Type("bric");
+    Enter();
+    engine->RunSeconds(1.2);
+    EXPECT_EQ(board()->rowIndex, 1) << "a new row needs its own five letters";
+    EXPECT_FALSE(board()->invalidWordText->activeSelf());
+
+    Type("k");
+    PressPhysical(Key::Backspace);
+    EXPECT_EQ(board()->columnIndex, 4);
+    EXPECT_EQ(board()->TotalLetterCount, 4) << "the physical erase lowers the count";
+    Enter();
+    engine->RunSeconds(1.2);
+    EXPECT_EQ(board()->rowIndex, 1);
+    EXPECT_FALSE(board()->invalidWordText->activeSelf());
+
+    PressPhysical(Key::K);
+    EXPECT_EQ(board()->TotalLetterCount, 5);
+    PressPhysical(Key::Return);
+    EXPECT_TRUE(board()->revealing());
+}
+
+TEST_F(Endless, APhysicalLetterPopsLikeAnOnScreenOne) {
+    Open();
+    PressPhysical(Key::S);
+    Tile* tile = board()->rows[0]->TileAt(0);
+    EXPECT_EQ(tile->letter, 's');
+    EXPECT_EQ(tile->state, board()->occupiedState);
+    EXPECT_GT(tile->transform()->localScale.x, 1.0f) << "mid-pop";
+    engine->RunSeconds(0.2);
+    EXPECT_FLOAT_EQ(tile->transform()->localScale.x, 1.0f);
+    EXPECT_EQ(board()->TotalLetterCount, 1);
+}
+
+// ---- boosters ----
+
+TEST_F(Endless, RevealPaymentTable) {
+    struct Case {
+        const char* what;
+        int coins, owned;
+        int coinsAfter, ownedAfter;
+        bool revealed;
+    };
+    const Case cases[] = {
+        {"70 coins and two boosters: the coins pay, both boosters stay", 70, 2, 0, 2, true},
+        {"60 coins and one booster: the booster pays", 60, 1, 60, 0, true},
+        {"exactly 70 coins and no booster: the coins pay", 70, 0, 0, 0, true},
+        {"60 coins and no booster: nothing", 60, 0, 60, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        engine->prefs().SetInt("FixedCoins", 1);
+        engine->prefs().SetInt("TotalCoins", c.coins);
+        engine->prefs().SetInt("Boster", c.owned);
+        Open();
+        board()->searchLetter();
+        EXPECT_EQ(Pref("TotalCoins"), c.coinsAfter);
+        EXPECT_EQ(Pref("Boster"), c.ownedAfter);
+        EXPECT_FALSE(engine->prefs().Dirty()) << "a payment is flushed";
+        const std::string shown = board()->rows[0]->word();
+        const long letters = std::count_if(shown.begin(), shown.end(), [](char ch) { return ch != 0; });
+        EXPECT_EQ(letters, c.revealed ? 1 : 0);
+        EXPECT_EQ(board()->TotalLetterCount, c.revealed ? 1 : 0);
+        EXPECT_EQ(board()->columnIndex, 0) << "a reveal does not move the input position";
+        EXPECT_EQ(Logged("Revealed Letter is: "), c.revealed);
+        engine->Frame();
+        EXPECT_EQ(board()->Booster->text, std::to_string(c.ownedAfter)) << "the label follows the store";
+    }
+}
+
+TEST_F(Endless, NoBoosterActsDuringARevealOrAfterTheWin) {
+    Open();
+    engine->prefs().SetInt("TotalCoins", 500);
+    engine->Frame();
+    Type("slate");
+    Enter();
+    engine->RunSeconds(0.3);
+    ASSERT_TRUE(board()->revealing());
+    board()->searchLetter();
+    board()->NotInword();
+    EXPECT_EQ(Pref("TotalCoins"), 500);
+    EXPECT_TRUE(board()->removedLettersInspector.empty());
+    engine->RunSeconds(1);
+    Guess("crane");
+    ASSERT_FALSE(board()->enabled());
+    const int coins = Pref("TotalCoins");
+    board()->searchLetter();
+    board()->NotInword();
+    EXPECT_EQ(Pref("TotalCoins"), coins);
+    EXPECT_TRUE(board()->removedLettersInspector.empty());
+}
+
+TEST_F(Endless, ARemovalThatRemovesNothingIsFree) {
+    Open();
+    engine->prefs().SetInt("TotalCoins", 500);
+    engine->prefs().SetInt("Boom", 1);
+    engine->Frame();
+    board()->remainingLettersInInspector = {'q', 'z'};
+    board()->NotInword();
+    EXPECT_EQ(Pref("TotalCoins"), 500);
+    EXPECT_TRUE(Logged("Not enough letters to remove 3 random letters.", LogLevel::Warning));
+    engine->prefs().SetInt("TotalCoins", 50);
+    engine->Frame();
+    board()->NotInword();
+    EXPECT_EQ(Pref("Boom"), 1);
+}
+
+TEST_F(Endless, RemovedLettersBelongToTheWordBeingPlayed) {
+    Open();
+    engine->prefs().SetInt("TotalCoins", 500);
+    engine->Frame();
+    EXPECT_EQ(board()->remainingLettersInInspector.size(), 21u);
+    board()->NotInword();
+    ASSERT_EQ(board()->removedLettersInspector.size(), 3u);
+    EXPECT_EQ(Pref("TotalCoins"), 450);
+    for (char c : board()->removedLettersInspector) {
+        EXPECT_EQ(std::string("crane").find(c), std::string::npos) << c;
+        EXPECT_EQ(KeyImage(c)->color, Color::Black()) << c;
+    }
+    EXPECT_TRUE(Logged("Removed Letters: "));
+    EXPECT_TRUE(Logged("Changed colors for letter: "));
+
+    board()->solutions = {"moist"};
+    board()->DestroyPreviousRows();
+    EXPECT_EQ(board()->word, "moist");
+    EXPECT_TRUE(board()->removedLettersInspector.empty());
+    EXPECT_EQ(board()->remainingLettersInInspector.size(), 21u);
+    for (char c : std::string("moist"))
+        EXPECT_EQ(std::count(board()->remainingLettersInInspector.begin(), board()->remainingLettersInInspector.end(), c), 0)
+            << c;
+    for (char c = 'a'; c <= 'z'; ++c) EXPECT_EQ(KeyImage(c)->color, Color::White()) << c;
+    for (int use = 0; use < 7; ++use) board()->NotInword();
+    EXPECT_EQ(board()->removedLettersInspector.size(), 21u);
+    for (char c : std::string("moist")) EXPECT_NE(KeyImage(c)->color, Color::Black()) << c;
+}
+
+// ---- the keyboard ----
+
+TEST_F(Endless, TheKeyboardRefusesAKeyWithAnEmptyLabel) {
+    Open([this] {
+        // Bindings are read once, before the keyboard's first frame.
+        KeyButton('q')->gameObject()->GetComponentInChildren<RichText>()->text = "";
+        KeyButton('e')->gameObject()->GetComponentInChildren<RichText>()->text = "e";
+    });
+    EXPECT_TRUE(Logged("Button Key_Q has no Text or RichText label", LogLevel::Error));
+    KeyButton('q')->onClick.Invoke();
+    EXPECT_EQ(board()->columnIndex, 0);
+    KeyButton('e')->onClick.Invoke();
+    Type("r");
+    EXPECT_EQ(board()->rows[0]->word().substr(0, 2), "er") << "either case types lower case";
+}
+
+TEST_F(Endless, TheScenesButtonsReachTheirPanels) {
+    Open();
+    CanvasGroup* blur = board()->Blur.get();
+    struct Case {
+        const char* open;
+        const char* close;
+        const char* panel;
+    };
+    for (const Case& c : {Case{"showinstruction", "hindinstruction", "instructionPanel"},
+                          Case{"showhint", "Hidehint", "hintPanel"}}) {
+        SCOPED_TRACE(c.open);
+        Find("EndlessCanvas/Blur/TopBar/" + std::string(c.open))->GetComponent<Button>()->onClick.Invoke();
+        EXPECT_TRUE(Find("EndlessCanvas/" + std::string(c.panel))->activeSelf());
+        EXPECT_FLOAT_EQ(blur->alpha, board()->alphavalue);
+        EXPECT_FALSE(blur->interactable);
+        Find("EndlessCanvas/" + std::string(c.panel) + "/" + c.close)->GetComponent<Button>()->onClick.Invoke();
+        EXPECT_FALSE(Find("EndlessCanvas/" + std::string(c.panel))->activeSelf());
+        EXPECT_FLOAT_EQ(blur->alpha, 1);
+        EXPECT_TRUE(blur->interactable);
+    }
+}
+
+TEST_F(Endless, TheBackButtonOpensTheMenu) {
+    engine->RegisterScene("MainMenu", [](GameObject* root) { root->CreateChild("Menu"); });
+    Open();
+    Find("EndlessCanvas/Blur/TopBar/switchtosplash")->GetComponent<Button>()->onClick.Invoke();
+    engine->Frame();
+    EXPECT_EQ(engine->activeScene(), "MainMenu");
+    EXPECT_EQ(Boardsecond::instance.get(), nullptr);
+}
+
+TEST_F(Endless, AMissingListIsAnErrorLineAndNoWordStartsNoGame) {
+    std::filesystem::remove(resDir / "official_glimra_common.txt");
+    Open();
+    EXPECT_TRUE(Logged("Failed to load official_glimra_common.txt", LogLevel::Error));
+    EXPECT_TRUE(Logged("Valid words loaded: 10"));
+    EXPECT_TRUE(board()->word.empty());
+    EXPECT_TRUE(board()->rows.empty());
+    EXPECT_FALSE(board()->enabled());
+}
+
+}  // namespace
