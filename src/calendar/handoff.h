@@ -1,23 +1,14 @@
 #pragma once
 // How a chosen daily challenge crosses from the calendar screens to the daily board: class-wide values that
-// live for the whole run, and two preference keys.
+// live for the whole run (CalendarScreen::selectedWordForDate and currentDateTime(), and the year calendar's
+// word below), and two preference keys.
 
 #include <string>
 
+#include "calendar/calendar_screen.h"
 #include "platform/dates.h"
 
 namespace glimra {
-
-/// The daily-challenge screen's class-wide values.
-class CalendarScreen {
-public:
-    /// The word of the challenge being started, trimmed, in the case of the word file; empty at launch.
-    static std::string selectedWordForDate;
-    /// The date of the challenge being started (its midnight once one starts); the local now when first used.
-    static DateTime& currentDateTime();
-    /// The preference key of the chosen day of the year.
-    static constexpr const char* dateOfYearKey = "ActiveYearDay";
-};
 
 /// The year calendar's class-wide value.
 class CalendarGenerator {

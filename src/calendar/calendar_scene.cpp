@@ -1,0 +1,290 @@
+#include "calendar/calendar_scene.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "calendar/calendar.h"
+#include "calendar/calendar_screen.h"
+#include "platform/engine.h"
+#include "platform/widgets.h"
+
+namespace glimra {
+
+namespace {
+
+// ---- palette: the daily game's, so both screens read as one game ----
+
+constexpr Color kInk = Color::Hex(0x1F2430);
+constexpr Color kMutedInk = Color::Hex(0x5C6473);
+constexpr Color kSkyTop = Color::Hex(0xF3F5FB);
+constexpr Color kSkyBottom = Color::Hex(0xD9E1F0);
+constexpr Color kSurface = Color::Hex(0xFFFFFF);
+constexpr Color kSoftSurface = Color::Hex(0xEDF0F6);
+constexpr Color kAccent = Color::Hex(0x4C6EF5);
+// The day cells' own shade: the progress colour tints it, so an unplayed day stands out a little from the card.
+constexpr Color kCellShade = Color::Hex(0xF1F3F8);
+
+// ---- measures (canvas units) ----
+
+constexpr float kCardWidth = 1000;
+constexpr float kCellWidth = 130;
+constexpr float kCellHeight = 118;
+constexpr float kCellGap = 4;
+constexpr float kWeekGap = 8;
+constexpr float kGridWidth = 7 * kCellWidth + 6 * kCellGap;
+constexpr float kGridHeight = Calendar::kWeekCount * kCellHeight + (Calendar::kWeekCount - 1) * kWeekGap;
+constexpr float kGridTop = 226;  // from the top of the month card
+constexpr float kMonthCardHeight = kGridTop + kGridHeight + 36;
+
+// ---- building blocks ----
+
+GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0}) {
+    GameObject* o = parent->CreateChild(std::move(name));
+    o->transform()->Place(anchor, size, offset);
+    return o;
+}
+
+GameObject* Stretched(GameObject* parent, std::string name) {
+    GameObject* o = parent->CreateChild(std::move(name));
+    o->transform()->Stretch();
+    return o;
+}
+
+// Only buttons, cells and cards take pointer hits; decoration lets them through.
+Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool catchesHits = false) {
+    auto* image = obj->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->raycastTarget = catchesHits;
+    return image;
+}
+
+Text* AddText(GameObject* obj, std::string text, float fontSize, Color color, bool bold,
+              TextAlign align = TextAlign::Center) {
+    auto* label = obj->AddComponent<Text>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->color = color;
+    label->bold = bold;
+    label->align = align;
+    return label;
+}
+
+std::shared_ptr<Sprite> Rounded(const std::string& name, float radius, const char* icon = "") {
+    auto s = MakeRoundedRect(name, radius);
+    s->icon = icon;
+    return s;
+}
+
+std::shared_ptr<Sprite> Round(const std::string& name, const char* icon = "") {
+    auto s = MakeCircle(name);
+    s->icon = icon;
+    return s;
+}
+
+Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color) {
+    AddImage(obj, std::move(sprite), color, true);
+    return obj->AddComponent<Button>();
+}
+
+// An icon alone, drawn in the image colour.
+GameObject* AddIcon(GameObject* parent, std::string name, const char* icon, Vec2 anchor, Vec2 size, Vec2 offset,
+                    Color color) {
+    GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
+    auto sprite = MakeRoundedRect(o->name, 0);
+    sprite->icon = icon;
+    AddImage(o, sprite, color);
+    return o;
+}
+
+// Clicks call `operation` on `target` for as long as it lives.
+template <class T>
+void Wire(Button* button, T* target, void (T::*operation)()) {
+    button->onClick.AddListener([ref = Ref<T>(target), operation] {
+        if (T* t = ref.get()) (t->*operation)();
+    });
+}
+
+// A wide accent button with an icon on the left and a white caption.
+Button* AddStartButton(GameObject* parent, std::string name, const char* icon, std::string caption) {
+    GameObject* o = Placed(parent, std::move(name), {0.5f, 0}, {700, 140}, {0, 200});
+    Button* b = AddButton(o, Rounded(o->name, 70), kAccent);
+    AddIcon(o, "Icon", icon, {0, 0.5f}, {80, 80}, {60, 0}, Color::White());
+    GameObject* label = Placed(o, "Label", {0.5f, 0.5f}, {480, 100}, {40, 0});
+    AddText(label, std::move(caption), 52, Color::White(), true);
+    return b;
+}
+
+// ---- parts of the scene ----
+
+void BuildBackground(GameObject* canvas) {
+    GameObject* bg = Stretched(canvas, "Background");
+    Image* image = AddImage(bg, nullptr, Color::White());
+    if (auto m = FindShaderMaterial("UI/Default")) {
+        m->SetColor("_GradientTop", kSkyTop);
+        m->SetColor("_GradientBottom", kSkyBottom);
+        m->SetColor("_Color", Color::White());
+        image->material = m;
+    } else {
+        image->color = kSkyTop;
+    }
+}
+
+void BuildTopBar(GameObject* canvas, CalendarScreen* screen) {
+    GameObject* bar = Placed(canvas, "TopBar", {0.5f, 1}, {1080, 140}, {0, -30});
+    GameObject* back = Placed(bar, "BackToMenu", {0, 0.5f}, {100, 100}, {40, 0});
+    Wire(AddButton(back, Round(back->name, "back"), kSurface), screen, &CalendarScreen::BackToMenu);
+    AddText(Placed(bar, "Title", {0.5f, 0.5f}, {640, 100}), "Daily Challenge", 60, kInk, true);
+}
+
+void BuildLengthCard(GameObject* canvas, CalendarScreen* screen) {
+    GameObject* card = Placed(canvas, "WordLength", {0.5f, 1}, {kCardWidth, 250}, {0, -190});
+    AddImage(card, Rounded(card->name, 40), kSurface, true);
+    AddText(Placed(card, "Caption", {0.5f, 1}, {900, 60}, {0, -24}), "Word length", 40, kMutedInk, false);
+
+    GameObject* row = Placed(card, "Lengths", {0.5f, 0}, {940, 120}, {0, 34});
+    row->AddComponent<LineLayout>()->spacing = 20;
+    Ref<Button>* fields[] = {&screen->fourLetters, &screen->fiveLetters, &screen->sixLetters, &screen->sevenLetters};
+    const char* names[] = {"fourLetters", "fiveLetters", "sixLetters", "sevenLetters"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* o = row->CreateChild(names[i]);
+        o->transform()->sizeDelta = {215, 120};
+        *fields[i] = AddButton(o, Rounded(o->name, 60), kSoftSurface);
+        GameObject* label = Stretched(o, "Label");
+        AddText(label, std::to_string(4 + i) + " letters", 42, kInk, true);
+    }
+    screen->chosenLengthColor = kAccent;
+    screen->chosenLengthTextColor = Color::White();
+    screen->lengthColor = kSoftSurface;
+    screen->lengthTextColor = kInk;
+}
+
+// One day cell: the background (child 0) and the selection marker (child 1) share the cell's rect; the marker
+// carries an accent ring so the selected day reads whatever its progress colour; the number draws on top.
+void BuildDayCell(GameObject* week, int index, const std::shared_ptr<Sprite>& cellSprite,
+                  const std::shared_ptr<Sprite>& ringSprite) {
+    GameObject* cell = week->CreateChild("Day_" + std::to_string(index));
+    cell->transform()->sizeDelta = {kCellWidth, kCellHeight};
+    GameObject* bg = Placed(cell, "bg", {0.5f, 0.5f}, {kCellWidth - 10, kCellHeight - 10});
+    Image* bgImage = AddImage(bg, cellSprite, Color::White(), true);
+    GameObject* marker = Placed(cell, "selected", {0.5f, 0.5f}, {kCellWidth - 10, kCellHeight - 10});
+    AddImage(marker, cellSprite, Color::White(), true);
+    GameObject* ring = Placed(marker, "Ring", {0.5f, 0.5f}, {kCellWidth - 4, kCellHeight - 4});
+    AddImage(ring, ringSprite, kAccent);
+    marker->SetActive(false);
+    AddText(Stretched(cell, "Label"), "", 46, Color::Black(), true);
+    auto* button = cell->AddComponent<Button>();
+    // The cell has no image of its own: the background shows the button's states (greyed when not pressable).
+    button->targetGraphic = bgImage;
+}
+
+Calendar* BuildMonthCard(GameObject* canvas) {
+    GameObject* card = Placed(canvas, "calender", {0.5f, 1}, {kCardWidth, kMonthCardHeight}, {0, -470});
+    AddImage(card, Rounded(card->name, 48), kSurface, true);
+    auto* calendar = card->AddComponent<Calendar>();
+    calendar->unplayed = Color(1, 1, 1);
+    calendar->played = Color(1, 0.5f, 0);
+    calendar->failed = Color(1, 0, 0);
+    calendar->completed = Color(0, 1, 0);
+
+    GameObject* title = Placed(card, "MonthAndYear", {0.5f, 1}, {640, 100}, {0, -30});
+    calendar->MonthAndYear = AddText(title, "", 58, kInk, true);
+
+    GameObject* days = Placed(card, "Weekdays", {0.5f, 1}, {kGridWidth, 60}, {0, -150});
+    days->AddComponent<LineLayout>()->spacing = kCellGap;
+    for (int d = 0; d < 7; ++d) {
+        GameObject* o = days->CreateChild("Weekday_" + std::to_string(d));
+        o->transform()->sizeDelta = {kCellWidth, 60};
+        AddText(o, engine().dates().WeekdayName(d, NameForm::Short), 36, kMutedInk, true);
+    }
+
+    GameObject* grid = Placed(card, "Weeks", {0.5f, 1}, {kGridWidth, kGridHeight}, {0, -kGridTop});
+    auto* column = grid->AddComponent<LineLayout>();
+    column->vertical = true;
+    column->spacing = kWeekGap;
+    auto cellSprite = MakeRoundedRect("Day", 26, 0, kCellShade);
+    auto ringSprite = MakeRoundedRect("SelectedRing", 30, 7);
+    for (int r = 0; r < Calendar::kWeekCount; ++r) {
+        GameObject* week = grid->CreateChild("Week_" + std::to_string(r));
+        week->transform()->sizeDelta = {kGridWidth, kCellHeight};
+        week->AddComponent<LineLayout>()->spacing = kCellGap;
+        for (int c = 0; c < 7; ++c) BuildDayCell(week, 7 * r + c, cellSprite, ringSprite);
+        calendar->weeks.emplace_back(week);
+    }
+    return calendar;
+}
+
+void BuildMonthArrows(GameObject* card, CalendarScreen* screen) {
+    GameObject* prev = Placed(card, "prevMonth", {0, 1}, {100, 100}, {36, -30});
+    screen->prevMonth = AddButton(prev, Round(prev->name), kSoftSurface);
+    AddIcon(prev, "Icon", "back", {0.5f, 0.5f}, {64, 64}, {0, 0}, kInk);
+
+    GameObject* next = Placed(card, "nextMonth", {1, 1}, {100, 100}, {-36, -30});
+    screen->nextMonth = AddButton(next, Round(next->name), kSoftSurface);
+    // The back arrow turned about: pointing forward.
+    AddIcon(next, "Icon", "back", {0.5f, 0.5f}, {64, 64}, {0, 0}, kInk)->transform()->localEulerAngles = {0, 0, 180};
+}
+
+// The key to the day colours, under the month card.
+void BuildLegend(GameObject* canvas) {
+    GameObject* legend = Placed(canvas, "Legend", {0.5f, 0}, {kCardWidth, 60}, {0, 372});
+    legend->AddComponent<LineLayout>()->spacing = 40;
+    struct Entry {
+        const char* name;
+        Color color;
+        const char* meaning;
+    };
+    const Entry entries[] = {
+        {"Completed", Color(0, 1, 0), "Solved"},
+        {"Unfinished", Color(1, 0.5f, 0), "Started"},
+        {"Failed", Color(1, 0, 0), "Missed"},
+    };
+    for (const Entry& e : entries) {
+        GameObject* item = legend->CreateChild(e.name);
+        item->transform()->sizeDelta = {230, 60};
+        GameObject* dot = Placed(item, "Dot", {0, 0.5f}, {44, 44});
+        AddImage(dot, MakeRoundedRect("Dot", 12, 0, kCellShade), e.color);
+        AddText(Placed(item, "Meaning", {1, 0.5f}, {176, 60}), e.meaning, 38, kInk, false, TextAlign::Left);
+    }
+}
+
+void BuildStartButtons(GameObject* canvas, CalendarScreen* screen) {
+    Button* play = AddStartButton(canvas, "playButton", "play", "Play");
+    Wire(play, screen, &CalendarScreen::PlayButton);
+    screen->playButton = play;
+
+    Button* video = AddStartButton(canvas, "playWithVideo", "video", "Watch to play");
+    Wire(video, screen, &CalendarScreen::PlayWithRewardedVideo);
+    video->gameObject()->SetActive(false);
+    screen->playWithVideo = video;
+
+    GameObject* message = Placed(canvas, "noWordsMessage", {0.5f, 0}, {900, 140}, {0, 200});
+    AddImage(message, Rounded(message->name, 40), kSurface);
+    AddText(Stretched(message, "Text"), "The words for this length could not be loaded", 38, kInk, true);
+    message->SetActive(false);
+    screen->noWordsMessage = message;
+}
+
+}  // namespace
+
+void BuildCalendarScene(GameObject* root) {
+    GameObject* canvas = Stretched(root, "CalendarCanvas");
+    BuildBackground(canvas);
+
+    GameObject* screenObj = Stretched(canvas, "CalendarScreen");
+    auto* screen = screenObj->AddComponent<CalendarScreen>();
+    screen->Menu = "MainMenu";
+    screen->dailyGameScene = "DailyGame";
+    screen->gobackUpTo = 12;
+
+    BuildTopBar(screenObj, screen);
+    BuildLengthCard(screenObj, screen);
+    Calendar* calendar = BuildMonthCard(screenObj);
+    screen->calender = calendar;
+    BuildMonthArrows(calendar->gameObject(), screen);
+    BuildLegend(screenObj);
+    BuildStartButtons(screenObj, screen);
+}
+
+}  // namespace glimra

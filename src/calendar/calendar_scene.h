@@ -1,0 +1,18 @@
+#pragma once
+// "Calendar": the daily-challenge screen's scene. The gradient of the game, a top bar with the way back to the
+// menu, the word-length buttons, the month card (title between the previous and next arrows, the weekday
+// headers in the player's language, six weeks of seven day cells), a key to the day colours, and the two start
+// buttons. The builder only creates, lays out, colours and wires; the rules live in CalendarScreen and Calendar.
+
+namespace glimra {
+
+class GameObject;
+
+/// The scene's name in the registry.
+inline constexpr const char* kCalendarSceneName = "Calendar";
+
+/// Builds the objects of the daily-challenge screen under `root` (a 1080 x 1920 canvas, y up) and sets the
+/// fields of the screen and its calendar to them; the objects wake once the engine swaps the scene in.
+void BuildCalendarScene(GameObject* root);
+
+}  // namespace glimra

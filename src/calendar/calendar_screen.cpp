@@ -1,0 +1,229 @@
+#include "calendar/calendar_screen.h"
+
+#include <fmt/format.h>
+
+#include <cassert>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+
+#include "ads/ads_manager.h"
+#include "calendar/handoff.h"
+#include "core/word_lists.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "shell/main_menu.h"
+
+namespace glimra {
+
+std::string CalendarScreen::selectedWordForDate;
+
+DateTime& CalendarScreen::currentDateTime() {
+    static std::optional<DateTime> value;
+    if (!value) value = engine().dates().Now();
+    return *value;
+}
+
+namespace {
+
+std::string_view Trimmed(std::string_view s) {
+    constexpr std::string_view kSpace = " \t\r\n\v\f";
+    const size_t first = s.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
+}
+
+void SetShown(const Ref<Button>& button, bool shown) {
+    if (Button* b = button.get()) b->gameObject()->SetActive(shown);
+}
+
+template <class Fn>
+void OnClick(const Ref<Button>& button, CalendarScreen* screen, Fn fn) {
+    if (Button* b = button.get()) {
+        b->onClick.AddListener([self = Ref<CalendarScreen>(screen), fn] {
+            if (CalendarScreen* s = self.get()) fn(*s);
+        });
+    }
+}
+
+}  // namespace
+
+void CalendarScreen::Start() {
+    OnClick(nextMonth, this, [](CalendarScreen& s) { s.ChangeMonth(1); });
+    OnClick(prevMonth, this, [](CalendarScreen& s) { s.ChangeMonth(-1); });
+    OnClick(fourLetters, this, [](CalendarScreen& s) { s.ChangeLength(4); });
+    OnClick(fiveLetters, this, [](CalendarScreen& s) { s.ChangeLength(5); });
+    OnClick(sixLetters, this, [](CalendarScreen& s) { s.ChangeLength(6); });
+    OnClick(sevenLetters, this, [](CalendarScreen& s) { s.ChangeLength(7); });
+    Calendar* cal = calender.get();
+    assert(cal && "the daily-challenge screen needs its calendar");
+    cal->OnValueChanged.push_back([self = Ref<CalendarScreen>(this)] {
+        if (CalendarScreen* s = self.get()) s->UpdateStartButtons();
+    });
+
+    lengthOfLetters = engine().prefs().GetInt(kWordLengthKey, 5);
+    if (const std::string* file = WordFileOf(lengthOfLetters)) LoadWords(*file);
+    MarkChosenLength();
+
+    cal->numberOfLetters = lengthOfLetters;
+    cal->UpdateDateMonthYear();
+
+    currentIndex = gobackUpTo;
+    CheckForNavButtons();
+}
+
+const std::string* CalendarScreen::WordFileOf(int length) const {
+    switch (length) {
+        case 4:
+            return &fourLetterWordFile;
+        case 5:
+            return &fiveLetterWordFile;
+        case 6:
+            return &sixLetterWordFile;
+        case 7:
+            return &sevenLetterWordFile;
+        default:
+            return nullptr;
+    }
+}
+
+void CalendarScreen::LoadWords(const std::string& fileName) {
+    words.clear();
+    const std::optional<std::string> text = engine().resources().LoadText(fileName);
+    if (!text) {
+        engine().log().Error("File " + fileName + " not found in Resources folder.");
+        return;
+    }
+    for (const std::string& piece : SplitWordList(*text)) words.emplace_back(Trimmed(piece));
+    if (words.size() != 365)
+        engine().log().Error("The word file " + fileName + " does not contain exactly 365 words.");
+    else
+        engine().log().Info(fmt::format("Loaded {0} with {1} words.", fileName, words.size()));
+}
+
+void CalendarScreen::ChangeMonth(int direction) {
+    currentIndex += direction;
+    if (Calendar* cal = calender.get()) cal->SwitchMonth(direction);
+    CheckForNavButtons();
+}
+
+void CalendarScreen::CheckForNavButtons() {
+    bool previous = true, next = true;
+    if (currentIndex >= gobackUpTo)
+        next = false;
+    else if (currentIndex <= 0)
+        previous = false;
+    if (Button* b = prevMonth.get()) b->interactable = previous;
+    if (Button* b = nextMonth.get()) b->interactable = next;
+}
+
+int CalendarScreen::TotalDayOfTheMonth() const {
+    const Calendar* cal = calender.get();
+    assert(cal);
+    return Calendar::GetTotalNumberOfDays(cal->currDate.date.year, cal->currDate.date.month);
+}
+
+void CalendarScreen::UpdateDate() {
+    const Calendar* cal = calender.get();
+    assert(cal);
+    day = cal->GetCurrentSetDay();
+    month = cal->currDate.date.month;
+    year = cal->currDate.date.year;
+}
+
+int CalendarScreen::GetDayOfTheYear(const DateTime& dateTime) { return DayOfYear(dateTime.date); }
+
+void CalendarScreen::ChangeLength(int n) {
+    assert(n >= 4 && n <= 7);
+    if (lengthOfLetters != n) {
+        if (const std::string* file = WordFileOf(n)) LoadWords(*file);
+    }
+    lengthOfLetters = n;
+    MarkChosenLength();
+    if (Calendar* cal = calender.get()) {
+        cal->numberOfLetters = n;
+        cal->UpdateCalenderByCurrentOpenMonthYear();
+    }
+}
+
+void CalendarScreen::UpdateStartButtons() {
+    // Without words there is no challenge to start, whatever the day's progress.
+    if (words.empty()) {
+        SetShown(playButton, false);
+        SetShown(playWithVideo, false);
+        if (GameObject* m = noWordsMessage.get()) m->SetActive(true);
+        return;
+    }
+    if (GameObject* m = noWordsMessage.get()) m->SetActive(false);
+    const Calendar* cal = calender.get();
+    if (!cal) return;
+    const ProgressStatus p = cal->GetProgressOfCurrentDate();
+    const Date shown = cal->currDate.date;
+    const Date selectedDate{shown.year, shown.month, cal->GetCurrentSetDay()};
+    const bool past = selectedDate < engine().dates().Today();
+    const bool video =
+        p == ProgressStatus::Failed || (past && (p == ProgressStatus::Unplayed || p == ProgressStatus::Unfinished));
+    SetShown(playWithVideo, video);
+    SetShown(playButton, !video);
+}
+
+void CalendarScreen::PlayButton() {
+    UpdateDate();
+    const DateTime date{Date{year, month, day}, 0, 0, 0};
+    const int d = GetDayOfTheYear(date);
+    if (words.empty()) {
+        engine().log().Error(fmt::format("No {}-letter daily words to play on {}: the word list did not load.",
+                                         lengthOfLetters, Format(date.date, "yyyy-MM-dd")));
+        return;
+    }
+    size_t index = static_cast<size_t>(d - 1);
+    // Beyond the list's end (day 366 of a leap year, a short list): the middle word.
+    if (index >= words.size()) index = words.size() / 2;
+    selectedWordForDate = words[index];
+
+    PrefStore& prefs = engine().prefs();
+    prefs.SetInt(kWordLengthKey, lengthOfLetters);
+    prefs.SetInt(dateOfYearKey, d);
+    currentDateTime() = date;
+
+    if (MainMenu* menu = MainMenu::instance.get())
+        menu->ActivateScene();
+    else
+        engine().LoadScene(dailyGameScene);  // opened without the menu (straight into this scene)
+}
+
+void CalendarScreen::PlayWithRewardedVideo() {
+    AdsManager* ads = AdsManager::instance.get();
+    if (!ads) {
+        engine().log().Warning("no ad service: the rewarded video to start this day cannot be shown");
+        return;
+    }
+    // The reward may come after this scene has gone; then there is nothing left to start.
+    ads->ShowRewardedAd([self = Ref<CalendarScreen>(this)] {
+        if (CalendarScreen* s = self.get()) s->PlayButton();
+    });
+}
+
+void CalendarScreen::BackToMenu() { engine().LoadScene(Menu); }
+
+void CalendarScreen::MarkChosenLength() {
+    const Ref<Button>* buttons[] = {&fourLetters, &fiveLetters, &sixLetters, &sevenLetters};
+    for (int i = 0; i < 4; ++i) {
+        Button* b = buttons[i]->get();
+        if (!b) continue;
+        const bool chosen = lengthOfLetters == 4 + i;
+        if (auto* image = b->gameObject()->GetComponent<Image>())
+            image->color = chosen ? chosenLengthColor : lengthColor;
+        for (Text* t : b->gameObject()->GetComponentsInChildren<Text>())
+            t->color = chosen ? chosenLengthTextColor : lengthTextColor;
+    }
+}
+
+void CalendarScreen::DumpFields(nlohmann::json& out) const {
+    out["lengthOfLetters"] = lengthOfLetters;
+    out["currentIndex"] = currentIndex;
+    out["words"] = words.size();
+    out["selectedWordForDate"] = selectedWordForDate;
+}
+
+}  // namespace glimra

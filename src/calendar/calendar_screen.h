@@ -1,0 +1,96 @@
+#pragma once
+// The daily-challenge screen: the player picks a word length (4 to 7) and a day of the month calendar, then
+// starts that day's challenge. Every day of the year has its own word per length: line k of the length's
+// 365-word list is the word of day k of the year. The choice reaches the daily board through this class's
+// class-wide values and the "Glimra" and "ActiveYearDay" keys; the main menu then opens the daily game.
+// Earlier days not yet won, and failed days, start through a rewarded video.
+
+#include <string>
+#include <vector>
+
+#include "calendar/calendar.h"
+#include "platform/dates.h"
+#include "platform/engine.h"
+#include "platform/widgets.h"
+
+namespace glimra {
+
+class CalendarScreen : public Behaviour {
+public:
+    /// The month calendar of the screen.
+    Ref<Calendar> calender;
+    /// The preference key of the chosen day of the year.
+    static constexpr const char* dateOfYearKey = "ActiveYearDay";
+    /// The date of the challenge being started (its midnight once one starts); the local now when first used.
+    static DateTime& currentDateTime();
+    /// Months moved back, counted down from `gobackUpTo` (the current month) to 0 (the oldest reachable).
+    int currentIndex = 0;
+    /// The length buttons, 4 to 7 letters.
+    Ref<Button> fourLetters, fiveLetters, sixLetters, sevenLetters;
+    /// How many months before the current one the player may open.
+    int gobackUpTo = 12;
+    /// The selected date's parts, filled by UpdateDate.
+    int day = 0, month = 0, year = 0;
+    DateTime currDate;
+    Ref<Button> nextMonth, prevMonth;
+    /// The daily words of the current length, in file order.
+    std::vector<std::string> words;
+    /// The current word length.
+    int lengthOfLetters = 0;
+    std::string fourLetterWordFile = "fourletter";
+    std::string fiveLetterWordFile = "five_letter_word";
+    std::string sixLetterWordFile = "six_letter_word";
+    std::string sevenLetterWordFile = "seven_letter_word";
+    /// The word of the challenge being started, trimmed, in the case of the word file; empty at launch.
+    static std::string selectedWordForDate;
+    /// The two start buttons; at most one shows.
+    Ref<Button> playButton, playWithVideo;
+
+    /// Shown instead of both start buttons while the current length's list has no words.
+    Ref<GameObject> noWordsMessage;
+    /// Looks of the length buttons: the chosen one and the others (button image, caption).
+    Color chosenLengthColor = Color::Black();
+    Color chosenLengthTextColor = Color::White();
+    Color lengthColor = Color::White();
+    Color lengthTextColor = Color::Black();
+    /// Scenes: the main menu (the back button) and the daily game (opened when no main menu is registered).
+    std::string Menu = "MainMenu";
+    std::string dailyGameScene = "DailyGame";
+
+    /// Replaces `words` with the lines of text resource `fileName`, trimmed; logs what it found.
+    void LoadWords(const std::string& fileName);
+    /// Moves the calendar `direction` months (-1 back, 1 forward) and updates the navigation buttons.
+    void ChangeMonth(int direction);
+    /// Previous is interactable unless at the oldest month, next unless at the current one.
+    void CheckForNavButtons();
+    /// Days of the calendar's shown month, 28..31.
+    int TotalDayOfTheMonth() const;
+    /// Copies the calendar's selected date into `day`, `month` and `year`.
+    void UpdateDate();
+    /// 1-based day of the year: 1 January is 1, 31 December 365 or 366.
+    static int GetDayOfTheYear(const DateTime& dateTime);
+    /// Word length `n` (4..7): loads its list when it is not the current one and redraws the month in its
+    /// progress; stores nothing.
+    void ChangeLength(int n);
+    /// Shows the start button the selected day takes, or neither (and `noWordsMessage`) without words.
+    void UpdateStartButtons();
+    /// Starts the selected day's challenge: hands its word, length, day of the year and date to the daily board
+    /// and opens the daily game. Without words it logs an error and starts nothing.
+    void PlayButton();
+    /// Starts the selected day's challenge once a rewarded video was watched to the end.
+    void PlayWithRewardedVideo();
+    /// Back to the main menu (at the end of this frame).
+    void BackToMenu();
+
+    const char* TypeName() const override { return "CalendarScreen"; }
+    void DumpFields(nlohmann::json& out) const override;
+
+protected:
+    void Start() override;
+
+private:
+    const std::string* WordFileOf(int length) const;
+    void MarkChosenLength();
+};
+
+}  // namespace glimra

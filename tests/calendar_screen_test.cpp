@@ -1,0 +1,357 @@
+// The daily-challenge screen on its real scene: the opening length and list, the length buttons, the month
+// navigation, which start button a day takes, the word and keys a start hands to the daily board, and a length
+// whose list is missing.
+#include "calendar/calendar_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/ads_manager.h"
+#include "calendar/calendar.h"
+#include "calendar/calendar_scene.h"
+#include "calendar/handoff.h"
+#include "daily/daily_keys.h"
+#include "platform/ad_sdk_fake.h"
+#include "platform/dates.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/space.h"
+#include "platform/widgets.h"
+#include "shell/main_menu.h"
+
+using namespace glimra;
+
+namespace {
+
+class CalendarScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CalendarScreen::selectedWordForDate.clear();
+        engine.RegisterScene(kCalendarSceneName, BuildCalendarScene);
+        engine.RegisterScene("DailyGame", [](GameObject*) {});
+        engine.RegisterScene("MainMenu", [](GameObject*) {});
+    }
+
+    // Opens the screen with `today` as the device's date and runs its first frame.
+    void Open(Date today) {
+        engine.dates().SetToday(today);
+        engine.LoadScene(kCalendarSceneName);
+        engine.Frame();  // swaps in and wakes
+        engine.Frame();  // Start: the list loads and the month draws
+        screen = engine.sceneRoot()->GetComponentInChildren<CalendarScreen>();
+        ASSERT_NE(screen, nullptr);
+        calendar = screen->calender.get();
+        ASSERT_NE(calendar, nullptr);
+    }
+
+    // Selects `day` of the shown month by clicking its cell.
+    void Pick(int day) {
+        const Date shown = calendar->currDate.date;
+        Button* b = calendar->days[Calendar::GetMonthStartDay(shown.year, shown.month) + day - 1].button.get();
+        ASSERT_TRUE(b->interactable) << "day " << day << " cannot be picked";
+        b->onClick.Invoke();
+    }
+
+    bool Shown(const Ref<Button>& b) const { return b->gameObject()->activeInHierarchy(); }
+    bool Shown(const char* name) { return engine.sceneRoot()->Find(name)->activeInHierarchy(); }
+
+    void SetProgress(Date date, int length, ProgressStatus status) {
+        engine.prefs().SetInt(GeneratePrefKey(date, "progress", length), static_cast<int>(status));
+    }
+
+    // Plays a tap on the middle of `obj`, routed like a player's.
+    void Tap(const GameObject* obj) {
+        const Vec2 p = WorldCenter(obj);
+        engine.input().PointerDown(p);
+        engine.input().PointerUp(p);
+        engine.Frame();
+    }
+
+    int LogCount(LogLevel level, const std::string& text) {
+        int n = 0;
+        for (const auto& line : engine.logCapture()->lines) n += line.level == level && line.text == text;
+        return n;
+    }
+
+    Engine engine;
+    CalendarScreen* screen = nullptr;
+    Calendar* calendar = nullptr;
+};
+
+TEST_F(CalendarScreenTest, OpensAtFiveLettersOnTodayWithOnlyEarlierMonthsReachable) {
+    Open(Date{2025, 3, 14});
+    EXPECT_EQ(screen->lengthOfLetters, 5);
+    EXPECT_EQ(calendar->numberOfLetters, 5);
+    EXPECT_EQ(screen->words.size(), 365u);
+    EXPECT_TRUE(engine.logCapture()->Has(LogLevel::Info, "Loaded five_letter_word with 365 words."));
+    EXPECT_EQ(calendar->currDate.date, (Date{2025, 3, 1}));
+    EXPECT_EQ(calendar->GetCurrentSetDay(), 14);
+    EXPECT_EQ(calendar->MonthAndYear->text, "March 2025");
+    EXPECT_EQ(screen->currentIndex, 12);
+    EXPECT_FALSE(screen->nextMonth->interactable);
+    EXPECT_TRUE(screen->prevMonth->interactable);
+    EXPECT_TRUE(Shown(screen->playButton));
+    EXPECT_FALSE(Shown(screen->playWithVideo));
+    EXPECT_FALSE(Shown("noWordsMessage"));
+    // The chosen length is the marked one.
+    EXPECT_EQ(screen->fiveLetters->gameObject()->GetComponent<Image>()->color, screen->chosenLengthColor);
+    EXPECT_EQ(screen->sixLetters->gameObject()->GetComponent<Image>()->color, screen->lengthColor);
+}
+
+TEST_F(CalendarScreenTest, OpensAtTheStoredLength) {
+    engine.prefs().SetInt(kWordLengthKey, 7);
+    Open(Date{2025, 3, 14});
+    EXPECT_EQ(screen->lengthOfLetters, 7);
+    EXPECT_EQ(calendar->numberOfLetters, 7);
+    EXPECT_TRUE(engine.logCapture()->Has(LogLevel::Info, "Loaded seven_letter_word with 365 words."));
+    EXPECT_EQ(screen->sevenLetters->gameObject()->GetComponent<Image>()->color, screen->chosenLengthColor);
+    EXPECT_EQ(screen->fiveLetters->gameObject()->GetComponent<Image>()->color, screen->lengthColor);
+}
+
+TEST_F(CalendarScreenTest, GoingBackTwelveMonthsReachesTheOldestAndDisablesPrevious) {
+    Open(Date{2025, 3, 14});
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(screen->prevMonth->IsInteractable()) << "step " << i;
+        Tap(screen->prevMonth->gameObject());
+    }
+    EXPECT_EQ(calendar->currDate.date, (Date{2024, 3, 1}));
+    EXPECT_EQ(calendar->GetCurrentSetDay(), 31);
+    EXPECT_EQ(screen->currentIndex, 0);
+    EXPECT_FALSE(screen->prevMonth->interactable);
+    EXPECT_TRUE(screen->nextMonth->interactable);
+    Tap(screen->prevMonth->gameObject());  // a disabled arrow does nothing
+    EXPECT_EQ(calendar->currDate.date, (Date{2024, 3, 1}));
+
+    Tap(screen->nextMonth->gameObject());
+    EXPECT_EQ(calendar->currDate.date, (Date{2024, 4, 1}));
+    EXPECT_TRUE(screen->prevMonth->interactable);
+    EXPECT_TRUE(screen->nextMonth->interactable);
+    for (int i = 0; i < 11; ++i) screen->ChangeMonth(1);
+    EXPECT_EQ(calendar->currDate.date, (Date{2025, 3, 1}));
+    EXPECT_EQ(calendar->GetCurrentSetDay(), 14);
+    EXPECT_FALSE(screen->nextMonth->interactable);
+}
+
+TEST_F(CalendarScreenTest, LengthButtonsRedrawTheMonthAndLoadOnlyANewLength) {
+    SetProgress(Date{2025, 3, 10}, 6, ProgressStatus::Completed);
+    Open(Date{2025, 3, 14});
+    int changes = 0;
+    calendar->OnValueChanged.push_back([&] { ++changes; });
+    Pick(10);
+    changes = 0;
+
+    Tap(screen->fiveLetters->gameObject());
+    EXPECT_EQ(LogCount(LogLevel::Info, "Loaded five_letter_word with 365 words."), 1) << "same length: no reload";
+    EXPECT_EQ(changes, 1) << "but the month is redrawn";
+
+    Tap(screen->sixLetters->gameObject());
+    EXPECT_EQ(screen->lengthOfLetters, 6);
+    EXPECT_EQ(calendar->numberOfLetters, 6);
+    EXPECT_TRUE(engine.logCapture()->Has(LogLevel::Info, "Loaded six_letter_word with 365 words."));
+    EXPECT_EQ(screen->words.front().size(), 6u);
+    EXPECT_EQ(calendar->GetCurrentSetDay(), 10) << "the selected day stays";
+    EXPECT_EQ(calendar->GetProgressOfCurrentDate(), ProgressStatus::Completed);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(screen->sixLetters->gameObject()->GetComponent<Image>()->color, screen->chosenLengthColor);
+    EXPECT_EQ(screen->fiveLetters->gameObject()->GetComponent<Image>()->color, screen->lengthColor);
+    EXPECT_FALSE(engine.prefs().HasKey(kWordLengthKey)) << "nothing is stored before a start";
+}
+
+TEST_F(CalendarScreenTest, SelectedDayShowsTheStartButtonItsProgressAndDateTake) {
+    struct Case {
+        ProgressStatus progress;
+        bool today;
+        bool video;
+    };
+    const Case cases[] = {
+        {ProgressStatus::Unplayed, true, false},   {ProgressStatus::Unplayed, false, true},
+        {ProgressStatus::Unfinished, true, false}, {ProgressStatus::Unfinished, false, true},
+        {ProgressStatus::Failed, true, true},      {ProgressStatus::Failed, false, true},
+        {ProgressStatus::Completed, true, false},  {ProgressStatus::Completed, false, false},
+    };
+    const Date today{2025, 3, 14};
+    const Date yesterday{2025, 3, 13};
+    for (const Case& c : cases) {
+        SetProgress(today, 5, ProgressStatus::Unplayed);
+        SetProgress(yesterday, 5, ProgressStatus::Unplayed);
+        SetProgress(c.today ? today : yesterday, 5, c.progress);
+        Open(today);
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.progress)) + (c.today ? " today" : " yesterday"));
+        Pick(c.today ? 14 : 13);
+        EXPECT_EQ(Shown(screen->playWithVideo), c.video);
+        EXPECT_EQ(Shown(screen->playButton), !c.video);
+    }
+}
+
+TEST_F(CalendarScreenTest, ADayOfAPastMonthIsEarlierThanToday) {
+    SetProgress(Date{2025, 2, 28}, 5, ProgressStatus::Completed);
+    Open(Date{2025, 3, 14});
+    screen->ChangeMonth(-1);
+    ASSERT_EQ(calendar->GetCurrentSetDay(), 28);
+    EXPECT_TRUE(Shown(screen->playButton));
+    Pick(27);
+    EXPECT_TRUE(Shown(screen->playWithVideo));
+    EXPECT_FALSE(Shown(screen->playButton));
+}
+
+TEST_F(CalendarScreenTest, PlayTakesTheWordOfTheDayOfTheYear) {
+    struct Case {
+        Date day;
+        int index;
+    };
+    const Case cases[] = {
+        {{2025, 1, 1}, 0},     {{2025, 3, 5}, 63},
+        {{2025, 12, 31}, 364}, {{2024, 3, 1}, 60},  // a leap year's 1 March is day 61
+        {{2024, 12, 31}, 182},                      // day 366 is past the list: the middle word
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Format(c.day, "yyyy-MM-dd"));
+        Open(c.day);
+        screen->PlayButton();
+        EXPECT_EQ(CalendarScreen::selectedWordForDate, screen->words[c.index]);
+        EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), DayOfYear(c.day));
+        engine.Frame();
+        EXPECT_EQ(engine.activeScene(), "DailyGame");
+    }
+}
+
+TEST_F(CalendarScreenTest, PlayOnFifthOfMarchWithSixLettersHandsOffDayAndLength) {
+    Open(Date{2025, 3, 14});
+    screen->ChangeLength(6);
+    Pick(5);
+    screen->PlayButton();
+    EXPECT_EQ(engine.prefs().GetInt(kWordLengthKey), 6);
+    EXPECT_EQ(engine.prefs().GetInt(CalendarScreen::dateOfYearKey), 64);
+    EXPECT_EQ(CalendarScreen::currentDateTime(), (DateTime{Date{2025, 3, 5}, 0, 0, 0}));
+    EXPECT_EQ(CalendarScreen::selectedWordForDate, screen->words[63]);
+    EXPECT_EQ(CalendarScreen::selectedWordForDate.size(), 6u);
+    EXPECT_EQ((std::vector<int>{screen->day, screen->month, screen->year}), (std::vector<int>{5, 3, 2025}));
+}
+
+TEST_F(CalendarScreenTest, PlayButtonOpensTheDailyGameWithoutAMenu) {
+    Open(Date{2025, 3, 14});
+    Tap(screen->playButton->gameObject());  // the scene swaps at the end of this frame
+    EXPECT_EQ(engine.activeScene(), "DailyGame");
+    EXPECT_FALSE(CalendarScreen::selectedWordForDate.empty());
+}
+
+TEST_F(CalendarScreenTest, PlayAsksTheMenuToOpenTheDailyGameAfterTheMenuHasClosed) {
+    // The menu names the daily scene; its registered instance outlives the menu scene.
+    engine.RegisterScene("MainMenu", [](GameObject* root) {
+        root->CreateChild("MainMenu")->AddComponent<MainMenu>()->Glimra = "DailyThroughTheMenu";
+    });
+    engine.RegisterScene("DailyThroughTheMenu", [](GameObject*) {});
+    engine.LoadScene("MainMenu");
+    engine.RunFrames(2);
+    Open(Date{2025, 3, 14});
+    ASSERT_TRUE(MainMenu::instance);
+    screen->PlayButton();
+    engine.Frame();
+    EXPECT_EQ(engine.activeScene(), "DailyThroughTheMenu");
+}
+
+TEST_F(CalendarScreenTest, BackButtonOpensTheMenu) {
+    Open(Date{2025, 3, 14});
+    Tap(engine.sceneRoot()->Find("BackToMenu"));
+    EXPECT_EQ(engine.activeScene(), "MainMenu");
+}
+
+TEST_F(CalendarScreenTest, VideoStartsTheDayOnlyOnceTheRewardIsEarned) {
+    auto owned = std::make_unique<AdSdkFake>();
+    AdSdkFake* sdk = owned.get();
+    engine.SetAdSdk(std::move(owned));
+    GameObject* adsObj = engine.persistentRoot()->CreateChild("AdsManager");
+    auto* ads = adsObj->AddComponent<AdsManager>();
+    engine.Awaken(adsObj);
+    Open(Date{2025, 3, 14});
+    sdk->FinishInitialisation(ConsentDialogState::DoesNotApply, "US");
+    Pick(13);
+    ASSERT_TRUE(Shown(screen->playWithVideo));
+
+    screen->PlayWithRewardedVideo();  // no ad ready: nothing starts
+    engine.Frame();
+    EXPECT_EQ(engine.activeScene(), kCalendarSceneName);
+    EXPECT_FALSE(engine.prefs().HasKey(kActiveYearDayKey));
+
+    const std::string unit = ads->RewardedAdUnitIdGeneric;
+    sdk->SetReady(AdFormat::Rewarded, unit, true);
+    Tap(screen->playWithVideo->gameObject());
+    EXPECT_EQ(sdk->Count("ShowAd(Rewarded, " + unit + ")"), 1);
+    EXPECT_FALSE(engine.prefs().HasKey(kActiveYearDayKey)) << "nothing before the reward";
+    sdk->GrantReward(unit);
+    EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), 72);
+    engine.Frame();
+    EXPECT_EQ(engine.activeScene(), "DailyGame");
+}
+
+class CalendarScreenListTest : public CalendarScreenTest {
+protected:
+    void SetUp() override {
+        CalendarScreenTest::SetUp();
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("glimra_calendar_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine.SetResources(std::make_unique<Resources>(dir.string()));
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void WriteList(const std::string& name, const std::string& text) {
+        std::ofstream(dir / (name + ".txt"), std::ios::binary) << text;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(CalendarScreenListTest, MissingListHidesBothStartButtonsAndStartsNothing) {
+    WriteList("six_letter_word", "planet\r\nbridge\n");
+    Open(Date{2025, 3, 14});
+    EXPECT_TRUE(engine.logCapture()->Has(LogLevel::Error, "File five_letter_word not found in Resources folder."));
+    EXPECT_TRUE(screen->words.empty());
+    EXPECT_FALSE(Shown(screen->playButton));
+    EXPECT_FALSE(Shown(screen->playWithVideo));
+    EXPECT_TRUE(Shown("noWordsMessage"));
+    EXPECT_EQ(calendar->GetCurrentSetDay(), 14) << "the calendar still works";
+    Pick(13);
+    EXPECT_FALSE(Shown(screen->playButton));
+    EXPECT_FALSE(Shown(screen->playWithVideo));
+
+    screen->PlayButton();
+    engine.Frame();
+    EXPECT_EQ(engine.activeScene(), kCalendarSceneName);
+    EXPECT_FALSE(engine.prefs().HasKey(kWordLengthKey));
+    EXPECT_FALSE(engine.prefs().HasKey(kActiveYearDayKey));
+    EXPECT_TRUE(CalendarScreen::selectedWordForDate.empty());
+    EXPECT_TRUE(engine.logCapture()->HasContaining(LogLevel::Error, "5-letter"));
+
+    // A length whose list is there brings the start button back.
+    screen->ChangeLength(6);
+    EXPECT_FALSE(Shown("noWordsMessage"));
+    EXPECT_TRUE(Shown(screen->playWithVideo));
+}
+
+TEST_F(CalendarScreenListTest, ShortListIsTrimmedReportedAndPlayedFromTheMiddle) {
+    WriteList("five_letter_word", "  crane \r\n\nslate\n\tbrick\n");
+    Open(Date{2025, 1, 3});
+    EXPECT_TRUE(engine.logCapture()->Has(LogLevel::Error,
+                                         "The word file five_letter_word does not contain exactly 365 words."));
+    EXPECT_EQ(screen->words, (std::vector<std::string>{"crane", "slate", "brick"}));
+    Pick(2);
+    screen->PlayButton();
+    EXPECT_EQ(CalendarScreen::selectedWordForDate, "slate");
+    Pick(3);
+    screen->PlayButton();
+    EXPECT_EQ(CalendarScreen::selectedWordForDate, "brick");
+    // 3 January is the last day the list holds; later days would take entry 3 / 2 = 1.
+    screen->ChangeMonth(-1);
+    screen->PlayButton();  // 31 December 2024, day 366
+    EXPECT_EQ(CalendarScreen::selectedWordForDate, "slate");
+    EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), 366);
+}
+
+}  // namespace
