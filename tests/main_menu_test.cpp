@@ -1,5 +1,7 @@
 // The main menu: the first-run grant, the shop, the coin video, the scenes it opens, the exit panel and the
 // registered instance that the calendar screens reach after the menu scene has closed.
+#include "shell/main_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,7 +22,6 @@
 #include "platform/settings.h"
 #include "platform/widgets.h"
 #include "shell/coming_soon.h"
-#include "shell/main_menu.h"
 #include "shell/menu_scene.h"
 
 using namespace glimra;

@@ -123,7 +123,8 @@ TEST_F(SplashTest, AsksForTheBannerAtStart) {
 }
 
 TEST_F(SplashTest, WithoutLabelOrBarTheCountAndTheLoadGoOn) {
-    engine.RegisterScene("BareSplash", [](GameObject* root) { root->CreateChild("Splash")->AddComponent<splashScene>(); });
+    engine.RegisterScene("BareSplash",
+                         [](GameObject* root) { root->CreateChild("Splash")->AddComponent<splashScene>(); });
     engine.LoadScene("BareSplash");
     engine.RunFrames(2);
     startTime = engine.time().time;

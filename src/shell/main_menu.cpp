@@ -1,10 +1,9 @@
 #include "shell/main_menu.h"
 
 #include <cassert>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "ads/ads_manager.h"
 #include "daily/board.h"

@@ -156,14 +156,13 @@ void BuildTopBar(GameObject* canvas, MainMenu* menu) {
     GameObject* coins = Placed(bar, "Coins", {1, 0.5f}, {250, 88}, {-40, 0});
     AddImage(coins, Rounded("Coins", 44), kSurface);
     AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {18, 0}, kCoinGold);
-    menu->UserMoney = AddText(Placed(coins, "UserMoney", {1, 0.5f}, {160, 72}, {-22, 0}), "0", 44, kInk, true,
-                              TextAlign::Right);
+    menu->UserMoney =
+        AddText(Placed(coins, "UserMoney", {1, 0.5f}, {160, 72}, {-22, 0}), "0", 44, kInk, true, TextAlign::Right);
 }
 
 void BuildTitle(GameObject* canvas, MainMenu* menu) {
     AddText(Placed(canvas, "Title", {0.5f, 1}, {1000, 160}, {0, -170}), "Glimra", 140, kAccent, true);
-    AddText(Placed(canvas, "Tagline", {0.5f, 1}, {1000, 60}, {0, -325}), "Find the hidden word", 42, kMutedInk,
-            false);
+    AddText(Placed(canvas, "Tagline", {0.5f, 1}, {1000, 60}, {0, -325}), "Find the hidden word", 42, kMutedInk, false);
 
     // Today as a page of a wall calendar: the month over the day.
     GameObject* page = Placed(canvas, "Today", {0.5f, 1}, {280, 240}, {0, -405});
@@ -173,8 +172,8 @@ void BuildTitle(GameObject* canvas, MainMenu* menu) {
     // Squares the strip's lower corners, so it reads as the top of the page.
     AddImage(Placed(strip, "Square", {0.5f, 0}, {280, 38}, {0, 0}), nullptr, kAccent);
     menu->month = AddTextChild(strip, "month", menu->currentMonth, 40, Color::White(), true);
-    menu->date = AddText(Placed(page, "date", {0.5f, 0}, {280, 164}), std::to_string(menu->currentdate), 116, kInk,
-                         true);
+    menu->date =
+        AddText(Placed(page, "date", {0.5f, 0}, {280, 164}), std::to_string(menu->currentdate), 116, kInk, true);
 }
 
 // One game mode: a wide button with an icon well, the mode's name and a line about it.
@@ -216,8 +215,8 @@ void BuildShop(GameObject* canvas, MainMenu* menu) {
 
     int i = 0;
     for (const ShopItem& item : kShopItems) {
-        GameObject* o = Placed(shop, "buyButtons_" + std::to_string(i), {0.5f, 0}, {436, 160},
-                               {i == 0 ? -228.0f : 228.0f, 24});
+        GameObject* o =
+            Placed(shop, "buyButtons_" + std::to_string(i), {0.5f, 0}, {436, 160}, {i == 0 ? -228.0f : 228.0f, 24});
         Button* b = AddButton(o, Rounded(o->name, 36), kSoftSurface);
         GameObject* well = Placed(o, "Icon", {0, 0.5f}, {92, 92}, {18, 0});
         AddImage(well, MakeCircle("Icon"), kSurface);
@@ -252,8 +251,7 @@ void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
     AddImage(reward, Rounded("Reward", 65), kSoftSurface);
     AddIcon(reward, "CoinIcon", "coin", {0, 0.5f}, {90, 90}, {26, 0}, kCoinGold);
     AddText(Placed(reward, "Amount", {1, 0.5f}, {200, 100}, {-30, 0}), "+15", 64, kInk, true, TextAlign::Right);
-    Button* ok = AddPill(card, "CloseRewardedPanel", "Great!", {0.5f, 0}, {420, 120}, {0, 60}, kAccent,
-                         Color::White());
+    Button* ok = AddPill(card, "CloseRewardedPanel", "Great!", {0.5f, 0}, {420, 120}, {0, 60}, kAccent, Color::White());
     ok->onClick.AddListener([ref = Ref<GameObject>(panel)] {
         if (ref) ref->SetActive(false);
     });
@@ -275,8 +273,8 @@ void BuildDateSelection(GameObject* canvas, MainMenu* menu) {
     GameObject* card = nullptr;
     GameObject* panel = AddModal(canvas, "dateSelection", {900, 640}, &card);
     AddCardTitle(card, "Pick a day");
-    AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, 200}, {0, 20}), "Choose a day of the year to play.", 42,
-            kMutedInk, false);
+    AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, 200}, {0, 20}), "Choose a day of the year to play.", 42, kMutedInk,
+            false);
     Button* back = AddPill(card, "backtoselection", "Back", {0.5f, 0}, {420, 120}, {0, 60}, kAccent, Color::White());
     Wire(back, menu, &MainMenu::backselection);
     menu->backtoselection = back;
@@ -289,13 +287,13 @@ void BuildExitPanel(GameObject* menuObj, MainMenu* menu) {
     GameObject* card = Placed(panel, "Card", {0.5f, 0.5f}, {960, 1360});
     AddImage(card, Rounded("Card", 48), kSurface, true);
     AddCardTitle(card, "Leave Glimra?", 60);
-    AddText(Placed(card, "Text", {0.5f, 1}, {840, 60}, {0, -160}), "Your coins and progress are saved.", 40,
-            kMutedInk, false);
+    AddText(Placed(card, "Text", {0.5f, 1}, {840, 60}, {0, -160}), "Your coins and progress are saved.", 40, kMutedInk,
+            false);
     GameObject* adSpace = Placed(card, "AdSpace", {0.5f, 0.5f}, {840, 700}, {0, 30});
     AddImage(adSpace, Rounded("AdSpace", 28), kSoftSurface);
     AddTextChild(adSpace, "Label", "Advertisement", 34, kMutedInk, false);
-    Wire(AddPill(card, "MainMenuOn", "Keep playing", {0.5f, 0}, {400, 120}, {-215, 60}, kAccent, Color::White()),
-         menu, &MainMenu::MainMenuOn);
+    Wire(AddPill(card, "MainMenuOn", "Keep playing", {0.5f, 0}, {400, 120}, {-215, 60}, kAccent, Color::White()), menu,
+         &MainMenu::MainMenuOn);
     Wire(AddPill(card, "QuiteGame", "Quit", {0.5f, 0}, {400, 120}, {215, 60}, kSoftSurface, kInk), menu,
          &MainMenu::QuiteGame);
     panel->SetActive(false);

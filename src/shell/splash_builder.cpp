@@ -102,8 +102,8 @@ void BuildSplashScene(GameObject* root) {
     fillImage->fillAmount = 0;
     splash->loadingFillImage = fillImage;
 
-    splash->percentageText = AddText(Placed(canvas, "percentageText", {0.5f, 0}, {400, 70}, {0, 330}), "0%", 44,
-                                     kInk, true);
+    splash->percentageText =
+        AddText(Placed(canvas, "percentageText", {0.5f, 0}, {400, 70}, {0, 330}), "0%", 44, kInk, true);
     AddText(Placed(canvas, "Loading", {0.5f, 0}, {600, 50}, {0, 490}), "Loading", 34, kMutedInk, false);
 }
 
