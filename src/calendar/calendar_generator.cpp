@@ -1,0 +1,231 @@
+#include "calendar/calendar_generator.h"
+
+#include <fmt/format.h>
+
+#include <cassert>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+
+#include "calendar/calender_dates.h"
+#include "calendar/date_button_setup.h"
+#include "calendar/handoff.h"
+#include "core/word_lists.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/space.h"
+#include "shell/main_menu.h"
+
+namespace glimra {
+
+std::string CalendarGenerator::selectedWordForDate;
+
+namespace {
+
+constexpr Color kFutureDate(0.9f, 0.9f, 0.9f, 0.5f);
+constexpr float kTodayScale = 1.1f;
+constexpr double kSpriteChangeDelay = 2;  // seconds of game time
+constexpr const char* kDailyGameScene = "DailyGame";
+
+std::string_view Trimmed(std::string_view s) {
+    constexpr std::string_view kSpace = " \t\r\n\v\f";
+    const size_t first = s.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
+}
+
+}  // namespace
+
+void CalendarGenerator::Start() {
+    LoadWords(fiveLetterWordFile);
+    GenerateFullYearCalendar(currentYear);
+    SetCurrentDateWord();
+
+    const Ref<CalendarGenerator> self(this);
+    const std::pair<Ref<Button>*, int> lengths[] = {
+        {&fourLetterWordButton, 4}, {&fiveLetterWordButton, 5}, {&sixLetterWordButton, 6}, {&sevenLetterWordButton, 7}};
+    for (auto [button, length] : lengths) {
+        if (Button* b = button->get())
+            b->onClick.AddListener([self, length] {
+                if (self) self->ChangeLength(length);
+            });
+    }
+}
+
+void CalendarGenerator::LoadWords(const std::string& fileName) {
+    words.clear();
+    const std::optional<std::string> text = engine().resources().LoadText(fileName);
+    if (!text) {
+        engine().log().Error("File " + fileName + " not found in Resources folder.");
+        return;
+    }
+    for (const std::string& piece : SplitWordList(*text)) words.emplace_back(Trimmed(piece));
+    if (words.size() != 365)
+        engine().log().Error("The word file " + fileName + " does not contain exactly 365 words.");
+    else
+        engine().log().Info(fmt::format("Loaded {0} with {1} words.", fileName, words.size()));
+}
+
+void CalendarGenerator::ChangeLength(int length) {
+    const std::string* file = nullptr;
+    switch (length) {
+        case 4:
+            file = &fourLetterWordFile;
+            break;
+        case 5:
+            file = &fiveLetterWordFile;
+            break;
+        case 6:
+            file = &sixLetterWordFile;
+            break;
+        case 7:
+            file = &sevenLetterWordFile;
+            break;
+        default:
+            assert(false && "word lengths are 4 to 7");
+            return;
+    }
+    LoadWords(*file);
+    lengthOfLetters = length;
+    engine().prefs().SetInt(kWordLengthKey, length);
+    SetCurrentDateWord();
+}
+
+void CalendarGenerator::GenerateFullYearCalendar(int year) {
+    assert(monthParents.size() == 12 && "the year calendar needs twelve month containers");
+    ClearCalendar();
+    builtYear_ = year;
+    const Date today = engine().dates().Today();
+    int running = 0;
+    const Ref<CalendarGenerator> self(this);
+
+    for (int m = 0; m < 12; ++m) {
+        GameObject* container = monthParents[m].get();
+        assert(container && "a month container is missing");
+        const Date first{year, m + 1, 1};
+        // The title sits on the container itself, so it is found before the clearing below and survives it.
+        if (Text* title = container->GetComponentInChildren<Text>(true))
+            title->text = engine().dates().Format(first, "MMMM yyyy");
+        const int startDay = DayOfWeek(first);
+        const int days = DaysInMonth(year, m + 1);
+        ClearDates(container);
+
+        for (int i = 0; i < startDay; ++i) {
+            GameObject* slot = container->CreateChild("EmptySlot");
+            slot->transform()->sizeDelta = {100, 100};
+            engine().Awaken(slot);
+        }
+
+        for (int day = 1; day <= days; ++day) {
+            GameObject* obj = engine().Instantiate(dateButtonTemplate, container);
+            if (!obj) {
+                ++running;
+                continue;
+            }
+            if (Text* label = obj->GetComponentInChildren<Text>(true)) label->text = std::to_string(day);
+            if (auto* setup = obj->GetComponent<DateButton_Setup>()) setup->SettingDateString(year, m, day);
+            const Date date{year, m + 1, day};
+            Button* button = obj->GetComponent<Button>();
+            assert(button && "a date button needs its button");
+            if (date > today) {
+                button->interactable = false;
+                if (auto* image = obj->GetComponent<Image>()) image->color = kFutureDate;
+            }
+            button->onClick.AddListener([self, index = running] {
+                if (self) self->OnDateButtonClick(index);
+            });
+            if (date == today) {
+                // Lay the month out first, so the logged position is where the button will stand.
+                ApplyLayouts(container);
+                const Vec2 at = WorldCenter(obj);
+                engine().log().Info(
+                    fmt::format("Today's Button: {0} | Position: ({1:.2f}, {2:.2f}, 0.00)", obj->name, at.x, at.y));
+                obj->transform()->localScale = Vec3(kTodayScale);
+                CurrentDateButton = button;
+                ChangeToggleSelectedSprite();
+            }
+            ++running;
+        }
+    }
+}
+
+void CalendarGenerator::OnDateButtonClick(int dayOfYear) {
+    if (dayOfYear < 0 || dayOfYear >= static_cast<int>(words.size())) {
+        engine().log().Error("Invalid day of year index: " + std::to_string(dayOfYear));
+    } else {
+        selectedWordForDate = words[dayOfYear];
+        engine().log().Info("Selected Word: " + selectedWordForDate);
+        if (Button* play = playButton.get()) {
+            play->onClick.RemoveAllListeners();
+            play->onClick.AddListener([self = Ref<CalendarGenerator>(this), dayOfYear] {
+                if (self) self->StartPickedDate(dayOfYear);
+            });
+        }
+    }
+    if (SpriteChange) ChangeToPreviousSprite();
+}
+
+void CalendarGenerator::StartPickedDate(int dayOfYear) {
+    // The daily board reads its word, length, day and date at start-up from the daily-challenge hand-off, so the
+    // pick fills it the way the daily-challenge screen does; SetRandomWord covers a board already open.
+    const Date date = FromDayOfYear(builtYear_, dayOfYear + 1);
+    if (dayOfYear < static_cast<int>(words.size())) CalendarScreen::selectedWordForDate = words[dayOfYear];
+    PrefStore& prefs = engine().prefs();
+    prefs.SetInt(kWordLengthKey, lengthOfLetters);
+    prefs.SetInt(dateOfYearKey, dayOfYear + 1);
+    CalendarScreen::currentDateTime() = DateTime{date, 0, 0, 0};
+    if (MainMenu* menu = MainMenu::instance.get()) {
+        menu->ActivateScene();
+    } else {
+        // Opened straight into this scene (no menu woke this run): open the daily game ourselves.
+        engine().log().Warning("No main menu to open the daily game; loading it directly");
+        engine().LoadScene(kDailyGameScene);
+    }
+}
+
+void CalendarGenerator::SetCurrentDateWord() {
+    const Date today = engine().dates().Today();
+    engine().log().Error(DefaultDateText(DateTime{today, 0, 0, 0}) + " Checking Today");
+    OnDateButtonClick(DayOfYear(today) - 1);
+}
+
+void CalendarGenerator::ChangeToggleSelectedSprite() {
+    Button* button = CurrentDateButton.get();
+    Image* image = button ? button->gameObject()->GetComponent<Image>() : nullptr;
+    if (!image) return;
+    PreviousSprite = image->sprite;
+    image->sprite = SelectedSprite;
+    engine().log().Error("Changing Sprite");
+    Invoke("ChangeBool", kSpriteChangeDelay, [this] { ChangeBool(); });
+}
+
+void CalendarGenerator::ChangeBool() { SpriteChange = true; }
+
+void CalendarGenerator::ChangeToPreviousSprite() {
+    Button* button = CurrentDateButton.get();
+    Image* image = button ? button->gameObject()->GetComponent<Image>() : nullptr;
+    // A rebuilt year took today's button away with its sprite; there is nothing to give back.
+    if (!image) return;
+    image->sprite = PreviousSprite;
+    engine().log().Error("Converting Sprite to normal");
+}
+
+void CalendarGenerator::ClearDates(GameObject* datesParent) {
+    if (!datesParent) return;
+    for (auto& child : datesParent->children())
+        if (child->IsAlive()) Destroy(child.get());
+}
+
+void CalendarGenerator::ClearCalendar() {
+    for (auto& month : monthParents) ClearDates(month.get());
+}
+
+void CalendarGenerator::DumpFields(nlohmann::json& out) const {
+    out["currentYear"] = currentYear;
+    out["words"] = words.size();
+    out["selectedWordForDate"] = selectedWordForDate;
+    out["SpriteChange"] = SpriteChange;
+    out["lengthOfLetters"] = lengthOfLetters;
+}
+
+}  // namespace glimra

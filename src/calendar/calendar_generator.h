@@ -1,0 +1,91 @@
+#pragma once
+// The year calendar: a whole year as twelve month blocks of date buttons, today highlighted, and the word of
+// the picked date played on the daily board. Every day of the year has its own word per length: line k of the
+// length's 365-word list is the word of day k. A pick reaches the board through `selectedWordForDate`, the
+// board's SetRandomWord and, once the play button is pressed, the daily-challenge hand-off values.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dates.h"
+#include "platform/engine.h"
+#include "platform/widgets.h"
+
+namespace glimra {
+
+class CalendarGenerator : public Behaviour {
+public:
+    /// The preference key of the picked day of the year.
+    static constexpr const char* dateOfYearKey = "ActiveYearDay";
+    /// The registered template copied once per date: a button, an image, a text label and a DateButton_Setup.
+    std::string dateButtonTemplate;
+    /// Holds the month blocks; not read here.
+    Ref<GameObject> allMonthsParent;
+    /// The twelve month containers, January first. Each holds its title label on itself and its date buttons as
+    /// its children (clearing removes the children, the title stays).
+    std::vector<Ref<GameObject>> monthParents;
+    /// Not read here.
+    Ref<Text> selectedWordText;
+    Ref<Button> fourLetterWordButton, fiveLetterWordButton, sixLetterWordButton, sevenLetterWordButton;
+    /// The start button; its click action is replaced on every valid pick.
+    Ref<Button> playButton;
+    /// Not read here.
+    Ref<Button> playButtonwithad;
+    /// Marks today's button; `PreviousSprite` keeps that button's own sprite to give it back.
+    std::shared_ptr<Sprite> SelectedSprite;
+    std::shared_ptr<Sprite> PreviousSprite;
+    std::string fourLetterWordFile = "fourletter";
+    std::string fiveLetterWordFile = "five_letter_word";
+    std::string sixLetterWordFile = "six_letter_word";
+    std::string sevenLetterWordFile = "seven_letter_word";
+    /// The year that is built.
+    int currentYear = 2024;
+    /// The loaded daily words, in file order.
+    std::vector<std::string> words;
+    /// The word of the last valid pick; empty until one. Survives scene changes.
+    static std::string selectedWordForDate;
+    /// Today's button, when the built year contains today.
+    Ref<Button> CurrentDateButton;
+    /// True from 2 seconds after today's button was marked: from then on a pick restores its sprite.
+    bool SpriteChange = false;
+    /// The length of the loaded words, 4..7; handed to the daily board with the pick.
+    int lengthOfLetters = 5;
+
+    /// Loads daily word list `fileName` into `words` (trimmed, file order), logging a missing resource or a
+    /// count other than 365.
+    void LoadWords(const std::string& fileName);
+    /// Rebuilds all twelve months of `year`: titles, placeholders before each 1st, one button per date (later
+    /// dates greyed and not interactable), today's button enlarged and marked. Writes every date's "_played" key.
+    void GenerateFullYearCalendar(int year);
+    /// Picks the date with zero-based running index `dayOfYear` of the built year: its word becomes
+    /// `selectedWordForDate` and the play button starts it. An index outside `words` is only logged.
+    void OnDateButtonClick(int dayOfYear);
+    /// Picks today's day of the year (in whatever year was built).
+    void SetCurrentDateWord();
+    /// Marks today's button with `SelectedSprite`; 2 seconds of game time later ChangeBool runs.
+    void ChangeToggleSelectedSprite();
+    void ChangeBool();
+    /// Gives today's button its own sprite back.
+    void ChangeToPreviousSprite();
+    /// Removes every child of `datesParent`; they read as gone at once and are released at the end of the frame.
+    void ClearDates(GameObject* datesParent);
+    /// ClearDates on every month container.
+    void ClearCalendar();
+    /// A length button: loads the `length`-letter list (4..7), stores it as "Glimra" and picks today again.
+    void ChangeLength(int length);
+
+    const char* TypeName() const override { return "CalendarGenerator"; }
+    void DumpFields(nlohmann::json& out) const override;
+
+protected:
+    void Start() override;
+
+private:
+    /// The play button's action for running index `dayOfYear` of the built year.
+    void StartPickedDate(int dayOfYear);
+
+    int builtYear_ = 2024;
+};
+
+}  // namespace glimra

@@ -1,0 +1,269 @@
+#include "calendar/year_calendar_scene.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "calendar/calendar_generator.h"
+#include "calendar/date_button_setup.h"
+#include "platform/dates.h"
+#include "platform/engine.h"
+#include "platform/widgets.h"
+#include "shell/button_manager.h"
+#include "shell/snap_scrolling.h"
+
+namespace glimra {
+
+namespace {
+
+// ---- palette: the daily board's, so every screen of the game looks alike ----
+
+constexpr Color kInk = Color::Hex(0x1F2430);
+constexpr Color kMutedInk = Color::Hex(0x5C6473);
+constexpr Color kSkyTop = Color::Hex(0xF3F5FB);
+constexpr Color kSkyBottom = Color::Hex(0xD9E1F0);
+constexpr Color kSurface = Color::Hex(0xFFFFFF);
+constexpr Color kSoftSurface = Color::Hex(0xEDF0F6);
+constexpr Color kAccent = Color::Hex(0x4C6EF5);
+constexpr Color kTrack = Color::Hex(0xC9D1E0);
+
+// ---- measures (canvas units) ----
+
+constexpr int kMonths = 12;
+constexpr float kPageWidth = 1080;  // one page fills the viewport, so page i is in view at i / 11
+constexpr float kPagerHeight = 1060;
+constexpr float kPagerTop = 400;  // from the top of the canvas
+constexpr float kCardWidth = 960;
+constexpr float kCardHeight = 1030;
+constexpr float kCellWidth = 124;
+constexpr float kCellHeight = 118;
+constexpr float kCellGap = 8;
+constexpr float kRowGap = 12;
+constexpr float kGridWidth = 7 * kCellWidth + 6 * kCellGap;
+constexpr float kTitleHeight = 120;
+constexpr float kWeekdayHeight = 70;
+
+// ---- building blocks ----
+
+GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0}) {
+    GameObject* o = parent->CreateChild(std::move(name));
+    o->transform()->Place(anchor, size, offset);
+    return o;
+}
+
+GameObject* Stretched(GameObject* parent, std::string name) {
+    GameObject* o = parent->CreateChild(std::move(name));
+    o->transform()->Stretch();
+    return o;
+}
+
+// Only buttons, cards and the pager take pointer hits; decoration lets them through.
+Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool catchesHits = false) {
+    auto* image = obj->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->raycastTarget = catchesHits;
+    return image;
+}
+
+Text* AddText(GameObject* obj, std::string text, float fontSize, Color color, bool bold) {
+    auto* label = obj->AddComponent<Text>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->color = color;
+    label->bold = bold;
+    return label;
+}
+
+std::shared_ptr<Sprite> Rounded(const std::string& name, float radius, const char* icon = "", float outline = 0,
+                                Color color = Color::White()) {
+    auto s = MakeRoundedRect(name, radius, outline, color);
+    s->icon = icon;
+    return s;
+}
+
+std::shared_ptr<Sprite> Round(const std::string& name, const char* icon = "") {
+    auto s = MakeCircle(name);
+    s->icon = icon;
+    return s;
+}
+
+Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color) {
+    AddImage(obj, std::move(sprite), color, true);
+    return obj->AddComponent<Button>();
+}
+
+void BuildBackground(GameObject* canvas) {
+    GameObject* bg = Stretched(canvas, "Background");
+    Image* image = AddImage(bg, nullptr, Color::White());
+    if (auto m = FindShaderMaterial("UI/Default")) {
+        m->SetColor("_GradientTop", kSkyTop);
+        m->SetColor("_GradientBottom", kSkyBottom);
+        m->SetColor("_Color", Color::White());
+        image->material = m;
+    } else {
+        image->color = kSkyTop;
+    }
+}
+
+// ---- the date button ----
+
+// Dims the day number of a date that cannot be picked yet; the calendar settles that before the copy's first frame.
+class DateLabelShade : public Behaviour {
+public:
+    const char* TypeName() const override { return "DateLabelShade"; }
+
+protected:
+    void Start() override {
+        auto* button = gameObject()->GetComponent<Button>();
+        auto* label = gameObject()->GetComponentInChildren<Text>(true);
+        if (button && label && !button->interactable) label->color = Color(kMutedInk.r, kMutedInk.g, kMutedInk.b, 0.6f);
+    }
+};
+
+// Every copy shows the same `sprite`.
+GameObject* BuildDateButton(GameObject* parent, const std::shared_ptr<Sprite>& sprite) {
+    GameObject* cell = parent->CreateChild("DateButton");
+    cell->transform()->sizeDelta = {kCellWidth, kCellHeight};
+    AddButton(cell, sprite, Color::White());
+    AddText(Stretched(cell, "Label"), "", 46, kInk, true);
+    cell->AddComponent<DateButton_Setup>();
+    cell->AddComponent<DateLabelShade>();
+    return cell;
+}
+
+// ---- parts of the scene ----
+
+void BuildTopBar(GameObject* canvas) {
+    GameObject* bar = Placed(canvas, "TopBar", {0.5f, 1}, {1080, 150}, {0, -30});
+    GameObject* back = Placed(bar, "BackToCalendar", {0, 1}, {100, 100}, {40, -10});
+    AddButton(back, Round(back->name, "back"), kSurface)->onClick.AddListener([] { engine().LoadScene("Calendar"); });
+    AddText(Placed(bar, "Title", {0.5f, 1}, {640, 100}, {0, -10}), "Your Year", 56, kInk, true);
+}
+
+// The four length pills; the marker behind the chosen one is an accent outline.
+void BuildLengthButtons(GameObject* canvas, CalendarGenerator* generator, ButtonManager* markers) {
+    GameObject* row = Placed(canvas, "LengthButtons", {0.5f, 1}, {1000, 110}, {0, -230});
+    row->AddComponent<LineLayout>()->spacing = 24;
+    const std::pair<const char*, Ref<Button>*> lengths[] = {
+        {"fourLetterWordButton", &generator->fourLetterWordButton},
+        {"fiveLetterWordButton", &generator->fiveLetterWordButton},
+        {"sixLetterWordButton", &generator->sixLetterWordButton},
+        {"sevenLetterWordButton", &generator->sevenLetterWordButton}};
+    int letters = 4;
+    for (auto [name, field] : lengths) {
+        GameObject* pill = row->CreateChild(name);
+        pill->transform()->sizeDelta = {220, 100};
+        Button* button = AddButton(pill, Rounded(name, 50), kSurface);
+        GameObject* marker = Stretched(pill, "Marker");
+        AddImage(marker, Rounded("Marker", 50, "", 6, kAccent), Color::White());
+        AddText(Stretched(pill, "Label"), std::to_string(letters) + " letters", 40, kInk, true);
+        *field = button;
+        markers->specificButtons.emplace_back(button);
+        markers->specificButtonsSprite.emplace_back(marker);
+        ++letters;
+    }
+}
+
+// One page of the pager: a card with the month container (title on itself, date buttons as its children, laid
+// out in weeks below the title) and the weekday headers.
+GameObject* BuildMonthPage(GameObject* content, int month) {
+    GameObject* page = content->CreateChild("Page_" + std::to_string(month));
+    page->transform()->sizeDelta = {kPageWidth, kPagerHeight};
+    GameObject* card = Placed(page, "Card", {0.5f, 0.5f}, {kCardWidth, kCardHeight});
+    AddImage(card, Rounded("Card", 48), kSurface);
+
+    GameObject* days =
+        Placed(card, "monthParents_" + std::to_string(month), {0.5f, 1}, {kGridWidth, kTitleHeight}, {0, -20});
+    AddText(days, "", 60, kInk, true);
+    auto* grid = days->AddComponent<GridLayout>();
+    grid->columns = 7;
+    grid->cellSize = {kCellWidth, kCellHeight};
+    grid->spacing = {kCellGap, kRowGap};
+    grid->centerRows = false;
+    // The weeks hang below the container's own rect, which holds only the title.
+    grid->paddingTop = kTitleHeight + kWeekdayHeight;
+
+    GameObject* weekdays = Placed(card, "Weekdays", {0.5f, 1}, {kGridWidth, kWeekdayHeight}, {0, -20 - kTitleHeight});
+    weekdays->AddComponent<LineLayout>()->spacing = kCellGap;
+    for (int d = 0; d < 7; ++d) {
+        GameObject* name = weekdays->CreateChild("Weekday_" + std::to_string(d));
+        name->transform()->sizeDelta = {kCellWidth, kWeekdayHeight};
+        AddText(name, engine().dates().WeekdayName(d, NameForm::Short), 34, kMutedInk, true);
+    }
+    return days;
+}
+
+void BuildPager(GameObject* canvas, CalendarGenerator* generator) {
+    GameObject* view = Placed(canvas, "allMonthsParent", {0.5f, 1}, {kPageWidth, kPagerHeight}, {0, -kPagerTop});
+    // Transparent, but it catches the presses that start a drag between the cards.
+    AddImage(view, nullptr, Color::Clear(), true);
+    view->AddComponent<RectMask>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+
+    GameObject* content = view->CreateChild("content");
+    content->transform()->sizeDelta = {kMonths * kPageWidth, kPagerHeight};
+    content->AddComponent<LineLayout>();
+    scroll->content = content->transform();
+    generator->allMonthsParent = view;
+    for (int m = 0; m < kMonths; ++m) generator->monthParents.emplace_back(BuildMonthPage(content, m));
+
+    // Under the pager: previous, a thin track that shows where in the year the pager stands, next.
+    GameObject* nav = Placed(canvas, "MonthNavigation", {0.5f, 1}, {960, 100}, {0, -kPagerTop - kPagerHeight - 10});
+    GameObject* previous = Placed(nav, "previousButton", {0, 0.5f}, {100, 100});
+    Button* previousButton = AddButton(previous, Round(previous->name, "back"), kSurface);
+    GameObject* next = Placed(nav, "nextButton", {1, 0.5f}, {100, 100});
+    Button* nextButton = AddButton(next, Round(next->name, "play"), kSurface);
+
+    GameObject* track = Placed(nav, "scrollbar", {0.5f, 0.5f}, {560, 16});
+    AddImage(track, Rounded("Track", 8), kTrack, true);
+    auto* bar = track->AddComponent<Scrollbar>();
+    bar->size = 1.0f / kMonths;
+    GameObject* handle = track->CreateChild("Handle");
+    AddImage(handle, Rounded("Handle", 8), kAccent);
+    bar->handleRect = handle->transform();
+    scroll->horizontalScrollbar = bar;
+
+    auto* pager = view->AddComponent<SnapScrolling>();
+    pager->scrollbar = track;
+    pager->content = content;
+    pager->nextButton = nextButton;
+    pager->previousButton = previousButton;
+}
+
+void BuildPlayButton(GameObject* canvas, CalendarGenerator* generator) {
+    GameObject* play = Placed(canvas, "playButton", {0.5f, 0}, {560, 130}, {0, 230});
+    Button* button = AddButton(play, Rounded(play->name, 65), kAccent);
+    GameObject* icon = Placed(play, "PlayIcon", {0, 0.5f}, {72, 72}, {60, 0});
+    AddImage(icon, Rounded("PlayIcon", 0, "play"), Color::White());
+    AddText(Stretched(play, "Label"), "Play", 52, Color::White(), true);
+    generator->playButton = button;
+}
+
+}  // namespace
+
+void BuildYearCalendarScene(GameObject* root) {
+    engine().RegisterTemplate(kDateButtonTemplateName,
+                              [sprite = Rounded("DateButton", 22, "", 0, kSoftSurface)](GameObject* parent) {
+                                  return BuildDateButton(parent, sprite);
+                              });
+
+    GameObject* canvas = Stretched(root, "yearCanvas");
+    BuildBackground(canvas);
+
+    GameObject* screen = Stretched(canvas, "CalendarGenerator");
+    auto* generator = screen->AddComponent<CalendarGenerator>();
+    generator->dateButtonTemplate = kDateButtonTemplateName;
+    generator->currentYear = engine().dates().Today().year;
+    generator->SelectedSprite = Rounded("SelectedSprite", 22, "", 0, kAccent);
+    auto* markers = screen->AddComponent<ButtonManager>();
+
+    BuildTopBar(canvas);
+    BuildLengthButtons(canvas, generator, markers);
+    BuildPager(canvas, generator);
+    BuildPlayButton(canvas, generator);
+}
+
+}  // namespace glimra

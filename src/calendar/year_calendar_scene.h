@@ -1,0 +1,21 @@
+#pragma once
+// "YearCalendar": the whole year as twelve month cards in a pager that opens on the current month, the four
+// word-length buttons with a marker on the chosen one, a play button that starts the picked date's word, and
+// the way back to the daily-challenge screen. The builder only creates, lays out, colours and wires; the rules
+// live in CalendarGenerator, SnapScrolling and ButtonManager.
+
+namespace glimra {
+
+class GameObject;
+
+/// The scene's name in the registry.
+inline constexpr const char* kYearCalendarSceneName = "YearCalendar";
+/// The registered template the year calendar copies once per date.
+inline constexpr const char* kDateButtonTemplateName = "YearDateButton";
+
+/// Builds the objects of the year calendar under `root` (a 1080 x 1920 canvas, y up) for the current year,
+/// registers the date-button template and sets the fields of the components; the objects wake once the engine
+/// swaps the scene in.
+void BuildYearCalendarScene(GameObject* root);
+
+}  // namespace glimra

@@ -1,0 +1,345 @@
+// The year calendar: the built year, today's button, picks, the length buttons, the hand-off to the daily board,
+// the date button's key and the date log lines. Played on the game's own "YearCalendar" scene.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calendar/calendar_generator.h"
+#include "calendar/calender_dates.h"
+#include "calendar/date_button_setup.h"
+#include "calendar/handoff.h"
+#include "calendar/year_calendar_scene.h"
+#include "platform/dates.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/widgets.h"
+#include "shell/button_manager.h"
+
+using namespace glimra;
+
+namespace {
+
+// A word for every index, so a pick shows which line it took.
+std::string WordOf(int index, int length) {
+    std::string w = "w" + std::to_string(index);
+    w.resize(length, 'x');
+    return w;
+}
+
+void WriteList(const std::filesystem::path& dir, const std::string& name, int count, int length) {
+    std::ofstream out(dir / (name + ".txt"), std::ios::binary);
+    for (int i = 0; i < count; ++i) out << "  " << WordOf(i, length) << (i % 2 ? "\r\n" : "\n");
+}
+
+class YearCalendarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::path(::testing::TempDir()) / "year_calendar_words";
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        WriteList(dir_, "five_letter_word", 365, 5);
+        WriteList(dir_, "fourletter", 365, 4);
+        WriteList(dir_, "six_letter_word", 365, 6);
+        WriteList(dir_, "seven_letter_word", 300, 7);  // one list short of a year
+        engine.SetResources(std::make_unique<Resources>(dir_.string()));
+        CalendarGenerator::selectedWordForDate.clear();
+        CalendarScreen::selectedWordForDate.clear();
+    }
+
+    // Opens the scene with today fixed; `builtYear` overrides the scene's own year (the current one) before
+    // the calendar's first frame builds it.
+    void Open(Date today, int builtYear = 0) {
+        engine.dates().SetToday(today);
+        engine.RegisterScene(kYearCalendarSceneName, BuildYearCalendarScene);
+        engine.RegisterScene("DailyGame", [](GameObject*) {});
+        engine.RegisterScene("Calendar", [](GameObject*) {});
+        engine.LoadScene(kYearCalendarSceneName);
+        engine.Frame();  // swaps the scene in and wakes it
+        generator = engine.sceneRoot()->GetComponentInChildren<CalendarGenerator>(true);
+        ASSERT_NE(generator, nullptr);
+        EXPECT_EQ(generator->currentYear, today.year) << "the game's scene builds the current year";
+        if (builtYear) generator->currentYear = builtYear;
+        engine.Frame();  // Start: words, the year, today's pick
+    }
+
+    GameObject* Month(int m) const { return generator->monthParents[m].get(); }
+    // The live date buttons of month m (0-based), the 1st first.
+    std::vector<Button*> Buttons(int m) const {
+        std::vector<Button*> out;
+        for (auto& child : Month(m)->children())
+            if (child->IsAlive())
+                if (auto* b = child->GetComponent<Button>()) out.push_back(b);
+        return out;
+    }
+    Button* DateButton(int month, int day) const { return Buttons(month - 1).at(day - 1); }
+    Image* ImageOf(Button* b) const { return b->gameObject()->GetComponent<Image>(); }
+    bool Logged(LogLevel level, const std::string& line) { return engine.logCapture()->Has(level, line); }
+    void Click(Button* b) {
+        ASSERT_TRUE(b->IsInteractable());
+        b->onClick.Invoke();
+    }
+
+    Engine engine;
+    std::filesystem::path dir_;
+    CalendarGenerator* generator = nullptr;
+};
+
+TEST_F(YearCalendarTest, BuildingAYearWritesOnePlayedKeyPerDate) {
+    struct Case {
+        int year;
+        int keys;
+        const char* present;
+        const char* absent;
+    };
+    for (Case c : {Case{2024, 366, "2024-02-29_played", "2024-02-30_played"},
+                   Case{2023, 365, "2023-12-31_played", "2023-02-29_played"}}) {
+        SCOPED_TRACE(c.year);
+        for (auto& [key, value] : engine.prefs().All()) engine.prefs().DeleteKey(key);
+        if (!generator)
+            Open(Date{2025, 6, 1}, c.year);
+        else
+            generator->GenerateFullYearCalendar(c.year);
+        int played = 0;
+        for (auto& [key, value] : engine.prefs().All()) {
+            if (key.ends_with("_played")) {
+                ++played;
+                EXPECT_EQ(std::get<int32_t>(value), 0) << key;
+            }
+        }
+        EXPECT_EQ(played, c.keys);
+        EXPECT_TRUE(engine.prefs().HasKey(c.present));
+        EXPECT_FALSE(engine.prefs().HasKey(c.absent));
+        EXPECT_EQ(DateButton_Setup::DateKey, std::to_string(c.year) + "-12-31_played");
+    }
+}
+
+TEST_F(YearCalendarTest, MonthsGetTheirTitleAndOnePlaceholderPerWeekdayBeforeTheFirst) {
+    Open(Date{2025, 6, 1}, 2024);
+    // Freshly built, before the month's layout gives the placeholders the size of a cell.
+    generator->GenerateFullYearCalendar(2024);
+    // 2024: June starts on a Saturday, September on a Sunday, January on a Monday, February on a Thursday.
+    struct Case {
+        int month;
+        int slots;
+        int days;
+        const char* title;
+    };
+    for (Case c : {Case{6, 6, 30, "June 2024"}, Case{9, 0, 30, "September 2024"}, Case{1, 1, 31, "January 2024"},
+                   Case{2, 4, 29, "February 2024"}}) {
+        SCOPED_TRACE(c.title);
+        GameObject* month = Month(c.month - 1);
+        EXPECT_EQ(month->GetComponent<Text>()->text, c.title);
+        int slots = 0, buttons = 0;
+        for (auto& child : month->children()) {
+            if (!child->IsAlive()) continue;
+            if (child->name == "EmptySlot") {
+                EXPECT_EQ(buttons, 0) << "placeholders come before the 1st";
+                EXPECT_EQ(child->transform()->sizeDelta, (Vec2{100, 100}));
+                ++slots;
+            } else {
+                ASSERT_NE(child->GetComponent<Button>(), nullptr);
+                EXPECT_EQ(child->GetComponentInChildren<Text>(true)->text, std::to_string(buttons + 1));
+                ++buttons;
+            }
+        }
+        EXPECT_EQ(slots, c.slots);
+        EXPECT_EQ(buttons, c.days);
+    }
+}
+
+TEST_F(YearCalendarTest, AnEarlierYearHasEveryDateOpenAndNothingHighlighted) {
+    Open(Date{2026, 3, 5}, 2024);
+    int count = 0;
+    for (int m = 0; m < 12; ++m) {
+        for (Button* b : Buttons(m)) {
+            ++count;
+            EXPECT_TRUE(b->interactable);
+            EXPECT_EQ(b->transform()->localScale, Vec3(1));
+            EXPECT_NE(ImageOf(b)->sprite, generator->SelectedSprite);
+            EXPECT_EQ(ImageOf(b)->color, Color::White());
+        }
+    }
+    EXPECT_EQ(count, 366);
+    EXPECT_FALSE(generator->CurrentDateButton);
+    EXPECT_FALSE(engine.logCapture()->HasContaining(LogLevel::Info, "Today's Button: "));
+    EXPECT_FALSE(Logged(LogLevel::Error, "Changing Sprite"));
+    // Today's pick still runs, with today's day of the year in the built list.
+    EXPECT_EQ(CalendarGenerator::selectedWordForDate, WordOf(63, 5));
+}
+
+TEST_F(YearCalendarTest, TheCurrentYearGreysLaterDatesAndMarksToday) {
+    Open(Date{2024, 3, 5});
+    for (int m = 0; m < 12; ++m) {
+        const std::vector<Button*> buttons = Buttons(m);
+        for (size_t d = 0; d < buttons.size(); ++d) {
+            const Date date{2024, m + 1, static_cast<int>(d) + 1};
+            const bool later = date > Date{2024, 3, 5};
+            EXPECT_EQ(buttons[d]->interactable, !later) << date.month << "/" << date.day;
+            EXPECT_EQ(ImageOf(buttons[d])->color, later ? Color(0.9f, 0.9f, 0.9f, 0.5f) : Color::White());
+        }
+    }
+    Button* today = DateButton(3, 5);
+    EXPECT_EQ(generator->CurrentDateButton.get(), today);
+    EXPECT_EQ(today->transform()->localScale, Vec3(1.1f));
+    EXPECT_EQ(ImageOf(today)->sprite, generator->SelectedSprite);
+    EXPECT_EQ(generator->PreviousSprite, ImageOf(DateButton(3, 4))->sprite);
+    EXPECT_TRUE(engine.logCapture()->HasContaining(LogLevel::Info, "Today's Button: DateButton | Position: ("));
+    EXPECT_TRUE(Logged(LogLevel::Error, "Changing Sprite"));
+    EXPECT_TRUE(Logged(LogLevel::Error, "03/05/2024 00:00:00 Checking Today"));
+    EXPECT_TRUE(Logged(LogLevel::Info, "Loaded five_letter_word with 365 words."));
+    EXPECT_TRUE(Logged(LogLevel::Info, "Selected Word: " + WordOf(64, 5)));
+}
+
+TEST_F(YearCalendarTest, TodaysSpriteComesBackOnlyWithAPickTwoSecondsAfterTheBuild) {
+    Open(Date{2024, 3, 5});
+    Image* today = ImageOf(DateButton(3, 5));
+    engine.RunSeconds(1.9);
+    Click(DateButton(1, 10));
+    EXPECT_EQ(today->sprite, generator->SelectedSprite);
+    EXPECT_FALSE(generator->SpriteChange);
+    engine.RunSeconds(0.2);
+    EXPECT_TRUE(generator->SpriteChange);
+    EXPECT_EQ(today->sprite, generator->SelectedSprite) << "the timer alone changes nothing on screen";
+    Click(DateButton(2, 1));
+    EXPECT_EQ(today->sprite, generator->PreviousSprite);
+    EXPECT_NE(today->sprite, generator->SelectedSprite);
+    EXPECT_TRUE(Logged(LogLevel::Error, "Converting Sprite to normal"));
+    EXPECT_EQ(today->transform()->localScale, Vec3(1.1f)) << "the larger scale stays";
+}
+
+TEST_F(YearCalendarTest, APickTakesItsRunningIndexAndTheLeapYearsLastDayIsOutsideTheList) {
+    Open(Date{2025, 1, 20}, 2024);
+    struct Case {
+        int month, day;
+        int index;
+    };
+    for (Case c : {Case{1, 1, 0}, Case{3, 1, 60}, Case{12, 30, 364}}) {
+        SCOPED_TRACE(c.index);
+        Click(DateButton(c.month, c.day));
+        EXPECT_EQ(CalendarGenerator::selectedWordForDate, WordOf(c.index, 5));
+        EXPECT_TRUE(Logged(LogLevel::Info, "Selected Word: " + WordOf(c.index, 5)));
+    }
+    const size_t listeners = generator->playButton->onClick.ListenerCount();
+    Click(DateButton(12, 31));
+    EXPECT_TRUE(Logged(LogLevel::Error, "Invalid day of year index: 365"));
+    EXPECT_EQ(CalendarGenerator::selectedWordForDate, WordOf(364, 5)) << "nothing else changes";
+    EXPECT_EQ(generator->playButton->onClick.ListenerCount(), listeners);
+    generator->OnDateButtonClick(-1);
+    EXPECT_TRUE(Logged(LogLevel::Error, "Invalid day of year index: -1"));
+}
+
+TEST_F(YearCalendarTest, PlayStartsThePickedDateOnTheDailyBoard) {
+    Open(Date{2023, 6, 10});
+    auto* markers = engine.sceneRoot()->GetComponentInChildren<ButtonManager>(true);
+    ASSERT_NE(markers, nullptr);
+    EXPECT_FALSE(engine.prefs().HasKey(kWordLengthKey)) << "opening stores no length";
+    Click(generator->sixLetterWordButton.get());
+    EXPECT_EQ(engine.prefs().GetInt(kWordLengthKey), 6);
+    EXPECT_TRUE(Logged(LogLevel::Info, "Loaded six_letter_word with 365 words."));
+    EXPECT_TRUE(markers->specificButtonsSprite[2]->activeSelf());
+    EXPECT_FALSE(markers->specificButtonsSprite[1]->activeSelf());
+    EXPECT_EQ(CalendarGenerator::selectedWordForDate, WordOf(160, 6)) << "the length button picks today again";
+
+    Click(DateButton(3, 5));
+    EXPECT_FALSE(engine.prefs().HasKey(kActiveYearDayKey)) << "only play stores the day";
+    Click(generator->playButton.get());
+    EXPECT_EQ(engine.prefs().GetInt(kWordLengthKey), 6);
+    EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), 64);
+    EXPECT_EQ(CalendarGenerator::selectedWordForDate, WordOf(63, 6));
+    EXPECT_EQ(CalendarScreen::selectedWordForDate, WordOf(63, 6));
+    EXPECT_EQ(CalendarScreen::currentDateTime(), (DateTime{Date{2023, 3, 5}, 0, 0, 0}));
+    engine.Frame();
+    EXPECT_EQ(engine.activeScene(), "DailyGame");
+}
+
+TEST_F(YearCalendarTest, LengthButtonsLogWhatTheirListHolds) {
+    Open(Date{2024, 3, 5});
+    std::filesystem::remove(dir_ / "fourletter.txt");
+    struct Case {
+        Ref<Button> CalendarGenerator::*button;
+        const char* line;
+        LogLevel level;
+        size_t words;
+    };
+    for (Case c : {Case{&CalendarGenerator::fourLetterWordButton, "File fourletter not found in Resources folder.",
+                        LogLevel::Error, 0},
+                   Case{&CalendarGenerator::sevenLetterWordButton,
+                        "The word file seven_letter_word does not contain exactly 365 words.", LogLevel::Error, 300},
+                   Case{&CalendarGenerator::fiveLetterWordButton, "Loaded five_letter_word with 365 words.",
+                        LogLevel::Info, 365}}) {
+        SCOPED_TRACE(c.line);
+        engine.logCapture()->lines.clear();
+        Click((generator->*c.button).get());
+        EXPECT_TRUE(Logged(c.level, c.line));
+        EXPECT_EQ(generator->words.size(), c.words);
+        if (c.words) {
+            EXPECT_EQ(generator->words.front(), WordOf(0, static_cast<int>(generator->words.front().size())))
+                << "entries are trimmed";
+        }
+    }
+    EXPECT_TRUE(Logged(LogLevel::Info, "Selected Word: " + WordOf(64, 5)));
+}
+
+TEST_F(YearCalendarTest, RebuildingClearsTheMonthsAtTheEndOfTheFrame) {
+    Open(Date{2024, 3, 5});
+    Button* oldButton = DateButton(6, 1);
+    Ref<Button> old(oldButton);
+    generator->GenerateFullYearCalendar(2025);
+    EXPECT_FALSE(old) << "gone at once for every reference";
+    EXPECT_GT(Month(5)->children().size(), 30u) << "released only at the end of the frame";
+    engine.Frame();
+    EXPECT_EQ(Month(5)->children().size(), 30u);  // June 2025 starts on a Sunday
+    EXPECT_EQ(Month(5)->GetComponent<Text>()->text, "June 2025");
+    EXPECT_FALSE(generator->CurrentDateButton);
+    generator->ClearCalendar();
+    engine.Frame();
+    for (int m = 0; m < 12; ++m) {
+        EXPECT_TRUE(Month(m)->children().empty());
+        EXPECT_NE(Month(m)->GetComponent<Text>(), nullptr) << "the title is on the container and stays";
+    }
+}
+
+TEST(DateButtonSetup, KeyHasTheYearAndTwoDigitMonthAndDay) {
+    Engine engine;
+    GameObject* obj = engine.sceneRoot()->CreateChild("DateButton");
+    auto* setup = obj->AddComponent<DateButton_Setup>();
+    struct Case {
+        int year, month, day;
+        const char* key;
+    };
+    for (Case c : {Case{2024, 2, 5, "2024-03-05_played"}, Case{2024, 11, 31, "2024-12-31_played"},
+                   Case{987, 0, 1, "987-01-01_played"}}) {
+        engine.prefs().SetInt(c.key, 7);
+        setup->SettingDateString(c.year, c.month, c.day);
+        EXPECT_EQ(DateButton_Setup::DateKey, c.key);
+        EXPECT_EQ(engine.prefs().GetInt(c.key, -1), 0);
+    }
+}
+
+TEST(CalenderDates, LogsTheCurrentDateInSixLinesInOrder) {
+    Engine engine;
+    engine.dates().SetToday(Date{2024, 3, 5});
+    engine.dates().SetLanguage("de");  // the lines stay English
+    GameObject* obj = engine.sceneRoot()->CreateChild("Dates");
+    obj->AddComponent<CalenderDates>();
+    engine.Awaken(obj);
+    engine.Frame();
+    const auto& lines = engine.logCapture()->lines;
+    ASSERT_EQ(lines.size(), 6u);
+    for (const auto& line : lines) EXPECT_EQ(line.level, LogLevel::Info);
+    EXPECT_TRUE(lines[0].text.starts_with("Current Date and Time: 03/05/2024 ")) << lines[0].text;
+    EXPECT_EQ(lines[1].text, "Formatted Date: 2024-03-05");
+    EXPECT_TRUE(lines[2].text.starts_with("Formatted Time: ")) << lines[2].text;
+    EXPECT_EQ(lines[2].text.size(), std::string("Formatted Time: HH:mm:ss").size());
+    EXPECT_EQ(lines[0].text.substr(lines[0].text.size() - 8), lines[2].text.substr(16)) << "one moment";
+    EXPECT_EQ(lines[3].text, "Formatted Day: Tuesday");
+    EXPECT_EQ(lines[4].text, "Formatted Month: March");
+    EXPECT_EQ(lines[5].text, "Formatted Year: 2024");
+}
+
+}  // namespace
