@@ -324,7 +324,9 @@ private:
 
     void Impression(View& view) {
         view.refreshAt = engine_.time().unscaledTime + options_.viewRefreshSeconds;
-        Fire(view.format, &AdListener::revenuePaid, view.unit, InfoFor(view.format, view.unit));
+        After(0, [this, format = view.format, unit = view.unit, info = InfoFor(view.format, view.unit)] {
+            Fire(format, &AdListener::revenuePaid, unit, info);
+        });
     }
 
     void LoadView(AdFormat format, const std::string& unit) {
@@ -357,7 +359,8 @@ private:
         obj->SetActive(false);
         view.background = AddImage(obj, MakeRoundedRect(obj->name, 0), Color::Black(), true);
         auto* button = obj->AddComponent<Button>();
-        button->onClick.AddListener([this, format = view.format, unit = view.unit] { ClickView(format, unit); });
+        button->onClick.AddListener(
+            [this, format = view.format, unit = view.unit] { Clicked(format, unit, InfoFor(format, unit)); });
 
         GameObject* face = Child(obj, "AdBody", {0.5f, 0.5f}, size - Vec2{40, 32});
         AddImage(face, MakeRoundedRect("AdBody", banner ? 20 : 36), kAdCard, false);
@@ -376,9 +379,10 @@ private:
         view.object = obj;
     }
 
-    void ClickView(AdFormat format, const std::string& unit) {
+    // A click reaches the game from the network's next update, like every other event.
+    void Clicked(AdFormat format, const std::string& unit, const AdInfo& info) {
         engine_.log().Info(fmt::format("Simulated ad network: {} ad clicked", AdFormatName(format)));
-        Fire(format, &AdListener::clicked, unit, InfoFor(format, unit));
+        After(0, [this, format, unit, info] { Fire(format, &AdListener::clicked, unit, info); });
     }
 
     void OpenFullscreen(AdFormat format, const std::string& unit, const AdInfo& info) {
@@ -388,9 +392,7 @@ private:
         ad->transform()->Stretch();
         AddImage(ad, MakeRoundedRect("AdFullscreen", 0), kAdSurface, true);
         ad->AddComponent<Button>()->onClick.AddListener([this] {
-            if (!showing_.object) return;
-            engine_.log().Info(fmt::format("Simulated ad network: {} ad clicked", AdFormatName(showing_.format)));
-            Fire(showing_.format, &AdListener::clicked, showing_.unit, showing_.info);
+            if (showing_.object) Clicked(showing_.format, showing_.unit, showing_.info);
         });
         AddBadge(ad, {0, 1}, {170, -110});
         GameObject* title = Child(ad, "AdTitle", {0.5f, 0.5f}, {1000, 120}, {0, 160});
