@@ -371,3 +371,22 @@ TEST(Tree, FindsByNameAndPathInHierarchyOrder) {
     EXPECT_EQ(tiles[2]->gameObject()->name, "Tile_0");
     EXPECT_EQ(tiles[3]->gameObject(), row1);
 }
+
+TEST(Routines, NextFrameContinuesInTheFollowingFrame) {
+    Engine e;
+    struct Stepper : Behaviour {
+        std::vector<long> frames;
+        Routine Run() {
+            for (int i = 0; i < 3; ++i) {
+                frames.push_back(engine().time().frameCount);
+                co_await NextFrame{};
+            }
+        }
+        void Start() override { StartCoroutine(Run()); }
+    };
+    auto* obj = e.sceneRoot()->CreateChild("Splash");
+    auto* s = obj->AddComponent<Stepper>();
+    e.Awaken(obj);
+    e.RunFrames(5);
+    EXPECT_EQ(s->frames, (std::vector<long>{1, 2, 3})) << "started in Start of frame 1, one step a frame";
+}

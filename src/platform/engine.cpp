@@ -361,7 +361,7 @@ void Engine::RunRoutines() {
         }
         auto& p = h.promise();
         double now = p.unscaled ? clock_.unscaledTime : clock_.time;
-        if (p.resumeAt > now + 1e-9) continue;
+        if (clock_.frameCount < p.minFrame || p.resumeAt > now + 1e-9) continue;
         h.resume();
         // The handle may have been destroyed by the routine's own behaviour dying during the step.
         if (routines_[i].handle && h.done()) {

@@ -18,14 +18,17 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
+    h.promise().minFrame = engine().time().frameCount + 1;
     h.promise().unscaled = false;
     h.promise().resumeAt = engine().time().time + seconds;
 }
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
+    h.promise().minFrame = engine().time().frameCount + 1;
     h.promise().unscaled = true;
     h.promise().resumeAt = engine().time().unscaledTime + seconds;
 }
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    h.promise().minFrame = engine().time().frameCount + 1;
     h.promise().unscaled = true;
     h.promise().resumeAt = engine().time().unscaledTime;
 }
