@@ -175,6 +175,21 @@ TEST_F(Endless, TheViewScrollsSoTheActiveRowStaysInSight) {
     EXPECT_NEAR(Container()->anchoredPosition.y, bottom - view, 0.01f);
 }
 
+TEST_F(Endless, OnlyRowsNearTheViewStayActive) {
+    Open();
+    for (int i = 1; i < 12; ++i) board()->GenerateNewRow();
+    engine->RunSeconds(0.6);
+    auto active = [this](int i) { return board()->rows[i]->gameObject()->activeSelf(); };
+    EXPECT_FALSE(active(0));
+    EXPECT_FALSE(active(3));
+    EXPECT_TRUE(active(11)) << "the active row is in view";
+    board()->RowsContainer()->parent()->GetComponent<ScrollRect>()->SetNormalizedPosition({0, 0});
+    engine->Frame();
+    EXPECT_TRUE(active(0)) << "scrolled back to the top";
+    EXPECT_FALSE(active(11));
+    EXPECT_EQ(board()->rows[11]->TileAt(0)->state, board()->availableForInputState) << "a hidden row keeps its looks";
+}
+
 TEST_F(Endless, AnInvalidGuessAddsNoRowAndKeepsTheCount) {
     Open();
     Type("zzzzz");

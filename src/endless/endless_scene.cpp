@@ -7,6 +7,7 @@
 #include "core/keyboard.h"
 #include "core/tile.h"
 #include "endless/boardsecond.h"
+#include "endless/rows_in_view.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
 
@@ -278,6 +279,8 @@ void BuildGrid(Boardsecond* board) {
     rowsBox->pivot = {0, 1};
     rowsBox->sizeDelta = {kViewWidth, 0};
     scroll->content = rowsBox;
+    // Rows far out of the view are not drawn: a long grid costs about what a screenful does.
+    view->AddComponent<RowsInView>();
 }
 
 void BuildKeyboard(GameObject* content, Boardsecond* board) {

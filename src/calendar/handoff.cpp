@@ -1,7 +1,0 @@
-#include "calendar/handoff.h"
-
-namespace glimra {
-
-std::string CalendarGenerator::selectedWordForDate;
-
-}  // namespace glimra
