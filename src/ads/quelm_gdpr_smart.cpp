@@ -22,7 +22,7 @@ constexpr Color kSoftSurface = Color::Hex(0xEDF0F6);
 constexpr Color kAccent = Color::Hex(0x4C6EF5);
 constexpr Color kDim = Color::Hex(0x0B0E14, 0.6f);
 
-constexpr Vec2 kCardSize{940, 1180};
+constexpr Vec2 kCardSize{940, 1240};
 constexpr Vec2 kWideButton{760, 136};
 
 constexpr const char* kAgreeText =
@@ -79,9 +79,9 @@ GameObject* AddPanel(GameObject* parent, const char* name, const char* title, co
     auto* card = panel->AddComponent<Image>();
     card->sprite = MakeRoundedRect(name, 48);
     card->color = kSurface;
-    GameObject* heading = Placed(panel, "Title", {0.5f, 1}, {820, 110}, {0, -120});
-    AddText(heading, title, 68, kInk, true);
-    GameObject* text = Placed(panel, "Body", {0.5f, 1}, {840, 440}, {0, -420});
+    GameObject* heading = Placed(panel, "Title", {0.5f, 1}, {860, 110}, {0, -100});
+    AddText(heading, title, 60, kInk, true);
+    GameObject* text = Placed(panel, "Body", {0.5f, 1}, {840, 460}, {0, -240});
     AddText(text, body, 40, kMutedInk, false);
     return panel;
 }
