@@ -152,7 +152,7 @@ void BuildLengthCard(GameObject* canvas, CalendarScreen* screen) {
         o->transform()->sizeDelta = {215, 120};
         *fields[i] = AddButton(o, Rounded(o->name, 60), kSoftSurface);
         GameObject* label = Stretched(o, "Label");
-        AddText(label, std::to_string(4 + i) + " letters", 42, kInk, true);
+        AddText(label, std::to_string(4 + i) + " letters", 38, kInk, true);
     }
     screen->chosenLengthColor = kAccent;
     screen->chosenLengthTextColor = Color::White();
@@ -259,9 +259,9 @@ void BuildStartButtons(GameObject* canvas, CalendarScreen* screen) {
     video->gameObject()->SetActive(false);
     screen->playWithVideo = video;
 
-    GameObject* message = Placed(canvas, "noWordsMessage", {0.5f, 0}, {900, 140}, {0, 200});
+    GameObject* message = Placed(canvas, "noWordsMessage", {0.5f, 0}, {800, 150}, {0, 195});
     AddImage(message, Rounded(message->name, 40), kSurface);
-    AddText(Stretched(message, "Text"), "The words for this length could not be loaded", 38, kInk, true);
+    AddText(Stretched(message, "Text"), "The words for this length\ncould not be loaded", 40, kInk, true);
     message->SetActive(false);
     screen->noWordsMessage = message;
 }

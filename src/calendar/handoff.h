@@ -1,22 +1,12 @@
 #pragma once
 // How a chosen daily challenge crosses from the calendar screens to the daily board: class-wide values that
 // live for the whole run (CalendarScreen::selectedWordForDate and currentDateTime(), and the year calendar's
-// word below), and two preference keys.
+// CalendarGenerator::selectedWordForDate), and two preference keys.
 
-#include <string>
-
+#include "calendar/calendar_generator.h"
 #include "calendar/calendar_screen.h"
-#include "platform/dates.h"
 
 namespace glimra {
-
-/// The year calendar's class-wide value.
-class CalendarGenerator {
-public:
-    /// The word last picked on the year calendar; empty until one is.
-    static std::string selectedWordForDate;
-    static constexpr const char* dateOfYearKey = "ActiveYearDay";
-};
 
 /// Preference key of the daily challenge's word length, 4 to 7 (default 5).
 inline constexpr const char* kWordLengthKey = "Glimra";
