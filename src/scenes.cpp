@@ -1,25 +1,39 @@
 #include "scenes.h"
 
 #include "ads/ads_manager.h"
+#include "ads/quelm_gdpr_smart.h"
+#include "calendar/calendar_scene.h"
+#include "calendar/year_calendar_scene.h"
 #include "daily/daily_scene.h"
+#include "endless/endless_scene.h"
 #include "platform/engine.h"
-#include "sample/sample_scene.h"
+#include "shell/coming_soon.h"
+#include "shell/menu_scene.h"
+#include "shell/services_builder.h"
+#include "shell/splash_builder.h"
 
 namespace glimra {
 
 void RegisterGameScenes(Engine& engine) {
-    engine.RegisterScene(kSampleSceneName, BuildSampleScene);
+    engine.RegisterScene(kSplashSceneName, BuildSplashScene);
+    engine.RegisterScene(kMainMenuSceneName, BuildMainMenuScene);
+    engine.RegisterScene(kCalendarSceneName, BuildCalendarScene);
+    engine.RegisterScene(kYearCalendarSceneName, BuildYearCalendarScene);
     engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
+    engine.RegisterScene(kEndlessSceneName, BuildEndlessScene);
+    // The level mode comes later; until then its button leads to a page that says so.
+    engine.RegisterScene("Levels", [](GameObject* root) { BuildComingSoonScene(root, "Levels"); });
 }
 
-std::string FirstSceneName() { return kSampleSceneName; }
+std::string FirstSceneName() { return kSplashSceneName; }
 
 void CreatePersistentServices(Engine& engine) {
-    // Each service is built before the first scene opens, so the scene's start-up finds it; the toast and
-    // sound services join here when they exist.
+    // Each service is built before the first scene opens, so the scene's start-up finds it.
+    RegisterAdTemplates(engine);
     GameObject* ads = engine.persistentRoot()->CreateChild("AdsManager");
     ads->AddComponent<AdsManager>();
     engine.Awaken(ads);
+    CreateToastAndSoundServices(engine);
 }
 
 }  // namespace glimra
