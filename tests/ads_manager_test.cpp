@@ -1,4 +1,6 @@
 // The ad service on the scripted fake SDK and the deterministic clock: start-up, consent, every format.
+#include "ads/ads_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads_manager.h"
 #include "ads/analytics_startup.h"
 #include "ads/quelm_gdpr_smart.h"
 #include "platform/ad_sdk_fake.h"
@@ -242,7 +243,8 @@ TEST_F(AdsStartup, EachConsentAnswerOnAFirstLaunch) {
         const char* logLine;
     };
     const Case cases[] = {
-        {ConsentDialogState::DoesNotApply, false, false, true, "FS Max gdpr concent does not apply, Loading next scene"},
+        {ConsentDialogState::DoesNotApply, false, false, true,
+         "FS Max gdpr concent does not apply, Loading next scene"},
         {ConsentDialogState::Unknown, false, false, false,
          "GDPR Consent dialog state is unknown, but will check later , Loading next scene"},
         {ConsentDialogState::Applies, false, true, false, "its a gdpr zone"},

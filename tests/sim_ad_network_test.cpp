@@ -1,8 +1,9 @@
 // The simulated ad network: its answers, loads, test ads on unscaled time, views, and the real program playing a
 // daily with a revive through its rewarded ad.
-#include <gtest/gtest.h>
+#include "platform/sim/sim_ad_network.h"
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -12,7 +13,6 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
-#include "platform/sim/sim_ad_network.h"
 #include "platform/space.h"
 #include "platform/widgets.h"
 #include "program_fixture.h"
@@ -45,8 +45,8 @@ protected:
         network->AddInitialisedListener([this](const SdkConfiguration& c) {
             events.push_back(fmt::format("ready {} {}", static_cast<int>(c.consentDialogState), c.countryCode));
         });
-        for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen, AdFormat::Banner,
-                           AdFormat::MRec}) {
+        for (AdFormat f :
+             {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen, AdFormat::Banner, AdFormat::MRec}) {
             const std::string name(AdFormatName(f));
             AdListener l;
             l.loaded = [this, name](const std::string&, const AdInfo&) { events.push_back(name + " loaded"); };
@@ -262,7 +262,8 @@ TEST_F(SimNetwork, ViewsShowAtTheirPlaceOnlyWithAnAdAndEarnPerImpression) {
     network->HideAdView(AdFormat::MRec, kUnit);
     EXPECT_FALSE(mrec->activeSelf());
     Seconds(10);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"Banner loaded", "Banner revenuePaid"})) << "the shown banner refreshes";
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Banner loaded", "Banner revenuePaid"}))
+        << "the shown banner refreshes";
 }
 
 TEST_F(SimNetwork, WithoutFillViewsStayEmptyAndKeepTrying) {
@@ -310,8 +311,8 @@ using program_support::ReadJson;
 class AdsProgram : public program_support::ProgramTest {
 protected:
     Outcome Play(const std::vector<std::string>& steps, std::vector<std::string> extra) {
-        std::vector<std::string> args = {"--scene", "DailyGame", "--word",  "crane",
-                                         "--length", "5",        "--today", "2025-03-14"};
+        std::vector<std::string> args = {"--scene",  "DailyGame", "--word",  "crane",
+                                         "--length", "5",         "--today", "2025-03-14"};
         args.insert(args.end(), extra.begin(), extra.end());
         return RunScript(Lines(steps), args);
     }

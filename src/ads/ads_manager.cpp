@@ -215,7 +215,8 @@ void AdsManager::InitializePaidEvents() {
     AdLog().Info("InitializePaidEvents");
     AdSdk* sdk = engine().adSdk();
     if (!sdk) return;
-    for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen, AdFormat::Banner, AdFormat::MRec}) {
+    for (AdFormat f :
+         {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen, AdFormat::Banner, AdFormat::MRec}) {
         AdListener l;
         l.revenuePaid = Handler(this, &AdsManager::OnAdRevenuePaidEvent);
         sdk->AddAdListener(f, std::move(l));
@@ -225,7 +226,8 @@ void AdsManager::InitializePaidEvents() {
 void AdsManager::InitializeClickedEvents() {
     AdSdk* sdk = engine().adSdk();
     if (!sdk) return;
-    for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen, AdFormat::Banner, AdFormat::MRec}) {
+    for (AdFormat f :
+         {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen, AdFormat::Banner, AdFormat::MRec}) {
         AdListener l;
         l.clicked = Handler(this, &AdsManager::OnAdClickedEvent);
         sdk->AddAdListener(f, std::move(l));

@@ -34,42 +34,60 @@ constexpr const char* kNetworkName = "Simulated network";
 // Revenue of one impression, US dollars: rough desktop stand-ins, only so reports carry a value.
 double RevenueOf(AdFormat format) {
     switch (format) {
-        case AdFormat::Interstitial: return 0.008;
-        case AdFormat::Rewarded: return 0.012;
-        case AdFormat::AppOpen: return 0.006;
-        case AdFormat::Banner: return 0.0004;
-        case AdFormat::MRec: return 0.0015;
+        case AdFormat::Interstitial:
+            return 0.008;
+        case AdFormat::Rewarded:
+            return 0.012;
+        case AdFormat::AppOpen:
+            return 0.006;
+        case AdFormat::Banner:
+            return 0.0004;
+        case AdFormat::MRec:
+            return 0.0015;
     }
     return 0;
 }
 
 const char* ConsentName(ConsentDialogState state) {
     switch (state) {
-        case ConsentDialogState::Applies: return "applies";
-        case ConsentDialogState::DoesNotApply: return "not-applies";
-        case ConsentDialogState::Unknown: return "unknown";
+        case ConsentDialogState::Applies:
+            return "applies";
+        case ConsentDialogState::DoesNotApply:
+            return "not-applies";
+        case ConsentDialogState::Unknown:
+            return "unknown";
     }
     return "unknown";
 }
 
 const char* FillName(SimAdFill fill) {
     switch (fill) {
-        case SimAdFill::Off: return "off";
-        case SimAdFill::Rate: return "fill rate";
-        case SimAdFill::AlwaysFill: return "always-fill";
-        case SimAdFill::NoFill: return "no-fill";
-        case SimAdFill::FailDisplay: return "fail-display";
+        case SimAdFill::Off:
+            return "off";
+        case SimAdFill::Rate:
+            return "fill rate";
+        case SimAdFill::AlwaysFill:
+            return "always-fill";
+        case SimAdFill::NoFill:
+            return "no-fill";
+        case SimAdFill::FailDisplay:
+            return "fail-display";
     }
     return "off";
 }
 
 std::string TitleOf(AdFormat format) {
     switch (format) {
-        case AdFormat::Interstitial: return "Interstitial test ad";
-        case AdFormat::Rewarded: return "Rewarded test ad";
-        case AdFormat::AppOpen: return "App-open test ad";
-        case AdFormat::Banner: return "Banner test ad";
-        case AdFormat::MRec: return "Medium rectangle test ad";
+        case AdFormat::Interstitial:
+            return "Interstitial test ad";
+        case AdFormat::Rewarded:
+            return "Rewarded test ad";
+        case AdFormat::AppOpen:
+            return "App-open test ad";
+        case AdFormat::Banner:
+            return "Banner test ad";
+        case AdFormat::MRec:
+            return "Medium rectangle test ad";
     }
     return "Test ad";
 }
@@ -120,7 +138,8 @@ protected:
 
 class SimAdNetwork : public AdSdk {
 public:
-    SimAdNetwork(Engine& engine, SimAdOptions options) : engine_(engine), options_(std::move(options)), rng_(options_.seed) {
+    SimAdNetwork(Engine& engine, SimAdOptions options)
+        : engine_(engine), options_(std::move(options)), rng_(options_.seed) {
         GameObject* layer = engine_.persistentRoot()->CreateChild("AdNetwork");
         layer->transform()->Stretch();
         layer->AddComponent<SimAdDriver>()->network = this;
@@ -169,7 +188,8 @@ public:
 
     void LoadAd(AdFormat format, const std::string& adUnitId) override {
         if (!IsFullscreen(format)) {
-            engine_.log().Warning(fmt::format("Simulated ad network: {} views load by themselves", AdFormatName(format)));
+            engine_.log().Warning(
+                fmt::format("Simulated ad network: {} views load by themselves", AdFormatName(format)));
             return;
         }
         FullscreenUnit& unit = units_[{format, adUnitId}];
@@ -300,10 +320,13 @@ private:
     bool Fills() {
         switch (options_.fill) {
             case SimAdFill::AlwaysFill:
-            case SimAdFill::FailDisplay: return true;
+            case SimAdFill::FailDisplay:
+                return true;
             case SimAdFill::NoFill:
-            case SimAdFill::Off: return false;
-            case SimAdFill::Rate: return std::uniform_real_distribution<double>(0, 1)(rng_) < options_.fillRate;
+            case SimAdFill::Off:
+                return false;
+            case SimAdFill::Rate:
+                return std::uniform_real_distribution<double>(0, 1)(rng_) < options_.fillRate;
         }
         return false;
     }
@@ -425,7 +448,9 @@ private:
         const bool rewarded = showing_.format == AdFormat::Rewarded;
         if (!showing_.finished && now + 1e-9 >= showing_.endsAt) {
             showing_.finished = true;
-            if (rewarded) Fire(AdFormat::Rewarded, &AdListener::receivedReward, showing_.unit, AdReward{"coins", 1}, showing_.info);
+            if (rewarded)
+                Fire(AdFormat::Rewarded, &AdListener::receivedReward, showing_.unit, AdReward{"coins", 1},
+                     showing_.info);
         }
         Text* label = showing_.countdown.get();
         if (!label) return;

@@ -33,13 +33,13 @@ struct SimAdOptions {
     SimAdFill fill = SimAdFill::Rate;
     ConsentDialogState consent = ConsentDialogState::Applies;
     std::string countryCode = "DE";
-    double fillRate = 1;              ///< 0..1, share of loads that fill in the Rate mode
-    double startSeconds = 0.5;        ///< unscaled seconds from Initialise to the ready answer
-    double loadSeconds = 1;           ///< unscaled seconds from a load request to its answer
-    double interstitialSeconds = 5;   ///< countdown shown on interstitial and app-open ads
-    double rewardedSeconds = 10;      ///< how long a rewarded ad must be watched to earn its reward
-    double viewRefreshSeconds = 30;   ///< a shown view loads a new ad (and earns again) this often
-    unsigned seed = 1;                ///< seeds the fill draws, which never touch the game's random source
+    double fillRate = 1;             ///< 0..1, share of loads that fill in the Rate mode
+    double startSeconds = 0.5;       ///< unscaled seconds from Initialise to the ready answer
+    double loadSeconds = 1;          ///< unscaled seconds from a load request to its answer
+    double interstitialSeconds = 5;  ///< countdown shown on interstitial and app-open ads
+    double rewardedSeconds = 10;     ///< how long a rewarded ad must be watched to earn its reward
+    double viewRefreshSeconds = 30;  ///< a shown view loads a new ad (and earns again) this often
+    unsigned seed = 1;               ///< seeds the fill draws, which never touch the game's random source
 };
 
 /// The options the settings give: "simAdFillRate", "simAdLoadSeconds", "simConsentCountry",
