@@ -6,6 +6,7 @@
 
 #include "calendar/calendar.h"
 #include "calendar/calendar_screen.h"
+#include "effects/backgrounds.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
 
@@ -118,18 +119,6 @@ Button* AddStartButton(GameObject* parent, std::string name, const char* icon, s
 
 // ---- parts of the scene ----
 
-void BuildBackground(GameObject* canvas) {
-    GameObject* bg = Stretched(canvas, "Background");
-    Image* image = AddImage(bg, nullptr, Color::White());
-    if (auto m = FindShaderMaterial("UI/Default")) {
-        m->SetColor("_GradientTop", kSkyTop);
-        m->SetColor("_GradientBottom", kSkyBottom);
-        m->SetColor("_Color", Color::White());
-        image->material = m;
-    } else {
-        image->color = kSkyTop;
-    }
-}
 
 void BuildTopBar(GameObject* canvas, CalendarScreen* screen) {
     GameObject* bar = Placed(canvas, "TopBar", {0.5f, 1}, {1080, 140}, {0, -30});
@@ -270,7 +259,7 @@ void BuildStartButtons(GameObject* canvas, CalendarScreen* screen) {
 
 void BuildCalendarScene(GameObject* root) {
     GameObject* canvas = Stretched(root, "CalendarCanvas");
-    BuildBackground(canvas);
+    AddCalmBackground(canvas);
 
     GameObject* screenObj = Stretched(canvas, "CalendarScreen");
     auto* screen = screenObj->AddComponent<CalendarScreen>();

@@ -7,6 +7,7 @@
 #include "calendar/calendar_generator.h"
 #include "calendar/date_button_setup.h"
 #include "platform/dates.h"
+#include "effects/backgrounds.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
 #include "shell/button_manager.h"
@@ -93,18 +94,6 @@ Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color) 
     return obj->AddComponent<Button>();
 }
 
-void BuildBackground(GameObject* canvas) {
-    GameObject* bg = Stretched(canvas, "Background");
-    Image* image = AddImage(bg, nullptr, Color::White());
-    if (auto m = FindShaderMaterial("UI/Default")) {
-        m->SetColor("_GradientTop", kSkyTop);
-        m->SetColor("_GradientBottom", kSkyBottom);
-        m->SetColor("_Color", Color::White());
-        image->material = m;
-    } else {
-        image->color = kSkyTop;
-    }
-}
 
 // ---- the date button ----
 
@@ -251,7 +240,7 @@ void BuildYearCalendarScene(GameObject* root) {
                               });
 
     GameObject* canvas = Stretched(root, "yearCanvas");
-    BuildBackground(canvas);
+    AddCalmBackground(canvas);
 
     GameObject* screen = Stretched(canvas, "CalendarGenerator");
     auto* generator = screen->AddComponent<CalendarGenerator>();

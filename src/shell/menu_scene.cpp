@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "effects/backgrounds.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
 #include "shell/main_menu.h"
@@ -131,18 +132,6 @@ void AddCardTitle(GameObject* card, std::string text, float fromTop = 50) {
 
 // ---- parts of the scene ----
 
-void BuildBackground(GameObject* root) {
-    GameObject* bg = Stretched(root, "Background");
-    Image* image = AddImage(bg, nullptr, Color::White());
-    if (auto m = FindShaderMaterial("UI/Default")) {
-        m->SetColor("_GradientTop", kSkyTop);
-        m->SetColor("_GradientBottom", kSkyBottom);
-        m->SetColor("_Color", Color::White());
-        image->material = m;
-    } else {
-        image->color = kSkyTop;
-    }
-}
 
 void BuildTopBar(GameObject* canvas, MainMenu* menu) {
     GameObject* bar = Placed(canvas, "TopBar", {0.5f, 1}, {1080, 120}, {0, -40});
@@ -304,7 +293,11 @@ void BuildExitPanel(GameObject* menuObj, MainMenu* menu) {
 
 void BuildMainMenuScene(GameObject* root) {
     // The background sits outside `Canvas`, so the exit panel keeps it while the menu layer is hidden.
-    BuildBackground(root);
+    // The moving background in the game's own light colours, so the dark text on it stays easy to read.
+    if (auto* image = AddAuraBackground(root)->GetComponent<Image>(); image && image->material) {
+        image->material->SetColor("_GradientTop", Color::Hex(0xF3F5FB));
+        image->material->SetColor("_GradientBottom", Color::Hex(0xD6DEF5));
+    }
     GameObject* menuObj = Stretched(root, "MainMenu");
     auto* menu = menuObj->AddComponent<MainMenu>();
     menu->Glimra = "DailyGame";

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "effects/backgrounds.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
 #include "shell/splash_scene.h"
@@ -49,19 +50,6 @@ Text* AddText(GameObject* obj, std::string text, float fontSize, Color color, bo
     return label;
 }
 
-void BuildBackground(GameObject* root) {
-    GameObject* bg = root->CreateChild("Background");
-    bg->transform()->Stretch();
-    Image* image = AddImage(bg, nullptr, Color::White());
-    if (auto m = FindShaderMaterial("UI/Default")) {
-        m->SetColor("_GradientTop", kSkyTop);
-        m->SetColor("_GradientBottom", kSkyBottom);
-        m->SetColor("_Color", Color::White());
-        image->material = m;
-    } else {
-        image->color = kSkyTop;
-    }
-}
 
 // The game's name spelt on tiles in the three marks of a scored guess.
 void BuildLogo(GameObject* parent) {
@@ -83,7 +71,11 @@ void BuildLogo(GameObject* parent) {
 }  // namespace
 
 void BuildSplashScene(GameObject* root) {
-    BuildBackground(root);
+    // The moving background in the game's own light colours, so the dark text on it stays easy to read.
+    if (auto* image = AddAuraBackground(root)->GetComponent<Image>(); image && image->material) {
+        image->material->SetColor("_GradientTop", Color::Hex(0xF3F5FB));
+        image->material->SetColor("_GradientBottom", Color::Hex(0xD6DEF5));
+    }
     GameObject* canvas = root->CreateChild("Canvas");
     canvas->transform()->Stretch();
     auto* splash = canvas->AddComponent<splashScene>();
