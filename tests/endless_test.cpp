@@ -225,6 +225,7 @@ TEST_F(Endless, AWinPaysOnceThenThePanelAndTheInterstitialsFollowOnTime) {
     Enter();
     ASSERT_GE(SecondsUntil([this] { return !board()->enabled(); }), 0) << "the win disables the board";
     EXPECT_EQ(Pref("TotalCoins"), 150);
+    EXPECT_EQ(board()->UserMoney->text, "150");
     EXPECT_TRUE(Logged("Coins Added: "));
     GameObject* panel = board()->completeImage.get();
     EXPECT_FALSE(panel->activeSelf());

@@ -306,6 +306,8 @@ void Boardsecond::OnWin() {
     PrefStore& prefs = engine().prefs();
     prefs.SetInt("TotalCoins", prefs.GetInt("TotalCoins") + kWinCoins);
     engine().log().Info("Coins Added: ");
+    // A disabled board no longer refreshes its labels each frame: show the reward now.
+    UpdateCoins();
     if (Text* t = completeWordText.get()) t->text = Upper(word);
     ForgetRevealedLetters();
 }
