@@ -119,12 +119,15 @@ Button* AddStartButton(GameObject* parent, std::string name, const char* icon, s
 
 // ---- parts of the scene ----
 
-
 void BuildTopBar(GameObject* canvas, CalendarScreen* screen) {
     GameObject* bar = Placed(canvas, "TopBar", {0.5f, 1}, {1080, 140}, {0, -30});
     GameObject* back = Placed(bar, "BackToMenu", {0, 0.5f}, {100, 100}, {40, 0});
     Wire(AddButton(back, Round(back->name, "back"), kSurface), screen, &CalendarScreen::BackToMenu);
     AddText(Placed(bar, "Title", {0.5f, 0.5f}, {640, 100}), "Daily Challenge", 60, kInk, true);
+    // The whole year at a glance, on its own screen.
+    GameObject* year = Placed(bar, "YearCalendar", {1, 0.5f}, {150, 90}, {-40, 0});
+    AddButton(year, Rounded(year->name, 45), kSurface)->onClick.AddListener([] { engine().LoadScene("YearCalendar"); });
+    AddText(Stretched(year, "Label"), "Year", 40, kInk, true);
 }
 
 void BuildLengthCard(GameObject* canvas, CalendarScreen* screen) {
