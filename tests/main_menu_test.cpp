@@ -1,6 +1,8 @@
 // The main menu: the first-run grant, the shop, the coin video, the scenes it opens, the exit panel and the
 // registered instance that the calendar screens reach after the menu scene has closed.
 #include "shell/main_menu.h"
+#include "shell/services_builder.h"
+#include "shell/toast_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -349,3 +351,19 @@ TEST_F(MainMenuTest, DateButtonsLogTheDayAndAWordOnlyWhenThereIsOne) {
     EXPECT_FALSE(menu->dateSelection->activeSelf());
     EXPECT_TRUE(menu->selectionPanel->activeSelf());
 }
+
+namespace {
+TEST_F(MainMenuTest, TheShopSaysWhatHappenedInAToast) {
+    CreateToastAndSoundServices(engine);
+    engine.prefs().SetInt("FixedCoins", 1);
+    MainMenu* menu = OpenMenu();
+    ToastManager* toast = ToastManager::Instance.get();
+    ASSERT_NE(toast, nullptr);
+    engine.prefs().SetInt("TotalCoins", 0);
+    menu->BuyItem(0);
+    EXPECT_EQ(toast->textMessage->text, "Not enough coins");
+    engine.prefs().SetInt("TotalCoins", 500);
+    menu->BuyItem(0);
+    EXPECT_EQ(toast->textMessage->text, "Reveal-a-letter booster bought");
+}
+}  // namespace

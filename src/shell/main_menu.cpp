@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/settings.h"
+#include "shell/toast_manager.h"
 
 namespace glimra {
 
@@ -144,6 +145,8 @@ void MainMenu::BuyItem(int index) {
     const int price = buttonRates[index];
     if (balance < price) {
         engine().log().Info("Not enough coins to buy this item.");
+        if (ToastManager* toast = ToastManager::Instance.get())
+            toast->ShowToast("Not enough coins", ToastManager::MessageType::Error);
         return;
     }
     const std::string& item = buttonItems[index];
@@ -154,6 +157,9 @@ void MainMenu::BuyItem(int index) {
     UpdateCoins();
     engine().log().Info("Item bought, cost: " + std::to_string(price) +
                         " coins. Remaining coins: " + std::to_string(balance - price));
+    if (ToastManager* toast = ToastManager::Instance.get())
+        toast->ShowToast(item == "Boster" ? "Reveal-a-letter booster bought" : "Remove-letters booster bought",
+                         ToastManager::MessageType::Simple);
 }
 
 void MainMenu::CoinsRewardedVideo() {
