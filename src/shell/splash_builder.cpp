@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/analytics_startup.h"
 #include "effects/backgrounds.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -71,6 +72,7 @@ void BuildLogo(GameObject* parent) {
 }  // namespace
 
 void BuildSplashScene(GameObject* root) {
+    AddAnalyticsStartup(root);  // the first scene starts the analytics
     // The moving background in the game's own light colours, so the dark text on it stays easy to read.
     if (auto* image = AddAuraBackground(root)->GetComponent<Image>(); image && image->material) {
         image->material->SetColor("_GradientTop", Color::Hex(0xF3F5FB));
