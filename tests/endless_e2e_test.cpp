@@ -20,8 +20,6 @@ protected:
 
 TEST_F(EndlessProgram, PlaysAWordToAWinAndTakesTheNextWord) {
     Outcome o = Play({"wait 0.5", "dump " + Path("start.json"), "quit"});
-    if (o.status == 1 && o.err.find("there is no scene 'Endless'") != std::string::npos)
-        GTEST_SKIP() << "the program does not register the endless scene yet";
     ASSERT_EQ(o.status, 0) << o.err;
     const json start = ReadJson(Path("start.json"));
     ASSERT_FALSE(start.is_discarded());
@@ -48,6 +46,25 @@ TEST_F(EndlessProgram, PlaysAWordToAWinAndTakesTheNextWord) {
     EXPECT_EQ(board->value("enabled", false), true);
     EXPECT_EQ((*FindNode(next["objects"][0], "levelNo"))["components"]["Text"].value("text", ""), "2");
     EXPECT_EQ((*FindNode(next["objects"][0], "completeImage"))["active"], false);
+}
+
+TEST_F(EndlessProgram, FromTheMenuAWinAndTheNextWordRaiseTheLevel) {
+    // From launch: the splash, the menu's endless button, then the word of this seed.
+    const std::vector<std::string> toEndless = {"wait 5", "click endlessButton", "wait 0.5"};
+    std::vector<std::string> steps = toEndless;
+    steps.insert(steps.end(), {"dump " + Path("start.json"), "quit"});
+    Outcome o = RunScript(Lines(steps), {"--seed", "7"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const json start = ReadJson(Path("start.json"));
+    EXPECT_EQ(start["scene"], "Endless");
+    const std::string word = BoardOf(start)->value("word", "");
+    ASSERT_EQ(word.size(), 5u);
+    steps = toEndless;
+    steps.insert(steps.end(), {"type " + word, "key return", "wait 3.5", "click newWordButton", "wait 0.7",
+                               "dump " + Path("next.json"), "quit"});
+    o = RunScript(Lines(steps), {"--seed", "7"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(ReadJson(Path("next.json"))["prefs"]["EndlessLevel"], 2);
 }
 
 }  // namespace
