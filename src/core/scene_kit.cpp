@@ -1,0 +1,105 @@
+#include "core/scene_kit.h"
+
+#include <utility>
+
+namespace glimra::kit {
+
+std::string UpperLetter(char c) { return std::string(1, static_cast<char>(c - 'a' + 'A')); }
+
+GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset) {
+    GameObject* o = parent->CreateChild(std::move(name));
+    o->transform()->Place(anchor, size, offset);
+    return o;
+}
+
+GameObject* Stretched(GameObject* parent, std::string name) {
+    GameObject* o = parent->CreateChild(std::move(name));
+    o->transform()->Stretch();
+    return o;
+}
+
+// Only buttons and cards take pointer hits; decoration lets them through to what lies below.
+Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool catchesHits) {
+    auto* image = obj->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->raycastTarget = catchesHits;
+    return image;
+}
+
+
+// A label filling its own child object of `parent`.
+Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Color color, bool bold,
+                   TextAlign align) {
+    return AddLabel<Text>(Stretched(parent, std::move(name)), std::move(text), fontSize, color, bold, align);
+}
+
+// An icon alone, drawn in the image colour: a plain rectangle sprite carrying only the icon.
+GameObject* AddIcon(GameObject* parent, std::string name, const char* icon, Vec2 anchor, Vec2 size, Vec2 offset,
+                    Color color) {
+    GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
+    auto sprite = MakeRoundedRect(o->name, 0);
+    sprite->icon = icon;
+    AddImage(o, sprite, color);
+    return o;
+}
+
+std::shared_ptr<Sprite> Rounded(const std::string& name, float radius, const char* icon) {
+    auto s = MakeRoundedRect(name, radius);
+    s->icon = icon;
+    return s;
+}
+
+std::shared_ptr<Sprite> Round(const std::string& name, const char* icon) {
+    auto s = MakeCircle(name);
+    s->icon = icon;
+    return s;
+}
+
+Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color) {
+    AddImage(obj, std::move(sprite), color, true);
+    return obj->AddComponent<Button>();
+}
+
+
+// A centred rounded card, hidden until the board opens it.
+GameObject* AddCard(GameObject* parent, std::string name, Vec2 size) {
+    GameObject* card = Placed(parent, std::move(name), {0.5f, 0.5f}, size);
+    AddImage(card, Rounded(card->name, 48), kSurface, true);  // swallows presses that miss its buttons
+    card->SetActive(false);
+    return card;
+}
+
+GameObject* AddCardTitle(GameObject* card, std::string name, std::string text) {
+    GameObject* title = Placed(card, std::move(name), {0.5f, 1}, {card->transform()->sizeDelta.x - 240, 100}, {0, -40});
+    AddLabel<Text>(title, std::move(text), 64, kInk, true);
+    return title;
+}
+
+Button* AddCloseButton(GameObject* card, std::string name) {
+    GameObject* o = Placed(card, std::move(name), {1, 1}, {88, 88}, {-28, -28});
+    return AddButton(o, Round(o->name, "close"), kSoftSurface);
+}
+
+// A wide rounded button with a white caption, such as the win and fail panels' actions.
+Button* AddCaptionButton(GameObject* parent, std::string name, std::string caption, Vec2 anchor, Vec2 size,
+                         Vec2 offset, Color color) {
+    GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
+    Button* b = AddButton(o, Rounded(o->name, size.y / 2), color);
+    AddTextChild(o, "Label", std::move(caption), 46, Color::White(), true);
+    return b;
+}
+
+// A booster: a white pill with its icon on the left and, on the right, the label `countName` showing how many
+// of that booster the player holds.
+Button* AddBooster(GameObject* parent, std::string name, const char* icon, Color iconColor, Vec2 offset,
+                   std::string countName, Text** countLabel) {
+    GameObject* o = Placed(parent, std::move(name), {1, 0}, {190, 88}, offset);
+    Button* b = AddButton(o, Rounded(o->name, 44), kSurface);
+    AddIcon(o, "Icon", icon, {0, 0.5f}, {64, 64}, {24, 0}, iconColor);
+    GameObject* count = Placed(o, std::move(countName), {1, 0.5f}, {96, 72}, {-14, 0});
+    *countLabel = AddLabel<Text>(count, "0", 44, kInk, true);
+    return b;
+}
+
+}  // namespace glimra::kit

@@ -1,0 +1,90 @@
+#pragma once
+// The look every screen of the game shares, and the small building blocks scene builders make it with: a
+// palette, placed and stretched objects, images, labels, icons, buttons wired to operations, cards.
+
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/widgets.h"
+
+namespace glimra::kit {
+
+// ---- palette ----
+
+constexpr Color kInk = Color::Hex(0x1F2430);       // text on light surfaces
+constexpr Color kMutedInk = Color::Hex(0x5C6473);  // secondary text
+constexpr Color kSkyTop = Color::Hex(0xF3F5FB);    // background gradient
+constexpr Color kSkyBottom = Color::Hex(0xD9E1F0);
+constexpr Color kSurface = Color::Hex(0xFFFFFF);      // cards, top-bar buttons, keys
+constexpr Color kSoftSurface = Color::Hex(0xEDF0F6);  // close buttons, icon wells
+constexpr Color kAccent = Color::Hex(0x4C6EF5);       // the input position, ENTER, the main buttons
+constexpr Color kCoinGold = Color::Hex(0xF0B429);
+constexpr Color kRemoveRed = Color::Hex(0xE0605A);
+constexpr Color kPill = Color::Hex(0x262B36);  // the invalid-word message
+
+// The scored looks differ in lightness as well as hue (dark grey < medium-dark green < light amber), so they
+// stay apart for players who do not tell red from green.
+constexpr Color kCorrect = Color::Hex(0x2A8F4C);
+constexpr Color kWrongSpot = Color::Hex(0xF2C037);
+constexpr Color kIncorrect = Color::Hex(0x4A4F59);
+// A key keeps a white label whatever its mark, so its amber is a shade deeper than the tile's.
+constexpr Color kWrongSpotKey = Color::Hex(0xE2A62A);
+constexpr Color kEmptyOutline = Color::Hex(0xB4BBC8);
+constexpr Color kOccupiedOutline = Color::Hex(0x7D8596);
+
+/// The upper-case letter of a lower-case `c`.
+std::string UpperLetter(char c);
+/// A child of `parent` anchored at one point, with that size and offset.
+GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0});
+/// A child of `parent` stretched over it.
+GameObject* Stretched(GameObject* parent, std::string name);
+/// An image on `obj`; only buttons and cards catch pointer hits, decoration lets them through.
+Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool catchesHits = false);
+
+/// A label of kind `L` (Text or RichText) on `obj`.
+template <class L>
+L* AddLabel(GameObject* obj, std::string text, float fontSize, Color color, bool bold,
+            TextAlign align = TextAlign::Center) {
+    auto* label = obj->AddComponent<L>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->color = color;
+    label->bold = bold;
+    label->align = align;
+    return label;
+}
+
+/// A basic label filling its own child object of `parent`.
+Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Color color, bool bold,
+                   TextAlign align = TextAlign::Center);
+/// An icon alone, drawn in the image colour.
+GameObject* AddIcon(GameObject* parent, std::string name, const char* icon, Vec2 anchor, Vec2 size, Vec2 offset,
+                    Color color);
+std::shared_ptr<Sprite> Rounded(const std::string& name, float radius, const char* icon = "");
+std::shared_ptr<Sprite> Round(const std::string& name, const char* icon = "");
+/// A button with its image on `obj`.
+Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color);
+
+/// Clicks call `operation` on `target` for as long as it lives.
+template <class T, class Owner>
+void Wire(Button* button, T* target, void (Owner::*operation)()) {
+    button->onClick.AddListener([ref = Ref<T>(target), operation] {
+        if (T* t = ref.get()) (t->*operation)();
+    });
+}
+
+/// A centred rounded card, hidden until something opens it; it swallows presses that miss its buttons.
+GameObject* AddCard(GameObject* parent, std::string name, Vec2 size);
+GameObject* AddCardTitle(GameObject* card, std::string name, std::string text);
+/// A round close button in the card's upper-right corner.
+Button* AddCloseButton(GameObject* card, std::string name);
+/// A wide rounded button with a white caption.
+Button* AddCaptionButton(GameObject* parent, std::string name, std::string caption, Vec2 anchor, Vec2 size,
+                         Vec2 offset, Color color = kAccent);
+/// A booster: a white pill with its icon on the left and, on the right, the label `countName` showing how many
+/// of that booster the player holds.
+Button* AddBooster(GameObject* parent, std::string name, const char* icon, Color iconColor, Vec2 offset,
+                   std::string countName, Text** countLabel);
+
+}  // namespace glimra::kit
