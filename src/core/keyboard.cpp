@@ -17,6 +17,12 @@ void Keyboardsecond::Awake() {
     if (!instance) instance = this;
 }
 
+Ref<Keyboardthird> Keyboardthird::instance;
+
+void Keyboardthird::Awake() {
+    if (!instance) instance = this;
+}
+
 void KeyboardBase::Start() {
     for (auto& ref : letterButtons) {
         Button* b = ref.get();

@@ -54,4 +54,17 @@ protected:
     bool RefusesEmptyLabels() const override { return true; }
 };
 
+/// The level board's keyboard.
+class Keyboardthird : public KeyboardBase {
+public:
+    static Ref<Keyboardthird> instance;
+    /// The level board to drive; set with the scene.
+    Ref<WordBoard> board;
+    const char* TypeName() const override { return "Keyboardthird"; }
+
+protected:
+    void Awake() override;
+    WordBoard* DrivenBoard() const override { return board.get(); }
+};
+
 }  // namespace glimra

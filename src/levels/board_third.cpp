@@ -1,0 +1,339 @@
+#include "levels/board_third.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "ads/ads_manager.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+
+namespace glimra {
+
+Ref<BoardThird> BoardThird::instance;
+
+namespace {
+// The bar fills by one step per win and grants its reward when it holds all of them.
+constexpr int kBarSteps = 5;
+constexpr float kFailTileDelay = 0.03f;
+constexpr float kFailTileSeconds = 0.22f;
+const Color kNotFound(0.2f, 0.2f, 0.2f, 0.35f);
+}  // namespace
+
+WordList SplitLevelWordList(std::string_view text) {
+    WordList out;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\n' && text[i] != '\r') continue;
+        if (i > start) out.emplace_back(text.substr(start, i - start));
+        start = i + 1;
+    }
+    return out;
+}
+
+// ---- creation and start-up ----
+
+void BoardThird::Awake() {
+    PrefStore& prefs = engine().prefs();
+    prefs.SetInt("FixedCoins", 1);
+    prefs.Save();
+    if (!instance) instance = this;
+    logsBoosterSteps = true;
+    engine().tweens().Init(TweenSettings{});
+    CollectRows();
+    LoadData();
+    rowIndex = 0;
+    columnIndex = 0;
+}
+
+void BoardThird::Start() {
+    ShowLevel();
+    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowBanner();
+    NewGame();
+    // The word drawn here is the one played.
+    SetRandomWord();
+    if (Text* a = actualWord.get()) a->text = "Actual Word  " + Upper(word);
+    if (Button* b = reviveButton.get()) {
+        b->gameObject()->SetActive(false);
+        Ref<BoardThird> self = this;
+        b->onClick.AddListener([self] {
+            if (BoardThird* board = self.get()) board->OnReviveButtonPressed();
+        });
+    }
+    if (GameObject* p = failPanel.get()) p->SetActive(false);
+}
+
+void BoardThird::Update() {
+    PollPhysicalKeys();
+    // The boosters decide on the shown balance: keeping it the stored one means they never overdraw it.
+    RefreshLabels();
+}
+
+void BoardThird::ShowLevel() {
+    PrefStore& prefs = engine().prefs();
+    if (Text* t = levelNo.get()) t->text = std::to_string(prefs.GetInt("LevelCurrent", 1));
+    if (Image* f = fillImage.get()) f->fillAmount = prefs.GetFloat("FillAmount", 0);
+}
+
+std::vector<Ref<Button>> BoardThird::LetterButtons() const {
+    if (Keyboardthird* k = Keyboardthird::instance.get()) return k->letterButtons;
+    return {};
+}
+
+// ---- word lists and words ----
+
+void BoardThird::LoadData() {
+    Resources& res = engine().resources();
+    if (auto text = res.LoadText("official_glimra_common"))
+        solutions = SplitLevelWordList(*text);
+    else
+        engine().log().Error("Failed to load word list");
+    if (auto text = res.LoadText("official_glimra_all")) validWords = SplitLevelWordList(*text);
+}
+
+bool BoardThird::IsValidWord(const std::string& guess) { return guess.size() == 5 && ListContains(validWords, guess); }
+
+void BoardThird::SetRandomWord() {
+    if (solutions.empty()) return;
+    word = LowerTrimmed(solutions[engine().random().Range(0, static_cast<int>(solutions.size()))]);
+    engine().log().Info("New 5-letter word set: " + word);
+    // The remove-letters booster works on the letters this word lacks, none removed yet.
+    removedLettersInspector.clear();
+    CompareLetters(word);
+}
+
+// ---- a new word ----
+
+void BoardThird::ClearBoard() {
+    for (auto& ref : rows) {
+        Row* row = ref.get();
+        if (!row) continue;
+        for (auto& t : row->tiles) {
+            if (!t) continue;
+            t->SetLetter(0);
+            t->SetState(emptyState);
+        }
+    }
+    rowIndex = 0;
+    columnIndex = 0;
+}
+
+void BoardThird::ResetKeyboardState() {
+    Keyboardthird* k = Keyboardthird::instance.get();
+    if (!k || k->letterButtons.empty()) return;
+    for (auto& ref : k->letterButtons) {
+        Button* b = ref.get();
+        if (!b) continue;
+        GameObject* o = b->gameObject();
+        if (auto* img = o->GetComponent<Image>()) img->color = Color::White();
+        if (auto* rich = o->GetComponentInChildren<RichText>(true)) rich->color = Color::Black();
+        b->transform()->localScale = Vec3(1);
+    }
+    // White keys start from no mark, so the next word's marks are not held back by this one's.
+    ForgetKeyMarks();
+}
+
+void BoardThird::NewGame() {
+    hasFailed = false;
+    ResetKeyboardState();
+    ClearBoard();
+    SetRandomWord();
+    ForgetRevealedLetters();
+    rowIndex = 0;
+    columnIndex = 0;
+    // Without a hidden word there is nothing to play: the board takes no input.
+    SetEnabled(!word.empty());
+    if (Text* a = actualWord.get()) a->text = "Actual Word  " + Upper(word);
+    for (auto* ref : {&completeImage, &RewardImage, &failImage, &failPanel})
+        if (GameObject* o = ref->get()) o->SetActive(false);
+    if (GameObject* s = submitButton.get()) {
+        s->SetActive(true);
+        SetSubmitInteractable(true);
+    }
+    if (!rows.empty())
+        if (Row* first = rows[0].get())
+            if (Tile* t = first->TileAt(0)) t->SetState(availableForInputState);
+    if (Button* b = reviveButton.get()) b->gameObject()->SetActive(false);
+    for (auto& ref : buttonsToHide)
+        if (GameObject* o = ref.get()) o->SetActive(true);
+}
+
+// ---- entry ----
+
+bool BoardThird::AcceptsEnter(const Row& row) {
+    (void)row;
+    // Full or not: a row with empty tiles holds the character 0 and is rejected as not a word.
+    return true;
+}
+
+// ---- the win ----
+
+void BoardThird::OnWin() {
+    engine().log().Info("You won!");
+    if (GameObject* c = completeImage.get()) c->SetActive(true);
+    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowMRec();
+    for (auto& ref : buttonsToHide)
+        if (GameObject* o = ref.get()) o->SetActive(false);
+    AdvanceLevel();
+    // A disabled board no longer refreshes its labels each frame: show a granted booster now.
+    RefreshLabels();
+}
+
+void BoardThird::AdvanceLevel() {
+    PrefStore& prefs = engine().prefs();
+    prefs.SetInt("LevelCurrent", prefs.GetInt("LevelCurrent", 1) + 1);
+    // Counted in whole steps, so five wins make a full bar whatever the float rounding.
+    int steps = static_cast<int>(std::lround(prefs.GetFloat("FillAmount", 0) * kBarSteps)) + 1;
+    if (steps >= kBarSteps) {
+        if (GameObject* r = RewardImage.get()) r->SetActive(true);
+        prefs.SetInt("Boster", prefs.GetInt("Boster") + 1);
+        steps = 0;
+    }
+    prefs.SetFloat("FillAmount", static_cast<float>(steps) / kBarSteps);
+    prefs.Save();
+    ShowLevel();
+}
+
+// ---- the loss and the revive ----
+
+void BoardThird::FailGame() {
+    if (hasFailed) return;
+    hasFailed = true;
+    engine().log().Info("❌ Player failed.");
+    SetEnabled(false);
+    if (GameObject* s = submitButton.get()) s->SetActive(false);
+    if (GameObject* p = failPanel.get()) p->SetActive(true);
+    ShowFailPanelProgress();
+    if (Button* b = reviveButton.get()) b->gameObject()->SetActive(true);
+}
+
+void BoardThird::ShowFailPanelProgress() {
+    GameObject* parent = failPanelTilesParent.get();
+    Text* sentence = failProgressText.get();
+    if (!parent || failPanelTileTemplate.empty() || !sentence) return;
+    const auto& old = parent->children();
+    for (size_t i = old.size(); i-- > 0;)
+        if (old[i]->IsAlive()) Destroy(old[i].get());
+
+    const int n = static_cast<int>(word.size());
+    std::vector<bool> found(n, false);
+    for (auto& ref : rows) {
+        const Row* row = ref.get();
+        if (!row) continue;
+        for (int p = 0; p < std::min(row->size(), n); ++p) {
+            const Tile* t = row->TileAt(p);
+            if (t && t->state == correctState && Lower(std::string(1, t->letter)) == Lower(std::string(1, word[p])))
+                found[p] = true;
+        }
+    }
+
+    int count = 0;
+    for (int p = 0; p < n; ++p) {
+        GameObject* copy = engine().Instantiate(failPanelTileTemplate, parent);
+        if (!copy) continue;
+        auto* label = copy->GetComponentInChildren<RichText>(true);
+        auto* image = copy->GetComponent<Image>();
+        if (found[p]) {
+            ++count;
+            if (label) {
+                label->text = Upper(std::string(1, word[p]));
+                label->color = correctState ? correctState->textColor : Color::White();
+            }
+            if (image && correctState) image->color = correctState->keyBoardColor;
+        } else {
+            if (label) label->text.clear();
+            if (image) image->color = kNotFound;
+        }
+        RectTransform* tr = copy->transform();
+        tr->localScale = Vec3(0);
+        Sequence()
+            .AppendInterval(p * kFailTileDelay)
+            .Append(ScaleTo(tr, 1.0f, kFailTileSeconds).SetEase(Ease::OutBack))
+            .SetUpdate(true);
+    }
+    sentence->text = fmt::format("You found {0}/{1} letters!", count, n);
+}
+
+void BoardThird::OnReviveButtonPressed() {
+    engine().log().Info("🎬 Revive pressed - playing ad");
+    AdsManager* ads = AdsManager::instance.get();
+    if (!ads) return;
+    if (Button* b = reviveButton.get()) b->interactable = false;
+    Ref<BoardThird> self = this;
+    ads->ShowRewardedAd([self] {
+        if (BoardThird* b = self.get()) b->ReloadSceneForRevive();
+    });
+}
+
+void BoardThird::ReloadSceneForRevive() {
+    if (GameObject* p = failPanel.get()) p->SetActive(false);
+    hasFailed = false;
+    SetEnabled(true);
+    ClearBoard();
+    if (!rows.empty())
+        if (Row* first = rows[0].get())
+            if (Tile* t = first->TileAt(0)) t->SetState(availableForInputState);
+    if (GameObject* s = submitButton.get()) {
+        s->SetActive(true);
+        SetSubmitInteractable(true);
+    }
+}
+
+// ---- boosters ----
+
+void BoardThird::OnLetterRevealed(char letter, int position) {
+    // Here a revealed letter shows as found at once, on its tile and on its key.
+    Row* row = ActiveRow();
+    Tile* t = row ? row->TileAt(position) : nullptr;
+    if (!t) return;
+    t->SetState(correctState);
+    UpdateKeyboardState(letter, correctState);
+}
+
+// ---- panels and leaving ----
+
+void BoardThird::OpenPanel(GameObject* panel) {
+    if (panel) panel->SetActive(true);
+    if (CanvasGroup* g = blureEffect.get()) {
+        KillTweensOf(g);
+        g->alpha = alphaValue;
+        g->interactable = false;
+    }
+}
+
+void BoardThird::ClosePanel(GameObject* panel) {
+    if (panel) panel->SetActive(false);
+    if (CanvasGroup* g = blureEffect.get()) {
+        KillTweensOf(g);
+        g->alpha = 1;
+        g->interactable = true;
+    }
+}
+
+void BoardThird::showinstruction() { OpenPanel(instructionPanel.get()); }
+void BoardThird::hindinstruction() { ClosePanel(instructionPanel.get()); }
+void BoardThird::showhint() { OpenPanel(hintPanel.get()); }
+void BoardThird::Hidehint() { ClosePanel(hintPanel.get()); }
+
+void BoardThird::backtodateselection() {
+    engine().LoadScene(Menu);
+    if (AdsManager* ads = AdsManager::instance.get()) ads->HideMRec();
+}
+
+void BoardThird::ShowMrecBanner() {
+    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowMRec();
+}
+
+void BoardThird::DumpFields(nlohmann::json& out) const {
+    out["word"] = word;
+    out["rowIndex"] = rowIndex;
+    out["columnIndex"] = columnIndex;
+    out["rows"] = rows.size();
+    out["hasFailed"] = hasFailed;
+    out["enabled"] = enabled();
+    out["revealing"] = revealing();
+}
+
+}  // namespace glimra

@@ -1,0 +1,109 @@
+#pragma once
+// The level board: a random five-letter word on a fixed grid of rows. A win shows the win panel and an MREC and
+// moves the level on; a last row without a win shows the fail panel with the letters found and offers one revive
+// per visit through a rewarded ad. A win pays no coins.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/keyboard.h"
+#include "core/word_board.h"
+#include "core/word_lists.h"
+
+namespace glimra {
+
+/// Splits a word list at every line feed and at every carriage return, each on its own, dropping empty entries.
+WordList SplitLevelWordList(std::string_view text);
+
+class BoardThird : public WordBoard {
+public:
+    /// The live level board; set when a board is created and no live one is registered.
+    static Ref<BoardThird> instance;
+
+    /// The hidden words ("official_glimra_common") and the accepted guesses ("official_glimra_all").
+    WordList solutions, validWords;
+
+    /// The win panel.
+    Ref<GameObject> completeImage;
+    /// Shown when a win fills the progress bar; hidden when a new word starts.
+    Ref<GameObject> RewardImage;
+    Ref<GameObject> failImage;
+    /// The answer label: "Actual Word  " and the hidden word.
+    Ref<Text> actualWord;
+    Ref<Text> levelNo;
+    /// The progress bar towards the next reward (fill amount 0..1).
+    Ref<Image> fillImage;
+    Ref<GameObject> instructionPanel, hintPanel;
+    /// The scene `backtodateselection` loads.
+    std::string Menu = "MainMenu";
+    /// The dimming group, and its alpha (0..1) while a panel is open.
+    Ref<CanvasGroup> blureEffect;
+    float alphaValue = 0.35f;
+
+    /// The fail panel: one small tile per letter of the word, made from a registered template (an image on
+    /// itself and an advanced label among its children), and the found-letters sentence.
+    Ref<GameObject> failPanelTilesParent;
+    std::string failPanelTileTemplate;
+    Ref<Text> failProgressText;
+    /// The revive button; its press is bound at start-up.
+    Ref<Button> reviveButton;
+    Ref<GameObject> failPanel;
+    /// True from a failure until a revive or a new word.
+    bool hasFailed = false;
+    /// Shown when a new word starts, hidden on a win.
+    std::vector<Ref<GameObject>> buttonsToHide;
+
+    /// Reads both word lists; a missing list of hidden words logs "Failed to load word list".
+    void LoadData();
+    /// A uniformly random hidden word, lower-cased and trimmed; unchanged when no list is loaded.
+    void SetRandomWord();
+    /// A new word from row 0: panels hidden, keys white, `buttonsToHide` shown.
+    void NewGame();
+    /// Every tile of every row empty; input back to row 0.
+    void ClearBoard();
+    /// Every key image white, every advanced key label black, every key at scale 1.
+    void ResetKeyboardState();
+
+    /// Ends the word: the fail panel with the letters found and the revive button. A second call before a
+    /// revive or a new word does nothing.
+    void FailGame() override;
+    /// Fills the fail panel with one tile per letter of the word, the found ones coloured, popping in 0.03 s
+    /// apart on unscaled time, and the found-letters sentence.
+    void ShowFailPanelProgress();
+    /// Asks for a rewarded ad whose reward revives the word; the revive button then stays unusable.
+    void OnReviveButtonPressed();
+    /// The reward of the revive: the same word again from an empty grid; keys and boosters stay.
+    void ReloadSceneForRevive();
+
+    void showinstruction();
+    void hindinstruction();
+    void showhint();
+    void Hidehint();
+    /// Loads the `Menu` scene and hides the MREC.
+    void backtodateselection();
+    void ShowMrecBanner();
+
+    const char* TypeName() const override { return "BoardThird"; }
+    void DumpFields(nlohmann::json& out) const override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    bool IsValidWord(const std::string& guess) override;
+    std::vector<Ref<Button>> LetterButtons() const override;
+    void OnWin() override;
+    bool AcceptsEnter(const Row& row) override;
+    void OnLetterRevealed(char letter, int position) override;
+
+private:
+    void ShowLevel();
+    /// The level moves on: "LevelCurrent" + 1, the bar a fifth fuller; a full bar grants a reveal booster.
+    void AdvanceLevel();
+    void OpenPanel(GameObject* panel);
+    void ClosePanel(GameObject* panel);
+};
+
+}  // namespace glimra

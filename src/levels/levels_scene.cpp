@@ -1,0 +1,444 @@
+#include "levels/levels_scene.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "core/keyboard.h"
+#include "core/tile.h"
+#include "levels/board_third.h"
+#include "platform/engine.h"
+#include "platform/widgets.h"
+
+namespace glimra {
+
+namespace {
+
+// ---- palette (the daily board's, so the modes look like one game) ----
+
+constexpr Color kInk = Color::Hex(0x1F2430);
+constexpr Color kMutedInk = Color::Hex(0x5C6473);
+constexpr Color kSkyTop = Color::Hex(0xF3F5FB);
+constexpr Color kSkyBottom = Color::Hex(0xD9E1F0);
+constexpr Color kSurface = Color::Hex(0xFFFFFF);
+constexpr Color kSoftSurface = Color::Hex(0xEDF0F6);
+constexpr Color kAccent = Color::Hex(0x4C6EF5);
+constexpr Color kCoinGold = Color::Hex(0xF0B429);
+constexpr Color kRemoveRed = Color::Hex(0xE0605A);
+constexpr Color kPill = Color::Hex(0x262B36);
+constexpr Color kCorrect = Color::Hex(0x2A8F4C);
+constexpr Color kWrongSpot = Color::Hex(0xF2C037);
+constexpr Color kIncorrect = Color::Hex(0x4A4F59);
+constexpr Color kWrongSpotKey = Color::Hex(0xE2A62A);
+constexpr Color kEmptyOutline = Color::Hex(0xB4BBC8);
+constexpr Color kOccupiedOutline = Color::Hex(0x7D8596);
+
+// ---- measures (canvas units) ----
+
+constexpr int kTilesPerRow = 5;
+constexpr float kTileSize = 140;
+constexpr float kTileGap = 10;
+constexpr float kRowWidth = kTilesPerRow * kTileSize + (kTilesPerRow - 1) * kTileGap;
+// Six rows: six guesses per word.
+constexpr int kRows = 6;
+constexpr float kGridHeight = kRows * kTileSize + (kRows - 1) * kTileGap;
+constexpr float kGridTopInset = 370;  // from the top of the canvas
+constexpr float kFailTileSize = 120;
+
+constexpr float kKeyWidth = 94;
+constexpr float kWideKeyWidth = 146;
+constexpr float kKeyHeight = 136;
+constexpr float kKeyGap = 10;
+constexpr float kKeyRowGap = 14;
+constexpr float kKeyboardHeight = 3 * kKeyHeight + 2 * kKeyRowGap;
+constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
+
+constexpr const char* kKeyRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+
+// ---- building blocks ----
+
+std::string UpperLetter(char c) { return std::string(1, static_cast<char>(c - 'a' + 'A')); }
+
+GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0}) {
+    GameObject* o = parent->CreateChild(std::move(name));
+    o->transform()->Place(anchor, size, offset);
+    return o;
+}
+
+GameObject* Stretched(GameObject* parent, std::string name) {
+    GameObject* o = parent->CreateChild(std::move(name));
+    o->transform()->Stretch();
+    return o;
+}
+
+// Only buttons and cards take pointer hits; decoration lets them through to what lies below.
+Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool catchesHits = false) {
+    auto* image = obj->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->raycastTarget = catchesHits;
+    return image;
+}
+
+template <class L>
+L* AddLabel(GameObject* obj, std::string text, float fontSize, Color color, bool bold,
+            TextAlign align = TextAlign::Center) {
+    auto* label = obj->AddComponent<L>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->color = color;
+    label->bold = bold;
+    label->align = align;
+    return label;
+}
+
+Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Color color, bool bold,
+                   TextAlign align = TextAlign::Center) {
+    return AddLabel<Text>(Stretched(parent, std::move(name)), std::move(text), fontSize, color, bold, align);
+}
+
+GameObject* AddIcon(GameObject* parent, std::string name, const char* icon, Vec2 anchor, Vec2 size, Vec2 offset,
+                    Color color) {
+    GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
+    auto sprite = MakeRoundedRect(o->name, 0);
+    sprite->icon = icon;
+    AddImage(o, sprite, color);
+    return o;
+}
+
+std::shared_ptr<Sprite> Rounded(const std::string& name, float radius, const char* icon = "") {
+    auto s = MakeRoundedRect(name, radius);
+    s->icon = icon;
+    return s;
+}
+
+std::shared_ptr<Sprite> Round(const std::string& name, const char* icon = "") {
+    auto s = MakeCircle(name);
+    s->icon = icon;
+    return s;
+}
+
+Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color) {
+    AddImage(obj, std::move(sprite), color, true);
+    return obj->AddComponent<Button>();
+}
+
+// Clicks call `operation` on `target` for as long as it lives.
+template <class T, class Owner>
+void Wire(Button* button, T* target, void (Owner::*operation)()) {
+    button->onClick.AddListener([ref = Ref<T>(target), operation] {
+        if (T* t = ref.get()) (t->*operation)();
+    });
+}
+
+GameObject* AddCard(GameObject* parent, std::string name, Vec2 size) {
+    GameObject* card = Placed(parent, std::move(name), {0.5f, 0.5f}, size);
+    AddImage(card, Rounded(card->name, 48), kSurface, true);  // swallows presses that miss its buttons
+    card->SetActive(false);
+    return card;
+}
+
+void AddCardTitle(GameObject* card, std::string name, std::string text) {
+    GameObject* title = Placed(card, std::move(name), {0.5f, 1}, {card->transform()->sizeDelta.x - 240, 100}, {0, -40});
+    AddLabel<Text>(title, std::move(text), 64, kInk, true);
+}
+
+Button* AddCloseButton(GameObject* card, std::string name) {
+    GameObject* o = Placed(card, std::move(name), {1, 1}, {88, 88}, {-28, -28});
+    return AddButton(o, Round(o->name, "close"), kSoftSurface);
+}
+
+Button* AddCaptionButton(GameObject* parent, std::string name, std::string caption, Vec2 anchor, Vec2 size, Vec2 offset,
+                         Color color = kAccent) {
+    GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
+    Button* b = AddButton(o, Rounded(o->name, size.y / 2), color);
+    AddTextChild(o, "Label", std::move(caption), 46, Color::White(), true);
+    return b;
+}
+
+Button* AddBooster(GameObject* parent, std::string name, const char* icon, Color iconColor, Vec2 offset,
+                   std::string countName, Text** countLabel) {
+    GameObject* o = Placed(parent, std::move(name), {1, 0}, {190, 88}, offset);
+    Button* b = AddButton(o, Rounded(o->name, 44), kSurface);
+    AddIcon(o, "Icon", icon, {0, 0.5f}, {64, 64}, {24, 0}, iconColor);
+    GameObject* count = Placed(o, std::move(countName), {1, 0.5f}, {96, 72}, {-14, 0});
+    *countLabel = AddLabel<Text>(count, "0", 44, kInk, true);
+    return b;
+}
+
+// ---- the looks ----
+
+std::shared_ptr<Tile::State> MakeLook(const char* field, float outlineWidth, Color fill, Color text, Color key) {
+    auto s = std::make_shared<Tile::State>();
+    s->name = field;
+    s->sprite = MakeRoundedRect(field, 16, outlineWidth, fill);
+    s->textColor = text;
+    s->keyBoardColor = key;
+    return s;
+}
+
+// ---- parts of the scene ----
+
+void BuildBackground(GameObject* canvas) {
+    GameObject* bg = Stretched(canvas, "Background");
+    Image* image = AddImage(bg, nullptr, Color::White());
+    if (auto m = FindShaderMaterial("UI/Default")) {
+        m->SetColor("_GradientTop", kSkyTop);
+        m->SetColor("_GradientBottom", kSkyBottom);
+        m->SetColor("_Color", Color::White());
+        image->material = m;
+    } else {
+        image->color = kSkyTop;
+    }
+}
+
+void BuildTopBar(GameObject* content, BoardThird* board) {
+    GameObject* bar = Placed(content, "TopBar", {0.5f, 1}, {1080, 230}, {0, -30});
+
+    GameObject* back = Placed(bar, "backtodateselection", {0, 1}, {100, 100}, {40, -10});
+    Wire(AddButton(back, Round(back->name, "back"), kSurface), board, &BoardThird::backtodateselection);
+    board->buttonsToHide.emplace_back(back);
+
+    AddLabel<Text>(Placed(bar, "Title", {0.5f, 1}, {520, 100}, {0, -10}), "Levels", 56, kInk, true);
+
+    GameObject* coins = Placed(bar, "Coins", {1, 1}, {230, 84}, {-40, -18});
+    AddImage(coins, Rounded("Coins", 42), kSurface);
+    AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {16, 0}, kCoinGold);
+    board->UserMoney = AddLabel<Text>(Placed(coins, "UserMoney", {1, 0.5f}, {140, 72}, {-18, 0}), "0", 44, kInk, true,
+                                      TextAlign::Right);
+
+    GameObject* help = Placed(bar, "showinstruction", {0, 0}, {88, 88}, {40, 4});
+    Wire(AddButton(help, Round(help->name), kSurface), board, &BoardThird::showinstruction);
+    AddTextChild(help, "Label", "?", 50, kInk, true);
+
+    GameObject* hint = Placed(bar, "showhint", {0, 0}, {88, 88}, {148, 4});
+    Wire(AddButton(hint, Round(hint->name), kSurface), board, &BoardThird::showhint);
+    AddTextChild(hint, "Label", "i", 50, kInk, true);
+
+    Text* boosterCount = nullptr;
+    Button* reveal = AddBooster(bar, "showLetter", "bulb", kCoinGold, {-250, 4}, "Booster", &boosterCount);
+    Wire(reveal, board, &WordBoard::searchLetter);
+    board->showLetter = reveal;
+    board->Booster = boosterCount;
+    board->buttonsToHide.emplace_back(reveal->gameObject());
+    Text* boomCount = nullptr;
+    Button* remove = AddBooster(bar, "NotInword", "close", kRemoveRed, {-40, 4}, "Boom", &boomCount);
+    Wire(remove, board, &WordBoard::NotInword);
+    board->Boom = boomCount;
+    board->buttonsToHide.emplace_back(remove->gameObject());
+}
+
+// The level and its bar sit between the top bar and the grid.
+void BuildLevelBar(GameObject* content, BoardThird* board) {
+    GameObject* level = Placed(content, "Level", {0.5f, 1}, {760, 70}, {0, -280});
+    AddLabel<Text>(Placed(level, "LevelCaption", {0, 0.5f}, {130, 60}, {0, 0}), "LEVEL", 34, kMutedInk, true,
+                   TextAlign::Left);
+    board->levelNo =
+        AddLabel<Text>(Placed(level, "levelNo", {0, 0.5f}, {90, 60}, {130, 0}), "1", 46, kInk, true, TextAlign::Left);
+    GameObject* track = Placed(level, "ProgressBar", {1, 0.5f}, {500, 36}, {-20, 0});
+    AddImage(track, Rounded("ProgressBar", 18), kSoftSurface);
+    GameObject* fill = Stretched(track, "fillImage");
+    Image* fillImage = AddImage(fill, Rounded("fillImage", 18), kCorrect);
+    fillImage->fillAmount = 0;
+    board->fillImage = fillImage;
+}
+
+GameObject* BuildRow(GameObject* parent, int index, float top, const std::shared_ptr<Sprite>& emptySprite) {
+    GameObject* row = Placed(parent, "Row_" + std::to_string(index), {0.5f, 1}, {kRowWidth, kTileSize}, {0, -top});
+    row->transform()->pivot = {0.5f, 1};
+    row->AddComponent<LineLayout>()->spacing = kTileGap;
+    row->AddComponent<Row>();
+    for (int t = 0; t < kTilesPerRow; ++t) {
+        GameObject* tile = row->CreateChild("Tile_" + std::to_string(t));
+        tile->transform()->sizeDelta = {kTileSize, kTileSize};
+        AddImage(tile, emptySprite, Color::White());
+        AddTextChild(tile, "Letter", "", 80, kInk, true)->allCaps = true;
+        tile->AddComponent<Tile>();
+    }
+    return row;
+}
+
+void BuildGrid(BoardThird* board) {
+    board->emptyState = MakeLook("emptyState", 4, kEmptyOutline, kInk, kSurface);
+    board->occupiedState = MakeLook("occupiedState", 5, kOccupiedOutline, kInk, Color::Hex(0xE4E8EF));
+    board->correctState = MakeLook("correctState", 0, kCorrect, Color::White(), kCorrect);
+    board->wrongSpotState = MakeLook("wrongSpotState", 0, kWrongSpot, kInk, kWrongSpotKey);
+    board->incorrectState = MakeLook("incorrectState", 0, kIncorrect, Color::White(), kIncorrect);
+    board->availableForInputState = MakeLook("availableForInputState", 6, kAccent, kInk, Color::Hex(0xDCE3FD));
+    for (int r = 0; r < kRows; ++r)
+        BuildRow(board->gameObject(), r, r * (kTileSize + kTileGap), board->emptyState->sprite);
+}
+
+void BuildKeyboard(GameObject* content, BoardThird* board) {
+    GameObject* kbObj = Placed(content, "Keyboard", {0.5f, 0}, {1080, kKeyboardHeight}, {0, kKeyboardBottom});
+    auto* lines = kbObj->AddComponent<LineLayout>();
+    lines->vertical = true;
+    lines->spacing = kKeyRowGap;
+    auto* keyboard = kbObj->AddComponent<Keyboardthird>();
+    keyboard->board = board;
+
+    auto keySprite = MakeRoundedRect("Key", 16);
+    GameObject* rows[3];
+    for (int r = 0; r < 3; ++r) {
+        rows[r] = kbObj->CreateChild("KeyRow_" + std::to_string(r));
+        rows[r]->transform()->sizeDelta = {1080, kKeyHeight};
+        rows[r]->AddComponent<LineLayout>()->spacing = kKeyGap;
+    }
+
+    GameObject* erase = rows[2]->CreateChild("HandleBackspace");
+    erase->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
+    Wire(AddButton(erase, Rounded("HandleBackspace", 16, "erase"), kSurface), keyboard,
+         &Keyboardthird::HandleBackspace);
+
+    for (int r = 0; r < 3; ++r) {
+        for (const char* c = kKeyRows[r]; *c; ++c) {
+            GameObject* key = rows[r]->CreateChild("Key_" + UpperLetter(*c));
+            key->transform()->sizeDelta = {kKeyWidth, kKeyHeight};
+            Button* b = AddButton(key, keySprite, kSurface);
+            // Boosters paint only keys whose label is the advanced kind.
+            AddLabel<RichText>(Stretched(key, "Label"), UpperLetter(*c), 52, kInk, true);
+            keyboard->letterButtons.emplace_back(b);
+        }
+    }
+
+    GameObject* enter = rows[2]->CreateChild("submitButton");
+    enter->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
+    Wire(AddButton(enter, Rounded("submitButton", 16), kAccent), keyboard, &Keyboardthird::HandleEnter);
+    AddTextChild(enter, "Label", "ENTER", 36, Color::White(), true);
+    board->submitButton = enter;
+}
+
+void BuildMessages(GameObject* content, BoardThird* board) {
+    // The answer, for testing; the player never sees it.
+    GameObject* answer = Placed(content, "actualWord", {0.5f, 0}, {900, 48}, {0, 656});
+    board->actualWord = AddLabel<Text>(answer, "", 34, kMutedInk, true);
+    answer->SetActive(false);
+
+    GameObject* invalid = Placed(content, "invalidWordText", {0.5f, 1}, {560, 84}, {0, -360});
+    AddImage(invalid, Rounded("invalidWordText", 42), kPill);
+    AddTextChild(invalid, "Label", "Not in word list", 40, Color::White(), true);
+    invalid->SetActive(false);
+    board->invalidWordText = invalid;
+}
+
+void AddLegendLine(GameObject* card, int index, char letter, Color fill, Color ink, const char* meaning) {
+    GameObject* line = Placed(card, "Legend_" + std::to_string(index), {0, 1}, {840, 120}, {40, -300 - 140.0f * index});
+    GameObject* sample = Placed(line, "Sample", {0, 0.5f}, {110, 110});
+    AddImage(sample, Rounded("Sample", 14), fill);
+    AddTextChild(sample, "Letter", std::string(1, letter), 64, ink, true);
+    AddLabel<Text>(Placed(line, "Meaning", {1, 0.5f}, {700, 110}), meaning, 40, kInk, false, TextAlign::Left);
+}
+
+void BuildInstructionPanel(GameObject* canvas, BoardThird* board) {
+    GameObject* card = AddCard(canvas, "instructionPanel", {920, 930});
+    AddCardTitle(card, "Title", "How to play");
+    AddLabel<Text>(Placed(card, "Intro", {0.5f, 1}, {840, 130}, {0, -150}), "Guess the five-letter word\nin six tries.",
+                   40, kInk, false);
+    AddLegendLine(card, 0, 'w', kCorrect, Color::White(), "Green: right letter, right place");
+    AddLegendLine(card, 1, 'o', kWrongSpot, kInk, "Amber: in the word, elsewhere");
+    AddLegendLine(card, 2, 'r', kIncorrect, Color::White(), "Grey: not in the word");
+    AddLabel<Text>(Placed(card, "Levels", {0.5f, 0}, {840, 130}, {0, 44}),
+                   "Every word found is a level up;\nfive fill the bar for a free hint.", 40, kMutedInk, false);
+    Wire(AddCloseButton(card, "hindinstruction"), board, &BoardThird::hindinstruction);
+    board->instructionPanel = card;
+}
+
+void AddBoosterLine(GameObject* card, int index, const char* icon, Color iconColor, const char* what) {
+    GameObject* line =
+        Placed(card, "Booster_" + std::to_string(index), {0, 1}, {840, 130}, {40, -250 - 160.0f * index});
+    GameObject* well = Placed(line, "Icon", {0, 0.5f}, {120, 120});
+    AddImage(well, Rounded("Icon", 28), kSoftSurface);
+    AddIcon(well, "Glyph", icon, {0.5f, 0.5f}, {84, 84}, {0, 0}, iconColor);
+    AddLabel<Text>(Placed(line, "Text", {1, 0.5f}, {690, 130}), what, 40, kInk, false, TextAlign::Left);
+}
+
+void BuildHintPanel(GameObject* canvas, BoardThird* board) {
+    GameObject* card = AddCard(canvas, "hintPanel", {920, 600});
+    AddCardTitle(card, "Title", "Hint");
+    AddLabel<Text>(Placed(card, "Intro", {0.5f, 1}, {840, 70}, {0, -150}), "Stuck? Spend coins on a booster.", 40,
+                   kMutedInk, false);
+    AddBoosterLine(card, 0, "bulb", kCoinGold, "Reveal a letter\n70 coins");
+    AddBoosterLine(card, 1, "close", kRemoveRed, "Remove three letters\n50 coins");
+    Wire(AddCloseButton(card, "Hidehint"), board, &BoardThird::Hidehint);
+    board->hintPanel = card;
+}
+
+void BuildWinPanel(GameObject* canvas, BoardThird* board) {
+    GameObject* card = AddCard(canvas, "completeImage", {920, 760});
+    AddCardTitle(card, "completeTitle", "Level complete!");
+    AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {840, 60}, {0, -170}), "On to the next word", 40, kMutedInk,
+                   false);
+    GameObject* reward = Placed(card, "RewardImage", {0.5f, 1}, {520, 110}, {0, -260});
+    AddImage(reward, Rounded("RewardImage", 55), kSoftSurface);
+    AddIcon(reward, "BulbIcon", "bulb", {0, 0.5f}, {76, 76}, {24, 0}, kCoinGold);
+    AddLabel<Text>(Placed(reward, "RewardText", {1, 0.5f}, {400, 80}, {-24, 0}), "Bar full: +1 hint", 44, kInk, true,
+                   TextAlign::Right);
+    reward->SetActive(false);
+    board->RewardImage = reward;
+    Wire(AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 60}, kIncorrect), board,
+         &BoardThird::backtodateselection);
+    Wire(AddCaptionButton(card, "NewGame", "Next level", {0.5f, 0}, {560, 120}, {0, 200}, kCorrect), board,
+         &BoardThird::NewGame);
+    board->completeImage = card;
+}
+
+GameObject* BuildFailTile(GameObject* parent) {
+    GameObject* tile = parent->CreateChild("FailTile");
+    tile->transform()->sizeDelta = {kFailTileSize, kFailTileSize};
+    AddImage(tile, Rounded("FailTile", 14), kSoftSurface);
+    AddLabel<RichText>(Stretched(tile, "Letter"), "", 60, Color::White(), true);
+    return tile;
+}
+
+void BuildFailPanel(GameObject* canvas, BoardThird* board) {
+    GameObject* card = AddCard(canvas, "failPanel", {920, 900});
+    AddCardTitle(card, "failTitle", "Out of tries");
+    GameObject* tiles =
+        Placed(card, "failPanelTilesParent", {0.5f, 1}, {5 * kFailTileSize + 4 * 16, kFailTileSize}, {0, -190});
+    tiles->AddComponent<LineLayout>()->spacing = 16;
+    board->failPanelTilesParent = tiles;
+    engine().RegisterTemplate(kLevelFailTileTemplate, BuildFailTile);
+    board->failPanelTileTemplate = kLevelFailTileTemplate;
+    board->failProgressText =
+        AddLabel<Text>(Placed(card, "failProgressText", {0.5f, 1}, {840, 70}, {0, -340}), "", 44, kInk, true);
+
+    Button* revive = AddCaptionButton(card, "reviveButton", "Try again", {0.5f, 0}, {560, 120}, {0, 340}, kAccent);
+    AddIcon(revive->gameObject(), "VideoIcon", "video", {0, 0.5f}, {64, 64}, {30, 0}, Color::White());
+    board->reviveButton = revive;
+    Wire(AddCaptionButton(card, "NewGame", "New word", {0.5f, 0}, {560, 120}, {0, 200}, kCorrect), board,
+         &BoardThird::NewGame);
+    Wire(AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 60}, kIncorrect), board,
+         &BoardThird::backtodateselection);
+    board->failPanel = card;
+}
+
+}  // namespace
+
+void BuildLevelsScene(GameObject* root) {
+    GameObject* canvas = Stretched(root, "LevelsCanvas");
+    BuildBackground(canvas);
+
+    // Everything the panels dim and block: top bar, grid, keyboard and their messages.
+    GameObject* content = Stretched(canvas, "blureEffect");
+    auto* dimming = content->AddComponent<CanvasGroup>();
+
+    GameObject* boardObj = Placed(content, "Board", {0.5f, 1}, {kRowWidth, kGridHeight}, {0, -kGridTopInset});
+    auto* board = boardObj->AddComponent<BoardThird>();
+    board->Menu = "MainMenu";
+    board->blureEffect = dimming;
+    board->alphaValue = 0.35f;
+
+    BuildGrid(board);
+    BuildTopBar(content, board);
+    BuildLevelBar(content, board);
+    BuildKeyboard(content, board);
+    BuildMessages(content, board);
+
+    // Drawn above the dimming group, so they stay bright while the game behind them fades.
+    BuildInstructionPanel(canvas, board);
+    BuildHintPanel(canvas, board);
+    BuildWinPanel(canvas, board);
+    BuildFailPanel(canvas, board);
+}
+
+}  // namespace glimra

@@ -1,0 +1,18 @@
+#pragma once
+// The level mode's scene: six rows of five tiles, the keyboard, the level and its progress bar, coins and
+// boosters, the win panel with the next level, the fail panel with the letters found and the revive, the
+// instruction and hint panels and the way back to the menu.
+
+namespace glimra {
+
+class GameObject;
+
+/// The scene's name, as the menu opens it.
+inline constexpr const char* kLevelsSceneName = "Levels";
+/// The template of one small letter tile of the fail panel (registered by BuildLevelsScene).
+inline constexpr const char* kLevelFailTileTemplate = "LevelFailTile";
+
+/// Builds the level scene under `root` and registers its fail-panel tile template with the engine.
+void BuildLevelsScene(GameObject* root);
+
+}  // namespace glimra

@@ -1,0 +1,423 @@
+// The level board on its own scene: the win and the level progression, the loss with its fail panel, the revive,
+// entry, the reveal booster and the word lists, on the deterministic clock.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ads/ads_manager.h"
+#include "core/keyboard.h"
+#include "levels/board_third.h"
+#include "levels/levels_scene.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/widgets.h"
+
+using namespace glimra;
+
+namespace {
+
+class Levels : public ::testing::Test {
+protected:
+    void WriteList(const std::string& name, const std::string& text) {
+        std::ofstream(resDir / (name + ".txt"), std::ios::binary) << text;
+    }
+
+    void SetUp() override {
+        resDir = std::filesystem::path(::testing::TempDir()) /
+                 ("glimra_levels_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(resDir);
+        std::filesystem::create_directories(resDir);
+        // One hidden word, so every game plays "crane".
+        WriteList("official_glimra_common", "crane\n");
+        WriteList("official_glimra_all", "crane\nbrick\nfudge\nmoist\nplumb\nlemon\n");
+        engine = std::make_unique<Engine>();
+        engine->SetResources(std::make_unique<Resources>(resDir.string()));
+        GameObject* ads = engine->persistentRoot()->CreateChild("AdsManager");
+        ads->AddComponent<AdsManager>();
+        engine->Awaken(ads);
+    }
+
+    void TearDown() override {
+        engine.reset();
+        std::filesystem::remove_all(resDir);
+    }
+
+    void Open() {
+        engine->RegisterScene(kLevelsSceneName, BuildLevelsScene);
+        engine->LoadScene(kLevelsSceneName);
+        engine->Frame();
+        engine->Frame();
+    }
+
+    BoardThird* board() const { return BoardThird::instance.get(); }
+    Keyboardthird* keyboard() const { return Keyboardthird::instance.get(); }
+    Button* KeyButton(char c) const {
+        for (auto& k : keyboard()->letterButtons)
+            if (k->gameObject()->name == std::string("Key_") + static_cast<char>(c - 'a' + 'A')) return k.get();
+        return nullptr;
+    }
+    Image* KeyImage(char c) const { return KeyButton(c)->gameObject()->GetComponent<Image>(); }
+    Tile* TileAt(int row, int col) const { return board()->rows[row]->TileAt(col); }
+
+    void Type(const std::string& letters) {
+        for (char c : letters) KeyButton(c)->onClick.Invoke();
+    }
+    void Enter() { keyboard()->HandleEnter(); }
+    /// A guess typed on screen and submitted, with its reveal played out.
+    void Guess(const std::string& letters) {
+        Type(letters);
+        Enter();
+        engine->RunSeconds(1.1);
+    }
+    /// Guesses `letters` and returns once the reveal has ended the word (the board disabled).
+    void FinalGuess(const std::string& letters) {
+        Type(letters);
+        Enter();
+        for (int i = 0; i < 300 && board()->enabled(); ++i) engine->Frame();
+        ASSERT_FALSE(board()->enabled());
+    }
+    /// Six rows without a win: the second letter found in the first row, the fifth in the second.
+    void LoseWithSecondAndFifthFound() {
+        for (const char* g : {"brick", "fudge", "moist", "plumb", "moist"}) Guess(g);
+        FinalGuess("plumb");
+    }
+    int Pref(const char* key, int def = 0) const { return engine->prefs().GetInt(key, def); }
+    bool Logged(const std::string& part, LogLevel level = LogLevel::Info) const {
+        return engine->logCapture()->HasContaining(level, part);
+    }
+    std::vector<GameObject*> FailTiles() const {
+        std::vector<GameObject*> out;
+        for (auto& c : board()->failPanelTilesParent->children())
+            if (c->IsAlive()) out.push_back(c.get());
+        return out;
+    }
+
+    std::filesystem::path resDir;
+    std::unique_ptr<Engine> engine;
+};
+
+// ---- start-up ----
+
+TEST_F(Levels, StartUpShowsTheStoredLevelAndBar) {
+    struct Case {
+        bool stored;
+        int level;
+        float fill;
+        const char* label;
+        float shownFill;
+    };
+    for (const Case& c : {Case{false, 0, 0, "1", 0}, Case{true, 7, 0.4f, "7", 0.4f}}) {
+        SCOPED_TRACE(c.label);
+        TearDown();
+        SetUp();
+        if (c.stored) {
+            engine->prefs().SetInt("LevelCurrent", c.level);
+            engine->prefs().SetFloat("FillAmount", c.fill);
+        }
+        Open();
+        EXPECT_EQ(board()->levelNo->text, c.label);
+        EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, c.shownFill);
+        EXPECT_EQ(Pref("FixedCoins"), 1);
+        EXPECT_EQ(board()->word, "crane");
+        EXPECT_EQ(board()->actualWord->text, "Actual Word  CRANE");
+        EXPECT_EQ(board()->rows.size(), 6u);
+        EXPECT_FALSE(board()->reviveButton->gameObject()->activeSelf());
+        EXPECT_FALSE(board()->failPanel->activeSelf());
+        EXPECT_EQ(TileAt(0, 0)->state, board()->availableForInputState);
+        EXPECT_TRUE(AdsManager::instance->isBannerShowing);
+    }
+}
+
+// ---- the win and the progression ----
+
+TEST_F(Levels, AWinOnTheThirdRowShowsThePanelAtOnceAndPaysNoCoins) {
+    engine->prefs().SetInt("TotalCoins", 30);
+    Open();
+    Guess("moist");
+    Guess("plumb");
+    FinalGuess("crane");
+    EXPECT_TRUE(board()->completeImage->activeSelf()) << "the panel shows as the reveal ends";
+    EXPECT_TRUE(Logged("You won!"));
+    EXPECT_TRUE(AdsManager::instance->isMRecShowing);
+    ASSERT_FALSE(board()->buttonsToHide.empty());
+    for (auto& b : board()->buttonsToHide) {
+        EXPECT_FALSE(b->activeSelf()) << b->name;
+    }
+    EXPECT_EQ(Pref("TotalCoins"), 30);
+    EXPECT_FALSE(board()->failPanel->activeSelf());
+    EXPECT_EQ(KeyImage('c')->color, board()->correctState->keyBoardColor);
+}
+
+TEST_F(Levels, AWinRaisesTheLevelAndFillsTheBarByAFifth) {
+    struct Case {
+        int level;
+        float fill;
+        int nextLevel;
+        float nextFill;
+        bool reward;
+    };
+    for (const Case& c : {Case{1, 0.0f, 2, 0.2f, false}, Case{4, 0.6f, 5, 0.8f, false}, Case{9, 0.8f, 10, 0, true}}) {
+        SCOPED_TRACE(c.level);
+        TearDown();
+        SetUp();
+        engine->prefs().SetInt("LevelCurrent", c.level);
+        engine->prefs().SetFloat("FillAmount", c.fill);
+        engine->prefs().SetInt("Boster", 2);
+        Open();
+        FinalGuess("crane");
+        EXPECT_EQ(Pref("LevelCurrent"), c.nextLevel);
+        EXPECT_NEAR(engine->prefs().GetFloat("FillAmount"), c.nextFill, 1e-5);
+        EXPECT_EQ(board()->levelNo->text, std::to_string(c.nextLevel));
+        EXPECT_NEAR(board()->fillImage->fillAmount, c.nextFill, 1e-5);
+        EXPECT_EQ(board()->RewardImage->activeSelf(), c.reward);
+        EXPECT_EQ(Pref("Boster"), c.reward ? 3 : 2);
+        EXPECT_EQ(board()->Booster->text, c.reward ? "3" : "2");
+    }
+}
+
+TEST_F(Levels, FiveWinsFillTheBarOnceAndStartItAgain) {
+    Open();
+    for (int win = 1; win <= 6; ++win) {
+        SCOPED_TRACE(win);
+        FinalGuess("crane");
+        EXPECT_EQ(board()->RewardImage->activeSelf(), win == 5);
+        board()->NewGame();
+    }
+    EXPECT_EQ(Pref("LevelCurrent"), 7);
+    EXPECT_EQ(Pref("Boster"), 1);
+    EXPECT_NEAR(engine->prefs().GetFloat("FillAmount"), 0.2f, 1e-5);
+}
+
+TEST_F(Levels, TheNextLevelButtonStartsAFreshWord) {
+    Open();
+    Guess("brick");
+    FinalGuess("crane");
+    const std::string level = board()->levelNo->text;
+    engine->sceneRoot()->Find("completeImage")->Child("NewGame")->GetComponent<Button>()->onClick.Invoke();
+    engine->Frame();
+    EXPECT_FALSE(board()->completeImage->activeSelf());
+    for (auto& b : board()->buttonsToHide) {
+        EXPECT_TRUE(b->activeSelf()) << b->name;
+    }
+    for (char c : std::string("cranebik")) {
+        EXPECT_EQ(KeyImage(c)->color, Color::White()) << c;
+    }
+    EXPECT_TRUE(board()->enabled());
+    EXPECT_EQ(board()->rowIndex, 0);
+    EXPECT_EQ(TileAt(0, 0)->state, board()->availableForInputState);
+    EXPECT_EQ(TileAt(1, 0)->letter, 0);
+    EXPECT_EQ(board()->levelNo->text, level) << "a new word does not move the level";
+    // The keys take fresh marks: a wrong-spot letter of the new word shows as such, not as last word's best.
+    Guess("lemon");
+    EXPECT_EQ(KeyImage('e')->color, board()->wrongSpotState->keyBoardColor);
+}
+
+// ---- the loss and the revive ----
+
+TEST_F(Levels, ALossShowsTheLettersFoundPoppingInOneAfterAnother) {
+    Open();
+    LoseWithSecondAndFifthFound();
+    EXPECT_TRUE(Logged("Player failed."));
+    EXPECT_TRUE(board()->failPanel->activeSelf());
+    EXPECT_FALSE(board()->submitButton->activeSelf());
+    EXPECT_TRUE(board()->reviveButton->gameObject()->activeSelf());
+    EXPECT_EQ(board()->failProgressText->text, "You found 2/5 letters!");
+    std::vector<GameObject*> tiles = FailTiles();
+    ASSERT_EQ(tiles.size(), 5u);
+    const Color grey(0.2f, 0.2f, 0.2f, 0.35f);
+    for (int p = 0; p < 5; ++p) {
+        SCOPED_TRACE(p);
+        const bool found = p == 1 || p == 4;
+        auto* label = tiles[p]->GetComponentInChildren<RichText>(true);
+        EXPECT_EQ(label->text, found ? std::string(1, "CRANE"[p]) : "");
+        EXPECT_EQ(tiles[p]->GetComponent<Image>()->color, found ? board()->correctState->keyBoardColor : grey);
+        if (found) {
+            EXPECT_EQ(label->color, board()->correctState->textColor);
+        }
+    }
+    // Tile p starts p x 0.03 s after the first; each takes 0.22 s.
+    engine->RunSeconds(0.07);
+    EXPECT_GT(tiles[0]->transform()->localScale.x, 0.0f);
+    EXPECT_GT(tiles[1]->transform()->localScale.x, 0.0f);
+    EXPECT_FLOAT_EQ(tiles[4]->transform()->localScale.x, 0.0f);
+    EXPECT_LT(tiles[1]->transform()->localScale.x, tiles[0]->transform()->localScale.x);
+    engine->RunSeconds(0.5);
+    for (GameObject* t : tiles) {
+        EXPECT_FLOAT_EQ(t->transform()->localScale.x, 1.0f);
+    }
+}
+
+TEST_F(Levels, AReviveReplaysTheSameWordOncePerVisit) {
+    Open();
+    LoseWithSecondAndFifthFound();
+    const Color keyR = KeyImage('r')->color;
+    Button* revive = board()->reviveButton.get();
+    revive->onClick.Invoke();
+    EXPECT_TRUE(Logged("Revive pressed - playing ad"));
+    EXPECT_FALSE(revive->interactable);
+    EXPECT_TRUE(board()->failPanel->activeSelf()) << "no ad earned: no revive";
+
+    // The reward the ad grants.
+    board()->ReloadSceneForRevive();
+    EXPECT_FALSE(board()->failPanel->activeSelf());
+    EXPECT_TRUE(board()->enabled());
+    EXPECT_FALSE(board()->hasFailed);
+    EXPECT_EQ(board()->word, "crane");
+    EXPECT_EQ(board()->rowIndex, 0);
+    EXPECT_EQ(board()->columnIndex, 0);
+    for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 5; ++c) {
+            EXPECT_EQ(TileAt(r, c)->letter, 0);
+        }
+    }
+    EXPECT_EQ(TileAt(0, 0)->state, board()->availableForInputState);
+    EXPECT_EQ(TileAt(0, 1)->state, board()->emptyState);
+    EXPECT_EQ(KeyImage('r')->color, keyR) << "the keys keep their colours";
+    EXPECT_TRUE(board()->submitButton->activeSelf());
+
+    LoseWithSecondAndFifthFound();
+    EXPECT_TRUE(revive->gameObject()->activeSelf());
+    EXPECT_FALSE(revive->IsInteractable()) << "one revive a visit";
+}
+
+TEST_F(Levels, ASecondFailureReportIsIgnored) {
+    Open();
+    LoseWithSecondAndFifthFound();
+    board()->failPanel->SetActive(false);
+    board()->FailGame();
+    EXPECT_FALSE(board()->failPanel->activeSelf());
+}
+
+TEST_F(Levels, NoBoosterActsOrChargesAfterTheWordEnded) {
+    Open();
+    LoseWithSecondAndFifthFound();
+    engine->prefs().SetInt("TotalCoins", 200);
+    engine->prefs().SetInt("Boom", 1);
+    board()->UserMoney->text = "200";
+    board()->searchLetter();
+    board()->NotInword();
+    EXPECT_EQ(Pref("TotalCoins"), 200);
+    EXPECT_EQ(Pref("Boom"), 1);
+    EXPECT_TRUE(board()->revealedIndices.empty());
+    EXPECT_TRUE(board()->removedLettersInspector.empty());
+}
+
+// ---- entry and boosters ----
+
+TEST_F(Levels, EnterWithThreeLettersShowsTheMessageAndShakes) {
+    Open();
+    engine->RunSeconds(0.3);  // the pops of the typed letters end
+    Type("cra");
+    engine->RunSeconds(0.3);
+    Enter();
+    engine->Frame();
+    EXPECT_TRUE(board()->invalidWordText->activeSelf());
+    EXPECT_LT(TileAt(0, 0)->transform()->localScale.x, 1.0f) << "the row shakes";
+    EXPECT_LT(TileAt(0, 4)->transform()->localScale.x, 1.0f);
+    EXPECT_EQ(board()->rowIndex, 0);
+    engine->RunSeconds(1.5);
+    EXPECT_FALSE(board()->invalidWordText->activeSelf());
+}
+
+TEST_F(Levels, ARevealedLetterTurnsItsTileAndKeyCorrect) {
+    engine->prefs().SetInt("TotalCoins", 100);
+    Open();
+    board()->showLetter->onClick.Invoke();
+    ASSERT_EQ(board()->revealedIndices.size(), 1u);
+    const int p = board()->revealedIndices[0];
+    const char letter = std::string("crane")[p];
+    EXPECT_EQ(TileAt(0, p)->letter, letter);
+    EXPECT_EQ(TileAt(0, p)->state, board()->correctState);
+    EXPECT_EQ(Pref("TotalCoins"), 30);
+    engine->RunSeconds(0.5);
+    EXPECT_EQ(KeyImage(letter)->color, board()->correctState->keyBoardColor);
+    EXPECT_TRUE(Logged(std::string("Revealed Letter is: ") + letter));
+}
+
+TEST_F(Levels, TheRemoveBoosterRemovesLettersTheWordLacks) {
+    engine->prefs().SetInt("TotalCoins", 100);
+    Open();
+    board()->NotInword();
+    ASSERT_EQ(board()->removedLettersInspector.size(), 3u);
+    EXPECT_EQ(Pref("TotalCoins"), 50);
+    for (char c : board()->removedLettersInspector) {
+        EXPECT_EQ(std::string("crane").find(c), std::string::npos) << c;
+        EXPECT_EQ(KeyImage(c)->color, Color::Black()) << c;
+    }
+    board()->NewGame();
+    EXPECT_TRUE(board()->removedLettersInspector.empty());
+    EXPECT_EQ(board()->remainingLettersInInspector.size(), 26u - 5u);
+    for (auto& k : keyboard()->letterButtons) {
+        EXPECT_EQ(k->gameObject()->GetComponent<Image>()->color, Color::White()) << k->gameObject()->name;
+    }
+}
+
+// ---- word lists ----
+
+TEST(LevelWordList, EveryLineFeedAndEveryCarriageReturnCuts) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {
+        {"crane\nslate\n", {"crane", "slate"}},
+        {"crane\r\nslate\r\n", {"crane", "slate"}},
+        {"cra\rne\nslate", {"cra", "ne", "slate"}},
+        {"\r\n\r\r\n", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SplitLevelWordList(c.text), c.entries) << c.text;
+    }
+}
+
+TEST_F(Levels, AGuessListWithALoneCarriageReturnAcceptsBothHalves) {
+    WriteList("official_glimra_all", "moist\rcrane\nplumb");
+    Open();
+    ASSERT_EQ(board()->validWords.size(), 3u);
+    Guess("moist");
+    EXPECT_EQ(board()->rowIndex, 1) << "accepted";
+    FinalGuess("crane");
+    EXPECT_TRUE(board()->completeImage->activeSelf());
+}
+
+TEST_F(Levels, AMissingHiddenWordListIsAnErrorAndNoGame) {
+    std::filesystem::remove(resDir / "official_glimra_common.txt");
+    Open();
+    EXPECT_TRUE(Logged("Failed to load word list", LogLevel::Error));
+    EXPECT_TRUE(board()->word.empty());
+    EXPECT_FALSE(board()->enabled());
+}
+
+// ---- the scene's buttons ----
+
+TEST_F(Levels, TheScenesButtonsReachTheirPanelsAndTheMenu) {
+    Open();
+    auto click = [this](const std::string& path) {
+        engine->sceneRoot()->Find(path)->GetComponent<Button>()->onClick.Invoke();
+    };
+    click("LevelsCanvas/blureEffect/TopBar/showinstruction");
+    EXPECT_TRUE(board()->instructionPanel->activeSelf());
+    EXPECT_NEAR(board()->blureEffect->alpha, board()->alphaValue, 1e-5);
+    click("LevelsCanvas/instructionPanel/hindinstruction");
+    EXPECT_FALSE(board()->instructionPanel->activeSelf());
+    EXPECT_FLOAT_EQ(board()->blureEffect->alpha, 1.0f);
+    click("LevelsCanvas/blureEffect/TopBar/showhint");
+    EXPECT_TRUE(board()->hintPanel->activeSelf());
+    click("LevelsCanvas/hintPanel/Hidehint");
+    EXPECT_FALSE(board()->hintPanel->activeSelf());
+    ASSERT_EQ(keyboard()->letterButtons.size(), 26u);
+
+    bool menu = false;
+    engine->RegisterScene("MainMenu", [&](GameObject*) { menu = true; });
+    click("LevelsCanvas/blureEffect/TopBar/backtodateselection");
+    engine->Frame();
+    EXPECT_TRUE(menu);
+}
+
+}  // namespace
