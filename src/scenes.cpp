@@ -6,8 +6,8 @@
 #include "calendar/year_calendar_scene.h"
 #include "daily/daily_scene.h"
 #include "endless/endless_scene.h"
+#include "levels/levels_scene.h"
 #include "platform/engine.h"
-#include "shell/coming_soon.h"
 #include "shell/menu_scene.h"
 #include "shell/services_builder.h"
 #include "shell/splash_builder.h"
@@ -21,8 +21,7 @@ void RegisterGameScenes(Engine& engine) {
     engine.RegisterScene(kYearCalendarSceneName, BuildYearCalendarScene);
     engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
     engine.RegisterScene(kEndlessSceneName, BuildEndlessScene);
-    // The level mode comes later; until then its button leads to a page that says so.
-    engine.RegisterScene("Levels", [](GameObject* root) { BuildComingSoonScene(root, "Levels"); });
+    engine.RegisterScene(kLevelsSceneName, BuildLevelsScene);
 }
 
 std::string FirstSceneName() { return kSplashSceneName; }

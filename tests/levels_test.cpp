@@ -421,3 +421,16 @@ TEST_F(Levels, TheScenesButtonsReachTheirPanelsAndTheMenu) {
 }
 
 }  // namespace
+
+TEST_F(Levels, APhysicalEraseLeavesTheInvalidWordMessageUp) {
+    Open();
+    engine->RunSeconds(0.3);
+    Type("cra");
+    Enter();
+    engine->Frame();
+    ASSERT_TRUE(board()->invalidWordText->activeSelf());
+    engine->input().PressKey(Key::Backspace);
+    engine->Frame();
+    EXPECT_EQ(board()->columnIndex, 2);
+    EXPECT_TRUE(board()->invalidWordText->activeSelf()) << "on this board only the timer hides it";
+}

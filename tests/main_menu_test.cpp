@@ -23,7 +23,6 @@
 #include "platform/prefs.h"
 #include "platform/settings.h"
 #include "platform/widgets.h"
-#include "shell/coming_soon.h"
 #include "shell/menu_scene.h"
 
 using namespace glimra;
@@ -65,10 +64,8 @@ protected:
     void SetUp() override {
         engine.dates().SetToday(Date{2025, 3, 5});
         engine.RegisterScene("MainMenu", BuildMainMenuScene);
-        for (const char* name : {"Calendar", "DailyGame"})
+        for (const char* name : {"Calendar", "DailyGame", "Endless", "Levels"})
             engine.RegisterScene(name, [name](GameObject* root) { MarkerScene(root, name); });
-        engine.RegisterScene("Endless", [](GameObject* root) { BuildComingSoonScene(root, "Endless"); });
-        engine.RegisterScene("Levels", [](GameObject* root) { BuildComingSoonScene(root, "Levels"); });
     }
 
     // Opens the menu scene and runs its start-up.
@@ -270,11 +267,6 @@ TEST_F(MainMenuTest, ModeButtonsOpenTheirScenesByName) {
         engine.RunFrames(2);
         EXPECT_EQ(engine.activeScene(), scene);
     }
-    // The coming-soon scene names its mode and leads back to the menu.
-    EXPECT_EQ(Find("modeName")->GetComponent<Text>()->text, "Levels");
-    Click("Canvas/Card/BackToMenu");
-    engine.RunFrames(1);
-    EXPECT_EQ(engine.activeScene(), "MainMenu");
 }
 
 TEST_F(MainMenuTest, ExitPanelSwapsWithTheMenuAndCarriesTheMRec) {

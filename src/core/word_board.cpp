@@ -56,7 +56,7 @@ void WordBoard::PollPhysicalKeys() {
             t->SetLetter(0);
             t->SetState(emptyState);
         }
-        DeactiveInvalidword();
+        if (PhysicalEraseHidesMessage()) DeactiveInvalidword();
         if (moved) OnInputMoved(-1, false);
     } else if (columnIndex < row->size()) {
         for (int k = 0; k < 26; ++k) {

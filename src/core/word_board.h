@@ -134,6 +134,8 @@ protected:
     }
     /// True when a letter typed on the physical keyboard pops as an on-screen one does.
     virtual bool PopsPhysicalLetters() const { return false; }
+    /// True when an erase on the physical keyboard hides the invalid-word message at once.
+    virtual bool PhysicalEraseHidesMessage() const { return true; }
     /// Asked once for every Enter on the active row: true submits it. By default every position must be typed.
     virtual bool AcceptsEnter(const Row& row) { return columnIndex >= row.size(); }
     /// Pays for one reveal; false when it cannot be paid (nothing is revealed then). By default 70 coins when the

@@ -96,6 +96,8 @@ protected:
     std::vector<Ref<Button>> LetterButtons() const override;
     void OnWin() override;
     bool AcceptsEnter(const Row& row) override;
+    /// The message stays up through a physical erase on this board.
+    bool PhysicalEraseHidesMessage() const override { return false; }
     void OnLetterRevealed(char letter, int position) override;
 
 private:
