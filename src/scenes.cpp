@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "shell/menu_scene.h"
 #include "shell/services_builder.h"
+#include "shell/toast_manager.h"
 #include "shell/splash_builder.h"
 
 namespace glimra {
@@ -30,9 +31,14 @@ void CreatePersistentServices(Engine& engine) {
     // Each service is built before the first scene opens, so the scene's start-up finds it.
     RegisterAdTemplates(engine);
     GameObject* ads = engine.persistentRoot()->CreateChild("AdsManager");
-    ads->AddComponent<AdsManager>();
+    auto* service = ads->AddComponent<AdsManager>();
     engine.Awaken(ads);
     CreateToastAndSoundServices(engine);
+    // A video the player asked for that is not there gets a word, not silence.
+    service->onRewardedNotReady = [] {
+        if (ToastManager* toast = ToastManager::Instance.get())
+            toast->ShowToast("No video available right now", ToastManager::MessageType::Warning);
+    };
 }
 
 }  // namespace glimra

@@ -164,6 +164,8 @@ TEST(AdsAccess, OneServiceAndNothingShownWhileNoAdIsReady) {
     EXPECT_EQ(first->gameObject()->parent(), e.persistentRoot());
 
     bool rewarded = false;
+    int toldNotReady = 0;
+    first->onRewardedNotReady = [&] { ++toldNotReady; };
     first->ShowBanner();
     first->ShowMRec();
     first->ShowRewardedAd([&] { rewarded = true; });
@@ -172,6 +174,7 @@ TEST(AdsAccess, OneServiceAndNothingShownWhileNoAdIsReady) {
     e.RunFrames(120);
     EXPECT_FALSE(rewarded);
     EXPECT_TRUE(e.logCapture()->Has(LogLevel::Info, "New Rewarded Not Ready "));
+    EXPECT_EQ(toldNotReady, 1) << "the game hears once that no video was there";
     first->ShowInterstitialWithoutConditions("Inter");
     EXPECT_TRUE(e.logCapture()->Has(LogLevel::Info, "Showing...Inter Inter"));
 }

@@ -399,6 +399,7 @@ void AdsManager::ShowRewardedAd(std::function<void()> reward) {
     }
     // Not ready: no load is asked here, the reward never runs, and the banner waits for a screen to show it.
     AdLog().Info("New Rewarded Not Ready ");
+    if (onRewardedNotReady) onRewardedNotReady();
 }
 
 void AdsManager::Rewarded_OnAdDisplayedEvent(const std::string&, const AdInfo&) {

@@ -132,6 +132,9 @@ public:
     void ShowInterstitialWithoutConditions(const std::string& placement);
     /// Shows a rewarded ad when one is ready; `reward` runs on each reward the SDK reports, never otherwise.
     void ShowRewardedAd(std::function<void()> reward);
+    /// Called when a rewarded ad was asked for and none was ready, so the game can tell the player; set by the
+    /// program when it creates the services (empty: nothing is said).
+    std::function<void()> onRewardedNotReady;
     /// Shows an app-open ad 0.3 s later when one is ready and no full-screen ad is up or closed within 5 s.
     void ShowAppOpenAdIfReady(std::function<void()> AppOpenReward);
     /// True when more than 7 s of game time passed since lastTime.
