@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/keyboard.h"
+#include "core/scene_kit.h"
 #include "core/tile.h"
 #include "levels/board_third.h"
 #include "platform/engine.h"
@@ -16,22 +17,7 @@ namespace {
 
 // ---- palette (the daily board's, so the modes look like one game) ----
 
-constexpr Color kInk = Color::Hex(0x1F2430);
-constexpr Color kMutedInk = Color::Hex(0x5C6473);
-constexpr Color kSkyTop = Color::Hex(0xF3F5FB);
-constexpr Color kSkyBottom = Color::Hex(0xD9E1F0);
-constexpr Color kSurface = Color::Hex(0xFFFFFF);
-constexpr Color kSoftSurface = Color::Hex(0xEDF0F6);
-constexpr Color kAccent = Color::Hex(0x4C6EF5);
-constexpr Color kCoinGold = Color::Hex(0xF0B429);
-constexpr Color kRemoveRed = Color::Hex(0xE0605A);
-constexpr Color kPill = Color::Hex(0x262B36);
-constexpr Color kCorrect = Color::Hex(0x2A8F4C);
-constexpr Color kWrongSpot = Color::Hex(0xF2C037);
-constexpr Color kIncorrect = Color::Hex(0x4A4F59);
-constexpr Color kWrongSpotKey = Color::Hex(0xE2A62A);
-constexpr Color kEmptyOutline = Color::Hex(0xB4BBC8);
-constexpr Color kOccupiedOutline = Color::Hex(0x7D8596);
+using namespace kit;
 
 // ---- measures (canvas units) ----
 
@@ -54,117 +40,6 @@ constexpr float kKeyboardHeight = 3 * kKeyHeight + 2 * kKeyRowGap;
 constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
 
 constexpr const char* kKeyRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-
-// ---- building blocks ----
-
-std::string UpperLetter(char c) { return std::string(1, static_cast<char>(c - 'a' + 'A')); }
-
-GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0}) {
-    GameObject* o = parent->CreateChild(std::move(name));
-    o->transform()->Place(anchor, size, offset);
-    return o;
-}
-
-GameObject* Stretched(GameObject* parent, std::string name) {
-    GameObject* o = parent->CreateChild(std::move(name));
-    o->transform()->Stretch();
-    return o;
-}
-
-// Only buttons and cards take pointer hits; decoration lets them through to what lies below.
-Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool catchesHits = false) {
-    auto* image = obj->AddComponent<Image>();
-    image->sprite = std::move(sprite);
-    image->color = color;
-    image->raycastTarget = catchesHits;
-    return image;
-}
-
-template <class L>
-L* AddLabel(GameObject* obj, std::string text, float fontSize, Color color, bool bold,
-            TextAlign align = TextAlign::Center) {
-    auto* label = obj->AddComponent<L>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->color = color;
-    label->bold = bold;
-    label->align = align;
-    return label;
-}
-
-Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Color color, bool bold,
-                   TextAlign align = TextAlign::Center) {
-    return AddLabel<Text>(Stretched(parent, std::move(name)), std::move(text), fontSize, color, bold, align);
-}
-
-GameObject* AddIcon(GameObject* parent, std::string name, const char* icon, Vec2 anchor, Vec2 size, Vec2 offset,
-                    Color color) {
-    GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
-    auto sprite = MakeRoundedRect(o->name, 0);
-    sprite->icon = icon;
-    AddImage(o, sprite, color);
-    return o;
-}
-
-std::shared_ptr<Sprite> Rounded(const std::string& name, float radius, const char* icon = "") {
-    auto s = MakeRoundedRect(name, radius);
-    s->icon = icon;
-    return s;
-}
-
-std::shared_ptr<Sprite> Round(const std::string& name, const char* icon = "") {
-    auto s = MakeCircle(name);
-    s->icon = icon;
-    return s;
-}
-
-Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color) {
-    AddImage(obj, std::move(sprite), color, true);
-    return obj->AddComponent<Button>();
-}
-
-// Clicks call `operation` on `target` for as long as it lives.
-template <class T, class Owner>
-void Wire(Button* button, T* target, void (Owner::*operation)()) {
-    button->onClick.AddListener([ref = Ref<T>(target), operation] {
-        if (T* t = ref.get()) (t->*operation)();
-    });
-}
-
-GameObject* AddCard(GameObject* parent, std::string name, Vec2 size) {
-    GameObject* card = Placed(parent, std::move(name), {0.5f, 0.5f}, size);
-    AddImage(card, Rounded(card->name, 48), kSurface, true);  // swallows presses that miss its buttons
-    card->SetActive(false);
-    return card;
-}
-
-void AddCardTitle(GameObject* card, std::string name, std::string text) {
-    GameObject* title = Placed(card, std::move(name), {0.5f, 1}, {card->transform()->sizeDelta.x - 240, 100}, {0, -40});
-    AddLabel<Text>(title, std::move(text), 64, kInk, true);
-}
-
-Button* AddCloseButton(GameObject* card, std::string name) {
-    GameObject* o = Placed(card, std::move(name), {1, 1}, {88, 88}, {-28, -28});
-    return AddButton(o, Round(o->name, "close"), kSoftSurface);
-}
-
-Button* AddCaptionButton(GameObject* parent, std::string name, std::string caption, Vec2 anchor, Vec2 size, Vec2 offset,
-                         Color color = kAccent) {
-    GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
-    Button* b = AddButton(o, Rounded(o->name, size.y / 2), color);
-    AddTextChild(o, "Label", std::move(caption), 46, Color::White(), true);
-    return b;
-}
-
-Button* AddBooster(GameObject* parent, std::string name, const char* icon, Color iconColor, Vec2 offset,
-                   std::string countName, Text** countLabel) {
-    GameObject* o = Placed(parent, std::move(name), {1, 0}, {190, 88}, offset);
-    Button* b = AddButton(o, Rounded(o->name, 44), kSurface);
-    AddIcon(o, "Icon", icon, {0, 0.5f}, {64, 64}, {24, 0}, iconColor);
-    GameObject* count = Placed(o, std::move(countName), {1, 0.5f}, {96, 72}, {-14, 0});
-    *countLabel = AddLabel<Text>(count, "0", 44, kInk, true);
-    return b;
-}
 
 // ---- the looks ----
 
