@@ -65,7 +65,7 @@ public:
     void WaitForNextFrame(bool fixedStep) override;
     bool Screenshot(const std::string& pngPath, std::string* error) override;
     std::unique_ptr<AudioBackend> MakeAudio() override;
-    std::unique_ptr<Application> MakeApplication() override { return MakeSdlApplication(engine_, options_.headless); }
+    std::unique_ptr<Application> MakeApplication() override { return MakeSdlApplication(engine_, window_, options_.headless); }
     std::vector<std::string> PreferredLocales() override { return SdlPreferredLocales(); }
 
 private:

@@ -19,7 +19,8 @@ namespace {
 
 class SdlApplication final : public Application {
 public:
-    SdlApplication(Engine& engine, bool headless) : engine_(engine), headless_(headless) {}
+    SdlApplication(Engine& engine, SDL_Window* window, bool headless)
+        : engine_(engine), window_(window), headless_(headless) {}
 
     void OpenURL(const std::string& url) override {
         if (SDL_OpenURL(url.c_str()) != 0) engine_.log().Warning("cannot open " + url + ": " + SDL_GetError());
@@ -28,9 +29,10 @@ public:
     int ScreenHeight() const override {
         // Headless there is no screen: the game sees the canvas's height, as on a phone of that size.
         if (headless_) return 1920;
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) return mode.h;
-        return 1920;
+        // The window is the game's screen: its drawable height, in pixels.
+        int w = 0, h = 0;
+        if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
+        return h > 0 ? h : 1920;
     }
 
     void SetSleepTimeout(int seconds) override {
@@ -43,13 +45,14 @@ public:
 
 private:
     Engine& engine_;
+    SDL_Window* window_;
     bool headless_;
 };
 
 }  // namespace
 
-std::unique_ptr<Application> MakeSdlApplication(Engine& engine, bool headless) {
-    return std::make_unique<SdlApplication>(engine, headless);
+std::unique_ptr<Application> MakeSdlApplication(Engine& engine, SDL_Window* window, bool headless) {
+    return std::make_unique<SdlApplication>(engine, window, headless);
 }
 
 std::vector<std::string> SdlPreferredLocales() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Window;
+
 namespace glimra {
 
 class AudioBackend;
@@ -18,7 +20,7 @@ std::unique_ptr<AudioBackend> OpenMixerAudio(Engine& engine);
 
 /// Web pages through SDL_OpenURL, the display's height and the screen saver. `headless`: there is no screen,
 /// and the canvas's height is reported instead.
-std::unique_ptr<Application> MakeSdlApplication(Engine& engine, bool headless);
+std::unique_ptr<Application> MakeSdlApplication(Engine& engine, SDL_Window* window, bool headless);
 
 /// The user's preferred locales, most preferred first: "de_AT", or just "en" without a country.
 std::vector<std::string> SdlPreferredLocales();
