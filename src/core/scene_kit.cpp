@@ -102,4 +102,68 @@ Button* AddBooster(GameObject* parent, std::string name, const char* icon, Color
     return b;
 }
 
+void GiveBoardLooks(WordBoard* board) {
+    auto look = [](const char* field, float outlineWidth, Color fill, Color text, Color key) {
+        auto s = std::make_shared<Tile::State>();
+        s->name = field;
+        s->sprite = MakeRoundedRect(field, 16, outlineWidth, fill);
+        s->textColor = text;
+        s->keyBoardColor = key;
+        return s;
+    };
+    board->emptyState = look("emptyState", 4, kEmptyOutline, kInk, kSurface);
+    board->occupiedState = look("occupiedState", 5, kOccupiedOutline, kInk, Color::Hex(0xE4E8EF));
+    board->correctState = look("correctState", 0, kCorrect, Color::White(), kCorrect);
+    board->wrongSpotState = look("wrongSpotState", 0, kWrongSpot, kInk, kWrongSpotKey);
+    board->incorrectState = look("incorrectState", 0, kIncorrect, Color::White(), kIncorrect);
+    board->availableForInputState = look("availableForInputState", 6, kAccent, kInk, Color::Hex(0xDCE3FD));
+}
+
+void AddLegendLine(GameObject* card, int index, char letter, Color fill, Color ink, const char* meaning) {
+    GameObject* line = Placed(card, "Legend_" + std::to_string(index), {0, 1}, {840, 120}, {40, -300 - 140.0f * index});
+    GameObject* sample = Placed(line, "Sample", {0, 0.5f}, {110, 110});
+    AddImage(sample, Rounded("Sample", 14), fill);
+    AddTextChild(sample, "Letter", std::string(1, letter), 64, ink, true);
+    AddLabel<Text>(Placed(line, "Meaning", {1, 0.5f}, {700, 110}), meaning, 40, kInk, false, TextAlign::Left);
+}
+
+GameObject* AddKeyboardObject(GameObject* parent, float bottom) {
+    GameObject* kbObj = Placed(parent, "Keyboard", {0.5f, 0}, {1080, kKeyboardHeight}, {0, bottom});
+    auto* lines = kbObj->AddComponent<LineLayout>();
+    lines->vertical = true;
+    lines->spacing = kKeyRowGap;
+    return kbObj;
+}
+
+void BuildKeyRows(GameObject* kbObj, KeyboardBase* keyboard, WordBoard* board) {
+    static constexpr const char* kKeyRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    auto keySprite = MakeRoundedRect("Key", 16);
+    GameObject* rows[3];
+    for (int r = 0; r < 3; ++r) {
+        rows[r] = kbObj->CreateChild("KeyRow_" + std::to_string(r));
+        rows[r]->transform()->sizeDelta = {1080, kKeyHeight};
+        rows[r]->AddComponent<LineLayout>()->spacing = kKeyGap;
+    }
+
+    GameObject* erase = rows[2]->CreateChild("HandleBackspace");
+    erase->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
+    Wire(AddButton(erase, Rounded("HandleBackspace", 16, "erase"), kSurface), keyboard, &KeyboardBase::HandleBackspace);
+
+    for (int r = 0; r < 3; ++r) {
+        for (const char* c = kKeyRows[r]; *c; ++c) {
+            GameObject* key = rows[r]->CreateChild("Key_" + UpperLetter(*c));
+            key->transform()->sizeDelta = {kKeyWidth, kKeyHeight};
+            Button* b = AddButton(key, keySprite, kSurface);
+            AddLabel<RichText>(Stretched(key, "Label"), UpperLetter(*c), 52, kInk, true);
+            keyboard->letterButtons.emplace_back(b);
+        }
+    }
+
+    GameObject* enter = rows[2]->CreateChild("submitButton");
+    enter->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
+    Wire(AddButton(enter, Rounded("submitButton", 16), kAccent), keyboard, &KeyboardBase::HandleEnter);
+    AddTextChild(enter, "Label", "ENTER", 36, Color::White(), true);
+    board->submitButton = enter;
+}
+
 }  // namespace glimra::kit

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "core/keyboard.h"
+#include "core/word_board.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
 
@@ -86,5 +88,28 @@ Button* AddCaptionButton(GameObject* parent, std::string name, std::string capti
 /// of that booster the player holds.
 Button* AddBooster(GameObject* parent, std::string name, const char* icon, Color iconColor, Vec2 offset,
                    std::string countName, Text** countLabel);
+
+/// Gives `board` the game's six tile looks: outlined while unscored, filled in their mark's colour once scored,
+/// with letter and key colours that read on them.
+void GiveBoardLooks(WordBoard* board);
+/// A line of a how-to-play card: a sample tile in a look's colour and what that colour means.
+void AddLegendLine(GameObject* card, int index, char letter, Color fill, Color ink, const char* meaning);
+
+// ---- the on-screen keyboard ----
+
+inline constexpr float kKeyWidth = 94;
+inline constexpr float kWideKeyWidth = 146;  // erase and ENTER: the bottom row is as wide as the top one
+inline constexpr float kKeyHeight = 136;
+inline constexpr float kKeyGap = 10;
+inline constexpr float kKeyRowGap = 14;
+inline constexpr float kKeyboardHeight = 3 * kKeyHeight + 2 * kKeyRowGap;
+
+/// The object "Keyboard" under `parent`: full width, `bottom` units above the canvas's lower edge, its rows
+/// stacked by a layout. Add the keyboard component of the board's kind to it, then BuildKeyRows.
+GameObject* AddKeyboardObject(GameObject* parent, float bottom);
+/// The three QWERTY rows under `keyboardObject`: letter keys Key_A..Key_Z with advanced labels (the boosters
+/// paint only those) into the keyboard's letterButtons, erase at the left of the last row and ENTER at its right,
+/// wired to the keyboard; ENTER becomes the board's submitButton.
+void BuildKeyRows(GameObject* keyboardObject, KeyboardBase* keyboard, WordBoard* board);
 
 }  // namespace glimra::kit

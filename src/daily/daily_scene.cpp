@@ -28,32 +28,7 @@ constexpr float kGridWidth = 1000;
 constexpr float kGridHeight = kRowCount * kTileSize + (kRowCount - 1) * kTileGap;
 constexpr float kGridTopInset = 380;  // from the top of the canvas
 
-constexpr float kKeyWidth = 94;
-constexpr float kWideKeyWidth = 146;  // erase and ENTER: the bottom row is as wide as the top one
-constexpr float kKeyHeight = 136;
-constexpr float kKeyGap = 10;
-constexpr float kKeyRowGap = 14;
-constexpr float kKeyboardHeight = 3 * kKeyHeight + 2 * kKeyRowGap;
 constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
-
-constexpr const char* kKeyRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-
-
-// ---- the looks ----
-
-struct Look {
-    std::shared_ptr<Tile::State> state;
-    Color fill;  // the colour the tile shows in this look
-};
-
-Look MakeLook(const char* field, float outlineWidth, Color fill, Color text, Color key) {
-    auto s = std::make_shared<Tile::State>();
-    s->name = field;
-    s->sprite = MakeRoundedRect(field, 16, outlineWidth, fill);
-    s->textColor = text;
-    s->keyBoardColor = key;
-    return {std::move(s), fill};
-}
 
 // ---- parts of the scene ----
 
@@ -101,20 +76,7 @@ void BuildTopBar(GameObject* content, Board* board) {
 }
 
 void BuildGrid(GameObject* boardObj, Board* board) {
-    Look looks[] = {
-        MakeLook("emptyState", 4, kEmptyOutline, kInk, kSurface),
-        MakeLook("occupiedState", 5, kOccupiedOutline, kInk, Color::Hex(0xE4E8EF)),
-        MakeLook("correctState", 0, kCorrect, Color::White(), kCorrect),
-        MakeLook("wrongSpotState", 0, kWrongSpot, kInk, kWrongSpotKey),
-        MakeLook("incorrectState", 0, kIncorrect, Color::White(), kIncorrect),
-        MakeLook("availableForInputState", 6, kAccent, kInk, Color::Hex(0xDCE3FD)),
-    };
-    board->emptyState = looks[0].state;
-    board->occupiedState = looks[1].state;
-    board->correctState = looks[2].state;
-    board->wrongSpotState = looks[3].state;
-    board->incorrectState = looks[4].state;
-    board->availableForInputState = looks[5].state;
+    GiveBoardLooks(board);
 
     GameObject* grid = Placed(boardObj, "Grid", {0.5f, 1}, {kGridWidth, kGridHeight}, {0, -kGridTopInset});
     auto* column = grid->AddComponent<LineLayout>();
@@ -130,7 +92,7 @@ void BuildGrid(GameObject* boardObj, Board* board) {
         for (int t = 0; t < kTilesPerRow; ++t) {
             GameObject* tile = row->CreateChild("Tile_" + std::to_string(t));
             tile->transform()->sizeDelta = {kTileSize, kTileSize};
-            AddImage(tile, looks[0].state->sprite, Color::White());
+            AddImage(tile, board->emptyState->sprite, Color::White());
             AddTextChild(tile, "Letter", "", 76, kInk, true)->allCaps = true;
             tile->AddComponent<Tile>();
         }
@@ -138,41 +100,10 @@ void BuildGrid(GameObject* boardObj, Board* board) {
 }
 
 Keyboard* BuildKeyboard(GameObject* content, Board* board) {
-    GameObject* kbObj = Placed(content, "Keyboard", {0.5f, 0}, {1080, kKeyboardHeight}, {0, kKeyboardBottom});
-    auto* lines = kbObj->AddComponent<LineLayout>();
-    lines->vertical = true;
-    lines->spacing = kKeyRowGap;
+    GameObject* kbObj = AddKeyboardObject(content, kKeyboardBottom);
     auto* keyboard = kbObj->AddComponent<Keyboard>();
     keyboard->board = board;
-
-    auto keySprite = MakeRoundedRect("Key", 16);
-    GameObject* rows[3];
-    for (int r = 0; r < 3; ++r) {
-        rows[r] = kbObj->CreateChild("KeyRow_" + std::to_string(r));
-        rows[r]->transform()->sizeDelta = {1080, kKeyHeight};
-        rows[r]->AddComponent<LineLayout>()->spacing = kKeyGap;
-    }
-
-    GameObject* erase = rows[2]->CreateChild("HandleBackspace");
-    erase->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
-    Wire(AddButton(erase, Rounded("HandleBackspace", 16, "erase"), kSurface), keyboard, &Keyboard::HandleBackspace);
-
-    for (int r = 0; r < 3; ++r) {
-        for (const char* c = kKeyRows[r]; *c; ++c) {
-            GameObject* key = rows[r]->CreateChild("Key_" + UpperLetter(*c));
-            key->transform()->sizeDelta = {kKeyWidth, kKeyHeight};
-            Button* b = AddButton(key, keySprite, kSurface);
-            // Boosters paint only keys whose label is the advanced kind.
-            AddLabel<RichText>(Stretched(key, "Label"), UpperLetter(*c), 52, kInk, true);
-            keyboard->letterButtons.emplace_back(b);
-        }
-    }
-
-    GameObject* enter = rows[2]->CreateChild("submitButton");
-    enter->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
-    Wire(AddButton(enter, Rounded("submitButton", 16), kAccent), keyboard, &Keyboard::HandleEnter);
-    AddTextChild(enter, "Label", "ENTER", 36, Color::White(), true);
-    board->submitButton = enter;
+    BuildKeyRows(kbObj, keyboard, board);
     return keyboard;
 }
 
@@ -191,15 +122,6 @@ void BuildMessages(GameObject* content, Board* board) {
     AddTextChild(invalid, "Label", "Not in word list", 40, Color::White(), true);
     invalid->SetActive(false);
     board->invalidWordText = invalid;
-}
-
-// One line of the colour legend: a sample tile in a look's colour and what that colour means.
-void AddLegendLine(GameObject* card, int index, char letter, Color fill, Color ink, const char* meaning) {
-    GameObject* line = Placed(card, "Legend_" + std::to_string(index), {0, 1}, {840, 120}, {40, -300 - 140.0f * index});
-    GameObject* sample = Placed(line, "Sample", {0, 0.5f}, {110, 110});
-    AddImage(sample, Rounded("Sample", 14), fill);
-    AddTextChild(sample, "Letter", std::string(1, letter), 64, ink, true);
-    AddLabel<Text>(Placed(line, "Meaning", {1, 0.5f}, {700, 110}), meaning, 40, kInk, false, TextAlign::Left);
 }
 
 void BuildInstructionPanel(GameObject* canvas, Board* board) {

@@ -31,26 +31,7 @@ constexpr float kGridHeight = kRows * kTileSize + (kRows - 1) * kTileGap;
 constexpr float kGridTopInset = 370;  // from the top of the canvas
 constexpr float kFailTileSize = 120;
 
-constexpr float kKeyWidth = 94;
-constexpr float kWideKeyWidth = 146;
-constexpr float kKeyHeight = 136;
-constexpr float kKeyGap = 10;
-constexpr float kKeyRowGap = 14;
-constexpr float kKeyboardHeight = 3 * kKeyHeight + 2 * kKeyRowGap;
 constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
-
-constexpr const char* kKeyRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-
-// ---- the looks ----
-
-std::shared_ptr<Tile::State> MakeLook(const char* field, float outlineWidth, Color fill, Color text, Color key) {
-    auto s = std::make_shared<Tile::State>();
-    s->name = field;
-    s->sprite = MakeRoundedRect(field, 16, outlineWidth, fill);
-    s->textColor = text;
-    s->keyBoardColor = key;
-    return s;
-}
 
 // ---- parts of the scene ----
 
@@ -134,53 +115,16 @@ GameObject* BuildRow(GameObject* parent, int index, float top, const std::shared
 }
 
 void BuildGrid(BoardThird* board) {
-    board->emptyState = MakeLook("emptyState", 4, kEmptyOutline, kInk, kSurface);
-    board->occupiedState = MakeLook("occupiedState", 5, kOccupiedOutline, kInk, Color::Hex(0xE4E8EF));
-    board->correctState = MakeLook("correctState", 0, kCorrect, Color::White(), kCorrect);
-    board->wrongSpotState = MakeLook("wrongSpotState", 0, kWrongSpot, kInk, kWrongSpotKey);
-    board->incorrectState = MakeLook("incorrectState", 0, kIncorrect, Color::White(), kIncorrect);
-    board->availableForInputState = MakeLook("availableForInputState", 6, kAccent, kInk, Color::Hex(0xDCE3FD));
+    GiveBoardLooks(board);
     for (int r = 0; r < kRows; ++r)
         BuildRow(board->gameObject(), r, r * (kTileSize + kTileGap), board->emptyState->sprite);
 }
 
 void BuildKeyboard(GameObject* content, BoardThird* board) {
-    GameObject* kbObj = Placed(content, "Keyboard", {0.5f, 0}, {1080, kKeyboardHeight}, {0, kKeyboardBottom});
-    auto* lines = kbObj->AddComponent<LineLayout>();
-    lines->vertical = true;
-    lines->spacing = kKeyRowGap;
+    GameObject* kbObj = AddKeyboardObject(content, kKeyboardBottom);
     auto* keyboard = kbObj->AddComponent<Keyboardthird>();
     keyboard->board = board;
-
-    auto keySprite = MakeRoundedRect("Key", 16);
-    GameObject* rows[3];
-    for (int r = 0; r < 3; ++r) {
-        rows[r] = kbObj->CreateChild("KeyRow_" + std::to_string(r));
-        rows[r]->transform()->sizeDelta = {1080, kKeyHeight};
-        rows[r]->AddComponent<LineLayout>()->spacing = kKeyGap;
-    }
-
-    GameObject* erase = rows[2]->CreateChild("HandleBackspace");
-    erase->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
-    Wire(AddButton(erase, Rounded("HandleBackspace", 16, "erase"), kSurface), keyboard,
-         &Keyboardthird::HandleBackspace);
-
-    for (int r = 0; r < 3; ++r) {
-        for (const char* c = kKeyRows[r]; *c; ++c) {
-            GameObject* key = rows[r]->CreateChild("Key_" + UpperLetter(*c));
-            key->transform()->sizeDelta = {kKeyWidth, kKeyHeight};
-            Button* b = AddButton(key, keySprite, kSurface);
-            // Boosters paint only keys whose label is the advanced kind.
-            AddLabel<RichText>(Stretched(key, "Label"), UpperLetter(*c), 52, kInk, true);
-            keyboard->letterButtons.emplace_back(b);
-        }
-    }
-
-    GameObject* enter = rows[2]->CreateChild("submitButton");
-    enter->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
-    Wire(AddButton(enter, Rounded("submitButton", 16), kAccent), keyboard, &Keyboardthird::HandleEnter);
-    AddTextChild(enter, "Label", "ENTER", 36, Color::White(), true);
-    board->submitButton = enter;
+    BuildKeyRows(kbObj, keyboard, board);
 }
 
 void BuildMessages(GameObject* content, BoardThird* board) {
@@ -194,14 +138,6 @@ void BuildMessages(GameObject* content, BoardThird* board) {
     AddTextChild(invalid, "Label", "Not in word list", 40, Color::White(), true);
     invalid->SetActive(false);
     board->invalidWordText = invalid;
-}
-
-void AddLegendLine(GameObject* card, int index, char letter, Color fill, Color ink, const char* meaning) {
-    GameObject* line = Placed(card, "Legend_" + std::to_string(index), {0, 1}, {840, 120}, {40, -300 - 140.0f * index});
-    GameObject* sample = Placed(line, "Sample", {0, 0.5f}, {110, 110});
-    AddImage(sample, Rounded("Sample", 14), fill);
-    AddTextChild(sample, "Letter", std::string(1, letter), 64, ink, true);
-    AddLabel<Text>(Placed(line, "Meaning", {1, 0.5f}, {700, 110}), meaning, 40, kInk, false, TextAlign::Left);
 }
 
 void BuildInstructionPanel(GameObject* canvas, BoardThird* board) {
