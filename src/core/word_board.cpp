@@ -325,6 +325,25 @@ std::string KeyLetter(const Button* key) {
 }
 }  // namespace
 
+void DimGroup(CanvasGroup* group, float alpha, float fadeSeconds, float from, Ease ease) {
+    if (!group) return;
+    KillTweensOf(group);
+    if (fadeSeconds > 0) {
+        if (from >= 0) group->alpha = from;
+        FadeTo(group, alpha, fadeSeconds).SetEase(ease);
+    } else {
+        group->alpha = alpha;
+    }
+    group->interactable = false;
+}
+
+void RestoreGroup(CanvasGroup* group) {
+    if (!group) return;
+    KillTweensOf(group);
+    group->alpha = 1;
+    group->interactable = true;
+}
+
 Button* FindKey(const std::vector<Ref<Button>>& keys, char letter) {
     const std::string want(1, Lower(std::string(1, letter))[0]);
     for (auto& k : keys)

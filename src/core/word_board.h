@@ -166,6 +166,12 @@ private:
     std::map<char, StateRef> keyMarks_;
 };
 
+/// Dims a board's dimming group behind an open panel (nothing when there is none): it stops taking taps, and
+/// its alpha goes to `alpha` at once or, with `fadeSeconds`, fades there from `from` (negative: from where it is).
+void DimGroup(CanvasGroup* group, float alpha, float fadeSeconds = 0, float from = -1, Ease ease = Ease::Default);
+/// Brings a dimming group back: alpha 1, taking taps again.
+void RestoreGroup(CanvasGroup* group);
+
 /// The button whose key label reads `letter` (basic label if it has text, else advanced), or nullptr.
 Button* FindKey(const std::vector<Ref<Button>>& keys, char letter);
 

@@ -197,21 +197,12 @@ void Board::SetRandomWord() {
 
 void Board::OpenPanel(GameObject* panel, float fadeSeconds) {
     if (panel) panel->SetActive(true);
-    if (CanvasGroup* g = Bluring.get()) {
-        KillTweensOf(g);
-        g->alpha = 0;
-        FadeTo(g, alphaValue, fadeSeconds);
-        g->interactable = false;
-    }
+    DimGroup(Bluring.get(), alphaValue, fadeSeconds, 0);
 }
 
 void Board::ClosePanel(GameObject* panel) {
     if (panel) panel->SetActive(false);
-    if (CanvasGroup* g = Bluring.get()) {
-        KillTweensOf(g);
-        g->alpha = 1;
-        g->interactable = true;
-    }
+    RestoreGroup(Bluring.get());
 }
 
 void Board::showinstruction() { OpenPanel(instructionPanel.get(), 0.25f); }
@@ -370,12 +361,7 @@ void Board::FailGame() {
     if (GameObject* s = submitButton.get()) s->SetActive(false);
     if (GameObject* f = failImage.get()) f->SetActive(true);
     ShowFailPanelProgress();
-    if (CanvasGroup* g = Bluring.get()) {
-        KillTweensOf(g);
-        g->alpha = 0;
-        FadeTo(g, alphaValue, 0.3f).SetEase(Ease::OutQuad);
-        g->interactable = false;
-    }
+    DimGroup(Bluring.get(), alphaValue, 0.3f, 0, Ease::OutQuad);
     // A day won before stays won, whatever a replay of it does.
     if (!completedBefore_) UpdateProgress(ProgressStatus::Failed);
     UpdateData(true);
@@ -450,11 +436,7 @@ void Board::ReviveGame() {
         if (auto* b = s->GetComponent<Button>()) b->interactable = true;
     }
     // The grid and the keyboard are usable again, and the letters paid for stay removed after a reopen.
-    if (CanvasGroup* g = Bluring.get()) {
-        KillTweensOf(g);
-        g->alpha = 1;
-        g->interactable = true;
-    }
+    RestoreGroup(Bluring.get());
     data = DailyChallengeData{};
     data.allRemovedLetters = removedLettersInspector;
     ForgetRevealedLetters();

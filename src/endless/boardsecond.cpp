@@ -317,11 +317,7 @@ void Boardsecond::completepanel() {
     if (panel) panel->SetActive(true);
     if (GameObject* b = newWordButton.get()) b->SetActive(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
-    if (CanvasGroup* g = Blur.get()) {
-        KillTweensOf(g);
-        FadeTo(g, alphavalue, 0.2f);
-        g->interactable = false;
-    }
+    DimGroup(Blur.get(), alphavalue, 0.2f);
     if (!panel) return;
     RectTransform* tr = panel->transform();
     KillTweensOf(tr);
@@ -355,11 +351,7 @@ void Boardsecond::showInterstitialad() {
 
 void Boardsecond::DestroyPreviousRows() {
     if (AdsManager* ads = AdsManager::instance.get()) ads->HideMRec();
-    if (CanvasGroup* g = Blur.get()) {
-        KillTweensOf(g);
-        g->alpha = 1;
-        g->interactable = true;
-    }
+    RestoreGroup(Blur.get());
     ResetKeyboardState();
     IncreaseLevel();
     SetRandomWord();
@@ -441,20 +433,12 @@ void Boardsecond::OnLetterRevealed(char letter, int position) {
 
 void Boardsecond::OpenPanel(GameObject* panel) {
     if (panel) panel->SetActive(true);
-    if (CanvasGroup* g = Blur.get()) {
-        KillTweensOf(g);
-        g->alpha = alphavalue;
-        g->interactable = false;
-    }
+    DimGroup(Blur.get(), alphavalue);
 }
 
 void Boardsecond::ClosePanel(GameObject* panel) {
     if (panel) panel->SetActive(false);
-    if (CanvasGroup* g = Blur.get()) {
-        KillTweensOf(g);
-        g->alpha = 1;
-        g->interactable = true;
-    }
+    RestoreGroup(Blur.get());
 }
 
 void Boardsecond::showinstruction() { OpenPanel(instructionPanel.get()); }

@@ -296,20 +296,12 @@ void BoardThird::OnLetterRevealed(char letter, int position) {
 
 void BoardThird::OpenPanel(GameObject* panel) {
     if (panel) panel->SetActive(true);
-    if (CanvasGroup* g = blureEffect.get()) {
-        KillTweensOf(g);
-        g->alpha = alphaValue;
-        g->interactable = false;
-    }
+    DimGroup(blureEffect.get(), alphaValue);
 }
 
 void BoardThird::ClosePanel(GameObject* panel) {
     if (panel) panel->SetActive(false);
-    if (CanvasGroup* g = blureEffect.get()) {
-        KillTweensOf(g);
-        g->alpha = 1;
-        g->interactable = true;
-    }
+    RestoreGroup(blureEffect.get());
 }
 
 void BoardThird::showinstruction() { OpenPanel(instructionPanel.get()); }
