@@ -6,6 +6,7 @@
 
 #include "calendar/calendar.h"
 #include "calendar/calendar_screen.h"
+#include "core/scene_kit.h"
 #include "effects/backgrounds.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -14,15 +15,21 @@ namespace glimra {
 
 namespace {
 
-// ---- palette: the daily game's, so both screens read as one game ----
+using kit::Placed;
+using kit::Stretched;
+using kit::AddImage;
+using kit::Rounded;
+using kit::Round;
+using kit::AddButton;
+using kit::AddIcon;
+using kit::kInk;
+using kit::kMutedInk;
+using kit::kSkyTop;
+using kit::kSkyBottom;
+using kit::kSurface;
+using kit::kSoftSurface;
+using kit::kAccent;
 
-constexpr Color kInk = Color::Hex(0x1F2430);
-constexpr Color kMutedInk = Color::Hex(0x5C6473);
-constexpr Color kSkyTop = Color::Hex(0xF3F5FB);
-constexpr Color kSkyBottom = Color::Hex(0xD9E1F0);
-constexpr Color kSurface = Color::Hex(0xFFFFFF);
-constexpr Color kSoftSurface = Color::Hex(0xEDF0F6);
-constexpr Color kAccent = Color::Hex(0x4C6EF5);
 // The day cells' own shade: the progress colour tints it, so an unplayed day stands out a little from the card.
 constexpr Color kCellShade = Color::Hex(0xF1F3F8);
 
@@ -40,27 +47,6 @@ constexpr float kMonthCardHeight = kGridTop + kGridHeight + 36;
 
 // ---- building blocks ----
 
-GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0}) {
-    GameObject* o = parent->CreateChild(std::move(name));
-    o->transform()->Place(anchor, size, offset);
-    return o;
-}
-
-GameObject* Stretched(GameObject* parent, std::string name) {
-    GameObject* o = parent->CreateChild(std::move(name));
-    o->transform()->Stretch();
-    return o;
-}
-
-// Only buttons, cells and cards take pointer hits; decoration lets them through.
-Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool catchesHits = false) {
-    auto* image = obj->AddComponent<Image>();
-    image->sprite = std::move(sprite);
-    image->color = color;
-    image->raycastTarget = catchesHits;
-    return image;
-}
-
 Text* AddText(GameObject* obj, std::string text, float fontSize, Color color, bool bold,
               TextAlign align = TextAlign::Center) {
     auto* label = obj->AddComponent<Text>();
@@ -70,33 +56,6 @@ Text* AddText(GameObject* obj, std::string text, float fontSize, Color color, bo
     label->bold = bold;
     label->align = align;
     return label;
-}
-
-std::shared_ptr<Sprite> Rounded(const std::string& name, float radius, const char* icon = "") {
-    auto s = MakeRoundedRect(name, radius);
-    s->icon = icon;
-    return s;
-}
-
-std::shared_ptr<Sprite> Round(const std::string& name, const char* icon = "") {
-    auto s = MakeCircle(name);
-    s->icon = icon;
-    return s;
-}
-
-Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color) {
-    AddImage(obj, std::move(sprite), color, true);
-    return obj->AddComponent<Button>();
-}
-
-// An icon alone, drawn in the image colour.
-GameObject* AddIcon(GameObject* parent, std::string name, const char* icon, Vec2 anchor, Vec2 size, Vec2 offset,
-                    Color color) {
-    GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
-    auto sprite = MakeRoundedRect(o->name, 0);
-    sprite->icon = icon;
-    AddImage(o, sprite, color);
-    return o;
 }
 
 // Clicks call `operation` on `target` for as long as it lives.

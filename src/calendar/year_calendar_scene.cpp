@@ -6,8 +6,9 @@
 
 #include "calendar/calendar_generator.h"
 #include "calendar/date_button_setup.h"
-#include "platform/dates.h"
+#include "core/scene_kit.h"
 #include "effects/backgrounds.h"
+#include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
 #include "shell/button_manager.h"
@@ -17,15 +18,19 @@ namespace glimra {
 
 namespace {
 
-// ---- palette: the daily board's, so every screen of the game looks alike ----
+using kit::Placed;
+using kit::Stretched;
+using kit::AddImage;
+using kit::Round;
+using kit::AddButton;
+using kit::kInk;
+using kit::kMutedInk;
+using kit::kSkyTop;
+using kit::kSkyBottom;
+using kit::kSurface;
+using kit::kSoftSurface;
+using kit::kAccent;
 
-constexpr Color kInk = Color::Hex(0x1F2430);
-constexpr Color kMutedInk = Color::Hex(0x5C6473);
-constexpr Color kSkyTop = Color::Hex(0xF3F5FB);
-constexpr Color kSkyBottom = Color::Hex(0xD9E1F0);
-constexpr Color kSurface = Color::Hex(0xFFFFFF);
-constexpr Color kSoftSurface = Color::Hex(0xEDF0F6);
-constexpr Color kAccent = Color::Hex(0x4C6EF5);
 constexpr Color kTrack = Color::Hex(0xC9D1E0);
 
 // ---- measures (canvas units) ----
@@ -46,27 +51,6 @@ constexpr float kWeekdayHeight = 70;
 
 // ---- building blocks ----
 
-GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0}) {
-    GameObject* o = parent->CreateChild(std::move(name));
-    o->transform()->Place(anchor, size, offset);
-    return o;
-}
-
-GameObject* Stretched(GameObject* parent, std::string name) {
-    GameObject* o = parent->CreateChild(std::move(name));
-    o->transform()->Stretch();
-    return o;
-}
-
-// Only buttons, cards and the pager take pointer hits; decoration lets them through.
-Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool catchesHits = false) {
-    auto* image = obj->AddComponent<Image>();
-    image->sprite = std::move(sprite);
-    image->color = color;
-    image->raycastTarget = catchesHits;
-    return image;
-}
-
 Text* AddText(GameObject* obj, std::string text, float fontSize, Color color, bool bold) {
     auto* label = obj->AddComponent<Text>();
     label->text = std::move(text);
@@ -82,18 +66,6 @@ std::shared_ptr<Sprite> Rounded(const std::string& name, float radius, const cha
     s->icon = icon;
     return s;
 }
-
-std::shared_ptr<Sprite> Round(const std::string& name, const char* icon = "") {
-    auto s = MakeCircle(name);
-    s->icon = icon;
-    return s;
-}
-
-Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color) {
-    AddImage(obj, std::move(sprite), color, true);
-    return obj->AddComponent<Button>();
-}
-
 
 // ---- the date button ----
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/scene_kit.h"
 #include "effects/backgrounds.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -13,19 +14,23 @@ namespace glimra {
 
 namespace {
 
-// ---- palette: the daily game's, so the screens read as one game ----
+using kit::Placed;
+using kit::Stretched;
+using kit::Rounded;
+using kit::AddImage;
+using kit::AddButton;
+using kit::kInk;
+using kit::kMutedInk;
+using kit::kSkyTop;
+using kit::kSkyBottom;
+using kit::kSurface;
+using kit::kSoftSurface;
+using kit::kAccent;
+using kit::kCoinGold;
+using kit::kRemoveRed;
 
-constexpr Color kInk = Color::Hex(0x1F2430);
-constexpr Color kMutedInk = Color::Hex(0x5C6473);
-constexpr Color kSkyTop = Color::Hex(0xF3F5FB);
-constexpr Color kSkyBottom = Color::Hex(0xD9E1F0);
-constexpr Color kSurface = Color::Hex(0xFFFFFF);
-constexpr Color kSoftSurface = Color::Hex(0xEDF0F6);
-constexpr Color kAccent = Color::Hex(0x4C6EF5);
 constexpr Color kGreen = Color::Hex(0x2A8F4C);
 constexpr Color kAmber = Color::Hex(0xF2C037);
-constexpr Color kCoinGold = Color::Hex(0xF0B429);
-constexpr Color kRemoveRed = Color::Hex(0xE0605A);
 constexpr Color kVeil = Color::Hex(0x1F2430, 0.45f);  // behind a card that sits over the menu
 
 // The shop's boosters: preference key, price in coins, what it does, icon and its colour. A little under what
@@ -43,33 +48,6 @@ constexpr ShopItem kShopItems[] = {
 };
 
 // ---- building blocks ----
-
-GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0}) {
-    GameObject* o = parent->CreateChild(std::move(name));
-    o->transform()->Place(anchor, size, offset);
-    return o;
-}
-
-GameObject* Stretched(GameObject* parent, std::string name) {
-    GameObject* o = parent->CreateChild(std::move(name));
-    o->transform()->Stretch();
-    return o;
-}
-
-std::shared_ptr<Sprite> Rounded(const std::string& name, float radius, const char* icon = "") {
-    auto s = MakeRoundedRect(name, radius);
-    s->icon = icon;
-    return s;
-}
-
-// Only buttons and cards take pointer hits; decoration lets them through.
-Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool catchesHits = false) {
-    auto* image = obj->AddComponent<Image>();
-    image->sprite = std::move(sprite);
-    image->color = color;
-    image->raycastTarget = catchesHits;
-    return image;
-}
 
 Text* AddText(GameObject* obj, std::string text, float fontSize, Color color, bool bold,
               TextAlign align = TextAlign::Center) {
@@ -92,11 +70,6 @@ GameObject* AddIcon(GameObject* parent, std::string name, const char* icon, Vec2
     GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
     AddImage(o, Rounded(o->name, 0, icon), color);
     return o;
-}
-
-Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color) {
-    AddImage(obj, std::move(sprite), color, true);
-    return obj->AddComponent<Button>();
 }
 
 // Clicks call `operation` on the menu for as long as it lives.
@@ -131,7 +104,6 @@ void AddCardTitle(GameObject* card, std::string text, float fromTop = 50) {
 }
 
 // ---- parts of the scene ----
-
 
 void BuildTopBar(GameObject* canvas, MainMenu* menu) {
     GameObject* bar = Placed(canvas, "TopBar", {0.5f, 1}, {1080, 120}, {0, -40});

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ads/analytics_startup.h"
+#include "core/scene_kit.h"
 #include "effects/backgrounds.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -14,25 +15,19 @@ namespace glimra {
 
 namespace {
 
-// The daily game's palette.
-constexpr Color kInk = Color::Hex(0x1F2430);
-constexpr Color kMutedInk = Color::Hex(0x5C6473);
-constexpr Color kSkyTop = Color::Hex(0xF3F5FB);
-constexpr Color kSkyBottom = Color::Hex(0xD9E1F0);
-constexpr Color kSurface = Color::Hex(0xFFFFFF);
-constexpr Color kAccent = Color::Hex(0x4C6EF5);
-constexpr Color kCorrect = Color::Hex(0x2A8F4C);
-constexpr Color kWrongSpot = Color::Hex(0xF2C037);
-constexpr Color kIncorrect = Color::Hex(0x4A4F59);
+using kit::Placed;
+using kit::kInk;
+using kit::kMutedInk;
+using kit::kSkyTop;
+using kit::kSkyBottom;
+using kit::kSurface;
+using kit::kAccent;
+using kit::kCorrect;
+using kit::kWrongSpot;
+using kit::kIncorrect;
 
 constexpr float kBarWidth = 760;
 constexpr float kBarHeight = 36;
-
-GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0}) {
-    GameObject* o = parent->CreateChild(std::move(name));
-    o->transform()->Place(anchor, size, offset);
-    return o;
-}
 
 Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color) {
     auto* image = obj->AddComponent<Image>();
@@ -50,7 +45,6 @@ Text* AddText(GameObject* obj, std::string text, float fontSize, Color color, bo
     label->bold = bold;
     return label;
 }
-
 
 // The game's name spelt on tiles in the three marks of a scored guess.
 void BuildLogo(GameObject* parent) {
