@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "ads/analytics_startup.h"
 #include "ads/quelm_gdpr_smart.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override {
         AdsManager::inDevelopmentEditor = false;
         engine = std::make_unique<Engine>();
-        const auto path = std::filesystem::path(testing::TempDir()) / "ads_manager_test_settings.json";
+        const auto path = std::filesystem::path(testing::TempDir()) / ("ads_manager_settings_" + std::to_string(getpid()) + ".json");
         std::ofstream(path) << R"({"adSdkKey": "key-not-for-logs", "adUnitInterstitial": ")" << kInter
                             << R"(", "adUnitRewarded": ")" << kRewarded << R"(", "adUnitBanner": ")" << kBanner
                             << R"(", "adUnitAppOpen": ")" << kAppOpen << R"(", "adUnitMrec": ")" << kMRec

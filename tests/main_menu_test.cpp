@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <unistd.h>
 
 #include "ads/ads_manager.h"
 #include "platform/ad_sdk_fake.h"
@@ -298,7 +299,7 @@ TEST_F(MainMenuTest, WithoutAnAdServiceTheMenuStillStartsAndOpensItsPanels) {
 }
 
 TEST_F(MainMenuTest, StoreLinksOpenTheConfiguredPages) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "main_menu_links";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("main_menu_links_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "settings.json")
         << R"({"storeLinkAndroid": "https://example.invalid/dev", "storeLinkIos": "https://example.invalid/app"})";

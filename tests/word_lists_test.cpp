@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "core/word_lists.h"
 #include "platform/engine.h"
@@ -27,7 +28,7 @@ TEST(WordLists, MatchIgnoresCaseButNotSpaces) {
 
 TEST(WordLists, MissingResourceLeavesTheListAsItWas) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(testing::TempDir()) / "glimra_wordlists";
+    fs::path dir = fs::path(testing::TempDir()) / ("glimra_wordlists_" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "fivers.txt") << "crane\r\nslate\r\n";
     Engine e;

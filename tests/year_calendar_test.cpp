@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "calendar/calendar_generator.h"
 #include "calendar/calender_dates.h"
@@ -39,7 +40,7 @@ void WriteList(const std::filesystem::path& dir, const std::string& name, int co
 class YearCalendarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(::testing::TempDir()) / "year_calendar_words";
+        dir_ = std::filesystem::path(::testing::TempDir()) / ("year_calendar_words_" + std::to_string(getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         WriteList(dir_, "five_letter_word", 365, 5);
