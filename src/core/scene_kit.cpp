@@ -1,6 +1,10 @@
 #include "core/scene_kit.h"
 
+#include <fmt/format.h>
+
 #include <utility>
+
+#include "core/economy.h"
 
 namespace glimra::kit {
 
@@ -70,6 +74,15 @@ GameObject* AddCard(GameObject* parent, std::string name, Vec2 size) {
     return card;
 }
 
+GameObject* AddAdCard(GameObject* parent, std::string name) {
+    GameObject* card = AddCard(parent, std::move(name), kAdCardSize);
+    // Under the ad while it shows; a quiet word of what belongs there while none fills it.
+    GameObject* slot = Placed(card, "AdSlot", {0.5f, 0.5f}, kMRecCanvasSize);
+    AddImage(slot, Rounded("AdSlot", 28), kSoftSurface);
+    AddTextChild(slot, "Label", "Advertisement", 34, kMutedInk, false);
+    return card;
+}
+
 GameObject* AddCardTitle(GameObject* card, std::string name, std::string text) {
     GameObject* title = Placed(card, std::move(name), {0.5f, 1}, {card->transform()->sizeDelta.x - 240, 100}, {0, -40});
     AddLabel<Text>(title, std::move(text), 64, kInk, true);
@@ -123,8 +136,45 @@ void AddLegendLine(GameObject* card, int index, char letter, Color fill, Color i
     GameObject* line = Placed(card, "Legend_" + std::to_string(index), {0, 1}, {840, 120}, {40, -300 - 140.0f * index});
     GameObject* sample = Placed(line, "Sample", {0, 0.5f}, {110, 110});
     AddImage(sample, Rounded("Sample", 14), fill);
-    AddTextChild(sample, "Letter", std::string(1, letter), 64, ink, true);
+    AddTextChild(sample, "Letter", UpperLetter(letter), 64, ink, true);  // as the board shows its letters
     AddLabel<Text>(Placed(line, "Meaning", {1, 0.5f}, {700, 110}), meaning, 40, kInk, false, TextAlign::Left);
+}
+
+GameObject* AddHowToPlayCard(GameObject* parent, std::string intro, std::string noteName, std::string note) {
+    GameObject* card = AddCard(parent, "instructionPanel", {920, kHelpCardHeight});
+    AddCardTitle(card, "Title", "How to play");
+    AddLabel<Text>(Placed(card, "Intro", {0.5f, 1}, {840, 130}, {0, -150}), std::move(intro), 40, kInk, false);
+    AddLegendLine(card, 0, 'w', kCorrect, Color::White(), "Green: right letter, right place");
+    AddLegendLine(card, 1, 'o', kWrongSpot, kInk, "Amber: in the word, elsewhere");
+    AddLegendLine(card, 2, 'r', kIncorrect, Color::White(), "Grey: not in the word");
+    AddLabel<Text>(Placed(card, std::move(noteName), {0.5f, 0}, {840, 130}, {0, 60}), std::move(note), 40, kMutedInk,
+                   false);
+    return card;
+}
+
+namespace {
+
+void AddBoosterLine(GameObject* card, int index, const char* icon, Color iconColor, const std::string& what) {
+    GameObject* line =
+        Placed(card, "Booster_" + std::to_string(index), {0, 1}, {840, 130}, {40, -250 - 160.0f * index});
+    GameObject* well = Placed(line, "Icon", {0, 0.5f}, {120, 120});
+    AddImage(well, Rounded("Icon", 28), kSoftSurface);
+    AddIcon(well, "Glyph", icon, {0.5f, 0.5f}, {84, 84}, {0, 0}, iconColor);
+    AddLabel<Text>(Placed(line, "Text", {1, 0.5f}, {690, 130}), what, 40, kInk, false, TextAlign::Left);
+}
+
+}  // namespace
+
+GameObject* AddHintCard(GameObject* parent) {
+    GameObject* card = AddCard(parent, "hintPanel", {920, kHelpCardHeight});
+    AddCardTitle(card, "Title", "Hint");
+    AddLabel<Text>(Placed(card, "Intro", {0.5f, 1}, {840, 70}, {0, -150}), "Stuck? Spend coins on a booster.", 40,
+                   kMutedInk, false);
+    AddBoosterLine(card, 0, "bulb", kCoinGold, fmt::format("Reveal a letter\n{} coins", kRevealPrice));
+    AddBoosterLine(card, 1, "close", kRemoveRed, fmt::format("Remove three letters\n{} coins", kRemovePrice));
+    AddLabel<Text>(Placed(card, "Owned", {0.5f, 0}, {840, 130}, {0, 60}),
+                   "Coins pay first; when they fall short,\na booster you own is used.", 40, kMutedInk, false);
+    return card;
 }
 
 GameObject* AddKeyboardObject(GameObject* parent, float bottom) {

@@ -7,6 +7,7 @@
 
 #include "core/keyboard.h"
 #include "core/word_board.h"
+#include "platform/ad_sdk.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
 
@@ -79,6 +80,18 @@ void Wire(Button* button, T* target, void (Owner::*operation)()) {
 /// A centred rounded card, hidden until something opens it; it swallows presses that miss its buttons.
 GameObject* AddCard(GameObject* parent, std::string name, Vec2 size);
 GameObject* AddCardTitle(GameObject* card, std::string name, std::string text);
+
+/// A card that may show with the medium-rectangle ad (the win and fail panels): centred as the ad is, with the
+/// ad's slot in its middle, so that nothing of the panel lies under the ad.
+inline constexpr Vec2 kAdCardSize{1000, 1560};
+/// The height of the band above the slot (for what the panel says: anchor it to the card's top, offsets from 0 to
+/// -kAdCardBand) and of the band below it (for the panel's buttons: anchor them to the bottom, 0 to kAdCardBand).
+inline constexpr float kAdCardBand = (kAdCardSize.y - kMRecCanvasSize.y) / 2;
+/// A hidden card of kAdCardSize whose slot shows a quiet "Advertisement" placeholder while no ad covers it.
+GameObject* AddAdCard(GameObject* parent, std::string name);
+/// Help cards (how to play, hints) are at least this tall, so their close button in the upper-right corner stays
+/// above the medium rectangle's slot.
+inline constexpr float kHelpCardHeight = 1000;
 /// A round close button in the card's upper-right corner.
 Button* AddCloseButton(GameObject* card, std::string name);
 /// A wide rounded button with a white caption.
@@ -92,6 +105,12 @@ Button* AddBooster(GameObject* parent, std::string name, const char* icon, Color
 /// Gives `board` the game's six tile looks: outlined while unscored, filled in their mark's colour once scored,
 /// with letter and key colours that read on them.
 void GiveBoardLooks(WordBoard* board);
+/// The how-to-play card (hidden): `intro` under its title, a legend line for each mark, and `note` at the bottom
+/// (in an object named `noteName`). The scene adds the close button and wires it.
+GameObject* AddHowToPlayCard(GameObject* parent, std::string intro, std::string noteName, std::string note);
+/// The hint card (hidden): what each booster does and costs, and how owned boosters are used. The scene adds the
+/// close button and wires it.
+GameObject* AddHintCard(GameObject* parent);
 /// A line of a how-to-play card: a sample tile in a look's colour and what that colour means.
 void AddLegendLine(GameObject* card, int index, char letter, Color fill, Color ink, const char* meaning);
 

@@ -124,45 +124,15 @@ void BuildMessages(GameObject* content, Board* board) {
     board->invalidWordText = invalid;
 }
 
-void BuildInstructionPanel(GameObject* canvas, Board* board) {
-    GameObject* card = AddCard(canvas, "instructionPanel", {920, 930});
-    AddCardTitle(card, "Title", "How to play");
-    AddLabel<Text>(Placed(card, "Intro", {0.5f, 1}, {840, 130}, {0, -150}),
-                   "Guess the hidden word in six tries.\nType a word, then press ENTER.", 40, kInk, false);
-    AddLegendLine(card, 0, 'w', kCorrect, Color::White(), "Green: right letter, right place");
-    AddLegendLine(card, 1, 'o', kWrongSpot, kInk, "Amber: in the word, elsewhere");
-    AddLegendLine(card, 2, 'r', kIncorrect, Color::White(), "Grey: not in the word");
-    AddLabel<Text>(Placed(card, "Keys", {0.5f, 0}, {840, 130}, {0, 44}),
-                   "Each key shows the best mark\nits letter has had so far.", 40, kMutedInk, false);
-    Wire(AddCloseButton(card, "hindinstruction"), board, &Board::hindinstruction);
-    board->instructionPanel = card;
-}
+void BuildHelpPanels(GameObject* canvas, Board* board) {
+    GameObject* howTo = AddHowToPlayCard(canvas, "Guess the hidden word in six tries.\nType a word, then press ENTER.", "Keys",
+                                         "Each key shows the best mark\nits letter has had so far.");
+    Wire(AddCloseButton(howTo, "hindinstruction"), board, &Board::hindinstruction);
+    board->instructionPanel = howTo;
 
-void AddBoosterLine(GameObject* card, int index, const char* icon, Color iconColor, const char* what) {
-    GameObject* line =
-        Placed(card, "Booster_" + std::to_string(index), {0, 1}, {840, 130}, {40, -250 - 160.0f * index});
-    GameObject* well = Placed(line, "Icon", {0, 0.5f}, {120, 120});
-    AddImage(well, Rounded("Icon", 28), kSoftSurface);
-    AddIcon(well, "Glyph", icon, {0.5f, 0.5f}, {84, 84}, {0, 0}, iconColor);
-    AddLabel<Text>(Placed(line, "Text", {1, 0.5f}, {690, 130}), what, 40, kInk, false, TextAlign::Left);
-}
-
-void BuildHintPanel(GameObject* canvas, Board* board) {
-    GameObject* card = AddCard(canvas, "hintPanel", {920, 600});
-    AddCardTitle(card, "Title", "Hint");
-    AddLabel<Text>(Placed(card, "Intro", {0.5f, 1}, {840, 70}, {0, -150}), "Stuck? Spend coins on a booster.", 40,
-                   kMutedInk, false);
-    AddBoosterLine(card, 0, "bulb", kCoinGold, "Reveal a letter\n70 coins");
-    AddBoosterLine(card, 1, "close", kRemoveRed, "Remove three letters\n50 coins");
-    Wire(AddCloseButton(card, "Hidehint"), board, &Board::Hidehint);
-    board->hintPanel = card;
-}
-
-// The win and fail cards: a title, what the result shows, and the card's actions.
-GameObject* BuildResultCard(GameObject* canvas, const char* name, const char* titleName, const char* title) {
-    GameObject* card = AddCard(canvas, name, {920, 980});
-    AddCardTitle(card, titleName, title);
-    return card;
+    GameObject* hint = AddHintCard(canvas);
+    Wire(AddCloseButton(hint, "Hidehint"), board, &Board::Hidehint);
+    board->hintPanel = hint;
 }
 
 // The small tile the fail panel shows for each letter of the word: found ones with their letter.
@@ -174,42 +144,45 @@ GameObject* BuildFailPanelTile(GameObject* parent) {
     return tile;
 }
 
+// The win and fail cards show with the medium-rectangle ad: what they say above its slot, their buttons below.
 void BuildResultPanels(GameObject* canvas, Board* board) {
-    GameObject* complete = BuildResultCard(canvas, "completeImage", "completeTitle", "Well done!");
-    AddLabel<Text>(Placed(complete, "Caption", {0.5f, 1}, {840, 60}, {0, -170}), "Today's word was", 40, kMutedInk,
+    GameObject* complete = AddAdCard(canvas, "completeImage");
+    AddCardTitle(complete, "completeTitle", "Well done!");
+    AddLabel<Text>(Placed(complete, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "Today's word was", 38, kMutedInk,
                    false);
     board->completeWordText =
-        AddLabel<Text>(Placed(complete, "completeWordText", {0.5f, 1}, {840, 130}, {0, -240}), "", 104, kCorrect, true);
-    GameObject* reward = Placed(complete, "Reward", {0.5f, 1}, {320, 100}, {0, -420});
-    AddImage(reward, Rounded("Reward", 50), kSoftSurface);
-    AddIcon(reward, "CoinIcon", "coin", {0, 0.5f}, {72, 72}, {24, 0}, kCoinGold);
-    board->completeCoinsText = AddLabel<Text>(Placed(reward, "completeCoinsText", {1, 0.5f}, {190, 80}, {-24, 0}),
-                                              "+50", 52, kInk, true, TextAlign::Right);
-    Wire(AddCaptionButton(complete, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 120}, {0, 200}), board,
+        AddLabel<Text>(Placed(complete, "completeWordText", {0.5f, 1}, {900, 110}, {0, -205}), "", 96, kCorrect, true);
+    GameObject* reward = Placed(complete, "Reward", {0.5f, 1}, {300, 80}, {0, -320});
+    AddImage(reward, Rounded("Reward", 40), kSoftSurface);
+    AddIcon(reward, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {20, 0}, kCoinGold);
+    board->completeCoinsText = AddLabel<Text>(Placed(reward, "completeCoinsText", {1, 0.5f}, {190, 70}, {-24, 0}),
+                                              "+50", 46, kInk, true, TextAlign::Right);
+    Wire(AddCaptionButton(complete, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 120}, {0, 40}), board,
          &Board::backtodateselection);
-    Button* newWord = AddCaptionButton(complete, "newWordButton", "New word", {0.5f, 0}, {480, 110}, {0, 60});
+    Button* newWord = AddCaptionButton(complete, "newWordButton", "New word", {0.5f, 0}, {480, 110}, {0, 185});
     Wire(newWord, board, &Board::NewGame);
     newWord->gameObject()->SetActive(false);
     board->completeImage = complete;
     board->newWordButton = newWord->gameObject();
 
-    GameObject* fail = BuildResultCard(canvas, "failImage", "failTitle", "Out of tries");
-    AddLabel<Text>(Placed(fail, "Caption", {0.5f, 1}, {840, 60}, {0, -170}), "Letters you found", 40, kMutedInk,
+    GameObject* fail = AddAdCard(canvas, "failImage");
+    AddCardTitle(fail, "failTitle", "Out of tries");
+    AddLabel<Text>(Placed(fail, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "Letters you found", 38, kMutedInk,
                    false);
-    GameObject* tiles = Placed(fail, "failPanelTilesParent", {0.5f, 1}, {840, 120}, {0, -250});
+    GameObject* tiles = Placed(fail, "failPanelTilesParent", {0.5f, 1}, {900, 112}, {0, -208});
     tiles->AddComponent<LineLayout>()->spacing = 12;
     board->failPanelTilesParent = tiles;
     board->failPanelTileTemplate = "FailPanelTile";
     engine().RegisterTemplate("FailPanelTile", BuildFailPanelTile);
     board->failProgressText =
-        AddLabel<Text>(Placed(fail, "failProgressText", {0.5f, 1}, {840, 90}, {0, -400}), "", 60, kInk, true);
-    GameObject* revive = Placed(fail, "OnReviveButtonPressed", {0.5f, 0}, {560, 120}, {0, 340});
-    Wire(AddButton(revive, Rounded(revive->name, 60), kCorrect), board, &Board::OnReviveButtonPressed);
-    AddIcon(revive, "VideoIcon", "video", {0, 0.5f}, {76, 76}, {56, 0}, Color::White());
+        AddLabel<Text>(Placed(fail, "failProgressText", {0.5f, 1}, {900, 70}, {0, -328}), "", 52, kInk, true);
+    GameObject* revive = Placed(fail, "OnReviveButtonPressed", {0.5f, 0}, {560, 110}, {0, 280});
+    Wire(AddButton(revive, Rounded(revive->name, 55), kCorrect), board, &Board::OnReviveButtonPressed);
+    AddIcon(revive, "VideoIcon", "video", {0, 0.5f}, {72, 72}, {56, 0}, Color::White());
     AddTextChild(revive, "Label", "Revive", 48, Color::White(), true);
-    Wire(AddCaptionButton(fail, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 120}, {0, 200}), board,
+    Wire(AddCaptionButton(fail, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 110}, {0, 155}), board,
          &Board::backtodateselection);
-    Button* tryAgain = AddCaptionButton(fail, "tryAgainButton", "Try again", {0.5f, 0}, {480, 110}, {0, 60});
+    Button* tryAgain = AddCaptionButton(fail, "tryAgainButton", "Try again", {0.5f, 0}, {480, 110}, {0, 30});
     Wire(tryAgain, board, &Board::TryAgain);
     tryAgain->gameObject()->SetActive(false);
     board->failImage = fail;
@@ -251,8 +224,7 @@ void BuildDailyGameScene(GameObject* root) {
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.
     BuildNoWordMessage(canvas, board);
-    BuildInstructionPanel(canvas, board);
-    BuildHintPanel(canvas, board);
+    BuildHelpPanels(canvas, board);
     BuildResultPanels(canvas, board);
 
     GameObject* dates = Stretched(root, "datesCanvas");

@@ -4,6 +4,9 @@
 #include <string>
 #include <utility>
 
+#include <fmt/format.h>
+
+#include "core/economy.h"
 #include "core/keyboard.h"
 #include "core/scene_kit.h"
 #include "core/tile.h"
@@ -152,54 +155,32 @@ void BuildMessages(GameObject* content, Boardsecond* board) {
     board->invalidWordText = invalid;
 }
 
-void BuildInstructionPanel(GameObject* canvas, Boardsecond* board) {
-    GameObject* card = AddCard(canvas, "instructionPanel", {920, 930});
-    AddCardTitle(card, "Title", "How to play");
-    AddLabel<Text>(Placed(card, "Intro", {0.5f, 1}, {840, 130}, {0, -150}),
-                   "Guess the five-letter word.\nEvery guess adds a row: no limit.", 40, kInk, false);
-    AddLegendLine(card, 0, 'w', kCorrect, Color::White(), "Green: right letter, right place");
-    AddLegendLine(card, 1, 'o', kWrongSpot, kInk, "Amber: in the word, elsewhere");
-    AddLegendLine(card, 2, 'r', kIncorrect, Color::White(), "Grey: not in the word");
-    AddLabel<Text>(Placed(card, "Levels", {0.5f, 0}, {840, 130}, {0, 44}),
-                   "Each word found pays 50 coins\nand takes you one level up.", 40, kMutedInk, false);
-    Wire(AddCloseButton(card, "hindinstruction"), board, &Boardsecond::hindinstruction);
-    board->instructionPanel = card;
+void BuildHelpPanels(GameObject* canvas, Boardsecond* board) {
+    GameObject* howTo = AddHowToPlayCard(canvas, "Guess the five-letter word.\nEvery guess adds a row: no limit.", "Levels",
+                                         fmt::format("Each word found pays {} coins\nand takes you one level up.", kWinCoins));
+    Wire(AddCloseButton(howTo, "hindinstruction"), board, &Boardsecond::hindinstruction);
+    board->instructionPanel = howTo;
+
+    GameObject* hint = AddHintCard(canvas);
+    Wire(AddCloseButton(hint, "Hidehint"), board, &Boardsecond::Hidehint);
+    board->hintPanel = hint;
 }
 
-void AddBoosterLine(GameObject* card, int index, const char* icon, Color iconColor, const char* what) {
-    GameObject* line =
-        Placed(card, "Booster_" + std::to_string(index), {0, 1}, {840, 130}, {40, -250 - 160.0f * index});
-    GameObject* well = Placed(line, "Icon", {0, 0.5f}, {120, 120});
-    AddImage(well, Rounded("Icon", 28), kSoftSurface);
-    AddIcon(well, "Glyph", icon, {0.5f, 0.5f}, {84, 84}, {0, 0}, iconColor);
-    AddLabel<Text>(Placed(line, "Text", {1, 0.5f}, {690, 130}), what, 40, kInk, false, TextAlign::Left);
-}
-
-void BuildHintPanel(GameObject* canvas, Boardsecond* board) {
-    GameObject* card = AddCard(canvas, "hintPanel", {920, 600});
-    AddCardTitle(card, "Title", "Hint");
-    AddLabel<Text>(Placed(card, "Intro", {0.5f, 1}, {840, 70}, {0, -150}), "Stuck? Spend coins on a booster.", 40,
-                   kMutedInk, false);
-    AddBoosterLine(card, 0, "bulb", kCoinGold, "Reveal a letter\n70 coins");
-    AddBoosterLine(card, 1, "close", kRemoveRed, "Remove three letters\n50 coins");
-    Wire(AddCloseButton(card, "Hidehint"), board, &Boardsecond::Hidehint);
-    board->hintPanel = card;
-}
-
+// The win card shows with the medium-rectangle ad: the word and the reward above its slot, the buttons below.
 void BuildWinPanel(GameObject* canvas, Boardsecond* board) {
-    GameObject* card = AddCard(canvas, "completeImage", {920, 900});
+    GameObject* card = AddAdCard(canvas, "completeImage");
     AddCardTitle(card, "completeTitle", "Well done!");
-    AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {840, 60}, {0, -170}), "The word was", 40, kMutedInk, false);
+    AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "The word was", 38, kMutedInk, false);
     board->completeWordText =
-        AddLabel<Text>(Placed(card, "completeWordText", {0.5f, 1}, {840, 130}, {0, -240}), "", 104, kCorrect, true);
-    GameObject* reward = Placed(card, "Reward", {0.5f, 1}, {320, 100}, {0, -420});
-    AddImage(reward, Rounded("Reward", 50), kSoftSurface);
-    AddIcon(reward, "CoinIcon", "coin", {0, 0.5f}, {72, 72}, {24, 0}, kCoinGold);
-    AddLabel<Text>(Placed(reward, "RewardCoins", {1, 0.5f}, {190, 80}, {-24, 0}), "+50", 52, kInk, true,
-                   TextAlign::Right);
-    Wire(AddCaptionButton(card, "switchtosplash", "Main menu", {0.5f, 0}, {480, 110}, {0, 60}, kIncorrect), board,
+        AddLabel<Text>(Placed(card, "completeWordText", {0.5f, 1}, {900, 110}, {0, -205}), "", 96, kCorrect, true);
+    GameObject* reward = Placed(card, "Reward", {0.5f, 1}, {300, 80}, {0, -320});
+    AddImage(reward, Rounded("Reward", 40), kSoftSurface);
+    AddIcon(reward, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {20, 0}, kCoinGold);
+    AddLabel<Text>(Placed(reward, "RewardCoins", {1, 0.5f}, {190, 70}, {-24, 0}), fmt::format("+{}", kWinCoins), 46,
+                   kInk, true, TextAlign::Right);
+    Wire(AddCaptionButton(card, "switchtosplash", "Main menu", {0.5f, 0}, {480, 110}, {0, 40}, kIncorrect), board,
          &Boardsecond::switchtosplash);
-    Button* next = AddCaptionButton(card, "newWordButton", "Next word", {0.5f, 0}, {560, 120}, {0, 200}, kCorrect);
+    Button* next = AddCaptionButton(card, "newWordButton", "Next word", {0.5f, 0}, {560, 120}, {0, 175}, kCorrect);
     Wire(next, board, &Boardsecond::DestroyPreviousRows);
     next->gameObject()->SetActive(false);
     board->completeImage = card;
@@ -228,8 +209,7 @@ void BuildEndlessScene(GameObject* root) {
     BuildMessages(content, board);
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.
-    BuildInstructionPanel(canvas, board);
-    BuildHintPanel(canvas, board);
+    BuildHelpPanels(canvas, board);
     BuildWinPanel(canvas, board);
 }
 

@@ -140,55 +140,33 @@ void BuildMessages(GameObject* content, BoardThird* board) {
     board->invalidWordText = invalid;
 }
 
-void BuildInstructionPanel(GameObject* canvas, BoardThird* board) {
-    GameObject* card = AddCard(canvas, "instructionPanel", {920, 930});
-    AddCardTitle(card, "Title", "How to play");
-    AddLabel<Text>(Placed(card, "Intro", {0.5f, 1}, {840, 130}, {0, -150}), "Guess the five-letter word\nin six tries.",
-                   40, kInk, false);
-    AddLegendLine(card, 0, 'w', kCorrect, Color::White(), "Green: right letter, right place");
-    AddLegendLine(card, 1, 'o', kWrongSpot, kInk, "Amber: in the word, elsewhere");
-    AddLegendLine(card, 2, 'r', kIncorrect, Color::White(), "Grey: not in the word");
-    AddLabel<Text>(Placed(card, "Levels", {0.5f, 0}, {840, 130}, {0, 44}),
-                   "Every word found is a level up;\nfive fill the bar for a free hint.", 40, kMutedInk, false);
-    Wire(AddCloseButton(card, "hindinstruction"), board, &BoardThird::hindinstruction);
-    board->instructionPanel = card;
+void BuildHelpPanels(GameObject* canvas, BoardThird* board) {
+    GameObject* howTo = AddHowToPlayCard(canvas, "Guess the five-letter word\nin six tries.", "Levels",
+                                         "Every word found is a level up;\nfive fill the bar for a free hint.");
+    Wire(AddCloseButton(howTo, "hindinstruction"), board, &BoardThird::hindinstruction);
+    board->instructionPanel = howTo;
+
+    GameObject* hint = AddHintCard(canvas);
+    Wire(AddCloseButton(hint, "Hidehint"), board, &BoardThird::Hidehint);
+    board->hintPanel = hint;
 }
 
-void AddBoosterLine(GameObject* card, int index, const char* icon, Color iconColor, const char* what) {
-    GameObject* line =
-        Placed(card, "Booster_" + std::to_string(index), {0, 1}, {840, 130}, {40, -250 - 160.0f * index});
-    GameObject* well = Placed(line, "Icon", {0, 0.5f}, {120, 120});
-    AddImage(well, Rounded("Icon", 28), kSoftSurface);
-    AddIcon(well, "Glyph", icon, {0.5f, 0.5f}, {84, 84}, {0, 0}, iconColor);
-    AddLabel<Text>(Placed(line, "Text", {1, 0.5f}, {690, 130}), what, 40, kInk, false, TextAlign::Left);
-}
-
-void BuildHintPanel(GameObject* canvas, BoardThird* board) {
-    GameObject* card = AddCard(canvas, "hintPanel", {920, 600});
-    AddCardTitle(card, "Title", "Hint");
-    AddLabel<Text>(Placed(card, "Intro", {0.5f, 1}, {840, 70}, {0, -150}), "Stuck? Spend coins on a booster.", 40,
-                   kMutedInk, false);
-    AddBoosterLine(card, 0, "bulb", kCoinGold, "Reveal a letter\n70 coins");
-    AddBoosterLine(card, 1, "close", kRemoveRed, "Remove three letters\n50 coins");
-    Wire(AddCloseButton(card, "Hidehint"), board, &BoardThird::Hidehint);
-    board->hintPanel = card;
-}
-
+// The win and fail cards show with the medium-rectangle ad: what they say above its slot, their buttons below.
 void BuildWinPanel(GameObject* canvas, BoardThird* board) {
-    GameObject* card = AddCard(canvas, "completeImage", {920, 760});
+    GameObject* card = AddAdCard(canvas, "completeImage");
     AddCardTitle(card, "completeTitle", "Level complete!");
-    AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {840, 60}, {0, -170}), "On to the next word", 40, kMutedInk,
+    AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "On to the next word", 38, kMutedInk,
                    false);
-    GameObject* reward = Placed(card, "RewardImage", {0.5f, 1}, {520, 110}, {0, -260});
+    GameObject* reward = Placed(card, "RewardImage", {0.5f, 1}, {520, 110}, {0, -240});
     AddImage(reward, Rounded("RewardImage", 55), kSoftSurface);
     AddIcon(reward, "BulbIcon", "bulb", {0, 0.5f}, {76, 76}, {24, 0}, kCoinGold);
     AddLabel<Text>(Placed(reward, "RewardText", {1, 0.5f}, {400, 80}, {-24, 0}), "Bar full: +1 hint", 44, kInk, true,
                    TextAlign::Right);
     reward->SetActive(false);
     board->RewardImage = reward;
-    Wire(AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 60}, kIncorrect), board,
+    Wire(AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 40}, kIncorrect), board,
          &BoardThird::backtodateselection);
-    Wire(AddCaptionButton(card, "NewGame", "Next level", {0.5f, 0}, {560, 120}, {0, 200}, kCorrect), board,
+    Wire(AddCaptionButton(card, "NewGame", "Next level", {0.5f, 0}, {560, 120}, {0, 175}, kCorrect), board,
          &BoardThird::NewGame);
     board->completeImage = card;
 }
@@ -202,23 +180,23 @@ GameObject* BuildFailTile(GameObject* parent) {
 }
 
 void BuildFailPanel(GameObject* canvas, BoardThird* board) {
-    GameObject* card = AddCard(canvas, "failPanel", {920, 900});
+    GameObject* card = AddAdCard(canvas, "failPanel");
     AddCardTitle(card, "failTitle", "Out of tries");
     GameObject* tiles =
-        Placed(card, "failPanelTilesParent", {0.5f, 1}, {5 * kFailTileSize + 4 * 16, kFailTileSize}, {0, -190});
+        Placed(card, "failPanelTilesParent", {0.5f, 1}, {5 * kFailTileSize + 4 * 16, kFailTileSize}, {0, -160});
     tiles->AddComponent<LineLayout>()->spacing = 16;
     board->failPanelTilesParent = tiles;
     engine().RegisterTemplate(kLevelFailTileTemplate, BuildFailTile);
     board->failPanelTileTemplate = kLevelFailTileTemplate;
     board->failProgressText =
-        AddLabel<Text>(Placed(card, "failProgressText", {0.5f, 1}, {840, 70}, {0, -340}), "", 44, kInk, true);
+        AddLabel<Text>(Placed(card, "failProgressText", {0.5f, 1}, {900, 70}, {0, -320}), "", 44, kInk, true);
 
-    Button* revive = AddCaptionButton(card, "reviveButton", "Try again", {0.5f, 0}, {560, 120}, {0, 340}, kAccent);
+    Button* revive = AddCaptionButton(card, "reviveButton", "Try again", {0.5f, 0}, {560, 110}, {0, 280}, kAccent);
     AddIcon(revive->gameObject(), "VideoIcon", "video", {0, 0.5f}, {64, 64}, {30, 0}, Color::White());
     board->reviveButton = revive;
-    Wire(AddCaptionButton(card, "NewGame", "New word", {0.5f, 0}, {560, 120}, {0, 200}, kCorrect), board,
+    Wire(AddCaptionButton(card, "NewGame", "New word", {0.5f, 0}, {560, 110}, {0, 155}, kCorrect), board,
          &BoardThird::NewGame);
-    Wire(AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 60}, kIncorrect), board,
+    Wire(AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 30}, kIncorrect), board,
          &BoardThird::backtodateselection);
     board->failPanel = card;
 }
@@ -246,8 +224,7 @@ void BuildLevelsScene(GameObject* root) {
     BuildMessages(content, board);
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.
-    BuildInstructionPanel(canvas, board);
-    BuildHintPanel(canvas, board);
+    BuildHelpPanels(canvas, board);
     BuildWinPanel(canvas, board);
     BuildFailPanel(canvas, board);
 }

@@ -18,6 +18,11 @@ enum class AdFormat { Interstitial, Rewarded, AppOpen, Banner, MRec };
 /// Interstitial, rewarded and app-open ads cover the screen; banner and MREC are views over the game.
 constexpr bool IsFullscreen(AdFormat format) { return format != AdFormat::Banner && format != AdFormat::MRec; }
 
+/// The views' sizes in canvas units (the canvas is 1080 across): the banner spans the width at the bottom, the
+/// medium rectangle (300 x 250 points on a phone 360 points wide) shows centred. Screens leave room for both.
+inline constexpr Vec2 kBannerCanvasSize{1080, 160};
+inline constexpr Vec2 kMRecCanvasSize{900, 750};
+
 /// "Interstitial", "Rewarded", "AppOpen", "Banner" or "MRec".
 constexpr std::string_view AdFormatName(AdFormat format) {
     constexpr std::string_view names[] = {"Interstitial", "Rewarded", "AppOpen", "Banner", "MRec"};

@@ -101,6 +101,7 @@ private:
     DrawItem& Next(const GameObject& obj, const Graphic& g, const Affine& world, float alpha, const Clip& clip) {
         if (count_ == out_.items.size()) out_.items.emplace_back();
         DrawItem& it = out_.items[count_++];
+        it.object = &obj;
         it.world = world;
         it.size = obj.transform()->Size();
         it.corners = {world.Apply({0, 0}), world.Apply({it.size.x, 0}), world.Apply(it.size),

@@ -69,6 +69,10 @@ struct DrawItem {
     /// rects of every RectMask above the object (each taken as its bounding box on the canvas).
     bool clipped = false;
     Vec2 clipMin, clipMax;
+
+    /// The object the item was drawn for; valid only until the tree changes. Not part of the hash: it says
+    /// where a picture came from, not what it shows (layout checks use it to tell a control from what covers it).
+    const GameObject* object = nullptr;
 };
 
 struct DrawList {

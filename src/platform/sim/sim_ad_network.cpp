@@ -26,8 +26,8 @@ constexpr Color kAdBadge = Color::Hex(0xF2C037);    // the "TEST AD" mark
 constexpr Color kAdBadgeInk = Color::Hex(0x1F2430);
 constexpr Color kAdClose = Color::Hex(0xEDF0F6);
 
-constexpr Vec2 kBannerSize{1080, 160};
-constexpr Vec2 kMRecSize{900, 750};  // 300 x 250 points on a phone 360 points wide
+constexpr Vec2 kBannerSize = kBannerCanvasSize;
+constexpr Vec2 kMRecSize = kMRecCanvasSize;
 
 constexpr const char* kNetworkName = "Simulated network";
 
