@@ -1,13 +1,15 @@
 // The year calendar: the built year, today's button, picks, the length buttons, the hand-off to the daily board,
 // the date button's key and the date log lines. Played on the game's own "YearCalendar" scene.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "calendar/calendar_generator.h"
 #include "calendar/calender_dates.h"
@@ -80,6 +82,22 @@ protected:
     Button* DateButton(int month, int day) const { return Buttons(month - 1).at(day - 1); }
     Image* ImageOf(Button* b) const { return b->gameObject()->GetComponent<Image>(); }
     bool Logged(LogLevel level, const std::string& line) { return engine.logCapture()->Has(level, line); }
+    // The dates of the built year whose pick mark (the date button's "selected" child) is shown.
+    std::vector<std::string> Marked() const {
+        std::vector<std::string> out;
+        int unmarkable = 0;
+        for (int m = 0; m < 12; ++m) {
+            const std::vector<Button*> buttons = Buttons(m);
+            for (size_t d = 0; d < buttons.size(); ++d) {
+                GameObject* mark = buttons[d]->gameObject()->Child("selected");
+                if (!mark) ++unmarkable;
+                if (mark && mark->activeInHierarchy())
+                    out.push_back(Format(Date{generator->currentYear, m + 1, static_cast<int>(d) + 1}, "yyyy-MM-dd"));
+            }
+        }
+        EXPECT_EQ(unmarkable, 0) << "every date button carries its pick mark";
+        return out;
+    }
     void Click(Button* b) {
         ASSERT_TRUE(b->IsInteractable());
         b->onClick.Invoke();
@@ -232,6 +250,41 @@ TEST_F(YearCalendarTest, APickTakesItsRunningIndexAndTheLeapYearsLastDayIsOutsid
     EXPECT_EQ(generator->playButton->onClick.ListenerCount(), listeners);
     generator->OnDateButtonClick(-1);
     EXPECT_TRUE(Logged(LogLevel::Error, "Invalid day of year index: -1"));
+}
+
+// The picked date wears the same accent ring as the month calendar's selected day, on exactly one date at a time;
+// a length button picks today again and the ring follows.
+TEST_F(YearCalendarTest, ThePickedDateIsMarkedAndALengthButtonMarksTodayAgain) {
+    Open(Date{2024, 3, 5});
+    EXPECT_EQ(Marked(), std::vector<std::string>{"2024-03-05"}) << "today is picked at opening";
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* marked;
+    };
+    const Step steps[] = {
+        {"10 January", [&] { Click(DateButton(1, 10)); }, "2024-01-10"},
+        {"1 February", [&] { Click(DateButton(2, 1)); }, "2024-02-01"},
+        {"six letters", [&] { Click(generator->sixLetterWordButton.get()); }, "2024-03-05"},
+        {"29 February, after today's sprite came back",
+         [&] {
+             engine.RunSeconds(2.5);
+             Click(DateButton(2, 29));
+         },
+         "2024-02-29"},
+        {"today", [&] { Click(DateButton(3, 5)); }, "2024-03-05"},
+        {"1 March", [&] { Click(DateButton(3, 1)); }, "2024-03-01"},
+        {"four letters", [&] { Click(generator->fourLetterWordButton.get()); }, "2024-03-05"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(Marked(), std::vector<std::string>{s.marked});
+    }
+    // The ring shows the date Play starts.
+    Click(DateButton(1, 10));
+    Click(generator->playButton.get());
+    EXPECT_EQ(CalendarScreen::currentDateTime(), (DateTime{Date{2024, 1, 10}, 0, 0, 0}));
 }
 
 TEST_F(YearCalendarTest, PlayStartsThePickedDateOnTheDailyBoard) {

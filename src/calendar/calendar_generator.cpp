@@ -95,6 +95,7 @@ void CalendarGenerator::GenerateFullYearCalendar(int year) {
     assert(monthParents.size() == 12 && "the year calendar needs twelve month containers");
     ClearCalendar();
     builtYear_ = year;
+    dateButtons_.clear();
     const Date today = engine().dates().Today();
     int running = 0;
     const Ref<CalendarGenerator> self(this);
@@ -119,6 +120,7 @@ void CalendarGenerator::GenerateFullYearCalendar(int year) {
         for (int day = 1; day <= days; ++day) {
             GameObject* obj = engine().Instantiate(dateButtonTemplate, container);
             if (!obj) {
+                dateButtons_.emplace_back();
                 ++running;
                 continue;
             }
@@ -127,6 +129,8 @@ void CalendarGenerator::GenerateFullYearCalendar(int year) {
             const Date date{year, m + 1, day};
             Button* button = obj->GetComponent<Button>();
             assert(button && "a date button needs its button");
+            dateButtons_.emplace_back(button);
+            if (GameObject* mark = obj->Child(kPickMarkName)) mark->SetActive(false);
             if (date > today) {
                 button->interactable = false;
                 if (auto* image = obj->GetComponent<Image>()) image->color = kFutureDate;
@@ -161,8 +165,20 @@ void CalendarGenerator::OnDateButtonClick(int dayOfYear) {
                 if (self) self->StartPickedDate(dayOfYear);
             });
         }
+        MarkPick(dayOfYear);
     }
     if (SpriteChange) ChangeToPreviousSprite();
+}
+
+void CalendarGenerator::MarkPick(int dayOfYear) {
+    if (GameObject* shown = shownMark_.get()) shown->SetActive(false);
+    shownMark_.reset();
+    if (dayOfYear < 0 || dayOfYear >= static_cast<int>(dateButtons_.size())) return;
+    Button* button = dateButtons_[dayOfYear].get();
+    GameObject* mark = button ? button->gameObject()->Child(kPickMarkName) : nullptr;
+    if (!mark) return;
+    mark->SetActive(true);
+    shownMark_ = mark;
 }
 
 void CalendarGenerator::StartPickedDate(int dayOfYear) {
