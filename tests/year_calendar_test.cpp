@@ -231,25 +231,83 @@ TEST_F(YearCalendarTest, TodaysSpriteComesBackOnlyWithAPickTwoSecondsAfterTheBui
     EXPECT_EQ(today->transform()->localScale, Vec3(1.1f)) << "the larger scale stays";
 }
 
-TEST_F(YearCalendarTest, APickTakesItsRunningIndexAndTheLeapYearsLastDayIsOutsideTheList) {
+TEST_F(YearCalendarTest, APickTakesItsRunningIndexAndAnIndexOutsideTheYearIsOnlyLogged) {
     Open(Date{2025, 1, 20}, 2024);
     struct Case {
         int month, day;
         int index;
     };
-    for (Case c : {Case{1, 1, 0}, Case{3, 1, 60}, Case{12, 30, 364}}) {
+    // 31 December of the leap year runs past the 365 words: it takes the middle word, as on the daily screen.
+    for (Case c : {Case{1, 1, 0}, Case{3, 1, 60}, Case{12, 30, 364}, Case{12, 31, 182}}) {
         SCOPED_TRACE(c.index);
         Click(DateButton(c.month, c.day));
         EXPECT_EQ(CalendarGenerator::selectedWordForDate, WordOf(c.index, 5));
         EXPECT_TRUE(Logged(LogLevel::Info, "Selected Word: " + WordOf(c.index, 5)));
     }
+    EXPECT_FALSE(engine.logCapture()->HasContaining(LogLevel::Error, "Invalid day of year index"));
     const size_t listeners = generator->playButton->onClick.ListenerCount();
-    Click(DateButton(12, 31));
-    EXPECT_TRUE(Logged(LogLevel::Error, "Invalid day of year index: 365"));
-    EXPECT_EQ(CalendarGenerator::selectedWordForDate, WordOf(364, 5)) << "nothing else changes";
-    EXPECT_EQ(generator->playButton->onClick.ListenerCount(), listeners);
-    generator->OnDateButtonClick(-1);
-    EXPECT_TRUE(Logged(LogLevel::Error, "Invalid day of year index: -1"));
+    for (int index : {-1, 366}) {
+        SCOPED_TRACE(index);
+        generator->OnDateButtonClick(index);
+        EXPECT_TRUE(Logged(LogLevel::Error, "Invalid day of year index: " + std::to_string(index)));
+        EXPECT_EQ(CalendarGenerator::selectedWordForDate, WordOf(182, 5)) << "nothing else changes";
+        EXPECT_EQ(generator->playButton->onClick.ListenerCount(), listeners);
+        EXPECT_EQ(Marked(), std::vector<std::string>{"2024-12-31"});
+    }
+}
+
+// Every edge of the year, in common and leap years (centuries included), starts the daily board with that date:
+// the word of its running index, or the middle word of the list where the index runs past the list's end.
+TEST_F(YearCalendarTest, EveryDateEdgeOfEveryYearCanBePlayed) {
+    struct Case {
+        int year, month, day;
+        int letters;  // the length button pressed first; the seven-letter list holds only 300 words
+        int word;     // the line of the list played
+        int yearDay;  // stored as "ActiveYearDay"
+    };
+    const Case cases[] = {
+        {2023, 1, 1, 5, 0, 1},       {2023, 1, 31, 5, 30, 31},    {2023, 2, 1, 5, 31, 32},
+        {2023, 2, 28, 5, 58, 59},    {2023, 3, 1, 5, 59, 60},     {2023, 12, 30, 5, 363, 364},
+        {2023, 12, 31, 5, 364, 365}, {2024, 1, 1, 5, 0, 1},       {2024, 1, 31, 5, 30, 31},
+        {2024, 2, 1, 5, 31, 32},     {2024, 2, 28, 5, 58, 59},    {2024, 2, 29, 5, 59, 60},
+        {2024, 3, 1, 5, 60, 61},     {2024, 12, 30, 5, 364, 365}, {2024, 12, 31, 5, 182, 366},
+        {2100, 2, 28, 5, 58, 59},    {2100, 3, 1, 5, 59, 60},     {2100, 12, 31, 5, 364, 365},
+        {2000, 2, 29, 6, 59, 60},    {2000, 12, 31, 6, 182, 366}, {2023, 10, 27, 7, 299, 300},
+        {2023, 10, 28, 7, 150, 301}, {2024, 12, 31, 7, 150, 366}, {2024, 12, 31, 4, 182, 366},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{}-{:02}-{:02}, {} letters", c.year, c.month, c.day, c.letters));
+        engine.logCapture()->lines.clear();
+        CalendarScreen::selectedWordForDate.clear();
+        Open(Date{c.year + 1, 1, 10}, c.year);
+        const Ref<Button> lengths[] = {generator->fourLetterWordButton, generator->fiveLetterWordButton,
+                                       generator->sixLetterWordButton, generator->sevenLetterWordButton};
+        Click(lengths[c.letters - 4].get());
+        Click(DateButton(c.month, c.day));
+        EXPECT_EQ(Marked(), std::vector<std::string>{Format(Date{c.year, c.month, c.day}, "yyyy-MM-dd")});
+        Click(generator->playButton.get());
+        const std::string word = WordOf(c.word, c.letters);
+        EXPECT_EQ(CalendarGenerator::selectedWordForDate, word);
+        EXPECT_EQ(CalendarScreen::selectedWordForDate, word);
+        EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), c.yearDay);
+        EXPECT_EQ(engine.prefs().GetInt(kWordLengthKey), c.letters);
+        EXPECT_EQ(CalendarScreen::currentDateTime(), (DateTime{Date{c.year, c.month, c.day}, 0, 0, 0}));
+        EXPECT_FALSE(engine.logCapture()->HasContaining(LogLevel::Error, "Invalid day of year index"));
+        engine.Frame();
+        EXPECT_EQ(engine.activeScene(), "DailyGame");
+    }
+}
+
+// Opened on 31 December of a leap year, the screen's own pick of today plays at once.
+TEST_F(YearCalendarTest, TheLastDayOfALeapYearPlaysStraightFromOpening) {
+    Open(Date{2024, 12, 31});
+    EXPECT_EQ(Marked(), std::vector<std::string>{"2024-12-31"});
+    Click(generator->playButton.get());
+    EXPECT_EQ(CalendarScreen::selectedWordForDate, WordOf(182, 5));
+    EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), 366);
+    engine.Frame();
+    EXPECT_EQ(engine.activeScene(), "DailyGame");
+    EXPECT_FALSE(engine.logCapture()->HasContaining(LogLevel::Error, "Invalid day of year index"));
 }
 
 // The picked date wears the same accent ring as the month calendar's selected day, on exactly one date at a time;
@@ -337,6 +395,21 @@ TEST_F(YearCalendarTest, LengthButtonsLogWhatTheirListHolds) {
         }
     }
     EXPECT_TRUE(Logged(LogLevel::Info, "Selected Word: " + WordOf(64, 5)));
+}
+
+// A length whose list did not load leaves no word to play: Play starts nothing rather than a board with another
+// length's word.
+TEST_F(YearCalendarTest, PlayAfterALengthWithoutItsListStartsNothing) {
+    Open(Date{2024, 3, 5});
+    std::filesystem::remove(dir_ / "fourletter.txt");
+    Click(generator->fourLetterWordButton.get());
+    EXPECT_TRUE(Logged(LogLevel::Error, "Invalid day of year index: 64"));
+    Click(generator->playButton.get());
+    EXPECT_TRUE(Logged(LogLevel::Error, "No 4-letter daily words to play on 2024-03-05: the word list did not load."));
+    EXPECT_FALSE(engine.prefs().HasKey(kActiveYearDayKey));
+    EXPECT_EQ(CalendarScreen::selectedWordForDate, "");
+    engine.Frame();
+    EXPECT_EQ(engine.activeScene(), kYearCalendarSceneName);
 }
 
 TEST_F(YearCalendarTest, RebuildingClearsTheMonthsAtTheEndOfTheFrame) {

@@ -153,11 +153,23 @@ void CalendarGenerator::GenerateFullYearCalendar(int year) {
     }
 }
 
+const std::string* CalendarGenerator::WordFor(int dayOfYear) const {
+    assert(dayOfYear >= 0);
+    if (words.empty()) return nullptr;
+    size_t index = static_cast<size_t>(dayOfYear);
+    // The running index counts 366 days in a leap year, one more than a year's list holds; a short list ends
+    // earlier still. Such days play the middle word, as on the daily-challenge screen.
+    if (index >= words.size()) index = words.size() / 2;
+    return &words[index];
+}
+
 void CalendarGenerator::OnDateButtonClick(int dayOfYear) {
-    if (dayOfYear < 0 || dayOfYear >= static_cast<int>(words.size())) {
+    const bool inYear = dayOfYear >= 0 && dayOfYear < DaysInYear(builtYear_);
+    const std::string* word = inYear ? WordFor(dayOfYear) : nullptr;
+    if (!word) {
         engine().log().Error("Invalid day of year index: " + std::to_string(dayOfYear));
     } else {
-        selectedWordForDate = words[dayOfYear];
+        selectedWordForDate = *word;
         engine().log().Info("Selected Word: " + selectedWordForDate);
         if (Button* play = playButton.get()) {
             play->onClick.RemoveAllListeners();
@@ -185,7 +197,15 @@ void CalendarGenerator::StartPickedDate(int dayOfYear) {
     // The daily board reads its word, length, day and date at start-up from the daily-challenge hand-off, so the
     // pick fills it the way the daily-challenge screen does; SetRandomWord covers a board already open.
     const Date date = FromDayOfYear(builtYear_, dayOfYear + 1);
-    if (dayOfYear < static_cast<int>(words.size())) CalendarScreen::selectedWordForDate = words[dayOfYear];
+    const std::string* word = WordFor(dayOfYear);
+    if (!word) {
+        // A length button whose list did not load leaves the earlier pick on the button: never start a board
+        // with a word of another length, or with none.
+        engine().log().Error(fmt::format("No {}-letter daily words to play on {}: the word list did not load.",
+                                         lengthOfLetters, Format(date, "yyyy-MM-dd")));
+        return;
+    }
+    CalendarScreen::selectedWordForDate = *word;
     PrefStore& prefs = engine().prefs();
     prefs.SetInt(kWordLengthKey, lengthOfLetters);
     prefs.SetInt(dateOfYearKey, dayOfYear + 1);

@@ -63,7 +63,8 @@ public:
     void GenerateFullYearCalendar(int year);
     /// Picks the date with zero-based running index `dayOfYear` of the built year: its word becomes
     /// `selectedWordForDate`, its button shows the pick mark (the only one shown) and the play button starts it.
-    /// An index outside `words` is only logged.
+    /// A day beyond the end of `words` (31 December of a leap year, a short list) takes the middle word. An index
+    /// outside the built year, or a pick with no words loaded, is only logged.
     void OnDateButtonClick(int dayOfYear);
     /// Picks today's day of the year (in whatever year was built).
     void SetCurrentDateWord();
@@ -88,6 +89,9 @@ protected:
 private:
     /// The play button's action for running index `dayOfYear` of the built year.
     void StartPickedDate(int dayOfYear);
+    /// The word of running index `dayOfYear` (>= 0): its line of `words`, or the middle one when the index runs
+    /// past the list's end; null when no words are loaded.
+    const std::string* WordFor(int dayOfYear) const;
     /// Shows the pick mark on the date button of running index `dayOfYear` and hides the one shown before.
     void MarkPick(int dayOfYear);
 
