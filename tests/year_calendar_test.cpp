@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,8 +21,10 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/space.h"
 #include "platform/widgets.h"
 #include "shell/button_manager.h"
+#include "shell/snap_scrolling.h"
 
 using namespace glimra;
 
@@ -343,6 +346,59 @@ TEST_F(YearCalendarTest, ThePickedDateIsMarkedAndALengthButtonMarksTodayAgain) {
     Click(DateButton(1, 10));
     Click(generator->playButton.get());
     EXPECT_EQ(CalendarScreen::currentDateTime(), (DateTime{Date{2024, 1, 10}, 0, 0, 0}));
+}
+
+// On the scene itself: a drag across the dates pages the year without picking one, the paging buttons go on from
+// the month left in view, and no drag brings a month after the current one into view.
+TEST_F(YearCalendarTest, DraggingTheMonthsPagesOnFromTheMonthInViewWithoutPicking) {
+    Open(Date{2024, 6, 15});
+    auto* pager = engine.sceneRoot()->GetComponentInChildren<SnapScrolling>(true);
+    ASSERT_NE(pager, nullptr);
+    Scrollbar* bar = pager->scrollbar->GetComponent<Scrollbar>();
+    const float y = WorldCenter(generator->allMonthsParent.get()).y;
+    const std::string todaysWord = CalendarGenerator::selectedWordForDate;
+    float highest = 0;
+    auto drag = [&](float fromX, float toX) {
+        engine.input().PointerDown({fromX, y});
+        engine.Frame();
+        const float step = toX > fromX ? 40 : -40;
+        for (float x = fromX + step; step > 0 ? x <= toX : x >= toX; x += step) {
+            engine.input().PointerMove({x, y});
+            engine.Frame();
+            highest = std::max(highest, bar->value);
+        }
+        engine.input().PointerUp({toX, y});
+        engine.Frame();
+        engine.RunFrames(200);
+    };
+    auto tap = [&](const Ref<Button>& button) {
+        const Vec2 p = WorldCenter(button->gameObject());
+        engine.input().PointerDown(p);
+        engine.input().PointerUp(p);
+        engine.Frame();
+    };
+
+    drag(100, 1000);
+    EXPECT_EQ(pager->currentMonthIndex, 4) << "May in view";
+    EXPECT_EQ(CalendarGenerator::selectedWordForDate, todaysWord) << "a drag picks no date";
+    EXPECT_EQ(Marked(), std::vector<std::string>{"2024-06-15"});
+    EXPECT_TRUE(pager->nextButton->IsInteractable());
+    tap(pager->previousButton);
+    EXPECT_EQ(pager->currentMonthIndex, 3);
+    tap(pager->nextButton);
+    tap(pager->nextButton);
+    EXPECT_EQ(pager->currentMonthIndex, 5);
+    EXPECT_FALSE(pager->nextButton->IsInteractable());
+
+    tap(pager->previousButton);
+    highest = 0;
+    drag(1000, 100);
+    drag(1000, 100);
+    EXPECT_LE(highest, 5 / 11.0f + 1e-6f) << "never past June";
+    EXPECT_EQ(pager->currentMonthIndex, 5);
+    EXPECT_FALSE(pager->nextButton->IsInteractable());
+    tap(DateButton(6, 1));
+    EXPECT_EQ(Marked(), std::vector<std::string>{"2024-06-01"}) << "the month in view takes picks";
 }
 
 TEST_F(YearCalendarTest, PlayStartsThePickedDateOnTheDailyBoard) {
