@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -78,6 +79,24 @@ protected:
     void Release() {
         engine().input().PointerUp({5, 5});
         engine().Frame();
+    }
+    // A finger's drag across the viewport: down at `fromX`, moved 40 units a frame to `toX`, lifted, and the
+    // pager left to settle. Moving right pulls earlier months in; the drag reads the bar's highest value on the way.
+    float Drag(float fromX, float toX) {
+        constexpr float kY = 960;  // the middle of the viewport
+        float highest = bar->value;
+        engine().input().PointerDown({fromX, kY});
+        engine().Frame();
+        const float step = toX > fromX ? 40 : -40;
+        for (float x = fromX + step; step > 0 ? x <= toX : x >= toX; x += step) {
+            engine().input().PointerMove({x, kY});
+            engine().Frame();
+            highest = std::max(highest, bar->value);
+        }
+        engine().input().PointerUp({toX, kY});
+        engine().Frame();
+        engine().RunFrames(200);
+        return highest;
     }
 
     std::unique_ptr<Engine> engine_;
@@ -190,10 +209,69 @@ TEST_F(PagerTest, DraggingPastTheCurrentMonthIsStoppedThere) {
     engine().RunFrames(200);
     EXPECT_NEAR(bar->value, 1 / 11.0f, 1e-4f);
 
-    // Off the current month's page the stop does not apply: the index moved back, so the drag may pass March.
+    // Whichever page the buttons chose last, no drag passes March.
     pager->SnapToPrevious();
     HoldAt(5 / 11.0f);
-    EXPECT_FLOAT_EQ(bar->value, 5 / 11.0f);
+    EXPECT_FLOAT_EQ(bar->value, march);
+}
+
+// After each drag the buttons page on from the page in view, and their limits are that page's.
+TEST_F(PagerTest, AfterADragTheButtonsPageOnFromThePageInView) {
+    Build(6);  // June: page 5
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int page;  // in view and selected afterwards
+        bool next, previous;
+    };
+    const Step steps[] = {
+        {"drag toward May", [&] { Drag(100, 1000); }, 4, true, true},
+        {"next", [&] { Click(next); }, 5, false, true},
+        {"drag back two pages", [&] { Drag(100, 1000), Drag(100, 1000); }, 3, true, true},
+        {"previous", [&] { Click(previous); }, 2, true, true},
+        {"a short drag snaps back", [&] { Drag(500, 700); }, 2, true, true},
+        {"drag to January", [&] { Drag(100, 1000), Drag(100, 1000); }, 0, true, false},
+        {"previous stays", [&] { Click(previous); }, 0, true, false},
+        {"drag toward February", [&] { Drag(1000, 100); }, 1, true, true},
+        {"next", [&] { Click(next); }, 2, true, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_NEAR(bar->value, s.page / 11.0f, 1e-4f);
+        EXPECT_EQ(pager->currentMonthIndex, s.page);
+        EXPECT_EQ(next->interactable, s.next);
+        EXPECT_EQ(previous->interactable, s.previous);
+    }
+}
+
+// Back from the current month by buttons or by drags, a drag forward still stops at the current month, and there
+// the next button is closed.
+TEST_F(PagerTest, NoDragReachesAMonthLaterThanTheCurrentOne) {
+    struct Case {
+        const char* what;
+        int previousPresses;
+        int dragsBack;
+    };
+    const Case cases[] = {{"from the current month", 0, 0},
+                          {"after previous", 1, 0},
+                          {"after previous twice", 2, 0},
+                          {"after a drag back", 0, 1},
+                          {"after previous and a drag back", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build(6);
+        const float june = 5 / 11.0f;
+        for (int i = 0; i < c.previousPresses; ++i) Click(previous);
+        for (int i = 0; i < c.dragsBack; ++i) Drag(100, 1000);
+        float highest = 0;
+        for (int i = 0; i < 4; ++i) highest = std::max(highest, Drag(1000, 100));
+        EXPECT_LE(highest, june + 1e-6f);
+        EXPECT_NEAR(bar->value, june, 1e-4f);
+        EXPECT_EQ(pager->currentMonthIndex, 5);
+        EXPECT_FALSE(next->interactable);
+        EXPECT_TRUE(previous->interactable);
+    }
 }
 
 // Four length buttons, each with its marker.

@@ -1,13 +1,16 @@
 // The year calendar: the built year, today's button, picks, the length buttons, the hand-off to the daily board,
 // the date button's key and the date log lines. Played on the game's own "YearCalendar" scene.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "calendar/calendar_generator.h"
 #include "calendar/calender_dates.h"
@@ -18,8 +21,10 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/space.h"
 #include "platform/widgets.h"
 #include "shell/button_manager.h"
+#include "shell/snap_scrolling.h"
 
 using namespace glimra;
 
@@ -80,6 +85,22 @@ protected:
     Button* DateButton(int month, int day) const { return Buttons(month - 1).at(day - 1); }
     Image* ImageOf(Button* b) const { return b->gameObject()->GetComponent<Image>(); }
     bool Logged(LogLevel level, const std::string& line) { return engine.logCapture()->Has(level, line); }
+    // The dates of the built year whose pick mark (the date button's "selected" child) is shown.
+    std::vector<std::string> Marked() const {
+        std::vector<std::string> out;
+        int unmarkable = 0;
+        for (int m = 0; m < 12; ++m) {
+            const std::vector<Button*> buttons = Buttons(m);
+            for (size_t d = 0; d < buttons.size(); ++d) {
+                GameObject* mark = buttons[d]->gameObject()->Child("selected");
+                if (!mark) ++unmarkable;
+                if (mark && mark->activeInHierarchy())
+                    out.push_back(Format(Date{generator->currentYear, m + 1, static_cast<int>(d) + 1}, "yyyy-MM-dd"));
+            }
+        }
+        EXPECT_EQ(unmarkable, 0) << "every date button carries its pick mark";
+        return out;
+    }
     void Click(Button* b) {
         ASSERT_TRUE(b->IsInteractable());
         b->onClick.Invoke();
@@ -213,25 +234,171 @@ TEST_F(YearCalendarTest, TodaysSpriteComesBackOnlyWithAPickTwoSecondsAfterTheBui
     EXPECT_EQ(today->transform()->localScale, Vec3(1.1f)) << "the larger scale stays";
 }
 
-TEST_F(YearCalendarTest, APickTakesItsRunningIndexAndTheLeapYearsLastDayIsOutsideTheList) {
+TEST_F(YearCalendarTest, APickTakesItsRunningIndexAndAnIndexOutsideTheYearIsOnlyLogged) {
     Open(Date{2025, 1, 20}, 2024);
     struct Case {
         int month, day;
         int index;
     };
-    for (Case c : {Case{1, 1, 0}, Case{3, 1, 60}, Case{12, 30, 364}}) {
+    // 31 December of the leap year runs past the 365 words: it takes the middle word, as on the daily screen.
+    for (Case c : {Case{1, 1, 0}, Case{3, 1, 60}, Case{12, 30, 364}, Case{12, 31, 182}}) {
         SCOPED_TRACE(c.index);
         Click(DateButton(c.month, c.day));
         EXPECT_EQ(CalendarGenerator::selectedWordForDate, WordOf(c.index, 5));
         EXPECT_TRUE(Logged(LogLevel::Info, "Selected Word: " + WordOf(c.index, 5)));
     }
+    EXPECT_FALSE(engine.logCapture()->HasContaining(LogLevel::Error, "Invalid day of year index"));
     const size_t listeners = generator->playButton->onClick.ListenerCount();
-    Click(DateButton(12, 31));
-    EXPECT_TRUE(Logged(LogLevel::Error, "Invalid day of year index: 365"));
-    EXPECT_EQ(CalendarGenerator::selectedWordForDate, WordOf(364, 5)) << "nothing else changes";
-    EXPECT_EQ(generator->playButton->onClick.ListenerCount(), listeners);
-    generator->OnDateButtonClick(-1);
-    EXPECT_TRUE(Logged(LogLevel::Error, "Invalid day of year index: -1"));
+    for (int index : {-1, 366}) {
+        SCOPED_TRACE(index);
+        generator->OnDateButtonClick(index);
+        EXPECT_TRUE(Logged(LogLevel::Error, "Invalid day of year index: " + std::to_string(index)));
+        EXPECT_EQ(CalendarGenerator::selectedWordForDate, WordOf(182, 5)) << "nothing else changes";
+        EXPECT_EQ(generator->playButton->onClick.ListenerCount(), listeners);
+        EXPECT_EQ(Marked(), std::vector<std::string>{"2024-12-31"});
+    }
+}
+
+// Every edge of the year, in common and leap years (centuries included), starts the daily board with that date:
+// the word of its running index, or the middle word of the list where the index runs past the list's end.
+TEST_F(YearCalendarTest, EveryDateEdgeOfEveryYearCanBePlayed) {
+    struct Case {
+        int year, month, day;
+        int letters;  // the length button pressed first; the seven-letter list holds only 300 words
+        int word;     // the line of the list played
+        int yearDay;  // stored as "ActiveYearDay"
+    };
+    const Case cases[] = {
+        {2023, 1, 1, 5, 0, 1},       {2023, 1, 31, 5, 30, 31},    {2023, 2, 1, 5, 31, 32},
+        {2023, 2, 28, 5, 58, 59},    {2023, 3, 1, 5, 59, 60},     {2023, 12, 30, 5, 363, 364},
+        {2023, 12, 31, 5, 364, 365}, {2024, 1, 1, 5, 0, 1},       {2024, 1, 31, 5, 30, 31},
+        {2024, 2, 1, 5, 31, 32},     {2024, 2, 28, 5, 58, 59},    {2024, 2, 29, 5, 59, 60},
+        {2024, 3, 1, 5, 60, 61},     {2024, 12, 30, 5, 364, 365}, {2024, 12, 31, 5, 182, 366},
+        {2100, 2, 28, 5, 58, 59},    {2100, 3, 1, 5, 59, 60},     {2100, 12, 31, 5, 364, 365},
+        {2000, 2, 29, 6, 59, 60},    {2000, 12, 31, 6, 182, 366}, {2023, 10, 27, 7, 299, 300},
+        {2023, 10, 28, 7, 150, 301}, {2024, 12, 31, 7, 150, 366}, {2024, 12, 31, 4, 182, 366},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{}-{:02}-{:02}, {} letters", c.year, c.month, c.day, c.letters));
+        engine.logCapture()->lines.clear();
+        CalendarScreen::selectedWordForDate.clear();
+        Open(Date{c.year + 1, 1, 10}, c.year);
+        const Ref<Button> lengths[] = {generator->fourLetterWordButton, generator->fiveLetterWordButton,
+                                       generator->sixLetterWordButton, generator->sevenLetterWordButton};
+        Click(lengths[c.letters - 4].get());
+        Click(DateButton(c.month, c.day));
+        EXPECT_EQ(Marked(), std::vector<std::string>{Format(Date{c.year, c.month, c.day}, "yyyy-MM-dd")});
+        Click(generator->playButton.get());
+        const std::string word = WordOf(c.word, c.letters);
+        EXPECT_EQ(CalendarGenerator::selectedWordForDate, word);
+        EXPECT_EQ(CalendarScreen::selectedWordForDate, word);
+        EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), c.yearDay);
+        EXPECT_EQ(engine.prefs().GetInt(kWordLengthKey), c.letters);
+        EXPECT_EQ(CalendarScreen::currentDateTime(), (DateTime{Date{c.year, c.month, c.day}, 0, 0, 0}));
+        EXPECT_FALSE(engine.logCapture()->HasContaining(LogLevel::Error, "Invalid day of year index"));
+        engine.Frame();
+        EXPECT_EQ(engine.activeScene(), "DailyGame");
+    }
+}
+
+// Opened on 31 December of a leap year, the screen's own pick of today plays at once.
+TEST_F(YearCalendarTest, TheLastDayOfALeapYearPlaysStraightFromOpening) {
+    Open(Date{2024, 12, 31});
+    EXPECT_EQ(Marked(), std::vector<std::string>{"2024-12-31"});
+    Click(generator->playButton.get());
+    EXPECT_EQ(CalendarScreen::selectedWordForDate, WordOf(182, 5));
+    EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), 366);
+    engine.Frame();
+    EXPECT_EQ(engine.activeScene(), "DailyGame");
+    EXPECT_FALSE(engine.logCapture()->HasContaining(LogLevel::Error, "Invalid day of year index"));
+}
+
+// The picked date wears the same accent ring as the month calendar's selected day, on exactly one date at a time;
+// a length button picks today again and the ring follows.
+TEST_F(YearCalendarTest, ThePickedDateIsMarkedAndALengthButtonMarksTodayAgain) {
+    Open(Date{2024, 3, 5});
+    EXPECT_EQ(Marked(), std::vector<std::string>{"2024-03-05"}) << "today is picked at opening";
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* marked;
+    };
+    const Step steps[] = {
+        {"10 January", [&] { Click(DateButton(1, 10)); }, "2024-01-10"},
+        {"1 February", [&] { Click(DateButton(2, 1)); }, "2024-02-01"},
+        {"six letters", [&] { Click(generator->sixLetterWordButton.get()); }, "2024-03-05"},
+        {"29 February, after today's sprite came back",
+         [&] {
+             engine.RunSeconds(2.5);
+             Click(DateButton(2, 29));
+         },
+         "2024-02-29"},
+        {"today", [&] { Click(DateButton(3, 5)); }, "2024-03-05"},
+        {"1 March", [&] { Click(DateButton(3, 1)); }, "2024-03-01"},
+        {"four letters", [&] { Click(generator->fourLetterWordButton.get()); }, "2024-03-05"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(Marked(), std::vector<std::string>{s.marked});
+    }
+    // The ring shows the date Play starts.
+    Click(DateButton(1, 10));
+    Click(generator->playButton.get());
+    EXPECT_EQ(CalendarScreen::currentDateTime(), (DateTime{Date{2024, 1, 10}, 0, 0, 0}));
+}
+
+// On the scene itself: a drag across the dates pages the year without picking one, the paging buttons go on from
+// the month left in view, and no drag brings a month after the current one into view.
+TEST_F(YearCalendarTest, DraggingTheMonthsPagesOnFromTheMonthInViewWithoutPicking) {
+    Open(Date{2024, 6, 15});
+    auto* pager = engine.sceneRoot()->GetComponentInChildren<SnapScrolling>(true);
+    ASSERT_NE(pager, nullptr);
+    Scrollbar* bar = pager->scrollbar->GetComponent<Scrollbar>();
+    const float y = WorldCenter(generator->allMonthsParent.get()).y;
+    const std::string todaysWord = CalendarGenerator::selectedWordForDate;
+    float highest = 0;
+    auto drag = [&](float fromX, float toX) {
+        engine.input().PointerDown({fromX, y});
+        engine.Frame();
+        const float step = toX > fromX ? 40 : -40;
+        for (float x = fromX + step; step > 0 ? x <= toX : x >= toX; x += step) {
+            engine.input().PointerMove({x, y});
+            engine.Frame();
+            highest = std::max(highest, bar->value);
+        }
+        engine.input().PointerUp({toX, y});
+        engine.Frame();
+        engine.RunFrames(200);
+    };
+    auto tap = [&](const Ref<Button>& button) {
+        const Vec2 p = WorldCenter(button->gameObject());
+        engine.input().PointerDown(p);
+        engine.input().PointerUp(p);
+        engine.Frame();
+    };
+
+    drag(100, 1000);
+    EXPECT_EQ(pager->currentMonthIndex, 4) << "May in view";
+    EXPECT_EQ(CalendarGenerator::selectedWordForDate, todaysWord) << "a drag picks no date";
+    EXPECT_EQ(Marked(), std::vector<std::string>{"2024-06-15"});
+    EXPECT_TRUE(pager->nextButton->IsInteractable());
+    tap(pager->previousButton);
+    EXPECT_EQ(pager->currentMonthIndex, 3);
+    tap(pager->nextButton);
+    tap(pager->nextButton);
+    EXPECT_EQ(pager->currentMonthIndex, 5);
+    EXPECT_FALSE(pager->nextButton->IsInteractable());
+
+    tap(pager->previousButton);
+    highest = 0;
+    drag(1000, 100);
+    drag(1000, 100);
+    EXPECT_LE(highest, 5 / 11.0f + 1e-6f) << "never past June";
+    EXPECT_EQ(pager->currentMonthIndex, 5);
+    EXPECT_FALSE(pager->nextButton->IsInteractable());
+    tap(DateButton(6, 1));
+    EXPECT_EQ(Marked(), std::vector<std::string>{"2024-06-01"}) << "the month in view takes picks";
 }
 
 TEST_F(YearCalendarTest, PlayStartsThePickedDateOnTheDailyBoard) {
@@ -284,6 +451,21 @@ TEST_F(YearCalendarTest, LengthButtonsLogWhatTheirListHolds) {
         }
     }
     EXPECT_TRUE(Logged(LogLevel::Info, "Selected Word: " + WordOf(64, 5)));
+}
+
+// A length whose list did not load leaves no word to play: Play starts nothing rather than a board with another
+// length's word.
+TEST_F(YearCalendarTest, PlayAfterALengthWithoutItsListStartsNothing) {
+    Open(Date{2024, 3, 5});
+    std::filesystem::remove(dir_ / "fourletter.txt");
+    Click(generator->fourLetterWordButton.get());
+    EXPECT_TRUE(Logged(LogLevel::Error, "Invalid day of year index: 64"));
+    Click(generator->playButton.get());
+    EXPECT_TRUE(Logged(LogLevel::Error, "No 4-letter daily words to play on 2024-03-05: the word list did not load."));
+    EXPECT_FALSE(engine.prefs().HasKey(kActiveYearDayKey));
+    EXPECT_EQ(CalendarScreen::selectedWordForDate, "");
+    engine.Frame();
+    EXPECT_EQ(engine.activeScene(), kYearCalendarSceneName);
 }
 
 TEST_F(YearCalendarTest, RebuildingClearsTheMonthsAtTheEndOfTheFrame) {

@@ -95,6 +95,7 @@ void CalendarGenerator::GenerateFullYearCalendar(int year) {
     assert(monthParents.size() == 12 && "the year calendar needs twelve month containers");
     ClearCalendar();
     builtYear_ = year;
+    dateButtons_.clear();
     const Date today = engine().dates().Today();
     int running = 0;
     const Ref<CalendarGenerator> self(this);
@@ -119,6 +120,7 @@ void CalendarGenerator::GenerateFullYearCalendar(int year) {
         for (int day = 1; day <= days; ++day) {
             GameObject* obj = engine().Instantiate(dateButtonTemplate, container);
             if (!obj) {
+                dateButtons_.emplace_back();
                 ++running;
                 continue;
             }
@@ -127,6 +129,8 @@ void CalendarGenerator::GenerateFullYearCalendar(int year) {
             const Date date{year, m + 1, day};
             Button* button = obj->GetComponent<Button>();
             assert(button && "a date button needs its button");
+            dateButtons_.emplace_back(button);
+            if (GameObject* mark = obj->Child(kPickMarkName)) mark->SetActive(false);
             if (date > today) {
                 button->interactable = false;
                 if (auto* image = obj->GetComponent<Image>()) image->color = kFutureDate;
@@ -149,11 +153,23 @@ void CalendarGenerator::GenerateFullYearCalendar(int year) {
     }
 }
 
+const std::string* CalendarGenerator::WordFor(int dayOfYear) const {
+    assert(dayOfYear >= 0);
+    if (words.empty()) return nullptr;
+    size_t index = static_cast<size_t>(dayOfYear);
+    // The running index counts 366 days in a leap year, one more than a year's list holds; a short list ends
+    // earlier still. Such days play the middle word, as on the daily-challenge screen.
+    if (index >= words.size()) index = words.size() / 2;
+    return &words[index];
+}
+
 void CalendarGenerator::OnDateButtonClick(int dayOfYear) {
-    if (dayOfYear < 0 || dayOfYear >= static_cast<int>(words.size())) {
+    const bool inYear = dayOfYear >= 0 && dayOfYear < DaysInYear(builtYear_);
+    const std::string* word = inYear ? WordFor(dayOfYear) : nullptr;
+    if (!word) {
         engine().log().Error("Invalid day of year index: " + std::to_string(dayOfYear));
     } else {
-        selectedWordForDate = words[dayOfYear];
+        selectedWordForDate = *word;
         engine().log().Info("Selected Word: " + selectedWordForDate);
         if (Button* play = playButton.get()) {
             play->onClick.RemoveAllListeners();
@@ -161,15 +177,35 @@ void CalendarGenerator::OnDateButtonClick(int dayOfYear) {
                 if (self) self->StartPickedDate(dayOfYear);
             });
         }
+        MarkPick(dayOfYear);
     }
     if (SpriteChange) ChangeToPreviousSprite();
+}
+
+void CalendarGenerator::MarkPick(int dayOfYear) {
+    if (GameObject* shown = shownMark_.get()) shown->SetActive(false);
+    shownMark_.reset();
+    if (dayOfYear < 0 || dayOfYear >= static_cast<int>(dateButtons_.size())) return;
+    Button* button = dateButtons_[dayOfYear].get();
+    GameObject* mark = button ? button->gameObject()->Child(kPickMarkName) : nullptr;
+    if (!mark) return;
+    mark->SetActive(true);
+    shownMark_ = mark;
 }
 
 void CalendarGenerator::StartPickedDate(int dayOfYear) {
     // The daily board reads its word, length, day and date at start-up from the daily-challenge hand-off, so the
     // pick fills it the way the daily-challenge screen does; SetRandomWord covers a board already open.
     const Date date = FromDayOfYear(builtYear_, dayOfYear + 1);
-    if (dayOfYear < static_cast<int>(words.size())) CalendarScreen::selectedWordForDate = words[dayOfYear];
+    const std::string* word = WordFor(dayOfYear);
+    if (!word) {
+        // A length button whose list did not load leaves the earlier pick on the button: never start a board
+        // with a word of another length, or with none.
+        engine().log().Error(fmt::format("No {}-letter daily words to play on {}: the word list did not load.",
+                                         lengthOfLetters, Format(date, "yyyy-MM-dd")));
+        return;
+    }
+    CalendarScreen::selectedWordForDate = *word;
     PrefStore& prefs = engine().prefs();
     prefs.SetInt(kWordLengthKey, lengthOfLetters);
     prefs.SetInt(dateOfYearKey, dayOfYear + 1);

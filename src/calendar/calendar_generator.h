@@ -18,8 +18,11 @@ class CalendarGenerator : public Behaviour {
 public:
     /// The preference key of the picked day of the year.
     static constexpr const char* dateOfYearKey = "ActiveYearDay";
-    /// The registered template copied once per date: a button, an image, a text label and a DateButton_Setup.
+    /// The registered template copied once per date: a button, an image, a text label and a DateButton_Setup,
+    /// and a child named kPickMarkName that is shown on the picked date only.
     std::string dateButtonTemplate;
+    /// The name of the date button's child that marks the picked date.
+    static constexpr const char* kPickMarkName = "selected";
     /// Holds the month blocks; not read here.
     Ref<GameObject> allMonthsParent;
     /// The twelve month containers, January first. Each holds its title label on itself and its date buttons as
@@ -59,7 +62,9 @@ public:
     /// dates greyed and not interactable), today's button enlarged and marked. Writes every date's "_played" key.
     void GenerateFullYearCalendar(int year);
     /// Picks the date with zero-based running index `dayOfYear` of the built year: its word becomes
-    /// `selectedWordForDate` and the play button starts it. An index outside `words` is only logged.
+    /// `selectedWordForDate`, its button shows the pick mark (the only one shown) and the play button starts it.
+    /// A day beyond the end of `words` (31 December of a leap year, a short list) takes the middle word. An index
+    /// outside the built year, or a pick with no words loaded, is only logged.
     void OnDateButtonClick(int dayOfYear);
     /// Picks today's day of the year (in whatever year was built).
     void SetCurrentDateWord();
@@ -84,8 +89,17 @@ protected:
 private:
     /// The play button's action for running index `dayOfYear` of the built year.
     void StartPickedDate(int dayOfYear);
+    /// The word of running index `dayOfYear` (>= 0): its line of `words`, or the middle one when the index runs
+    /// past the list's end; null when no words are loaded.
+    const std::string* WordFor(int dayOfYear) const;
+    /// Shows the pick mark on the date button of running index `dayOfYear` and hides the one shown before.
+    void MarkPick(int dayOfYear);
 
     int builtYear_ = 2024;
+    /// The built date buttons by running index (empty where a copy failed).
+    std::vector<Ref<Button>> dateButtons_;
+    /// The pick mark shown now; empty before the first pick and once its button is gone.
+    Ref<GameObject> shownMark_;
 };
 
 }  // namespace glimra

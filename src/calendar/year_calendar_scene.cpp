@@ -18,18 +18,18 @@ namespace glimra {
 
 namespace {
 
-using kit::Placed;
-using kit::Stretched;
-using kit::AddImage;
-using kit::Round;
 using kit::AddButton;
+using kit::AddImage;
+using kit::kAccent;
 using kit::kInk;
 using kit::kMutedInk;
-using kit::kSkyTop;
 using kit::kSkyBottom;
-using kit::kSurface;
+using kit::kSkyTop;
 using kit::kSoftSurface;
-using kit::kAccent;
+using kit::kSurface;
+using kit::Placed;
+using kit::Round;
+using kit::Stretched;
 
 constexpr Color kTrack = Color::Hex(0xC9D1E0);
 
@@ -82,11 +82,17 @@ protected:
     }
 };
 
-// Every copy shows the same `sprite`.
-GameObject* BuildDateButton(GameObject* parent, const std::shared_ptr<Sprite>& sprite) {
+// Every copy shows the same `sprite`. The pick mark is the accent ring the month calendar puts around its selected
+// day, with a thin light line inside it so that it also reads on today's accent fill; the number draws on top.
+GameObject* BuildDateButton(GameObject* parent, const std::shared_ptr<Sprite>& sprite,
+                            const std::shared_ptr<Sprite>& ring, const std::shared_ptr<Sprite>& innerLine) {
     GameObject* cell = parent->CreateChild("DateButton");
     cell->transform()->sizeDelta = {kCellWidth, kCellHeight};
     AddButton(cell, sprite, Color::White());
+    GameObject* mark = Stretched(cell, CalendarGenerator::kPickMarkName);
+    AddImage(Placed(mark, "Ring", {0.5f, 0.5f}, {kCellWidth + 6, kCellHeight + 6}), ring, kAccent);
+    AddImage(Placed(mark, "InnerLine", {0.5f, 0.5f}, {kCellWidth - 8, kCellHeight - 8}), innerLine, kSurface);
+    mark->SetActive(false);
     AddText(Stretched(cell, "Label"), "", 46, kInk, true);
     cell->AddComponent<DateButton_Setup>();
     cell->AddComponent<DateLabelShade>();
@@ -206,10 +212,12 @@ void BuildPlayButton(GameObject* canvas, CalendarGenerator* generator) {
 }  // namespace
 
 void BuildYearCalendarScene(GameObject* root) {
-    engine().RegisterTemplate(kDateButtonTemplateName,
-                              [sprite = Rounded("DateButton", 22, "", 0, kSoftSurface)](GameObject* parent) {
-                                  return BuildDateButton(parent, sprite);
-                              });
+    engine().RegisterTemplate(
+        kDateButtonTemplateName,
+        [sprite = Rounded("DateButton", 22, "", 0, kSoftSurface), ring = MakeRoundedRect("PickRing", 25, 7),
+         innerLine = MakeRoundedRect("PickInnerLine", 18, 3)](GameObject* parent) {
+            return BuildDateButton(parent, sprite, ring, innerLine);
+        });
 
     GameObject* canvas = Stretched(root, "yearCanvas");
     AddCalmBackground(canvas);

@@ -1,6 +1,8 @@
 #include "shell/snap_scrolling.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/dates.h"
 
@@ -28,6 +30,19 @@ float SnapScrolling::Half() const { return 0.5f * (1.0f / static_cast<float>(Pag
 bool SnapScrolling::InView(int page) const {
     const float half = Half();
     return scroll_pos < pos[page] + half && scroll_pos > pos[page] - half;
+}
+
+int SnapScrolling::NearestPage() const {
+    const long page = std::lround(scroll_pos * static_cast<float>(PageCount() - 1));
+    return static_cast<int>(std::clamp(page, 0L, static_cast<long>(PageCount() - 1)));
+}
+
+void SnapScrolling::FollowPageInView() {
+    // The buttons page on from where the finger left the pager, and their limits are that page's.
+    const int page = NearestPage();
+    if (page == currentMonthIndex) return;
+    currentMonthIndex = page;
+    UpdateButtonStates();
 }
 
 void SnapScrolling::Start() {
@@ -91,11 +106,14 @@ void SnapScrolling::Update() {
     if (engine().input().PointerHeld()) {
         scroll_pos = bar->value;
         const int current = CurrentMonthPage();
-        if (currentMonthIndex == current && current < PageCount() && scroll_pos > pos[current]) {
+        // Whichever page the buttons chose last, no drag reaches a month after the current one.
+        const bool stopped = current < PageCount() && scroll_pos > pos[current];
+        if (stopped) {
             scroll_pos = pos[current];
             bar->SetValue(scroll_pos);
-            return;
         }
+        FollowPageInView();
+        if (stopped) return;
     } else {
         // scroll_pos keeps the value it had when the pointer was lifted: that page is the snap target.
         for (int i = 0; i < PageCount(); ++i)

@@ -1,7 +1,8 @@
 #pragma once
 // The month pager: a horizontal scroll area whose pages are the months of the year (one child of `content` per
 // month, January first). It opens on the current month, snaps to the page in view once the pointer is lifted,
-// enlarges that page and shrinks the others, and never lets the player page past the current month.
+// enlarges that page and shrinks the others, and never lets the player page or drag past the current month. A drag
+// selects the page it leaves in view, so the buttons page on from there.
 
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
     std::vector<float> pos;
     /// The container whose children are the pages, in order; it must hold at least two.
     Ref<GameObject> content;
-    /// The page the buttons selected, 0 = January.
+    /// The selected page, 0 = January: set by the buttons, and by a drag to the page it leaves in view.
     int currentMonthIndex = 0;
     Ref<Button> nextButton, previousButton;
 
@@ -44,6 +45,10 @@ private:
     /// Half the spacing of two pages: page i is in view strictly within pos[i] -/+ it.
     float Half() const;
     bool InView(int page) const;
+    /// The page nearest to `scroll_pos`: the page in view, wherever one is.
+    int NearestPage() const;
+    /// Selects the page nearest to `scroll_pos` and updates the buttons when that changes the selection.
+    void FollowPageInView();
 };
 
 }  // namespace glimra
