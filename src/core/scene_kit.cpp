@@ -31,7 +31,6 @@ Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bo
     return image;
 }
 
-
 // A label filling its own child object of `parent`.
 Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Color color, bool bold,
                    TextAlign align) {
@@ -65,7 +64,6 @@ Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color) 
     return obj->AddComponent<Button>();
 }
 
-
 // A centred rounded card, hidden until the board opens it.
 GameObject* AddCard(GameObject* parent, std::string name, Vec2 size) {
     GameObject* card = Placed(parent, std::move(name), {0.5f, 0.5f}, size);
@@ -95,8 +93,8 @@ Button* AddCloseButton(GameObject* card, std::string name) {
 }
 
 // A wide rounded button with a white caption, such as the win and fail panels' actions.
-Button* AddCaptionButton(GameObject* parent, std::string name, std::string caption, Vec2 anchor, Vec2 size,
-                         Vec2 offset, Color color) {
+Button* AddCaptionButton(GameObject* parent, std::string name, std::string caption, Vec2 anchor, Vec2 size, Vec2 offset,
+                         Color color) {
     GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
     Button* b = AddButton(o, Rounded(o->name, size.y / 2), color);
     AddTextChild(o, "Label", std::move(caption), 46, Color::White(), true);

@@ -95,8 +95,8 @@ inline constexpr float kHelpCardHeight = 1000;
 /// A round close button in the card's upper-right corner.
 Button* AddCloseButton(GameObject* card, std::string name);
 /// A wide rounded button with a white caption.
-Button* AddCaptionButton(GameObject* parent, std::string name, std::string caption, Vec2 anchor, Vec2 size,
-                         Vec2 offset, Color color = kAccent);
+Button* AddCaptionButton(GameObject* parent, std::string name, std::string caption, Vec2 anchor, Vec2 size, Vec2 offset,
+                         Color color = kAccent);
 /// A booster: a white pill with its icon on the left and, on the right, the label `countName` showing how many
 /// of that booster the player holds.
 Button* AddBooster(GameObject* parent, std::string name, const char* icon, Color iconColor, Vec2 offset,
@@ -111,6 +111,17 @@ GameObject* AddHowToPlayCard(GameObject* parent, std::string intro, std::string 
 /// The hint card (hidden): what each booster does and costs, and how owned boosters are used. The scene adds the
 /// close button and wires it.
 GameObject* AddHintCard(GameObject* parent);
+/// A board's how-to-play and hint cards, with close buttons wired to its `hindinstruction` and `Hidehint`,
+/// kept in its `instructionPanel` and `hintPanel` (the three boards name them alike).
+template <class B>
+void AddHelpPanels(GameObject* parent, B* board, std::string intro, std::string noteName, std::string note) {
+    GameObject* howTo = AddHowToPlayCard(parent, std::move(intro), std::move(noteName), std::move(note));
+    Wire(AddCloseButton(howTo, "hindinstruction"), board, &B::hindinstruction);
+    board->instructionPanel = howTo;
+    GameObject* hint = AddHintCard(parent);
+    Wire(AddCloseButton(hint, "Hidehint"), board, &B::Hidehint);
+    board->hintPanel = hint;
+}
 /// A line of a how-to-play card: a sample tile in a look's colour and what that colour means.
 void AddLegendLine(GameObject* card, int index, char letter, Color fill, Color ink, const char* meaning);
 

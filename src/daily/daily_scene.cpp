@@ -124,17 +124,6 @@ void BuildMessages(GameObject* content, Board* board) {
     board->invalidWordText = invalid;
 }
 
-void BuildHelpPanels(GameObject* canvas, Board* board) {
-    GameObject* howTo = AddHowToPlayCard(canvas, "Guess the hidden word in six tries.\nType a word, then press ENTER.", "Keys",
-                                         "Each key shows the best mark\nits letter has had so far.");
-    Wire(AddCloseButton(howTo, "hindinstruction"), board, &Board::hindinstruction);
-    board->instructionPanel = howTo;
-
-    GameObject* hint = AddHintCard(canvas);
-    Wire(AddCloseButton(hint, "Hidehint"), board, &Board::Hidehint);
-    board->hintPanel = hint;
-}
-
 // The small tile the fail panel shows for each letter of the word: found ones with their letter.
 GameObject* BuildFailPanelTile(GameObject* parent) {
     GameObject* tile = parent->CreateChild("FailTile");
@@ -167,8 +156,7 @@ void BuildResultPanels(GameObject* canvas, Board* board) {
 
     GameObject* fail = AddAdCard(canvas, "failImage");
     AddCardTitle(fail, "failTitle", "Out of tries");
-    AddLabel<Text>(Placed(fail, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "Letters you found", 38, kMutedInk,
-                   false);
+    AddLabel<Text>(Placed(fail, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "Letters you found", 38, kMutedInk, false);
     GameObject* tiles = Placed(fail, "failPanelTilesParent", {0.5f, 1}, {900, 112}, {0, -208});
     tiles->AddComponent<LineLayout>()->spacing = 12;
     board->failPanelTilesParent = tiles;
@@ -224,7 +212,8 @@ void BuildDailyGameScene(GameObject* root) {
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.
     BuildNoWordMessage(canvas, board);
-    BuildHelpPanels(canvas, board);
+    AddHelpPanels(canvas, board, "Guess the hidden word in six tries.\nType a word, then press ENTER.", "Keys",
+                  "Each key shows the best mark\nits letter has had so far.");
     BuildResultPanels(canvas, board);
 
     GameObject* dates = Stretched(root, "datesCanvas");

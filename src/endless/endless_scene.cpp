@@ -1,10 +1,10 @@
 #include "endless/endless_scene.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <string>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "core/economy.h"
 #include "core/keyboard.h"
@@ -60,8 +60,8 @@ void BuildTopBar(GameObject* content, Boardsecond* board) {
     GameObject* coins = Placed(bar, "Coins", {1, 1}, {230, 84}, {-40, -18});
     AddImage(coins, Rounded("Coins", 42), kSurface);
     AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {16, 0}, kCoinGold);
-    board->UserMoney = AddLabel<Text>(Placed(coins, "UserMoney", {1, 0.5f}, {140, 72}, {-18, 0}), "0", 44, kInk,
-                                      true, TextAlign::Right);
+    board->UserMoney = AddLabel<Text>(Placed(coins, "UserMoney", {1, 0.5f}, {140, 72}, {-18, 0}), "0", 44, kInk, true,
+                                      TextAlign::Right);
 
     GameObject* help = Placed(bar, "showinstruction", {0, 0}, {88, 88}, {40, 4});
     Wire(AddButton(help, Round(help->name), kSurface), board, &Boardsecond::showinstruction);
@@ -76,8 +76,8 @@ void BuildTopBar(GameObject* content, Boardsecond* board) {
     AddImage(level, Rounded("Level", 44), kSoftSurface);
     AddLabel<Text>(Placed(level, "LevelCaption", {0, 0.5f}, {130, 72}, {24, 0}), "LEVEL", 34, kMutedInk, true,
                    TextAlign::Left);
-    board->levelNo = AddLabel<Text>(Placed(level, "levelNo", {1, 0.5f}, {100, 72}, {-24, 0}), "1", 46, kInk, true,
-                                    TextAlign::Right);
+    board->levelNo =
+        AddLabel<Text>(Placed(level, "levelNo", {1, 0.5f}, {100, 72}, {-24, 0}), "1", 46, kInk, true, TextAlign::Right);
 
     Text* boosterCount = nullptr;
     Button* reveal = AddBooster(bar, "showLetter", "bulb", kCoinGold, {-250, 4}, "Booster", &boosterCount);
@@ -85,8 +85,7 @@ void BuildTopBar(GameObject* content, Boardsecond* board) {
     board->showLetter = reveal;
     board->Booster = boosterCount;
     Text* boomCount = nullptr;
-    Wire(AddBooster(bar, "NotInword", "close", kRemoveRed, {-40, 4}, "Boom", &boomCount), board,
-         &WordBoard::NotInword);
+    Wire(AddBooster(bar, "NotInword", "close", kRemoveRed, {-40, 4}, "Boom", &boomCount), board, &WordBoard::NotInword);
     board->Boom = boomCount;
 }
 
@@ -155,17 +154,6 @@ void BuildMessages(GameObject* content, Boardsecond* board) {
     board->invalidWordText = invalid;
 }
 
-void BuildHelpPanels(GameObject* canvas, Boardsecond* board) {
-    GameObject* howTo = AddHowToPlayCard(canvas, "Guess the five-letter word.\nEvery guess adds a row: no limit.", "Levels",
-                                         fmt::format("Each word found pays {} coins\nand takes you one level up.", kWinCoins));
-    Wire(AddCloseButton(howTo, "hindinstruction"), board, &Boardsecond::hindinstruction);
-    board->instructionPanel = howTo;
-
-    GameObject* hint = AddHintCard(canvas);
-    Wire(AddCloseButton(hint, "Hidehint"), board, &Boardsecond::Hidehint);
-    board->hintPanel = hint;
-}
-
 // The win card shows with the medium-rectangle ad: the word and the reward above its slot, the buttons below.
 void BuildWinPanel(GameObject* canvas, Boardsecond* board) {
     GameObject* card = AddAdCard(canvas, "completeImage");
@@ -209,7 +197,8 @@ void BuildEndlessScene(GameObject* root) {
     BuildMessages(content, board);
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.
-    BuildHelpPanels(canvas, board);
+    AddHelpPanels(canvas, board, "Guess the five-letter word.\nEvery guess adds a row: no limit.", "Levels",
+                  fmt::format("Each word found pays {} coins\nand takes you one level up.", kWinCoins));
     BuildWinPanel(canvas, board);
 }
 

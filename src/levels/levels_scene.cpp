@@ -140,17 +140,6 @@ void BuildMessages(GameObject* content, BoardThird* board) {
     board->invalidWordText = invalid;
 }
 
-void BuildHelpPanels(GameObject* canvas, BoardThird* board) {
-    GameObject* howTo = AddHowToPlayCard(canvas, "Guess the five-letter word\nin six tries.", "Levels",
-                                         "Every word found is a level up;\nfive fill the bar for a free hint.");
-    Wire(AddCloseButton(howTo, "hindinstruction"), board, &BoardThird::hindinstruction);
-    board->instructionPanel = howTo;
-
-    GameObject* hint = AddHintCard(canvas);
-    Wire(AddCloseButton(hint, "Hidehint"), board, &BoardThird::Hidehint);
-    board->hintPanel = hint;
-}
-
 // The win and fail cards show with the medium-rectangle ad: what they say above its slot, their buttons below.
 void BuildWinPanel(GameObject* canvas, BoardThird* board) {
     GameObject* card = AddAdCard(canvas, "completeImage");
@@ -224,7 +213,8 @@ void BuildLevelsScene(GameObject* root) {
     BuildMessages(content, board);
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.
-    BuildHelpPanels(canvas, board);
+    AddHelpPanels(canvas, board, "Guess the five-letter word\nin six tries.", "Levels",
+                  "Every word found is a level up;\nfive fill the bar for a free hint.");
     BuildWinPanel(canvas, board);
     BuildFailPanel(canvas, board);
 }
