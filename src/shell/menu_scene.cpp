@@ -191,7 +191,7 @@ void BuildShop(GameObject* canvas, MainMenu* menu) {
                 TextAlign::Left);
         // How many the player has; the menu fills it in when it starts and after each purchase.
         Text* owned =
-            AddText(Placed(o, "Owned", {1, 0}, {170, 56}, {-22, 26}), "", 32, kMutedInk, true, TextAlign::Right);
+            AddText(Placed(o, "Owned", {1, 0}, {170, 56}, {-18, 26}), "", 30, kMutedInk, true, TextAlign::Right);
         menu->buyButtons.emplace_back(b);
         menu->buttonRates.push_back(item.price);
         menu->buttonItems.emplace_back(item.key);
