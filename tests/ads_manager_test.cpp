@@ -512,15 +512,19 @@ TEST_F(AdsFormats, RewardedDisplayFailureBringsBackTheBannerAndTheFullScreenFlag
         if (c.mrec) ads->ShowMRec();
         sdk->SetReady(AdFormat::Rewarded, kRewarded, true);
         int rewards = 0;
+        int told = 0;
+        ads->onRewardedNotReady = [&] { ++told; };
         const int loads = Count("LoadAd(Rewarded, " + kRewarded + ")");
         ads->ShowRewardedAd([&] { ++rewards; });
         EXPECT_TRUE(ads->isAdShowing);
+        EXPECT_EQ(told, 0);
         EXPECT_FALSE(sdk->IsAdViewShowing(AdFormat::Banner, kBanner)) << "hidden while the ad is asked for";
         EXPECT_FALSE(sdk->IsAdViewShowing(AdFormat::MRec, kMRec));
 
         sdk->DisplayFails(AdFormat::Rewarded, kRewarded, {AdErrorCode::Unspecified, "broken"});
         EXPECT_TRUE(Logged("Rewarded ad failed to display with error code: broken"));
         EXPECT_FALSE(ads->isAdShowing) << "no full-screen ad is up";
+        EXPECT_EQ(told, 1) << "the game is told that no video came";
         EXPECT_EQ(ads->isBannerShowing, c.banner);
         EXPECT_EQ(ads->isMRecShowing, c.mrec);
         EXPECT_EQ(sdk->IsAdViewShowing(AdFormat::Banner, kBanner), c.banner) << "back at once";
@@ -535,6 +539,7 @@ TEST_F(AdsFormats, RewardedDisplayFailureBringsBackTheBannerAndTheFullScreenFlag
 
         ads->HideBanner();
         ads->HideMRec();
+        ads->onRewardedNotReady = nullptr;
     }
 }
 

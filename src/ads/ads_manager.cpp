@@ -446,6 +446,8 @@ void AdsManager::Rewarded_OnAdDisplayFailedEvent(const std::string&, const AdErr
             isMRECLastShowing = false;
         }
         isAdShowing = before->adShowing;
+        // The player asked for a video and saw none: the same word as when none was ready.
+        if (onRewardedNotReady) onRewardedNotReady();
     }
 }
 

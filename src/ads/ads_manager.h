@@ -134,8 +134,9 @@ public:
     /// the SDK reports, never otherwise. When none is ready, or the ad fails to display, the banner, the MREC and
     /// isAdShowing are left (or put back) as they were before the request.
     void ShowRewardedAd(std::function<void()> reward);
-    /// Called when a rewarded ad was asked for and none was ready, so the game can tell the player; set by the
-    /// program when it creates the services (empty: nothing is said).
+    /// Called when a rewarded ad was asked for and none could be shown (none was ready, or the one asked for
+    /// failed to display), so the game can tell the player; set by the program when it creates the services
+    /// (empty: nothing is said).
     std::function<void()> onRewardedNotReady;
     /// Shows an app-open ad 0.3 s later when one is ready and no full-screen ad is up or closed within 5 s.
     void ShowAppOpenAdIfReady(std::function<void()> AppOpenReward);
