@@ -2,6 +2,7 @@
 #include "ads/ads_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "ads/analytics_startup.h"
 #include "ads/quelm_gdpr_smart.h"
@@ -38,7 +38,8 @@ protected:
     void SetUp() override {
         AdsManager::inDevelopmentEditor = false;
         engine = std::make_unique<Engine>();
-        const auto path = std::filesystem::path(testing::TempDir()) / ("ads_manager_settings_" + std::to_string(getpid()) + ".json");
+        const auto path =
+            std::filesystem::path(testing::TempDir()) / ("ads_manager_settings_" + std::to_string(getpid()) + ".json");
         std::ofstream(path) << R"({"adSdkKey": "key-not-for-logs", "adUnitInterstitial": ")" << kInter
                             << R"(", "adUnitRewarded": ")" << kRewarded << R"(", "adUnitBanner": ")" << kBanner
                             << R"(", "adUnitAppOpen": ")" << kAppOpen << R"(", "adUnitMrec": ")" << kMRec
@@ -423,18 +424,41 @@ TEST_F(AdsFormats, InterstitialDisplayFailureKeepsTheBannerHiddenAndReloads) {
     EXPECT_FALSE(sdk->IsAdViewShowing(AdFormat::Banner, kBanner));
 }
 
-TEST_F(AdsFormats, RewardedNotReadyHidesTheBannerAndNeverRewards) {
-    ads->ShowBanner();
-    int rewards = 0;
-    const int loads = Count("LoadAd(Rewarded, " + kRewarded + ")");
-    ads->ShowRewardedAd([&] { ++rewards; });
-    EXPECT_TRUE(Logged("New Rewarded Not Ready "));
-    EXPECT_FALSE(ads->isBannerShowing);
-    Frames(300);
-    EXPECT_FALSE(sdk->IsAdViewShowing(AdFormat::Banner, kBanner)) << "it stays hidden until a screen shows it";
-    EXPECT_EQ(rewards, 0);
-    EXPECT_EQ(Count("LoadAd(Rewarded, " + kRewarded + ")"), loads) << "no load is asked";
-    EXPECT_FALSE(ads->isAdShowing);
+TEST_F(AdsFormats, RewardedNotReadyLeavesTheScreenAsItWasAndNeverRewards) {
+    struct Case {
+        bool banner, mrec, adShowing;
+    };
+    for (const Case c :
+         {Case{true, false, false}, Case{true, true, false}, Case{false, true, true}, Case{false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "banner " << c.banner << ", mrec " << c.mrec << ", ad " << c.adShowing);
+        if (c.banner) ads->ShowBanner();
+        if (c.mrec) ads->ShowMRec();
+        ads->isAdShowing = c.adShowing;
+        int rewards = 0;
+        int told = 0;
+        ads->onRewardedNotReady = [&] { ++told; };
+        const int loads = Count("LoadAd(Rewarded, " + kRewarded + ")");
+        const int hides = Count("HideAdView(Banner, " + kBanner + ")") + Count("HideAdView(MRec, " + kMRec + ")");
+        engine->logCapture()->lines.clear();
+
+        ads->ShowRewardedAd([&] { ++rewards; });
+        EXPECT_TRUE(Logged("New Rewarded Not Ready "));
+        EXPECT_EQ(told, 1) << "the game is told, so it can tell the player";
+        EXPECT_EQ(ads->isBannerShowing, c.banner);
+        EXPECT_EQ(ads->isMRecShowing, c.mrec);
+        EXPECT_EQ(ads->isAdShowing, c.adShowing);
+        EXPECT_EQ(Count("HideAdView(Banner, " + kBanner + ")") + Count("HideAdView(MRec, " + kMRec + ")"), hides)
+            << "nothing flickers";
+        Frames(300);
+        EXPECT_EQ(sdk->IsAdViewShowing(AdFormat::Banner, kBanner), c.banner);
+        EXPECT_EQ(sdk->IsAdViewShowing(AdFormat::MRec, kMRec), c.mrec);
+        EXPECT_EQ(rewards, 0);
+        EXPECT_EQ(Count("LoadAd(Rewarded, " + kRewarded + ")"), loads) << "no load is asked";
+
+        ads->HideBanner();
+        ads->HideMRec();
+        ads->onRewardedNotReady = nullptr;
+    }
 }
 
 TEST_F(AdsFormats, RewardedWatchedToTheEndRewardsOncePerRewardEvent) {
@@ -478,15 +502,66 @@ TEST_F(AdsFormats, RewardedClosedEarlyNeverRewards) {
     EXPECT_FALSE(ads->isAdShowing);
 }
 
-TEST_F(AdsFormats, RewardedDisplayFailureKeepsTheFullScreenFlag) {
+TEST_F(AdsFormats, RewardedDisplayFailureBringsBackTheBannerAndTheFullScreenFlag) {
+    struct Case {
+        bool banner, mrec;
+    };
+    for (const Case c : {Case{true, false}, Case{true, true}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "banner " << c.banner << ", mrec " << c.mrec);
+        if (c.banner) ads->ShowBanner();
+        if (c.mrec) ads->ShowMRec();
+        sdk->SetReady(AdFormat::Rewarded, kRewarded, true);
+        int rewards = 0;
+        int told = 0;
+        ads->onRewardedNotReady = [&] { ++told; };
+        const int loads = Count("LoadAd(Rewarded, " + kRewarded + ")");
+        ads->ShowRewardedAd([&] { ++rewards; });
+        EXPECT_TRUE(ads->isAdShowing);
+        EXPECT_EQ(told, 0);
+        EXPECT_FALSE(sdk->IsAdViewShowing(AdFormat::Banner, kBanner)) << "hidden while the ad is asked for";
+        EXPECT_FALSE(sdk->IsAdViewShowing(AdFormat::MRec, kMRec));
+
+        sdk->DisplayFails(AdFormat::Rewarded, kRewarded, {AdErrorCode::Unspecified, "broken"});
+        EXPECT_TRUE(Logged("Rewarded ad failed to display with error code: broken"));
+        EXPECT_FALSE(ads->isAdShowing) << "no full-screen ad is up";
+        EXPECT_EQ(told, 1) << "the game is told that no video came";
+        EXPECT_EQ(ads->isBannerShowing, c.banner);
+        EXPECT_EQ(ads->isMRecShowing, c.mrec);
+        EXPECT_EQ(sdk->IsAdViewShowing(AdFormat::Banner, kBanner), c.banner) << "back at once";
+        EXPECT_EQ(sdk->IsAdViewShowing(AdFormat::MRec, kMRec), c.mrec);
+        EXPECT_FALSE(AdsManager::isBannerLastShowing);
+        EXPECT_FALSE(AdsManager::isMRECLastShowing);
+        EXPECT_FALSE(engine->audio().Paused());
+        Frames(100);
+        EXPECT_EQ(rewards, 0);
+        EXPECT_EQ(Count("LoadAd(Rewarded, " + kRewarded + ")"), loads + 1) << "a new ad is loaded";
+        EXPECT_EQ(sdk->IsAdViewShowing(AdFormat::Banner, kBanner), c.banner);
+
+        ads->HideBanner();
+        ads->HideMRec();
+        ads->onRewardedNotReady = nullptr;
+    }
+}
+
+TEST_F(AdsFormats, RewardedFailingBehindAnotherFullScreenAdLeavesItsViewsHidden) {
+    ads->ShowBanner();
+    sdk->SetReady(AdFormat::Interstitial, kInter, true);
+    ads->ShowInterstitialWithoutConditions("Inter");
+    Frames(32);
+    sdk->AdDisplays(AdFormat::Interstitial, kInter);
+    ASSERT_TRUE(ads->isAdShowing);
+
+    // A rewarded request while the interstitial is up fails: the banner waits for the interstitial's close.
     sdk->SetReady(AdFormat::Rewarded, kRewarded, true);
-    int rewards = 0;
-    ads->ShowRewardedAd([&] { ++rewards; });
-    sdk->DisplayFails(AdFormat::Rewarded, kRewarded, {AdErrorCode::Unspecified, "broken"});
-    EXPECT_TRUE(Logged("Rewarded ad failed to display with error code: broken"));
-    Frames(400);
-    EXPECT_EQ(rewards, 0);
+    ads->ShowRewardedAd([] {});
+    sdk->DisplayFails(AdFormat::Rewarded, kRewarded, {AdErrorCode::Unspecified, "already showing"});
     EXPECT_TRUE(ads->isAdShowing);
+    EXPECT_FALSE(sdk->IsAdViewShowing(AdFormat::Banner, kBanner));
+    EXPECT_TRUE(AdsManager::isBannerLastShowing);
+
+    sdk->UserClosesAd(AdFormat::Interstitial, kInter);
+    Frames(20);
+    EXPECT_TRUE(sdk->IsAdViewShowing(AdFormat::Banner, kBanner)) << "back after the close as usual";
 }
 
 TEST_F(AdsFormats, MRecHiddenAndRestoredAroundAFullScreenAd) {

@@ -169,8 +169,8 @@ TEST(AdsAccess, OneServiceAndNothingShownWhileNoAdIsReady) {
     first->ShowBanner();
     first->ShowMRec();
     first->ShowRewardedAd([&] { rewarded = true; });
-    EXPECT_FALSE(first->isBannerShowing) << "a rewarded request hides the banner, ready or not";
-    EXPECT_FALSE(first->isMRecShowing);
+    EXPECT_TRUE(first->isBannerShowing) << "a rewarded request with no ad ready leaves the banner up";
+    EXPECT_TRUE(first->isMRecShowing);
     e.RunFrames(120);
     EXPECT_FALSE(rewarded);
     EXPECT_TRUE(e.logCapture()->Has(LogLevel::Info, "New Rewarded Not Ready "));

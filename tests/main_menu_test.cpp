@@ -1,10 +1,9 @@
 // The main menu: the first-run grant, the shop, the coin video, the scenes it opens, the exit panel and the
 // registered instance that the calendar screens reach after the menu scene has closed.
 #include "shell/main_menu.h"
-#include "shell/services_builder.h"
-#include "shell/toast_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,9 +12,9 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 #include "ads/ads_manager.h"
+#include "core/economy.h"
 #include "platform/ad_sdk_fake.h"
 #include "platform/application.h"
 #include "platform/dates.h"
@@ -25,6 +24,8 @@
 #include "platform/settings.h"
 #include "platform/widgets.h"
 #include "shell/menu_scene.h"
+#include "shell/services_builder.h"
+#include "shell/toast_manager.h"
 
 using namespace glimra;
 
@@ -178,6 +179,9 @@ TEST_F(MainMenuTest, TheShopSellsEachBoosterAtThePriceOnItsButton) {
     ASSERT_EQ(menu->buttonRates.size(), 2u);
     const std::vector<std::string> expected = {"Boster", "Boom"};
     EXPECT_EQ(menu->buttonItems, expected);
+    // The boards' prices: a reveal costs 70 coins and a removal 50, in the shop as on the board.
+    EXPECT_EQ(menu->buttonRates, (std::vector<int>{kRevealPrice, kRemovePrice}));
+    EXPECT_EQ(menu->buttonRates, (std::vector<int>{70, 50}));
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const std::string name = "buyButtons_" + std::to_string(i);
@@ -360,3 +364,105 @@ TEST_F(MainMenuTest, TheShopSaysWhatHappenedInAToast) {
     EXPECT_EQ(toast->textMessage->text, "Reveal-a-letter booster bought");
 }
 }  // namespace
+
+TEST_F(MainMenuTest, TheShopShowsHowManyOfEachBoosterThePlayerOwns) {
+    engine.prefs().SetInt("FixedCoins", 1);
+    engine.prefs().SetInt("TotalCoins", 130);
+    engine.prefs().SetInt("Boster", 3);
+    MainMenu* menu = OpenMenu();
+    ASSERT_EQ(menu->buttonCounts.size(), 2u);
+    auto owned = [&](int i) { return Find("buyButtons_" + std::to_string(i) + "/Owned")->GetComponent<Text>()->text; };
+    EXPECT_EQ(menu->buttonCounts[0].get(), Find("buyButtons_0/Owned")->GetComponent<Text>());
+    EXPECT_EQ(owned(0), "Owned: 3") << "when the menu shows";
+    EXPECT_EQ(owned(1), "Owned: 0") << "none stored reads as none";
+
+    Click("buyButtons_0");
+    EXPECT_EQ(owned(0), "Owned: 4") << "after a purchase";
+    EXPECT_EQ(Coins(), 60);
+    Click("buyButtons_1");
+    EXPECT_EQ(owned(1), "Owned: 1");
+    EXPECT_EQ(Coins(), 10);
+    Click("buyButtons_1");
+    EXPECT_EQ(owned(1), "Owned: 1") << "not enough coins: nothing changes";
+    EXPECT_EQ(Coins(), 10);
+
+    // Boosters spent on a board show when the player is back in the menu, and after the exit panel.
+    engine.prefs().SetInt("Boster", 2);
+    menu = OpenMenu();
+    EXPECT_EQ(owned(0), "Owned: 2");
+    menu->Quitpanel();
+    engine.prefs().SetInt("Boom", 7);
+    menu->MainMenuOn();
+    EXPECT_EQ(owned(1), "Owned: 7");
+}
+
+TEST_F(MainMenuTest, CoinsAndBoostersFromTheMenuStopAtTheCap) {
+    struct Case {
+        const char* what;
+        int coins, boosters;
+        bool video;  // a watched video, else a purchase of a reveal booster
+        int coinsAfter, boostersAfter;
+    };
+    const Case cases[] = {
+        {"a video near the cap", kMaxCount - 5, 0, true, kMaxCount, 0},
+        {"a video at the cap", kMaxCount, 0, true, kMaxCount, 0},
+        {"a video below the cap", 100, 0, true, 115, 0},
+        {"one booster short of the cap", 500, kMaxCount - 1, false, 500 - kRevealPrice, kMaxCount},
+        {"boosters at the cap: the coins stay", 500, kMaxCount, false, 500, kMaxCount},
+        {"a stored count past the cap", 500, kMaxCount + 10, false, 500, kMaxCount + 10},
+    };
+    CreateToastAndSoundServices(engine);
+    engine.prefs().SetInt("FixedCoins", 1);
+    MainMenu* menu = OpenMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.prefs().SetInt("TotalCoins", c.coins);
+        engine.prefs().SetInt("Boster", c.boosters);
+        if (c.video)
+            menu->CoinsRewarded();
+        else
+            menu->BuyItem(0);
+        EXPECT_EQ(Coins(), c.coinsAfter);
+        EXPECT_EQ(engine.prefs().GetInt("Boster"), c.boostersAfter);
+        if (!c.video && c.coinsAfter == c.coins) {
+            EXPECT_EQ(ToastManager::Instance->textMessage->text, "You cannot hold any more of this booster");
+        } else {
+            EXPECT_EQ(menu->UserMoney->text, std::to_string(Coins()));
+        }
+    }
+}
+
+TEST_F(MainMenuTest, AStorePageThatCannotBeOpenedIsSaidInAToast) {
+    CreateToastAndSoundServices(engine);
+    auto& app = dynamic_cast<FakeApplication&>(engine.app());
+    struct Case {
+        const char* button;
+        std::string link;
+        bool opens;
+        bool toast;
+    };
+    const Case cases[] = {
+        {"Canvas/Links/MoreGames", "https://example.invalid/dev", true, false},
+        {"Canvas/Links/RateUs", "https://example.invalid/app", true, false},
+        {"Canvas/Links/MoreGames", "https://example.invalid/dev", false, true},
+        {"Canvas/Links/RateUs", "https://example.invalid/app", false, true},
+        {"Canvas/Links/MoreGames", "", true, true},
+        {"Canvas/Links/RateUs", "", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.button << " '" << c.link << "' opens " << c.opens);
+        MainMenu* menu = OpenMenu();
+        menu->MoreGame = menu->Rateus = c.link;
+        app.urlsOpen = c.opens;
+        app.openedUrls.clear();
+        ToastManager::Instance->textMessage->text.clear();
+
+        Click(c.button);
+        EXPECT_EQ(app.openedUrls, c.link.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.link});
+        EXPECT_EQ(ToastManager::Instance->textMessage->text, c.toast ? "The page could not be opened" : "");
+        if (c.toast) {
+            EXPECT_EQ(ToastManager::Instance->textMessage->color, Color(1, 0, 0, 1));
+        }
+        engine.RunFrames(200);
+    }
+}

@@ -390,19 +390,23 @@ void AdsManager::Interstitial_OnAdLoadedEvent(const std::string&, const AdInfo&)
 
 void AdsManager::ShowRewardedAd(std::function<void()> reward) {
     RewardGiven = std::move(reward);
-    HideBannersAds();
     AdSdk* sdk = engine().adSdk();
-    if (sdk && sdk->IsAdReady(AdFormat::Rewarded, RewardedAdUnitIdGeneric)) {
-        isAdShowing = true;
-        sdk->ShowAd(AdFormat::Rewarded, RewardedAdUnitIdGeneric);
+    if (!sdk || !sdk->IsAdReady(AdFormat::Rewarded, RewardedAdUnitIdGeneric)) {
+        // Not ready: nothing is hidden or flagged, so the screen stays as it was; no load is asked here (the
+        // reload routine keeps one coming) and the reward never runs.
+        AdLog().Info("New Rewarded Not Ready ");
+        if (onRewardedNotReady) onRewardedNotReady();
         return;
     }
-    // Not ready: no load is asked here, the reward never runs, and the banner waits for a screen to show it.
-    AdLog().Info("New Rewarded Not Ready ");
-    if (onRewardedNotReady) onRewardedNotReady();
+    // Remembered so that an ad that then fails to display gives back what this request took away.
+    rewardedRequest_ = RewardedRequest{isBannerShowing, isMRecShowing, isAdShowing};
+    HideBannersAds();
+    isAdShowing = true;
+    sdk->ShowAd(AdFormat::Rewarded, RewardedAdUnitIdGeneric);
 }
 
 void AdsManager::Rewarded_OnAdDisplayedEvent(const std::string&, const AdInfo&) {
+    rewardedRequest_.reset();
     isAdShowing = true;
     engine().audio().SetPaused(true);
     AdLog().Info("Rewarded ad displayed");
@@ -427,10 +431,24 @@ void AdsManager::Rewarded_OnAdHiddenEvent(const std::string&, const AdInfo&) {
 }
 
 void AdsManager::Rewarded_OnAdDisplayFailedEvent(const std::string&, const AdError& error, const AdInfo&) {
-    // isAdShowing stays on and the banner stays hidden until a screen shows it again.
     AdLog().Warning("Rewarded ad failed to display with error code: " + error.description);
     _isAdLoaded = false;
     PriorityRewardedLoad(RewardedAdUnitIdGeneric);
+    // Nothing came up: the banner and MREC the request hid come back at once and the full-screen flag is what
+    // it was. Views hidden by another full-screen ad stay hidden until that one closes.
+    if (const std::optional<RewardedRequest> before = std::exchange(rewardedRequest_, std::nullopt)) {
+        if (before->bannerShowing) {
+            ShowBanner();
+            isBannerLastShowing = false;
+        }
+        if (before->mrecShowing) {
+            ShowMRec();
+            isMRECLastShowing = false;
+        }
+        isAdShowing = before->adShowing;
+        // The player asked for a video and saw none: the same word as when none was ready.
+        if (onRewardedNotReady) onRewardedNotReady();
+    }
 }
 
 void AdsManager::Rewarded_OnAdLoadFailedEvent(const std::string&, const AdError& error) {

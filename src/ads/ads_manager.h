@@ -130,10 +130,13 @@ public:
     /// Shows an interstitial 0.5 s later when one is ready (the banner hides at once), otherwise runs
     /// InterInternalReward; `placement` is only written to the log.
     void ShowInterstitialWithoutConditions(const std::string& placement);
-    /// Shows a rewarded ad when one is ready; `reward` runs on each reward the SDK reports, never otherwise.
+    /// Shows a rewarded ad when one is ready, hiding banner and MREC while it is up; `reward` runs on each reward
+    /// the SDK reports, never otherwise. When none is ready, or the ad fails to display, the banner, the MREC and
+    /// isAdShowing are left (or put back) as they were before the request.
     void ShowRewardedAd(std::function<void()> reward);
-    /// Called when a rewarded ad was asked for and none was ready, so the game can tell the player; set by the
-    /// program when it creates the services (empty: nothing is said).
+    /// Called when a rewarded ad was asked for and none could be shown (none was ready, or the one asked for
+    /// failed to display), so the game can tell the player; set by the program when it creates the services
+    /// (empty: nothing is said).
     std::function<void()> onRewardedNotReady;
     /// Shows an app-open ad 0.3 s later when one is ready and no full-screen ad is up or closed within 5 s.
     void ShowAppOpenAdIfReady(std::function<void()> AppOpenReward);
@@ -188,6 +191,13 @@ private:
     void OnSdkReady(const SdkConfiguration& configuration);
     void ReportImpression(const std::string& adUnitId, const AdInfo& info, int adType);
     bool formatsSetUp_ = false;
+    // What a rewarded request found before it hid the views: kept until the ad displays or fails to.
+    struct RewardedRequest {
+        bool bannerShowing = false;
+        bool mrecShowing = false;
+        bool adShowing = false;
+    };
+    std::optional<RewardedRequest> rewardedRequest_;
 };
 
 }  // namespace glimra

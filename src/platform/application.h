@@ -10,21 +10,26 @@ namespace glimra {
 class Application {
 public:
     virtual ~Application() = default;
-    /// Opens a web or store page in the device's browser.
-    virtual void OpenURL(const std::string& url) = 0;
+    /// Opens a web or store page in the device's browser; false when the device could not open it (no browser,
+    /// a malformed address), so the game can tell the player.
+    virtual bool OpenURL(const std::string& url) = 0;
     /// Height of the screen in pixels.
     virtual int ScreenHeight() const = 0;
     /// Seconds until the screen sleeps; negative: never.
     virtual void SetSleepTimeout(int seconds) = 0;
 };
 
-/// Remembers what it was asked; the screen is 1920 pixels high.
+/// Remembers what it was asked; the screen is 1920 pixels high. Pages open unless `urlsOpen` is cleared.
 class FakeApplication : public Application {
 public:
-    void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
+    bool OpenURL(const std::string& url) override {
+        openedUrls.push_back(url);
+        return urlsOpen;
+    }
     int ScreenHeight() const override { return screenHeight; }
     void SetSleepTimeout(int seconds) override { sleepTimeout = seconds; }
     std::vector<std::string> openedUrls;
+    bool urlsOpen = true;
     int screenHeight = 1920;
     int sleepTimeout = 0;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ads/ads_manager.h"
+#include "core/economy.h"
 #include "daily/board.h"
 #include "platform/application.h"
 #include "platform/dates.h"
@@ -69,11 +70,13 @@ void MainMenu::Start() {
 
     PrefStore& prefs = engine().prefs();
     if (prefs.GetInt("FixedCoins") == 0) {
-        prefs.SetInt("TotalCoins", kFirstRunCoins);
+        // The grant sets the balance rather than adding to it, so it cannot pass kMaxCount.
+        prefs.SetInt(kCoinsKey, kFirstRunCoins);
         prefs.SetInt("FixedCoins", 1);
     }
     if (AdsManager::instance) AdsManager::instance->ShowBanner();
     UpdateCoins();
+    UpdateBoosterCounts();
     engine().log().Info("Cureent level :" + std::to_string(prefs.GetInt("LevelCurrent")));
 
     const Settings& settings = engine().settings();
@@ -82,7 +85,13 @@ void MainMenu::Start() {
 }
 
 void MainMenu::UpdateCoins() {
-    if (UserMoney) UserMoney->text = std::to_string(engine().prefs().GetInt("TotalCoins"));
+    if (UserMoney) UserMoney->text = std::to_string(engine().prefs().GetInt(kCoinsKey));
+}
+
+void MainMenu::UpdateBoosterCounts() {
+    const PrefStore& prefs = engine().prefs();
+    for (size_t i = 0; i < buttonCounts.size() && i < buttonItems.size(); ++i)
+        if (Text* label = buttonCounts[i].get()) label->text = "Owned: " + std::to_string(prefs.GetInt(buttonItems[i]));
 }
 
 void MainMenu::StartEndlessMode() { engine().LoadScene(endlessSceneName); }
@@ -141,7 +150,7 @@ void MainMenu::BuyItem(int index) {
         return;
 
     PrefStore& prefs = engine().prefs();
-    const int balance = prefs.GetInt("TotalCoins");
+    const int balance = prefs.GetInt(kCoinsKey);
     const int price = buttonRates[index];
     if (balance < price) {
         engine().log().Info("Not enough coins to buy this item.");
@@ -150,15 +159,24 @@ void MainMenu::BuyItem(int index) {
         return;
     }
     const std::string& item = buttonItems[index];
-    prefs.SetInt("TotalCoins", balance - price);
-    prefs.SetInt(item, prefs.GetInt(item) + 1);
+    if (prefs.GetInt(item) >= kMaxCount) {
+        // One more would be lost to the cap: the coins stay with the player.
+        engine().log().Info("The player holds as many of " + item + " as can be kept; nothing bought.");
+        if (ToastManager* toast = ToastManager::Instance.get())
+            toast->ShowToast("You cannot hold any more of this booster", ToastManager::MessageType::Warning);
+        return;
+    }
+    const int remaining = SaturatingAdd(balance, -price);
+    prefs.SetInt(kCoinsKey, remaining);
+    AddToStored(prefs, item, 1);
     // Coins and booster in one flush: a crash never keeps the one without the other.
     prefs.Save();
     UpdateCoins();
+    UpdateBoosterCounts();
     engine().log().Info("Item bought, cost: " + std::to_string(price) +
-                        " coins. Remaining coins: " + std::to_string(balance - price));
+                        " coins. Remaining coins: " + std::to_string(remaining));
     if (ToastManager* toast = ToastManager::Instance.get())
-        toast->ShowToast(item == "Boster" ? "Reveal-a-letter booster bought" : "Remove-letters booster bought",
+        toast->ShowToast(item == kRevealBoosterKey ? "Reveal-a-letter booster bought" : "Remove-letters booster bought",
                          ToastManager::MessageType::Simple);
 }
 
@@ -173,14 +191,12 @@ void MainMenu::CoinsRewardedVideo() {
             return;
         }
         // The player earned the coins even if the menu closed while the video played.
-        PrefStore& prefs = engine().prefs();
-        prefs.SetInt("TotalCoins", prefs.GetInt("TotalCoins") + kVideoCoins);
+        AddToStored(engine().prefs(), kCoinsKey, kVideoCoins);
     });
 }
 
 void MainMenu::CoinsRewarded() {
-    PrefStore& prefs = engine().prefs();
-    prefs.SetInt("TotalCoins", prefs.GetInt("TotalCoins") + kVideoCoins);
+    AddToStored(engine().prefs(), kCoinsKey, kVideoCoins);
     UpdateCoins();
     if (rewardedPanel) rewardedPanel->SetActive(true);
 }
@@ -211,24 +227,25 @@ void MainMenu::MainMenuOn() {
     if (ExitPanel) ExitPanel->SetActive(false);
     if (Canvas) Canvas->SetActive(true);
     if (AdsManager::instance) AdsManager::instance->HideMRec();
+    UpdateCoins();
+    UpdateBoosterCounts();
 }
 
 void MainMenu::QuiteGame() { engine().Quit(); }
 
-void MainMenu::MoreGames() {
-    if (MoreGame.empty()) {
-        engine().log().Warning("No store link for more games (setting \"storeLinkAndroid\")");
-        return;
-    }
-    engine().app().OpenURL(MoreGame);
-}
+void MainMenu::MoreGames() { OpenStorePage(MoreGame, "No store link for more games (setting \"storeLinkAndroid\")"); }
 
-void MainMenu::RateUs() {
-    if (Rateus.empty()) {
-        engine().log().Warning("No store link for rating the game (setting \"storeLinkIos\")");
+void MainMenu::RateUs() { OpenStorePage(Rateus, "No store link for rating the game (setting \"storeLinkIos\")"); }
+
+void MainMenu::OpenStorePage(const std::string& url, const char* missingLink) {
+    if (url.empty()) {
+        engine().log().Warning(missingLink);
+    } else if (engine().app().OpenURL(url)) {
         return;
     }
-    engine().app().OpenURL(Rateus);
+    // The press must not go unanswered: no browser, no link, or the device refused.
+    if (ToastManager* toast = ToastManager::Instance.get())
+        toast->ShowToast("The page could not be opened", ToastManager::MessageType::Error);
 }
 
 void MainMenu::DumpFields(nlohmann::json& out) const {

@@ -40,10 +40,12 @@ public:
     Ref<Text> month;
 
     /// The shop: `buyButtons[i]` sells `buttonRates[i]` coins' worth of `buttonItems[i]`, one booster of the
-    /// kind stored under that key ("Boster" or "Boom").
+    /// kind stored under that key ("Boster" or "Boom"); `buttonCounts[i]`, when set, shows how many of it the
+    /// player owns.
     std::vector<Ref<Button>> buyButtons;
     std::vector<int> buttonRates;
     std::vector<std::string> buttonItems;
+    std::vector<Ref<Text>> buttonCounts;
 
     Ref<GameObject> rewardedPanel;
     Ref<CanvasGroup> exit;
@@ -67,6 +69,8 @@ public:
 
     /// Shows the stored coin balance on `UserMoney`.
     void UpdateCoins();
+    /// Shows on each of `buttonCounts` the stored count of its shop item.
+    void UpdateBoosterCounts();
     /// Open the endless mode, the level mode and the daily-challenge screen (at the end of this frame).
     void StartEndlessMode();
     void StartWordRunMode();
@@ -83,23 +87,26 @@ public:
 
     /// Wires `buyButtons[i]` to BuyItem(i).
     void AssignBuyButtonListeners();
-    /// Buys item `index` for `buttonRates[index]` coins when the balance covers it: coins and booster are
-    /// stored in one flush. An index without a price is a programmer's mistake.
+    /// Buys item `index` for `buttonRates[index]` coins when the balance covers it and the player can hold one
+    /// more: coins and booster are stored in one flush, and the labels show them. An index without a price is a
+    /// programmer's mistake.
     void BuyItem(int index);
 
     /// Asks the ad service for a rewarded video whose reward is CoinsRewarded.
     void CoinsRewardedVideo();
-    /// Adds 15 coins, shows them and shows `rewardedPanel`.
+    /// Adds 15 coins (never past kMaxCount), shows them and shows `rewardedPanel`.
     void CoinsRewarded();
 
     void GoalPanel();
     void GoalPaneloff();
     void backselection();
-    /// The exit panel with the MREC over a hidden main layer; MainMenuOn undoes it.
+    /// The exit panel with the MREC over a hidden main layer; MainMenuOn undoes it and shows the balance and
+    /// the booster counts afresh.
     void Quitpanel();
     void MainMenuOn();
     /// Ends the program.
     void QuiteGame();
+    /// Open the store pages `MoreGame` and `Rateus`; when a page cannot be opened the player is told in a toast.
     void MoreGames();
     void RateUs();
 
@@ -115,6 +122,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void OpenStorePage(const std::string& url, const char* missingLink);
     bool standIn_ = false;
 };
 

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "core/economy.h"
 #include "core/scene_kit.h"
 #include "effects/backgrounds.h"
 #include "platform/engine.h"
@@ -14,37 +16,37 @@ namespace glimra {
 
 namespace {
 
-using kit::Placed;
-using kit::Stretched;
-using kit::Rounded;
-using kit::AddImage;
 using kit::AddButton;
-using kit::kInk;
-using kit::kMutedInk;
-using kit::kSkyTop;
-using kit::kSkyBottom;
-using kit::kSurface;
-using kit::kSoftSurface;
+using kit::AddImage;
 using kit::kAccent;
 using kit::kCoinGold;
+using kit::kInk;
+using kit::kMutedInk;
 using kit::kRemoveRed;
+using kit::kSkyBottom;
+using kit::kSkyTop;
+using kit::kSoftSurface;
+using kit::kSurface;
+using kit::Placed;
+using kit::Rounded;
+using kit::Stretched;
 
 constexpr Color kGreen = Color::Hex(0x2A8F4C);
 constexpr Color kAmber = Color::Hex(0xF2C037);
 constexpr Color kVeil = Color::Hex(0x1F2430, 0.45f);  // behind a card that sits over the menu
 
-// The shop's boosters: preference key, price in coins, what it does, icon and its colour. A little under what
-// the same booster costs when paid in coins during a game, so buying ahead is worth it.
+// The shop's boosters: preference key, price in coins, what it does, icon and its colour. The shop asks what
+// the boards ask for the same booster, so a coin buys the same everywhere.
 struct ShopItem {
-    const char* key;
+    std::string_view key;
     int price;
     const char* caption;
     const char* icon;
     Color iconColor;
 };
 constexpr ShopItem kShopItems[] = {
-    {"Boster", 60, "Reveal a letter", "bulb", kCoinGold},
-    {"Boom", 40, "Remove letters", "close", kRemoveRed},
+    {kRevealBoosterKey, kRevealPrice, "Reveal a letter", "bulb", kCoinGold},
+    {kRemoveBoosterKey, kRemovePrice, "Remove letters", "close", kRemoveRed},
 };
 
 // ---- building blocks ----
@@ -187,9 +189,13 @@ void BuildShop(GameObject* canvas, MainMenu* menu) {
         AddIcon(price, "CoinIcon", "coin", {0, 0.5f}, {48, 48}, {0, 0}, kCoinGold);
         AddText(Placed(price, "Amount", {1, 0.5f}, {140, 60}), std::to_string(item.price), 40, kInk, true,
                 TextAlign::Left);
+        // How many the player has; the menu fills it in when it starts and after each purchase.
+        Text* owned =
+            AddText(Placed(o, "Owned", {1, 0}, {170, 56}, {-18, 26}), "", 30, kMutedInk, true, TextAlign::Right);
         menu->buyButtons.emplace_back(b);
         menu->buttonRates.push_back(item.price);
         menu->buttonItems.emplace_back(item.key);
+        menu->buttonCounts.emplace_back(owned);
         ++i;
     }
 }

@@ -13,7 +13,8 @@ namespace {
 // The toast: a dark rounded card low on the screen, so the green, yellow and red texts read on every scene.
 constexpr Color kToastCard = Color(0.12f, 0.14f, 0.19f, 0.94f);
 constexpr Vec2 kToastSize{960, 150};
-// Where the card rests: a fifth of the way up the canvas, above the keyboards' bottom rows.
+// Where the card usually rests: a fifth of the way up the canvas. The toast moves up or down from there when
+// a control of the screen lies under it (ToastManager::RestingY).
 constexpr Vec2 kToastAnchor{0.5f, 0.2f};
 constexpr float kToastFontSize = 50;
 

@@ -22,8 +22,10 @@ public:
     SdlApplication(Engine& engine, SDL_Window* window, bool headless)
         : engine_(engine), window_(window), headless_(headless) {}
 
-    void OpenURL(const std::string& url) override {
-        if (SDL_OpenURL(url.c_str()) != 0) engine_.log().Warning("cannot open " + url + ": " + SDL_GetError());
+    bool OpenURL(const std::string& url) override {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        engine_.log().Warning("cannot open " + url + ": " + SDL_GetError());
+        return false;
     }
 
     int ScreenHeight() const override {
