@@ -90,8 +90,8 @@ GameObject* BuildDateButton(GameObject* parent, const std::shared_ptr<Sprite>& s
     cell->transform()->sizeDelta = {kCellWidth, kCellHeight};
     AddButton(cell, sprite, Color::White());
     GameObject* mark = Stretched(cell, CalendarGenerator::kPickMarkName);
-    AddImage(Placed(mark, "Ring", {0.5f, 0.5f}, {kCellWidth + 6, kCellHeight + 6}), ring, kAccent);
-    AddImage(Placed(mark, "InnerLine", {0.5f, 0.5f}, {kCellWidth - 8, kCellHeight - 8}), innerLine, kSurface);
+    AddImage(Placed(mark, "Ring", {0.5f, 0.5f}, {kCellWidth, kCellHeight}), ring, kAccent);
+    AddImage(Placed(mark, "InnerLine", {0.5f, 0.5f}, {kCellWidth - 14, kCellHeight - 14}), innerLine, kSurface);
     mark->SetActive(false);
     AddText(Stretched(cell, "Label"), "", 46, kInk, true);
     cell->AddComponent<DateButton_Setup>();

@@ -90,6 +90,10 @@ Button* AddPill(GameObject* parent, std::string name, std::string caption, Vec2 
     return b;
 }
 
+// Modal cards are tall enough that their buttons, at the bottom, stay clear of the medium-rectangle ad's slot
+// in the middle of the screen.
+constexpr float kModalHeight = 1080;
+
 // A full-screen layer with a veil that swallows presses, and a centred white card on it; hidden at first.
 GameObject* AddModal(GameObject* parent, std::string name, Vec2 cardSize, GameObject** card) {
     GameObject* layer = Stretched(parent, std::move(name));
@@ -212,13 +216,13 @@ void BuildLinks(GameObject* canvas, MainMenu* menu) {
 
 void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
     GameObject* card = nullptr;
-    GameObject* panel = AddModal(canvas, "rewardedPanel", {820, 620}, &card);
+    GameObject* panel = AddModal(canvas, "rewardedPanel", {900, kModalHeight}, &card);
     AddCardTitle(card, "Thanks for watching");
     GameObject* reward = Placed(card, "Reward", {0.5f, 0.5f}, {340, 130}, {0, 30});
     AddImage(reward, Rounded("Reward", 65), kSoftSurface);
     AddIcon(reward, "CoinIcon", "coin", {0, 0.5f}, {90, 90}, {26, 0}, kCoinGold);
     AddText(Placed(reward, "Amount", {1, 0.5f}, {200, 100}, {-30, 0}), "+15", 64, kInk, true, TextAlign::Right);
-    Button* ok = AddPill(card, "CloseRewardedPanel", "Great!", {0.5f, 0}, {420, 120}, {0, 60}, kAccent, Color::White());
+    Button* ok = AddPill(card, "CloseRewardedPanel", "Great!", {0.5f, 0}, {420, 120}, {0, 40}, kAccent, Color::White());
     ok->onClick.AddListener([ref = Ref<GameObject>(panel)] {
         if (ref) ref->SetActive(false);
     });
@@ -227,22 +231,22 @@ void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
 
 void BuildGoalPanel(GameObject* canvas, MainMenu* menu) {
     GameObject* card = nullptr;
-    GameObject* panel = AddModal(canvas, "goalPanel", {900, 640}, &card);
+    GameObject* panel = AddModal(canvas, "goalPanel", {900, kModalHeight}, &card);
     AddCardTitle(card, "Goals");
     AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, 240}, {0, 20}),
             "Play every day of the month.\nWin to earn 50 coins each time.", 42, kInk, false);
-    Wire(AddPill(card, "GoalPaneloff", "Close", {0.5f, 0}, {420, 120}, {0, 60}, kAccent, Color::White()), menu,
+    Wire(AddPill(card, "GoalPaneloff", "Close", {0.5f, 0}, {420, 120}, {0, 40}, kAccent, Color::White()), menu,
          &MainMenu::GoalPaneloff);
     menu->goalPanel = panel;
 }
 
 void BuildDateSelection(GameObject* canvas, MainMenu* menu) {
     GameObject* card = nullptr;
-    GameObject* panel = AddModal(canvas, "dateSelection", {900, 640}, &card);
+    GameObject* panel = AddModal(canvas, "dateSelection", {900, kModalHeight}, &card);
     AddCardTitle(card, "Pick a day");
     AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, 200}, {0, 20}), "Choose a day of the year to play.", 42, kMutedInk,
             false);
-    Button* back = AddPill(card, "backtoselection", "Back", {0.5f, 0}, {420, 120}, {0, 60}, kAccent, Color::White());
+    Button* back = AddPill(card, "backtoselection", "Back", {0.5f, 0}, {420, 120}, {0, 40}, kAccent, Color::White());
     Wire(back, menu, &MainMenu::backselection);
     menu->backtoselection = back;
     menu->dateSelection = panel;
