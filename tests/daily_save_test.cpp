@@ -190,7 +190,8 @@ TEST_F(DailySave, ReviveClearsTheGridKeepsKeysAndWordAndSavesIntoAFreshRecord) {
     EXPECT_TRUE(scene.board->Bluring->interactable);
     EXPECT_FLOAT_EQ(scene.board->Bluring->alpha, 1);
     EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "🩷 Game revived — board cleared, keyboard preserved!"));
-    EXPECT_FALSE(engine->prefs().HasKey(kSave));
+    EXPECT_EQ(Saved()["allRows"].size(), 0u) << "the rows of the lost game are gone";
+    EXPECT_EQ(Saved()["allRemovedLetters"].size(), removed.size()) << "the removed letters are stored at once";
     GuessAndReveal("stone");
     auto saved = Saved();
     ASSERT_EQ(saved["allRows"].size(), 1u);
@@ -289,3 +290,45 @@ TEST_F(DailySave, ReviveThroughTheFakeSdksRewardedAd) {
     GuessAndReveal("crane");
     EXPECT_EQ(Progress(), 3);
 }
+
+// What the store holds as a list of letters, as one string.
+std::string LettersOf(const nlohmann::json& list) {
+    std::string out;
+    for (const auto& l : list) out += l.get<std::string>();
+    return out;
+}
+
+TEST_F(DailySave, ReviveStoresTheRemovedLettersItCarriesAtOnce) {
+    for (const bool removes : {true, false}) {
+        SCOPED_TRACE(removes ? "letters removed" : "nothing removed");
+        TearDown();
+        SetUp();
+        engine->prefs().SetInt("FixedCoins", 1);
+        engine->prefs().SetInt("TotalCoins", 500);
+        OpenDay();
+        Frames(1);
+        if (removes) scene.board->NotInword();
+        const std::string removed(scene.board->removedLettersInspector.begin(),
+                                  scene.board->removedLettersInspector.end());
+        ASSERT_EQ(removed.size(), removes ? 3u : 0u);
+        for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
+        ASSERT_FALSE(engine->prefs().HasKey(kSave)) << "the loss deletes the attempt";
+        scene.board->ReviveGame();
+        engine->Frame();
+
+        // The player leaves at once, before playing a row.
+        if (removes) {
+            ASSERT_TRUE(engine->prefs().HasKey(kSave));
+            EXPECT_EQ(LettersOf(Saved()["allRemovedLetters"]), removed);
+            EXPECT_TRUE(Saved()["allRows"].empty());
+        } else {
+            EXPECT_FALSE(engine->prefs().HasKey(kSave)) << "nothing to keep: no record is made";
+        }
+        Reopen();
+        EXPECT_EQ(std::string(scene.board->removedLettersInspector.begin(), scene.board->removedLettersInspector.end()),
+                  removed);
+        EXPECT_EQ(scene.board->rowIndex, 0);
+        for (char c : removed) EXPECT_EQ(scene.KeyImage(c)->color, Color::Black()) << c;
+    }
+}
+

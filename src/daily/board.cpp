@@ -439,6 +439,8 @@ void Board::ReviveGame() {
     RestoreGroup(Bluring.get());
     data = DailyChallengeData{};
     data.allRemovedLetters = removedLettersInspector;
+    // Stored at once: leaving before the next row must not lose a removal that was paid for.
+    if (!data.allRemovedLetters.empty()) UpdateData(false);
     ForgetRevealedLetters();
     engine().log().Info("🩷 Game revived — board cleared, keyboard preserved!");
 }
