@@ -332,3 +332,36 @@ TEST_F(DailySave, ReviveStoresTheRemovedLettersItCarriesAtOnce) {
     }
 }
 
+TEST_F(DailySave, RemovedLettersOfTheWordInAnEditedSaveAreIgnored) {
+    struct Case {
+        const char* stored;  // the removed letters in the edited save
+        const char* kept;    // the letters the board takes as removed
+    };
+    const Case cases[] = {{"c", ""}, {"qcz", "qz"}, {"ene", ""}, {"qqx", "qx"}, {"crane", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TearDown();
+        SetUp();
+        nlohmann::json letters = nlohmann::json::array();
+        for (const char* l = c.stored; *l; ++l) letters.push_back(std::string(1, *l));
+        engine->prefs().SetString(kSave,
+                                  nlohmann::json{{"allRemovedLetters", letters}, {"allRows", nlohmann::json::array()}}.dump());
+        OpenDay("crane");
+        const std::string kept = c.kept;
+        EXPECT_EQ(std::string(scene.board->removedLettersInspector.begin(), scene.board->removedLettersInspector.end()),
+                  kept);
+        EXPECT_EQ(scene.board->remainingLettersInInspector.size(), 21u - kept.size());
+        for (char l : std::string("crane")) EXPECT_NE(scene.KeyImage(l)->color, Color::Black()) << l;
+        for (char l : kept) EXPECT_EQ(scene.KeyImage(l)->color, Color::Black()) << l;
+        const bool ofTheWord = std::string(c.stored).find_first_of("crane") != std::string::npos;
+        EXPECT_EQ(engine->logCapture()->HasContaining(LogLevel::Warning, "is in the word"), ofTheWord);
+
+        // The next save holds only what was really removed, and the word's letters still type and win.
+        GuessAndReveal("slate");
+        EXPECT_EQ(LettersOf(Saved()["allRemovedLetters"]), kept);
+        GuessAndReveal("crane");
+        EXPECT_EQ(Progress(), 3);
+        EXPECT_EQ(scene.RowAt(1)->word(), "crane");
+    }
+}
+

@@ -1,5 +1,6 @@
 #include "daily/board.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "ads/ads_manager.h"
@@ -266,10 +267,21 @@ void Board::ReplaySavedAttempt() {
     ReadSavedAttempt();
     CompareLetters(word);
     CollectButtonLetters();
+    // Only a letter the word lacks can have been removed; any other (an edited store) is dropped, so its key
+    // is never painted black, and the next save no longer holds it.
+    std::vector<char> removed;
     for (char c : data.allRemovedLetters) {
+        if (word.find(c) != std::string::npos) {
+            engine().log().Warning("saved attempt " + uniqueKey + ": removed letter '" + std::string(1, c) +
+                                   "' is in the word; ignored");
+            continue;
+        }
+        if (std::find(removed.begin(), removed.end(), c) != removed.end()) continue;
+        removed.push_back(c);
         removedLettersInspector.push_back(c);
         std::erase(remainingLettersInInspector, c);
     }
+    data.allRemovedLetters = std::move(removed);
     UpdateButtonColors();
 
     // Each saved row is scored again with the live rule, so it shows the marks the player saw.
