@@ -49,7 +49,8 @@ void Board::Start() {
     const int day = prefs.GetInt(kActiveYearDayKey, 1);
 
     const DateTime& chosen = CalendarScreen::currentDateTime();
-    uniqueKey = GeneratePrefKey(GetDateFromDayOfYear(day, chosen.date.year), "daily", length);
+    wordDay_ = GetDateFromDayOfYear(day, chosen.date.year);
+    uniqueKey = GeneratePrefKey(wordDay_, "daily", length);
     uniqueKeyForProgress = GeneratePrefKey(chosen.date, "progress", length);
     engine().log().Info("Current Key :" + uniqueKey);
     if (Button* b = showLetter.get()) {
@@ -335,8 +336,18 @@ void Board::StartWinSequence() {
         prefs.SetInt("TotalCoins", prefs.GetInt("TotalCoins") + 50);
     }
     if (Text* t = completeCoinsText.get()) t->text = completedBefore_ ? "+0" : "+50";
+    if (Text* t = completeCaptionText.get()) t->text = WinCaption();
     if (Text* t = completeWordText.get()) t->text = Upper(word);
     ResetKeyboardState();
+}
+
+std::string Board::WinCaption() const {
+    const Dates& dates = engine().dates();
+    const Date today = dates.Today();
+    if (wordDay_ == today) return "Today's word was";
+    // A day of another year names its year too, so a December word played in March is not taken for this year's.
+    const char* pattern = wordDay_.year == today.year ? "d MMMM" : "d MMMM yyyy";
+    return "The word of " + dates.Format(wordDay_, pattern) + " was";
 }
 
 void Board::OnWin() {

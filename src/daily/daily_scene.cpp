@@ -176,8 +176,8 @@ GameObject* BuildFailPanelTile(GameObject* parent) {
 
 void BuildResultPanels(GameObject* canvas, Board* board) {
     GameObject* complete = BuildResultCard(canvas, "completeImage", "completeTitle", "Well done!");
-    AddLabel<Text>(Placed(complete, "Caption", {0.5f, 1}, {840, 60}, {0, -170}), "Today's word was", 40, kMutedInk,
-                   false);
+    board->completeCaptionText = AddLabel<Text>(Placed(complete, "Caption", {0.5f, 1}, {840, 60}, {0, -170}),
+                                                "Today's word was", 40, kMutedInk, false);
     board->completeWordText =
         AddLabel<Text>(Placed(complete, "completeWordText", {0.5f, 1}, {840, 130}, {0, -240}), "", 104, kCorrect, true);
     GameObject* reward = Placed(complete, "Reward", {0.5f, 1}, {320, 100}, {0, -420});
