@@ -1,9 +1,11 @@
 // The daily save, the replay, the progress and the results of a daily challenge.
 #include "board_fixture.h"
 
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "ads/ads_manager.h"
+#include "core/economy.h"
 #include "daily/daily_keys.h"
 #include "platform/ad_sdk_fake.h"
 
@@ -365,3 +367,40 @@ TEST_F(DailySave, RemovedLettersOfTheWordInAnEditedSaveAreIgnored) {
     }
 }
 
+TEST_F(DailySave, AWinShowsTheNewBalanceOnTheCoinLabelAtOnce) {
+    engine->prefs().SetInt("FixedCoins", 1);
+    engine->prefs().SetInt("TotalCoins", 120);
+    OpenDay();
+    Frames(1);
+    ASSERT_EQ(scene.board->UserMoney->text, "120");
+    Guess("crane");
+    for (int i = 0; i < 300 && scene.board->enabled(); ++i) Frames(1);
+    ASSERT_FALSE(scene.board->enabled()) << "the win disables the board";
+    EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), 170);
+    EXPECT_EQ(scene.board->UserMoney->text, "170");
+    Frames(120);  // the win panel is up
+    EXPECT_EQ(scene.board->UserMoney->text, "170");
+}
+
+TEST_F(DailySave, WinCoinsSaturateAtTheTopOfTheRange) {
+    struct Case {
+        int before;
+        int after;
+    };
+    const Case cases[] = {{0, 50},
+                          {kMaxCount - 50, kMaxCount},
+                          {kMaxCount - 49, kMaxCount},
+                          {kMaxCount, kMaxCount},
+                          {INT_MAX, kMaxCount}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        TearDown();
+        SetUp();
+        engine->prefs().SetInt("FixedCoins", 1);
+        engine->prefs().SetInt("TotalCoins", c.before);
+        OpenDay();
+        GuessAndReveal("crane");
+        EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), c.after);
+        EXPECT_EQ(scene.board->UserMoney->text, std::to_string(c.after));
+    }
+}

@@ -499,4 +499,16 @@ TEST_F(DailySceneGame, WinPanelNamesTheDayWhoseWordItWas) {
     engine.dates().SetLanguage("en");
 }
 
+TEST_F(DailySceneGame, AWinShowsTheNewBalanceInTheTopBar) {
+    engine.prefs().SetInt("FixedCoins", 1);
+    engine.prefs().SetInt("TotalCoins", 230);
+    Play("crane", {2025, 3, 14}, {2025, 3, 14});
+    ASSERT_EQ(Obj("UserMoney")->GetComponent<Text>()->text, "230");
+    TapGuess("crane");
+    UntilRevealEnds();
+    engine.RunSeconds(1.5);
+    EXPECT_EQ(engine.prefs().GetInt("TotalCoins"), 280);
+    EXPECT_EQ(Obj("UserMoney")->GetComponent<Text>()->text, "280");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "ads/ads_manager.h"
 #include "calendar/handoff.h"
+#include "core/economy.h"
 #include "daily/daily_keys.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -331,11 +332,10 @@ void Board::StartWinSequence() {
     Invoke("completepanel", 1.0, [this] { completepanel(); });
     Invoke("showInterstitialad", 1.0, [this] { showInterstitialad(); });
     // A day already won pays nothing more.
-    if (!completedBefore_) {
-        PrefStore& prefs = engine().prefs();
-        prefs.SetInt("TotalCoins", prefs.GetInt("TotalCoins") + 50);
-    }
-    if (Text* t = completeCoinsText.get()) t->text = completedBefore_ ? "+0" : "+50";
+    if (!completedBefore_) AddToStored(engine().prefs(), kCoinsKey, kWinCoins);
+    // The board is disabled from now on and no longer refreshes its labels each frame: show the new balance.
+    RefreshLabels();
+    if (Text* t = completeCoinsText.get()) t->text = completedBefore_ ? "+0" : "+" + std::to_string(kWinCoins);
     if (Text* t = completeCaptionText.get()) t->text = WinCaption();
     if (Text* t = completeWordText.get()) t->text = Upper(word);
     ResetKeyboardState();
