@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "core/economy.h"
 #include "core/keyboard.h"
 #include "endless/boardsecond.h"
 #include "endless/endless_scene.h"
@@ -553,6 +555,37 @@ TEST_F(Endless, AMissingListIsAnErrorLineAndNoWordStartsNoGame) {
     EXPECT_TRUE(board()->word.empty());
     EXPECT_TRUE(board()->rows.empty());
     EXPECT_FALSE(board()->enabled());
+}
+
+// ---- rewards at the top of the range, and panels around the win ----
+
+TEST_F(Endless, WinCoinsAndTheLevelSaturateAtTheTopOfTheRange) {
+    struct Case {
+        int coins, coinsAfter;
+        int level, levelAfter;
+    };
+    const Case cases[] = {{0, 50, 1, 2},
+                          {kMaxCount - 50, kMaxCount, kMaxCount - 1, kMaxCount},
+                          {kMaxCount - 10, kMaxCount, kMaxCount, kMaxCount},
+                          {INT_MAX, kMaxCount, INT_MAX, kMaxCount}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        TearDown();
+        SetUp();
+        engine->prefs().SetInt("FixedCoins", 1);
+        engine->prefs().SetInt("TotalCoins", c.coins);
+        engine->prefs().SetInt("EndlessLevel", c.level);
+        Open();
+        Type("crane");
+        Enter();
+        ASSERT_GE(SecondsUntil([this] { return !board()->enabled(); }), 0);
+        EXPECT_EQ(Pref("TotalCoins"), c.coinsAfter);
+        EXPECT_EQ(board()->UserMoney->text, std::to_string(c.coinsAfter)) << "the label shows the stored balance";
+        engine->RunSeconds(1.5);
+        board()->DestroyPreviousRows();
+        EXPECT_EQ(Pref("EndlessLevel"), c.levelAfter);
+        EXPECT_EQ(board()->levelNo->text, std::to_string(c.levelAfter));
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads_manager.h"
+#include "core/economy.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -15,8 +16,6 @@ Ref<Boardsecond> Boardsecond::instance;
 
 namespace {
 constexpr float kRowGap = 10;  // canvas units between two rows of the grid
-constexpr int kWinCoins = 50;
-constexpr int kRevealPrice = 70;
 constexpr float kScrollSeconds = 0.25f;
 
 // Loads one list with its info line, or its error line when the resource is missing.
@@ -303,11 +302,10 @@ void Boardsecond::OnLastRowPlayed() {
 void Boardsecond::OnWin() {
     Invoke("completepanel", 1.0, [this] { completepanel(); });
     Invoke("showInterstitialad", 2.0, [this] { showInterstitialad(); });
-    PrefStore& prefs = engine().prefs();
-    prefs.SetInt("TotalCoins", prefs.GetInt("TotalCoins") + kWinCoins);
+    AddToStored(engine().prefs(), kCoinsKey, kWinCoins);
     engine().log().Info("Coins Added: ");
     // A disabled board no longer refreshes its labels each frame: show the reward now.
-    UpdateCoins();
+    RefreshLabels();
     if (Text* t = completeWordText.get()) t->text = Upper(word);
     ForgetRevealedLetters();
 }
@@ -373,7 +371,7 @@ void Boardsecond::DestroyPreviousRows() {
 
 void Boardsecond::IncreaseLevel() {
     PrefStore& prefs = engine().prefs();
-    prefs.SetInt("EndlessLevel", prefs.GetInt("EndlessLevel", 1) + 1);
+    prefs.SetInt("EndlessLevel", SaturatingAdd(prefs.GetInt("EndlessLevel", 1), 1));
     ShowLevel();
     prefs.Save();
 }
