@@ -2,6 +2,7 @@
 // entry, the reveal booster and the word lists, on the deterministic clock.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "core/economy.h"
 #include "core/keyboard.h"
 #include "levels/board_third.h"
 #include "levels/levels_scene.h"
@@ -191,6 +193,33 @@ TEST_F(Levels, FiveWinsFillTheBarOnceAndStartItAgain) {
     EXPECT_EQ(Pref("LevelCurrent"), 7);
     EXPECT_EQ(Pref("Boster"), 1);
     EXPECT_NEAR(engine->prefs().GetFloat("FillAmount"), 0.2f, 1e-5);
+}
+
+TEST_F(Levels, TheRewardAndTheLevelSaturateAtTheTopOfTheRange) {
+    struct Case {
+        int boosters, boostersAfter;
+        int level, levelAfter;
+    };
+    const Case cases[] = {{0, 1, 1, 2},
+                          {kMaxCount - 1, kMaxCount, kMaxCount - 1, kMaxCount},
+                          {kMaxCount, kMaxCount, kMaxCount, kMaxCount},
+                          {INT_MAX, kMaxCount, INT_MAX, kMaxCount}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.boosters);
+        TearDown();
+        SetUp();
+        engine->prefs().SetInt("Boster", c.boosters);
+        engine->prefs().SetInt("LevelCurrent", c.level);
+        engine->prefs().SetFloat("FillAmount", 0.8f);  // this win fills the bar
+        engine->prefs().SetInt("TotalCoins", 40);
+        Open();
+        FinalGuess("crane");
+        EXPECT_EQ(Pref("Boster"), c.boostersAfter);
+        EXPECT_EQ(board()->Booster->text, std::to_string(c.boostersAfter));
+        EXPECT_EQ(Pref("LevelCurrent"), c.levelAfter);
+        EXPECT_EQ(board()->levelNo->text, std::to_string(c.levelAfter));
+        EXPECT_EQ(board()->UserMoney->text, "40") << "the coin label shows the stored balance; a level win pays none";
+    }
 }
 
 TEST_F(Levels, TheNextLevelButtonStartsAFreshWord) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads_manager.h"
+#include "core/economy.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -183,12 +184,12 @@ void BoardThird::OnWin() {
 
 void BoardThird::AdvanceLevel() {
     PrefStore& prefs = engine().prefs();
-    prefs.SetInt("LevelCurrent", prefs.GetInt("LevelCurrent", 1) + 1);
+    prefs.SetInt("LevelCurrent", SaturatingAdd(prefs.GetInt("LevelCurrent", 1), 1));
     // Counted in whole steps, so five wins make a full bar whatever the float rounding.
     int steps = static_cast<int>(std::lround(prefs.GetFloat("FillAmount", 0) * kBarSteps)) + 1;
     if (steps >= kBarSteps) {
         if (GameObject* r = RewardImage.get()) r->SetActive(true);
-        prefs.SetInt("Boster", prefs.GetInt("Boster") + 1);
+        AddToStored(prefs, kRevealBoosterKey, 1);
         steps = 0;
     }
     prefs.SetFloat("FillAmount", static_cast<float>(steps) / kBarSteps);
