@@ -160,10 +160,12 @@ TEST_F(Levels, AWinRaisesTheLevelAndFillsTheBarByAFifth) {
         int level;
         float fill;
         int nextLevel;
-        float nextFill;
+        float nextFill;   // stored
+        float shownFill;  // on the bar until the next level starts
         bool reward;
     };
-    for (const Case& c : {Case{1, 0.0f, 2, 0.2f, false}, Case{4, 0.6f, 5, 0.8f, false}, Case{9, 0.8f, 10, 0, true}}) {
+    for (const Case& c : {Case{1, 0.0f, 2, 0.2f, 0.2f, false}, Case{4, 0.6f, 5, 0.8f, 0.8f, false},
+                          Case{9, 0.8f, 10, 0, 1, true}}) {
         SCOPED_TRACE(c.level);
         TearDown();
         SetUp();
@@ -175,7 +177,7 @@ TEST_F(Levels, AWinRaisesTheLevelAndFillsTheBarByAFifth) {
         EXPECT_EQ(Pref("LevelCurrent"), c.nextLevel);
         EXPECT_NEAR(engine->prefs().GetFloat("FillAmount"), c.nextFill, 1e-5);
         EXPECT_EQ(board()->levelNo->text, std::to_string(c.nextLevel));
-        EXPECT_NEAR(board()->fillImage->fillAmount, c.nextFill, 1e-5);
+        EXPECT_NEAR(board()->fillImage->fillAmount, c.shownFill, 1e-5);
         EXPECT_EQ(board()->RewardImage->activeSelf(), c.reward);
         EXPECT_EQ(Pref("Boster"), c.reward ? 3 : 2);
         EXPECT_EQ(board()->Booster->text, c.reward ? "3" : "2");
@@ -193,6 +195,45 @@ TEST_F(Levels, FiveWinsFillTheBarOnceAndStartItAgain) {
     EXPECT_EQ(Pref("LevelCurrent"), 7);
     EXPECT_EQ(Pref("Boster"), 1);
     EXPECT_NEAR(engine->prefs().GetFloat("FillAmount"), 0.2f, 1e-5);
+}
+
+TEST_F(Levels, TheFifthWinShowsTheBarFullUntilTheNextLevelStarts) {
+    struct Case {
+        const char* how;
+        bool quits;  // the player leaves the scene instead of pressing Next level
+    };
+    for (const Case& c : {Case{"Next level", false}, Case{"quit and come back", true}}) {
+        SCOPED_TRACE(c.how);
+        TearDown();
+        SetUp();
+        engine->prefs().SetInt("LevelCurrent", 9);
+        engine->prefs().SetFloat("FillAmount", 0.8f);
+        Open();
+        FinalGuess("crane");
+        EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 1) << "full, with its reward";
+        EXPECT_TRUE(board()->RewardImage->activeSelf());
+        // What the store holds already counts the reward: nothing is lost or paid twice if the player quits now.
+        EXPECT_FALSE(engine->prefs().Dirty()) << "flushed";
+        EXPECT_FLOAT_EQ(engine->prefs().GetFloat("FillAmount"), 0);
+        EXPECT_EQ(Pref("Boster"), 1);
+        EXPECT_EQ(Pref("LevelCurrent"), 10);
+        engine->RunSeconds(2);
+        EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 1) << "it stays full while the win panel is up";
+
+        if (c.quits) {
+            Open();
+        } else {
+            engine->sceneRoot()->Find("completeImage")->Child("NewGame")->GetComponent<Button>()->onClick.Invoke();
+            engine->Frame();
+        }
+        EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 0) << "the next level starts an empty bar";
+        EXPECT_FALSE(board()->RewardImage->activeSelf());
+        EXPECT_EQ(board()->levelNo->text, "10");
+        EXPECT_EQ(Pref("Boster"), 1);
+        FinalGuess("crane");
+        EXPECT_NEAR(board()->fillImage->fillAmount, 0.2f, 1e-5);
+        EXPECT_EQ(Pref("Boster"), 1) << "the reward is paid once";
+    }
 }
 
 TEST_F(Levels, TheRewardAndTheLevelSaturateAtTheTopOfTheRange) {

@@ -138,6 +138,8 @@ void BoardThird::ResetKeyboardState() {
 
 void BoardThird::NewGame() {
     hasFailed = false;
+    // A bar shown full with its reward empties as the next level starts.
+    ShowLevel();
     ResetKeyboardState();
     ClearBoard();
     SetRandomWord();
@@ -187,14 +189,21 @@ void BoardThird::AdvanceLevel() {
     prefs.SetInt("LevelCurrent", SaturatingAdd(prefs.GetInt("LevelCurrent", 1), 1));
     // Counted in whole steps, so five wins make a full bar whatever the float rounding.
     int steps = static_cast<int>(std::lround(prefs.GetFloat("FillAmount", 0) * kBarSteps)) + 1;
-    if (steps >= kBarSteps) {
+    const bool full = steps >= kBarSteps;
+    if (full) {
         if (GameObject* r = RewardImage.get()) r->SetActive(true);
         AddToStored(prefs, kRevealBoosterKey, 1);
         steps = 0;
     }
+    // The emptied bar is stored in the same flush as the booster it paid: quitting now neither loses the reward
+    // nor pays it twice.
     prefs.SetFloat("FillAmount", static_cast<float>(steps) / kBarSteps);
     prefs.Save();
     ShowLevel();
+    // The player sees the bar full, with its reward, until the next level starts.
+    if (full) {
+        if (Image* f = fillImage.get()) f->fillAmount = 1;
+    }
 }
 
 // ---- the loss and the revive ----
