@@ -511,4 +511,59 @@ TEST_F(DailySceneGame, AWinShowsTheNewBalanceInTheTopBar) {
     EXPECT_EQ(Obj("UserMoney")->GetComponent<Text>()->text, "280");
 }
 
+TEST_F(DailySceneGame, APanelOpenedJustBeforeTheResultNeverStaysStuck) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> guesses;  // the last one ends the game
+        bool openAfterTheReveal;           // in the second before the win panel, or while the last row turns
+        const char* open;
+        const char* panel;
+        const char* close;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"hint after the winning reveal", {"slate", "crane"}, true, "showhint", "hintPanel", "Hidehint",
+         "completeImage"},
+        {"instructions during the winning reveal", {"crane"}, false, "showinstruction", "instructionPanel",
+         "hindinstruction", "completeImage"},
+        {"hint during the last losing reveal", {"slate", "brick", "lemon", "melon", "stone", "sheet"}, false,
+         "showhint", "hintPanel", "Hidehint", "failImage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play("crane", {2025, 3, 14}, {2025, 3, 14});
+        for (size_t i = 0; i + 1 < c.guesses.size(); ++i) {
+            TapGuess(c.guesses[i]);
+            UntilRevealEnds();
+            engine.RunSeconds(0.3);
+        }
+        TapGuess(c.guesses.back());
+        if (c.openAfterTheReveal) UntilRevealEnds();
+        ASSERT_TRUE(Reachable(Obj(c.open))) << "the top bar takes the tap";
+        testing_support::Tap(engine, Obj(c.open));
+        ASSERT_TRUE(Obj(c.panel)->activeSelf());
+        EXPECT_TRUE(Reachable(Obj(c.panel)->Child(c.close)));
+        UntilRevealEnds();
+        engine.RunSeconds(1.5);
+
+        GameObject* result = Obj(c.result);
+        ASSERT_TRUE(result->activeSelf());
+        EXPECT_FALSE(Obj(c.panel)->activeSelf()) << "the result takes the screen";
+        ExpectButtonsReachable(result);
+        EXPECT_FALSE(board->Bluring->interactable);
+
+        // Opened while the result is up (not from the dimmed top bar, but from anywhere), it still closes, and
+        // the game behind the result stays dimmed and out of reach.
+        board->showhint();
+        EXPECT_TRUE(Reachable(Obj("hintPanel")->Child("Hidehint")));
+        testing_support::Tap(engine, Obj("hintPanel")->Child("Hidehint"));
+        EXPECT_FALSE(Obj("hintPanel")->activeSelf());
+        EXPECT_TRUE(result->activeSelf());
+        EXPECT_FALSE(board->Bluring->interactable);
+        EXPECT_FLOAT_EQ(board->Bluring->alpha, board->alphaValue);
+        EXPECT_EQ(ButtonAt(Obj("Key_A")), nullptr) << "the keyboard behind the result takes no taps";
+        ExpectButtonsReachable(result);
+    }
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/widgets.h"
+#include "tap_support.h"
 
 using namespace glimra;
 
@@ -585,6 +586,56 @@ TEST_F(Endless, WinCoinsAndTheLevelSaturateAtTheTopOfTheRange) {
         board()->DestroyPreviousRows();
         EXPECT_EQ(Pref("EndlessLevel"), c.levelAfter);
         EXPECT_EQ(board()->levelNo->text, std::to_string(c.levelAfter));
+    }
+}
+
+TEST_F(Endless, APanelOpenedBeforeTheWinPanelNeverStaysStuck) {
+    struct Case {
+        const char* open;
+        const char* panel;
+        const char* close;
+        bool afterTheReveal;  // in the second before the win panel, or while the winning row turns
+    };
+    for (const Case& c : {Case{"showhint", "hintPanel", "Hidehint", true},
+                          Case{"showinstruction", "instructionPanel", "hindinstruction", false}}) {
+        SCOPED_TRACE(c.open);
+        TearDown();
+        SetUp();
+        Open();
+        Guess("slate");
+        engine->RunSeconds(0.6);  // the new row has popped in
+        Type("crane");
+        Enter();
+        ASSERT_TRUE(board()->revealing());
+        if (c.afterTheReveal) {
+            ASSERT_GE(SecondsUntil([this] { return !board()->revealing(); }), 0);
+        }
+        GameObject* open = Find("EndlessCanvas/Blur/TopBar/" + std::string(c.open));
+        GameObject* panel = Find("EndlessCanvas/" + std::string(c.panel));
+        GameObject* close = panel->Child(c.close);
+        ASSERT_TRUE(testing_support::Reachable(*engine, open)) << "the top bar takes the tap";
+        testing_support::Tap(*engine, open);
+        ASSERT_TRUE(panel->activeSelf());
+        EXPECT_TRUE(testing_support::Reachable(*engine, close));
+
+        GameObject* win = board()->completeImage.get();
+        ASSERT_GE(SecondsUntil([&] { return win->activeSelf(); }), 0);
+        engine->RunSeconds(0.6);  // the pop, then the next-word button
+        EXPECT_FALSE(panel->activeSelf()) << "the win panel takes the screen";
+        EXPECT_TRUE(testing_support::Reachable(*engine, board()->newWordButton.get()));
+        EXPECT_TRUE(testing_support::Reachable(*engine, win->Child("switchtosplash")));
+        EXPECT_FALSE(board()->Blur->interactable);
+
+        // Opened while the win panel is up, it closes and leaves the game behind it dimmed.
+        board()->showhint();
+        GameObject* hintClose = Find("EndlessCanvas/hintPanel/Hidehint");
+        EXPECT_TRUE(testing_support::Reachable(*engine, hintClose));
+        testing_support::Tap(*engine, hintClose);
+        EXPECT_FALSE(board()->hintPanel->activeSelf());
+        EXPECT_TRUE(win->activeSelf());
+        EXPECT_FALSE(board()->Blur->interactable);
+        EXPECT_FLOAT_EQ(board()->Blur->alpha, board()->alphavalue);
+        EXPECT_TRUE(testing_support::Reachable(*engine, board()->newWordButton.get()));
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/widgets.h"
+#include "tap_support.h"
 
 using namespace glimra;
 
@@ -503,4 +504,64 @@ TEST_F(Levels, APhysicalEraseLeavesTheInvalidWordMessageUp) {
     engine->Frame();
     EXPECT_EQ(board()->columnIndex, 2);
     EXPECT_TRUE(board()->invalidWordText->activeSelf()) << "on this board only the timer hides it";
+}
+
+// ---- panels of the top bar around the results ----
+
+TEST_F(Levels, ATopBarPanelNeverStaysStuckUnderAResult) {
+    struct Case {
+        const char* what;
+        bool wins;
+        const char* open;
+        const char* panel;
+        const char* close;
+    };
+    for (const Case& c : {Case{"hint during the winning reveal", true, "showhint", "hintPanel", "Hidehint"},
+                          Case{"instructions during the last losing reveal", false, "showinstruction",
+                               "instructionPanel", "hindinstruction"}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Open();
+        if (!c.wins)
+            for (const char* g : {"brick", "fudge", "moist", "plumb", "moist"}) Guess(g);
+        Type(c.wins ? "crane" : "plumb");
+        Enter();
+        ASSERT_TRUE(board()->revealing());
+        GameObject* topBar = engine->sceneRoot()->Find("LevelsCanvas/blureEffect/TopBar");
+        GameObject* open = topBar->Child(c.open);
+        GameObject* panel = engine->sceneRoot()->Find("LevelsCanvas/" + std::string(c.panel));
+        ASSERT_TRUE(testing_support::Reachable(*engine, open));
+        testing_support::Tap(*engine, open);
+        ASSERT_TRUE(panel->activeSelf());
+        for (int i = 0; i < 300 && board()->enabled(); ++i) engine->Frame();
+        ASSERT_FALSE(board()->enabled()) << "the word ended";
+        engine->Frame();
+
+        GameObject* result = c.wins ? board()->completeImage.get() : board()->failPanel.get();
+        ASSERT_TRUE(result->activeSelf());
+        EXPECT_FALSE(panel->activeSelf()) << "the result takes the screen";
+        EXPECT_TRUE(board()->blureEffect->interactable);
+        EXPECT_FLOAT_EQ(board()->blureEffect->alpha, 1) << "this board's results leave the game undimmed";
+        GameObject* next = result->Child("NewGame");
+        EXPECT_TRUE(testing_support::Reachable(*engine, next));
+
+        // The top bar still takes taps over a result: what it opens shows on top and closes again.
+        for (const char* name : {"showinstruction", "showhint"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(testing_support::Reachable(*engine, topBar->Child(name)));
+            testing_support::Tap(*engine, topBar->Child(name));
+            GameObject* shown = std::string(name) == "showhint" ? board()->hintPanel.get() : board()->instructionPanel.get();
+            ASSERT_TRUE(shown->activeSelf());
+            GameObject* closeButton = shown->Child(std::string(name) == "showhint" ? "Hidehint" : "hindinstruction");
+            EXPECT_TRUE(testing_support::Reachable(*engine, closeButton));
+            testing_support::Tap(*engine, closeButton);
+            EXPECT_FALSE(shown->activeSelf());
+            EXPECT_TRUE(result->activeSelf());
+            EXPECT_TRUE(testing_support::Reachable(*engine, next));
+        }
+        testing_support::Tap(*engine, next);
+        EXPECT_TRUE(board()->enabled()) << "a new word";
+        EXPECT_FALSE(result->activeSelf());
+    }
 }

@@ -29,6 +29,11 @@ const char* DailyListName(int length) {
         default: return nullptr;
     }
 }
+
+// An info panel opens above any card already up, so its close button is never under another one.
+void Raise(GameObject* panel) {
+    if (panel) panel->SetAsLastSibling();
+}
 }  // namespace
 
 void Board::Awake() {
@@ -205,12 +210,33 @@ void Board::OpenPanel(GameObject* panel, float fadeSeconds) {
 
 void Board::ClosePanel(GameObject* panel) {
     if (panel) panel->SetActive(false);
-    RestoreGroup(Bluring.get());
+    // Behind a result panel the game stays dimmed and out of reach.
+    if (ResultPanelShowing())
+        DimGroup(Bluring.get(), alphaValue);
+    else
+        RestoreGroup(Bluring.get());
 }
 
-void Board::showinstruction() { OpenPanel(instructionPanel.get(), 0.25f); }
+bool Board::ResultPanelShowing() const {
+    for (const auto* ref : {&completeImage, &failImage})
+        if (const GameObject* p = ref->get(); p && p->activeSelf()) return true;
+    return false;
+}
+
+void Board::CloseInfoPanels() {
+    for (const auto* ref : {&instructionPanel, &hintPanel})
+        if (GameObject* p = ref->get()) p->SetActive(false);
+}
+
+void Board::showinstruction() {
+    Raise(instructionPanel.get());
+    OpenPanel(instructionPanel.get(), 0.25f);
+}
 void Board::hindinstruction() { ClosePanel(instructionPanel.get()); }
-void Board::showhint() { OpenPanel(hintPanel.get(), 0.25f); }
+void Board::showhint() {
+    Raise(hintPanel.get());
+    OpenPanel(hintPanel.get(), 0.25f);
+}
 void Board::Hidehint() { ClosePanel(hintPanel.get()); }
 
 void Board::glimra() {
@@ -361,6 +387,8 @@ void Board::completepanel() {
     AdsManager* ads = AdsManager::instance.get();
     if (ads) ads->ShowMRec();
     GameObject* panel = completeImage.get();
+    // A panel opened in the second before would lie under the win card, out of reach.
+    CloseInfoPanels();
     OpenPanel(panel, 0.3f);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
     if (panel) {
@@ -382,6 +410,7 @@ void Board::FailGame() {
     engine().log().Info("❌ Player failed the game.");
     SetEnabled(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
+    CloseInfoPanels();
     if (GameObject* f = failImage.get()) f->SetActive(true);
     ShowFailPanelProgress();
     DimGroup(Bluring.get(), alphaValue, 0.3f, 0, Ease::OutQuad);

@@ -108,6 +108,10 @@ private:
     void StartWinSequence();
     void OpenPanel(GameObject* panel, float fadeSeconds);
     void ClosePanel(GameObject* panel);
+    /// True while the win or the fail panel is up.
+    bool ResultPanelShowing() const;
+    /// Hides the instruction and hint panels; a result panel coming up takes the screen.
+    void CloseInfoPanels();
     /// The win panel's caption for the day played, in the device's language for the month.
     std::string WinCaption() const;
     bool fourListLoaded_ = false, sixListLoaded_ = false, sevenListLoaded_ = false;

@@ -312,6 +312,9 @@ void Boardsecond::OnWin() {
 
 void Boardsecond::completepanel() {
     GameObject* panel = completeImage.get();
+    // A panel opened in the second before would lie under the win card, out of reach.
+    for (const auto* ref : {&instructionPanel, &hintPanel})
+        if (GameObject* p = ref->get()) p->SetActive(false);
     if (panel) panel->SetActive(true);
     if (GameObject* b = newWordButton.get()) b->SetActive(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
@@ -430,13 +433,22 @@ void Boardsecond::OnLetterRevealed(char letter, int position) {
 // ---- panels and leaving ----
 
 void Boardsecond::OpenPanel(GameObject* panel) {
-    if (panel) panel->SetActive(true);
+    if (panel) {
+        panel->SetActive(true);
+        // Above any card already up, so its close button is never under another one.
+        panel->SetAsLastSibling();
+    }
     DimGroup(Blur.get(), alphavalue);
 }
 
 void Boardsecond::ClosePanel(GameObject* panel) {
     if (panel) panel->SetActive(false);
-    RestoreGroup(Blur.get());
+    // Behind the win panel the game stays dimmed and out of reach until the next word.
+    const GameObject* win = completeImage.get();
+    if (win && win->activeSelf())
+        DimGroup(Blur.get(), alphavalue);
+    else
+        RestoreGroup(Blur.get());
 }
 
 void Boardsecond::showinstruction() { OpenPanel(instructionPanel.get()); }

@@ -175,6 +175,7 @@ bool BoardThird::AcceptsEnter(const Row& row) {
 
 void BoardThird::OnWin() {
     engine().log().Info("You won!");
+    CloseInfoPanels();
     if (GameObject* c = completeImage.get()) c->SetActive(true);
     if (AdsManager* ads = AdsManager::instance.get()) ads->ShowMRec();
     for (auto& ref : buttonsToHide)
@@ -212,6 +213,7 @@ void BoardThird::FailGame() {
     if (hasFailed) return;
     hasFailed = true;
     engine().log().Info("❌ Player failed.");
+    CloseInfoPanels();
     SetEnabled(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
     if (GameObject* p = failPanel.get()) p->SetActive(true);
@@ -305,8 +307,24 @@ void BoardThird::OnLetterRevealed(char letter, int position) {
 // ---- panels and leaving ----
 
 void BoardThird::OpenPanel(GameObject* panel) {
-    if (panel) panel->SetActive(true);
+    if (panel) {
+        panel->SetActive(true);
+        // The top bar still takes taps while a result panel is up: this card opens above it, close button and all.
+        panel->SetAsLastSibling();
+    }
     DimGroup(blureEffect.get(), alphaValue);
+}
+
+void BoardThird::CloseInfoPanels() {
+    bool closed = false;
+    for (const auto* ref : {&instructionPanel, &hintPanel}) {
+        if (GameObject* p = ref->get(); p && p->activeSelf()) {
+            p->SetActive(false);
+            closed = true;
+        }
+    }
+    // The result panels of this board leave the game undimmed.
+    if (closed) RestoreGroup(blureEffect.get());
 }
 
 void BoardThird::ClosePanel(GameObject* panel) {
