@@ -1,9 +1,11 @@
 // The daily save, the replay, the progress and the results of a daily challenge.
 #include "board_fixture.h"
 
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "ads/ads_manager.h"
+#include "core/economy.h"
 #include "daily/daily_keys.h"
 #include "platform/ad_sdk_fake.h"
 
@@ -190,7 +192,8 @@ TEST_F(DailySave, ReviveClearsTheGridKeepsKeysAndWordAndSavesIntoAFreshRecord) {
     EXPECT_TRUE(scene.board->Bluring->interactable);
     EXPECT_FLOAT_EQ(scene.board->Bluring->alpha, 1);
     EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "🩷 Game revived — board cleared, keyboard preserved!"));
-    EXPECT_FALSE(engine->prefs().HasKey(kSave));
+    EXPECT_EQ(Saved()["allRows"].size(), 0u) << "the rows of the lost game are gone";
+    EXPECT_EQ(Saved()["allRemovedLetters"].size(), removed.size()) << "the removed letters are stored at once";
     GuessAndReveal("stone");
     auto saved = Saved();
     ASSERT_EQ(saved["allRows"].size(), 1u);
@@ -288,4 +291,116 @@ TEST_F(DailySave, ReviveThroughTheFakeSdksRewardedAd) {
     EXPECT_EQ(scene.board->rowIndex, 0);
     GuessAndReveal("crane");
     EXPECT_EQ(Progress(), 3);
+}
+
+// What the store holds as a list of letters, as one string.
+std::string LettersOf(const nlohmann::json& list) {
+    std::string out;
+    for (const auto& l : list) out += l.get<std::string>();
+    return out;
+}
+
+TEST_F(DailySave, ReviveStoresTheRemovedLettersItCarriesAtOnce) {
+    for (const bool removes : {true, false}) {
+        SCOPED_TRACE(removes ? "letters removed" : "nothing removed");
+        TearDown();
+        SetUp();
+        engine->prefs().SetInt("FixedCoins", 1);
+        engine->prefs().SetInt("TotalCoins", 500);
+        OpenDay();
+        Frames(1);
+        if (removes) scene.board->NotInword();
+        const std::string removed(scene.board->removedLettersInspector.begin(),
+                                  scene.board->removedLettersInspector.end());
+        ASSERT_EQ(removed.size(), removes ? 3u : 0u);
+        for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
+        ASSERT_FALSE(engine->prefs().HasKey(kSave)) << "the loss deletes the attempt";
+        scene.board->ReviveGame();
+        engine->Frame();
+
+        // The player leaves at once, before playing a row.
+        if (removes) {
+            ASSERT_TRUE(engine->prefs().HasKey(kSave));
+            EXPECT_EQ(LettersOf(Saved()["allRemovedLetters"]), removed);
+            EXPECT_TRUE(Saved()["allRows"].empty());
+        } else {
+            EXPECT_FALSE(engine->prefs().HasKey(kSave)) << "nothing to keep: no record is made";
+        }
+        Reopen();
+        EXPECT_EQ(std::string(scene.board->removedLettersInspector.begin(), scene.board->removedLettersInspector.end()),
+                  removed);
+        EXPECT_EQ(scene.board->rowIndex, 0);
+        for (char c : removed) EXPECT_EQ(scene.KeyImage(c)->color, Color::Black()) << c;
+    }
+}
+
+TEST_F(DailySave, RemovedLettersOfTheWordInAnEditedSaveAreIgnored) {
+    struct Case {
+        const char* stored;  // the removed letters in the edited save
+        const char* kept;    // the letters the board takes as removed
+    };
+    const Case cases[] = {{"c", ""}, {"qcz", "qz"}, {"ene", ""}, {"qqx", "qx"}, {"crane", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TearDown();
+        SetUp();
+        nlohmann::json letters = nlohmann::json::array();
+        for (const char* l = c.stored; *l; ++l) letters.push_back(std::string(1, *l));
+        engine->prefs().SetString(kSave,
+                                  nlohmann::json{{"allRemovedLetters", letters}, {"allRows", nlohmann::json::array()}}.dump());
+        OpenDay("crane");
+        const std::string kept = c.kept;
+        EXPECT_EQ(std::string(scene.board->removedLettersInspector.begin(), scene.board->removedLettersInspector.end()),
+                  kept);
+        EXPECT_EQ(scene.board->remainingLettersInInspector.size(), 21u - kept.size());
+        for (char l : std::string("crane")) EXPECT_NE(scene.KeyImage(l)->color, Color::Black()) << l;
+        for (char l : kept) EXPECT_EQ(scene.KeyImage(l)->color, Color::Black()) << l;
+        const bool ofTheWord = std::string(c.stored).find_first_of("crane") != std::string::npos;
+        EXPECT_EQ(engine->logCapture()->HasContaining(LogLevel::Warning, "is in the word"), ofTheWord);
+
+        // The next save holds only what was really removed, and the word's letters still type and win.
+        GuessAndReveal("slate");
+        EXPECT_EQ(LettersOf(Saved()["allRemovedLetters"]), kept);
+        GuessAndReveal("crane");
+        EXPECT_EQ(Progress(), 3);
+        EXPECT_EQ(scene.RowAt(1)->word(), "crane");
+    }
+}
+
+TEST_F(DailySave, AWinShowsTheNewBalanceOnTheCoinLabelAtOnce) {
+    engine->prefs().SetInt("FixedCoins", 1);
+    engine->prefs().SetInt("TotalCoins", 120);
+    OpenDay();
+    Frames(1);
+    ASSERT_EQ(scene.board->UserMoney->text, "120");
+    Guess("crane");
+    for (int i = 0; i < 300 && scene.board->enabled(); ++i) Frames(1);
+    ASSERT_FALSE(scene.board->enabled()) << "the win disables the board";
+    EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), 170);
+    EXPECT_EQ(scene.board->UserMoney->text, "170");
+    Frames(120);  // the win panel is up
+    EXPECT_EQ(scene.board->UserMoney->text, "170");
+}
+
+TEST_F(DailySave, WinCoinsSaturateAtTheTopOfTheRange) {
+    struct Case {
+        int before;
+        int after;
+    };
+    const Case cases[] = {{0, 50},
+                          {kMaxCount - 50, kMaxCount},
+                          {kMaxCount - 49, kMaxCount},
+                          {kMaxCount, kMaxCount},
+                          {INT_MAX, kMaxCount}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        TearDown();
+        SetUp();
+        engine->prefs().SetInt("FixedCoins", 1);
+        engine->prefs().SetInt("TotalCoins", c.before);
+        OpenDay();
+        GuessAndReveal("crane");
+        EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), c.after);
+        EXPECT_EQ(scene.board->UserMoney->text, std::to_string(c.after));
+    }
 }

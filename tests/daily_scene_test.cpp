@@ -7,17 +7,20 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "calendar/handoff.h"
 #include "core/keyboard.h"
 #include "daily/board.h"
+#include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/space.h"
 #include "platform/widgets.h"
+#include "tap_support.h"
 
 using namespace glimra;
 
@@ -423,6 +426,143 @@ TEST_F(DailySceneTest, LayoutFitsTheCanvasAtEveryWordLength) {
         for (size_t i = 0; i < keys.size(); ++i)
             for (size_t j = i + 1; j < keys.size(); ++j)
                 EXPECT_FALSE(Overlap(BoundsOf(keys[i]), BoundsOf(keys[j]))) << keys[i]->name << " / " << keys[j]->name;
+    }
+}
+
+// ---- the win panel and the panels of the top bar ----
+
+class DailySceneGame : public DailySceneTest {
+protected:
+    /// Opens the scene on the word `w` of `day`, with `today` as the device's date.
+    void Play(const std::string& w, Date day, Date today) {
+        engine.dates().SetToday(today);
+        CalendarScreen::currentDateTime() = DateTime{day, 0, 0, 0};
+        engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(day));
+        Load(static_cast<int>(w.size()));
+        CalendarScreen::selectedWordForDate = w;
+        engine.Frame();  // the board starts
+        ASSERT_EQ(board->word, w);
+    }
+    /// Taps a guess in on the on-screen keys and ENTER.
+    void TapGuess(const std::string& letters) {
+        for (char c : letters) testing_support::Tap(engine, Obj(std::string("Key_") + static_cast<char>(c - 'a' + 'A')));
+        testing_support::Tap(engine, Obj("submitButton"));
+        ASSERT_TRUE(board->revealing()) << letters;
+    }
+    void UntilRevealEnds() {
+        for (int i = 0; i < 300 && board->revealing(); ++i) engine.Frame();
+        ASSERT_FALSE(board->revealing());
+    }
+    bool Reachable(const GameObject* o) { return testing_support::Reachable(engine, o); }
+    /// Every shown button of `panel` takes a tap.
+    void ExpectButtonsReachable(GameObject* panel) {
+        ForEachObject(panel, [&](GameObject* o) {
+            if (o->GetComponent<Button>() && o->activeInHierarchy()) {
+                EXPECT_TRUE(Reachable(o)) << o->Path();
+            }
+        });
+    }
+};
+
+TEST_F(DailySceneGame, WinPanelNamesTheDayWhoseWordItWas) {
+    struct Case {
+        Date day, today;
+        const char* language;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {{2025, 3, 14}, {2025, 3, 14}, "en", "Today's word was"},
+        {{2025, 12, 20}, {2025, 12, 24}, "en", "The word of 20 December was"},
+        {{2024, 12, 20}, {2025, 3, 14}, "en", "The word of 20 December 2024 was"},
+        {{2025, 2, 1}, {2025, 3, 14}, "pl", "The word of 1 lutego was"},
+    };
+    // The months of the device's language, as the calendar names them.
+    nlohmann::json pl;
+    pl["months"] = {"styczeń", "luty",   "marzec",   "kwiecień", "maj",         "czerwiec",
+                    "lipiec",  "sierpień", "wrzesień", "październik", "listopad", "grudzień"};
+    pl["monthsGenitive"] = {"stycznia", "lutego",   "marca",     "kwietnia",     "maja",      "czerwca",
+                            "lipca",    "sierpnia", "września", "października", "listopada", "grudnia"};
+    pl["weekdays"] = {"niedziela", "poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota"};
+    ASSERT_TRUE(engine.dates().LoadNames(nlohmann::json{{"pl", pl}}.dump()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        engine.dates().SetLanguage(c.language);
+        Play("crane", c.day, c.today);
+        TapGuess("crane");
+        UntilRevealEnds();
+        engine.RunSeconds(1.1);
+        ASSERT_TRUE(Obj("completeImage")->activeSelf());
+        EXPECT_EQ(Obj("completeImage")->Child("Caption")->GetComponent<Text>()->text, c.caption);
+        EXPECT_EQ(board->completeCaptionText.get(), Obj("completeImage")->Child("Caption")->GetComponent<Text>());
+        EXPECT_EQ(board->completeWordText->text, "CRANE");
+    }
+    engine.dates().SetLanguage("en");
+}
+
+TEST_F(DailySceneGame, AWinShowsTheNewBalanceInTheTopBar) {
+    engine.prefs().SetInt("FixedCoins", 1);
+    engine.prefs().SetInt("TotalCoins", 230);
+    Play("crane", {2025, 3, 14}, {2025, 3, 14});
+    ASSERT_EQ(Obj("UserMoney")->GetComponent<Text>()->text, "230");
+    TapGuess("crane");
+    UntilRevealEnds();
+    engine.RunSeconds(1.5);
+    EXPECT_EQ(engine.prefs().GetInt("TotalCoins"), 280);
+    EXPECT_EQ(Obj("UserMoney")->GetComponent<Text>()->text, "280");
+}
+
+TEST_F(DailySceneGame, APanelOpenedJustBeforeTheResultNeverStaysStuck) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> guesses;  // the last one ends the game
+        bool openAfterTheReveal;           // in the second before the win panel, or while the last row turns
+        const char* open;
+        const char* panel;
+        const char* close;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"hint after the winning reveal", {"slate", "crane"}, true, "showhint", "hintPanel", "Hidehint",
+         "completeImage"},
+        {"instructions during the winning reveal", {"crane"}, false, "showinstruction", "instructionPanel",
+         "hindinstruction", "completeImage"},
+        {"hint during the last losing reveal", {"slate", "brick", "lemon", "melon", "stone", "sheet"}, false,
+         "showhint", "hintPanel", "Hidehint", "failImage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play("crane", {2025, 3, 14}, {2025, 3, 14});
+        for (size_t i = 0; i + 1 < c.guesses.size(); ++i) {
+            TapGuess(c.guesses[i]);
+            UntilRevealEnds();
+            engine.RunSeconds(0.3);
+        }
+        TapGuess(c.guesses.back());
+        if (c.openAfterTheReveal) UntilRevealEnds();
+        ASSERT_TRUE(Reachable(Obj(c.open))) << "the top bar takes the tap";
+        testing_support::Tap(engine, Obj(c.open));
+        ASSERT_TRUE(Obj(c.panel)->activeSelf());
+        EXPECT_TRUE(Reachable(Obj(c.panel)->Child(c.close)));
+        UntilRevealEnds();
+        engine.RunSeconds(1.5);
+
+        GameObject* result = Obj(c.result);
+        ASSERT_TRUE(result->activeSelf());
+        EXPECT_FALSE(Obj(c.panel)->activeSelf()) << "the result takes the screen";
+        ExpectButtonsReachable(result);
+        EXPECT_FALSE(board->Bluring->interactable);
+
+        // Opened while the result is up (not from the dimmed top bar, but from anywhere), it still closes, and
+        // the game behind the result stays dimmed and out of reach.
+        board->showhint();
+        EXPECT_TRUE(Reachable(Obj("hintPanel")->Child("Hidehint")));
+        testing_support::Tap(engine, Obj("hintPanel")->Child("Hidehint"));
+        EXPECT_FALSE(Obj("hintPanel")->activeSelf());
+        EXPECT_TRUE(result->activeSelf());
+        EXPECT_FALSE(board->Bluring->interactable);
+        EXPECT_FLOAT_EQ(board->Bluring->alpha, board->alphaValue);
+        EXPECT_EQ(ButtonAt(Obj("Key_A")), nullptr) << "the keyboard behind the result takes no taps";
+        ExpectButtonsReachable(result);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "core/economy.h"
 #include "core/keyboard.h"
 #include "endless/boardsecond.h"
 #include "endless/endless_scene.h"
@@ -17,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/widgets.h"
+#include "tap_support.h"
 
 using namespace glimra;
 
@@ -553,6 +556,87 @@ TEST_F(Endless, AMissingListIsAnErrorLineAndNoWordStartsNoGame) {
     EXPECT_TRUE(board()->word.empty());
     EXPECT_TRUE(board()->rows.empty());
     EXPECT_FALSE(board()->enabled());
+}
+
+// ---- rewards at the top of the range, and panels around the win ----
+
+TEST_F(Endless, WinCoinsAndTheLevelSaturateAtTheTopOfTheRange) {
+    struct Case {
+        int coins, coinsAfter;
+        int level, levelAfter;
+    };
+    const Case cases[] = {{0, 50, 1, 2},
+                          {kMaxCount - 50, kMaxCount, kMaxCount - 1, kMaxCount},
+                          {kMaxCount - 10, kMaxCount, kMaxCount, kMaxCount},
+                          {INT_MAX, kMaxCount, INT_MAX, kMaxCount}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        TearDown();
+        SetUp();
+        engine->prefs().SetInt("FixedCoins", 1);
+        engine->prefs().SetInt("TotalCoins", c.coins);
+        engine->prefs().SetInt("EndlessLevel", c.level);
+        Open();
+        Type("crane");
+        Enter();
+        ASSERT_GE(SecondsUntil([this] { return !board()->enabled(); }), 0);
+        EXPECT_EQ(Pref("TotalCoins"), c.coinsAfter);
+        EXPECT_EQ(board()->UserMoney->text, std::to_string(c.coinsAfter)) << "the label shows the stored balance";
+        engine->RunSeconds(1.5);
+        board()->DestroyPreviousRows();
+        EXPECT_EQ(Pref("EndlessLevel"), c.levelAfter);
+        EXPECT_EQ(board()->levelNo->text, std::to_string(c.levelAfter));
+    }
+}
+
+TEST_F(Endless, APanelOpenedBeforeTheWinPanelNeverStaysStuck) {
+    struct Case {
+        const char* open;
+        const char* panel;
+        const char* close;
+        bool afterTheReveal;  // in the second before the win panel, or while the winning row turns
+    };
+    for (const Case& c : {Case{"showhint", "hintPanel", "Hidehint", true},
+                          Case{"showinstruction", "instructionPanel", "hindinstruction", false}}) {
+        SCOPED_TRACE(c.open);
+        TearDown();
+        SetUp();
+        Open();
+        Guess("slate");
+        engine->RunSeconds(0.6);  // the new row has popped in
+        Type("crane");
+        Enter();
+        ASSERT_TRUE(board()->revealing());
+        if (c.afterTheReveal) {
+            ASSERT_GE(SecondsUntil([this] { return !board()->revealing(); }), 0);
+        }
+        GameObject* open = Find("EndlessCanvas/Blur/TopBar/" + std::string(c.open));
+        GameObject* panel = Find("EndlessCanvas/" + std::string(c.panel));
+        GameObject* close = panel->Child(c.close);
+        ASSERT_TRUE(testing_support::Reachable(*engine, open)) << "the top bar takes the tap";
+        testing_support::Tap(*engine, open);
+        ASSERT_TRUE(panel->activeSelf());
+        EXPECT_TRUE(testing_support::Reachable(*engine, close));
+
+        GameObject* win = board()->completeImage.get();
+        ASSERT_GE(SecondsUntil([&] { return win->activeSelf(); }), 0);
+        engine->RunSeconds(0.6);  // the pop, then the next-word button
+        EXPECT_FALSE(panel->activeSelf()) << "the win panel takes the screen";
+        EXPECT_TRUE(testing_support::Reachable(*engine, board()->newWordButton.get()));
+        EXPECT_TRUE(testing_support::Reachable(*engine, win->Child("switchtosplash")));
+        EXPECT_FALSE(board()->Blur->interactable);
+
+        // Opened while the win panel is up, it closes and leaves the game behind it dimmed.
+        board()->showhint();
+        GameObject* hintClose = Find("EndlessCanvas/hintPanel/Hidehint");
+        EXPECT_TRUE(testing_support::Reachable(*engine, hintClose));
+        testing_support::Tap(*engine, hintClose);
+        EXPECT_FALSE(board()->hintPanel->activeSelf());
+        EXPECT_TRUE(win->activeSelf());
+        EXPECT_FALSE(board()->Blur->interactable);
+        EXPECT_FLOAT_EQ(board()->Blur->alpha, board()->alphavalue);
+        EXPECT_TRUE(testing_support::Reachable(*engine, board()->newWordButton.get()));
+    }
 }
 
 }  // namespace

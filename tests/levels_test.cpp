@@ -2,6 +2,7 @@
 // entry, the reveal booster and the word lists, on the deterministic clock.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "core/economy.h"
 #include "core/keyboard.h"
 #include "levels/board_third.h"
 #include "levels/levels_scene.h"
@@ -16,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/widgets.h"
+#include "tap_support.h"
 
 using namespace glimra;
 
@@ -158,10 +161,12 @@ TEST_F(Levels, AWinRaisesTheLevelAndFillsTheBarByAFifth) {
         int level;
         float fill;
         int nextLevel;
-        float nextFill;
+        float nextFill;   // stored
+        float shownFill;  // on the bar until the next level starts
         bool reward;
     };
-    for (const Case& c : {Case{1, 0.0f, 2, 0.2f, false}, Case{4, 0.6f, 5, 0.8f, false}, Case{9, 0.8f, 10, 0, true}}) {
+    for (const Case& c : {Case{1, 0.0f, 2, 0.2f, 0.2f, false}, Case{4, 0.6f, 5, 0.8f, 0.8f, false},
+                          Case{9, 0.8f, 10, 0, 1, true}}) {
         SCOPED_TRACE(c.level);
         TearDown();
         SetUp();
@@ -173,7 +178,7 @@ TEST_F(Levels, AWinRaisesTheLevelAndFillsTheBarByAFifth) {
         EXPECT_EQ(Pref("LevelCurrent"), c.nextLevel);
         EXPECT_NEAR(engine->prefs().GetFloat("FillAmount"), c.nextFill, 1e-5);
         EXPECT_EQ(board()->levelNo->text, std::to_string(c.nextLevel));
-        EXPECT_NEAR(board()->fillImage->fillAmount, c.nextFill, 1e-5);
+        EXPECT_NEAR(board()->fillImage->fillAmount, c.shownFill, 1e-5);
         EXPECT_EQ(board()->RewardImage->activeSelf(), c.reward);
         EXPECT_EQ(Pref("Boster"), c.reward ? 3 : 2);
         EXPECT_EQ(board()->Booster->text, c.reward ? "3" : "2");
@@ -191,6 +196,72 @@ TEST_F(Levels, FiveWinsFillTheBarOnceAndStartItAgain) {
     EXPECT_EQ(Pref("LevelCurrent"), 7);
     EXPECT_EQ(Pref("Boster"), 1);
     EXPECT_NEAR(engine->prefs().GetFloat("FillAmount"), 0.2f, 1e-5);
+}
+
+TEST_F(Levels, TheFifthWinShowsTheBarFullUntilTheNextLevelStarts) {
+    struct Case {
+        const char* how;
+        bool quits;  // the player leaves the scene instead of pressing Next level
+    };
+    for (const Case& c : {Case{"Next level", false}, Case{"quit and come back", true}}) {
+        SCOPED_TRACE(c.how);
+        TearDown();
+        SetUp();
+        engine->prefs().SetInt("LevelCurrent", 9);
+        engine->prefs().SetFloat("FillAmount", 0.8f);
+        Open();
+        FinalGuess("crane");
+        EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 1) << "full, with its reward";
+        EXPECT_TRUE(board()->RewardImage->activeSelf());
+        // What the store holds already counts the reward: nothing is lost or paid twice if the player quits now.
+        EXPECT_FALSE(engine->prefs().Dirty()) << "flushed";
+        EXPECT_FLOAT_EQ(engine->prefs().GetFloat("FillAmount"), 0);
+        EXPECT_EQ(Pref("Boster"), 1);
+        EXPECT_EQ(Pref("LevelCurrent"), 10);
+        engine->RunSeconds(2);
+        EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 1) << "it stays full while the win panel is up";
+
+        if (c.quits) {
+            Open();
+        } else {
+            engine->sceneRoot()->Find("completeImage")->Child("NewGame")->GetComponent<Button>()->onClick.Invoke();
+            engine->Frame();
+        }
+        EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 0) << "the next level starts an empty bar";
+        EXPECT_FALSE(board()->RewardImage->activeSelf());
+        EXPECT_EQ(board()->levelNo->text, "10");
+        EXPECT_EQ(Pref("Boster"), 1);
+        FinalGuess("crane");
+        EXPECT_NEAR(board()->fillImage->fillAmount, 0.2f, 1e-5);
+        EXPECT_EQ(Pref("Boster"), 1) << "the reward is paid once";
+    }
+}
+
+TEST_F(Levels, TheRewardAndTheLevelSaturateAtTheTopOfTheRange) {
+    struct Case {
+        int boosters, boostersAfter;
+        int level, levelAfter;
+    };
+    const Case cases[] = {{0, 1, 1, 2},
+                          {kMaxCount - 1, kMaxCount, kMaxCount - 1, kMaxCount},
+                          {kMaxCount, kMaxCount, kMaxCount, kMaxCount},
+                          {INT_MAX, kMaxCount, INT_MAX, kMaxCount}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.boosters);
+        TearDown();
+        SetUp();
+        engine->prefs().SetInt("Boster", c.boosters);
+        engine->prefs().SetInt("LevelCurrent", c.level);
+        engine->prefs().SetFloat("FillAmount", 0.8f);  // this win fills the bar
+        engine->prefs().SetInt("TotalCoins", 40);
+        Open();
+        FinalGuess("crane");
+        EXPECT_EQ(Pref("Boster"), c.boostersAfter);
+        EXPECT_EQ(board()->Booster->text, std::to_string(c.boostersAfter));
+        EXPECT_EQ(Pref("LevelCurrent"), c.levelAfter);
+        EXPECT_EQ(board()->levelNo->text, std::to_string(c.levelAfter));
+        EXPECT_EQ(board()->UserMoney->text, "40") << "the coin label shows the stored balance; a level win pays none";
+    }
 }
 
 TEST_F(Levels, TheNextLevelButtonStartsAFreshWord) {
@@ -433,4 +504,64 @@ TEST_F(Levels, APhysicalEraseLeavesTheInvalidWordMessageUp) {
     engine->Frame();
     EXPECT_EQ(board()->columnIndex, 2);
     EXPECT_TRUE(board()->invalidWordText->activeSelf()) << "on this board only the timer hides it";
+}
+
+// ---- panels of the top bar around the results ----
+
+TEST_F(Levels, ATopBarPanelNeverStaysStuckUnderAResult) {
+    struct Case {
+        const char* what;
+        bool wins;
+        const char* open;
+        const char* panel;
+        const char* close;
+    };
+    for (const Case& c : {Case{"hint during the winning reveal", true, "showhint", "hintPanel", "Hidehint"},
+                          Case{"instructions during the last losing reveal", false, "showinstruction",
+                               "instructionPanel", "hindinstruction"}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Open();
+        if (!c.wins)
+            for (const char* g : {"brick", "fudge", "moist", "plumb", "moist"}) Guess(g);
+        Type(c.wins ? "crane" : "plumb");
+        Enter();
+        ASSERT_TRUE(board()->revealing());
+        GameObject* topBar = engine->sceneRoot()->Find("LevelsCanvas/blureEffect/TopBar");
+        GameObject* open = topBar->Child(c.open);
+        GameObject* panel = engine->sceneRoot()->Find("LevelsCanvas/" + std::string(c.panel));
+        ASSERT_TRUE(testing_support::Reachable(*engine, open));
+        testing_support::Tap(*engine, open);
+        ASSERT_TRUE(panel->activeSelf());
+        for (int i = 0; i < 300 && board()->enabled(); ++i) engine->Frame();
+        ASSERT_FALSE(board()->enabled()) << "the word ended";
+        engine->Frame();
+
+        GameObject* result = c.wins ? board()->completeImage.get() : board()->failPanel.get();
+        ASSERT_TRUE(result->activeSelf());
+        EXPECT_FALSE(panel->activeSelf()) << "the result takes the screen";
+        EXPECT_TRUE(board()->blureEffect->interactable);
+        EXPECT_FLOAT_EQ(board()->blureEffect->alpha, 1) << "this board's results leave the game undimmed";
+        GameObject* next = result->Child("NewGame");
+        EXPECT_TRUE(testing_support::Reachable(*engine, next));
+
+        // The top bar still takes taps over a result: what it opens shows on top and closes again.
+        for (const char* name : {"showinstruction", "showhint"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(testing_support::Reachable(*engine, topBar->Child(name)));
+            testing_support::Tap(*engine, topBar->Child(name));
+            GameObject* shown = std::string(name) == "showhint" ? board()->hintPanel.get() : board()->instructionPanel.get();
+            ASSERT_TRUE(shown->activeSelf());
+            GameObject* closeButton = shown->Child(std::string(name) == "showhint" ? "Hidehint" : "hindinstruction");
+            EXPECT_TRUE(testing_support::Reachable(*engine, closeButton));
+            testing_support::Tap(*engine, closeButton);
+            EXPECT_FALSE(shown->activeSelf());
+            EXPECT_TRUE(result->activeSelf());
+            EXPECT_TRUE(testing_support::Reachable(*engine, next));
+        }
+        testing_support::Tap(*engine, next);
+        EXPECT_TRUE(board()->enabled()) << "a new word";
+        EXPECT_FALSE(result->activeSelf());
+    }
 }

@@ -1,9 +1,11 @@
 #include "daily/board.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "ads/ads_manager.h"
 #include "calendar/handoff.h"
+#include "core/economy.h"
 #include "daily/daily_keys.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -27,6 +29,11 @@ const char* DailyListName(int length) {
         default: return nullptr;
     }
 }
+
+// An info panel opens above any card already up, so its close button is never under another one.
+void Raise(GameObject* panel) {
+    if (panel) panel->SetAsLastSibling();
+}
 }  // namespace
 
 void Board::Awake() {
@@ -48,7 +55,8 @@ void Board::Start() {
     const int day = prefs.GetInt(kActiveYearDayKey, 1);
 
     const DateTime& chosen = CalendarScreen::currentDateTime();
-    uniqueKey = GeneratePrefKey(GetDateFromDayOfYear(day, chosen.date.year), "daily", length);
+    wordDay_ = GetDateFromDayOfYear(day, chosen.date.year);
+    uniqueKey = GeneratePrefKey(wordDay_, "daily", length);
     uniqueKeyForProgress = GeneratePrefKey(chosen.date, "progress", length);
     engine().log().Info("Current Key :" + uniqueKey);
     if (Button* b = showLetter.get()) {
@@ -202,12 +210,33 @@ void Board::OpenPanel(GameObject* panel, float fadeSeconds) {
 
 void Board::ClosePanel(GameObject* panel) {
     if (panel) panel->SetActive(false);
-    RestoreGroup(Bluring.get());
+    // Behind a result panel the game stays dimmed and out of reach.
+    if (ResultPanelShowing())
+        DimGroup(Bluring.get(), alphaValue);
+    else
+        RestoreGroup(Bluring.get());
 }
 
-void Board::showinstruction() { OpenPanel(instructionPanel.get(), 0.25f); }
+bool Board::ResultPanelShowing() const {
+    for (const auto* ref : {&completeImage, &failImage})
+        if (const GameObject* p = ref->get(); p && p->activeSelf()) return true;
+    return false;
+}
+
+void Board::CloseInfoPanels() {
+    for (const auto* ref : {&instructionPanel, &hintPanel})
+        if (GameObject* p = ref->get()) p->SetActive(false);
+}
+
+void Board::showinstruction() {
+    Raise(instructionPanel.get());
+    OpenPanel(instructionPanel.get(), 0.25f);
+}
 void Board::hindinstruction() { ClosePanel(instructionPanel.get()); }
-void Board::showhint() { OpenPanel(hintPanel.get(), 0.25f); }
+void Board::showhint() {
+    Raise(hintPanel.get());
+    OpenPanel(hintPanel.get(), 0.25f);
+}
 void Board::Hidehint() { ClosePanel(hintPanel.get()); }
 
 void Board::glimra() {
@@ -266,10 +295,21 @@ void Board::ReplaySavedAttempt() {
     ReadSavedAttempt();
     CompareLetters(word);
     CollectButtonLetters();
+    // Only a letter the word lacks can have been removed; any other (an edited store) is dropped, so its key
+    // is never painted black, and the next save no longer holds it.
+    std::vector<char> removed;
     for (char c : data.allRemovedLetters) {
+        if (word.find(c) != std::string::npos) {
+            engine().log().Warning("saved attempt " + uniqueKey + ": removed letter '" + std::string(1, c) +
+                                   "' is in the word; ignored");
+            continue;
+        }
+        if (std::find(removed.begin(), removed.end(), c) != removed.end()) continue;
+        removed.push_back(c);
         removedLettersInspector.push_back(c);
         std::erase(remainingLettersInInspector, c);
     }
+    data.allRemovedLetters = std::move(removed);
     UpdateButtonColors();
 
     // Each saved row is scored again with the live rule, so it shows the marks the player saw.
@@ -318,13 +358,22 @@ void Board::StartWinSequence() {
     Invoke("completepanel", 1.0, [this] { completepanel(); });
     Invoke("showInterstitialad", 1.0, [this] { showInterstitialad(); });
     // A day already won pays nothing more.
-    if (!completedBefore_) {
-        PrefStore& prefs = engine().prefs();
-        prefs.SetInt("TotalCoins", prefs.GetInt("TotalCoins") + 50);
-    }
-    if (Text* t = completeCoinsText.get()) t->text = completedBefore_ ? "+0" : "+50";
+    if (!completedBefore_) AddToStored(engine().prefs(), kCoinsKey, kWinCoins);
+    // The board is disabled from now on and no longer refreshes its labels each frame: show the new balance.
+    RefreshLabels();
+    if (Text* t = completeCoinsText.get()) t->text = completedBefore_ ? "+0" : "+" + std::to_string(kWinCoins);
+    if (Text* t = completeCaptionText.get()) t->text = WinCaption();
     if (Text* t = completeWordText.get()) t->text = Upper(word);
     ResetKeyboardState();
+}
+
+std::string Board::WinCaption() const {
+    const Dates& dates = engine().dates();
+    const Date today = dates.Today();
+    if (wordDay_ == today) return "Today's word was";
+    // A day of another year names its year too, so a December word played in March is not taken for this year's.
+    const char* pattern = wordDay_.year == today.year ? "d MMMM" : "d MMMM yyyy";
+    return "The word of " + dates.Format(wordDay_, pattern) + " was";
 }
 
 void Board::OnWin() {
@@ -338,6 +387,8 @@ void Board::completepanel() {
     AdsManager* ads = AdsManager::instance.get();
     if (ads) ads->ShowMRec();
     GameObject* panel = completeImage.get();
+    // A panel opened in the second before would lie under the win card, out of reach.
+    CloseInfoPanels();
     OpenPanel(panel, 0.3f);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
     if (panel) {
@@ -359,6 +410,7 @@ void Board::FailGame() {
     engine().log().Info("❌ Player failed the game.");
     SetEnabled(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
+    CloseInfoPanels();
     if (GameObject* f = failImage.get()) f->SetActive(true);
     ShowFailPanelProgress();
     DimGroup(Bluring.get(), alphaValue, 0.3f, 0, Ease::OutQuad);
@@ -439,6 +491,8 @@ void Board::ReviveGame() {
     RestoreGroup(Bluring.get());
     data = DailyChallengeData{};
     data.allRemovedLetters = removedLettersInspector;
+    // Stored at once: leaving before the next row must not lose a removal that was paid for.
+    if (!data.allRemovedLetters.empty()) UpdateData(false);
     ForgetRevealedLetters();
     engine().log().Info("🩷 Game revived — board cleared, keyboard preserved!");
 }

@@ -43,6 +43,8 @@ public:
     Ref<Text> failProgressText;
     /// The win panel's label of the coins won, and of the word.
     Ref<Text> completeCoinsText, completeWordText;
+    /// The win panel's line above the word: whose word it was, today's or that of the day played.
+    Ref<Text> completeCaptionText;
 
     /// Loads the word lists; a list whose resource is missing stays as it was (empty).
     void LoadData();
@@ -106,10 +108,18 @@ private:
     void StartWinSequence();
     void OpenPanel(GameObject* panel, float fadeSeconds);
     void ClosePanel(GameObject* panel);
+    /// True while the win or the fail panel is up.
+    bool ResultPanelShowing() const;
+    /// Hides the instruction and hint panels; a result panel coming up takes the screen.
+    void CloseInfoPanels();
+    /// The win panel's caption for the day played, in the device's language for the month.
+    std::string WinCaption() const;
     bool fourListLoaded_ = false, sixListLoaded_ = false, sevenListLoaded_ = false;
     bool noWord_ = false;
     /// The day was already Completed when the board opened: it stays Completed and pays no second win.
     bool completedBefore_ = false;
+    /// The day whose word is played (the date of the save key).
+    Date wordDay_;
 };
 
 }  // namespace glimra

@@ -137,8 +137,8 @@ GameObject* BuildFailPanelTile(GameObject* parent) {
 void BuildResultPanels(GameObject* canvas, Board* board) {
     GameObject* complete = AddAdCard(canvas, "completeImage");
     AddCardTitle(complete, "completeTitle", "Well done!");
-    AddLabel<Text>(Placed(complete, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "Today's word was", 38, kMutedInk,
-                   false);
+    board->completeCaptionText = AddLabel<Text>(Placed(complete, "Caption", {0.5f, 1}, {900, 50}, {0, -150}),
+                                                "Today's word was", 38, kMutedInk, false);
     board->completeWordText =
         AddLabel<Text>(Placed(complete, "completeWordText", {0.5f, 1}, {900, 110}, {0, -205}), "", 96, kCorrect, true);
     GameObject* reward = Placed(complete, "Reward", {0.5f, 1}, {300, 80}, {0, -320});

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads_manager.h"
+#include "core/economy.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -15,8 +16,6 @@ Ref<Boardsecond> Boardsecond::instance;
 
 namespace {
 constexpr float kRowGap = 10;  // canvas units between two rows of the grid
-constexpr int kWinCoins = 50;
-constexpr int kRevealPrice = 70;
 constexpr float kScrollSeconds = 0.25f;
 
 // Loads one list with its info line, or its error line when the resource is missing.
@@ -303,17 +302,19 @@ void Boardsecond::OnLastRowPlayed() {
 void Boardsecond::OnWin() {
     Invoke("completepanel", 1.0, [this] { completepanel(); });
     Invoke("showInterstitialad", 2.0, [this] { showInterstitialad(); });
-    PrefStore& prefs = engine().prefs();
-    prefs.SetInt("TotalCoins", prefs.GetInt("TotalCoins") + kWinCoins);
+    AddToStored(engine().prefs(), kCoinsKey, kWinCoins);
     engine().log().Info("Coins Added: ");
     // A disabled board no longer refreshes its labels each frame: show the reward now.
-    UpdateCoins();
+    RefreshLabels();
     if (Text* t = completeWordText.get()) t->text = Upper(word);
     ForgetRevealedLetters();
 }
 
 void Boardsecond::completepanel() {
     GameObject* panel = completeImage.get();
+    // A panel opened in the second before would lie under the win card, out of reach.
+    for (const auto* ref : {&instructionPanel, &hintPanel})
+        if (GameObject* p = ref->get()) p->SetActive(false);
     if (panel) panel->SetActive(true);
     if (GameObject* b = newWordButton.get()) b->SetActive(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
@@ -373,7 +374,7 @@ void Boardsecond::DestroyPreviousRows() {
 
 void Boardsecond::IncreaseLevel() {
     PrefStore& prefs = engine().prefs();
-    prefs.SetInt("EndlessLevel", prefs.GetInt("EndlessLevel", 1) + 1);
+    prefs.SetInt("EndlessLevel", SaturatingAdd(prefs.GetInt("EndlessLevel", 1), 1));
     ShowLevel();
     prefs.Save();
 }
@@ -432,13 +433,22 @@ void Boardsecond::OnLetterRevealed(char letter, int position) {
 // ---- panels and leaving ----
 
 void Boardsecond::OpenPanel(GameObject* panel) {
-    if (panel) panel->SetActive(true);
+    if (panel) {
+        panel->SetActive(true);
+        // Above any card already up, so its close button is never under another one.
+        panel->SetAsLastSibling();
+    }
     DimGroup(Blur.get(), alphavalue);
 }
 
 void Boardsecond::ClosePanel(GameObject* panel) {
     if (panel) panel->SetActive(false);
-    RestoreGroup(Blur.get());
+    // Behind the win panel the game stays dimmed and out of reach until the next word.
+    const GameObject* win = completeImage.get();
+    if (win && win->activeSelf())
+        DimGroup(Blur.get(), alphavalue);
+    else
+        RestoreGroup(Blur.get());
 }
 
 void Boardsecond::showinstruction() { OpenPanel(instructionPanel.get()); }

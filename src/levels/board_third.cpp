@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads_manager.h"
+#include "core/economy.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -137,6 +138,8 @@ void BoardThird::ResetKeyboardState() {
 
 void BoardThird::NewGame() {
     hasFailed = false;
+    // A bar shown full with its reward empties as the next level starts.
+    ShowLevel();
     ResetKeyboardState();
     ClearBoard();
     SetRandomWord();
@@ -172,6 +175,7 @@ bool BoardThird::AcceptsEnter(const Row& row) {
 
 void BoardThird::OnWin() {
     engine().log().Info("You won!");
+    CloseInfoPanels();
     if (GameObject* c = completeImage.get()) c->SetActive(true);
     if (AdsManager* ads = AdsManager::instance.get()) ads->ShowMRec();
     for (auto& ref : buttonsToHide)
@@ -183,17 +187,24 @@ void BoardThird::OnWin() {
 
 void BoardThird::AdvanceLevel() {
     PrefStore& prefs = engine().prefs();
-    prefs.SetInt("LevelCurrent", prefs.GetInt("LevelCurrent", 1) + 1);
+    prefs.SetInt("LevelCurrent", SaturatingAdd(prefs.GetInt("LevelCurrent", 1), 1));
     // Counted in whole steps, so five wins make a full bar whatever the float rounding.
     int steps = static_cast<int>(std::lround(prefs.GetFloat("FillAmount", 0) * kBarSteps)) + 1;
-    if (steps >= kBarSteps) {
+    const bool full = steps >= kBarSteps;
+    if (full) {
         if (GameObject* r = RewardImage.get()) r->SetActive(true);
-        prefs.SetInt("Boster", prefs.GetInt("Boster") + 1);
+        AddToStored(prefs, kRevealBoosterKey, 1);
         steps = 0;
     }
+    // The emptied bar is stored in the same flush as the booster it paid: quitting now neither loses the reward
+    // nor pays it twice.
     prefs.SetFloat("FillAmount", static_cast<float>(steps) / kBarSteps);
     prefs.Save();
     ShowLevel();
+    // The player sees the bar full, with its reward, until the next level starts.
+    if (full) {
+        if (Image* f = fillImage.get()) f->fillAmount = 1;
+    }
 }
 
 // ---- the loss and the revive ----
@@ -202,6 +213,7 @@ void BoardThird::FailGame() {
     if (hasFailed) return;
     hasFailed = true;
     engine().log().Info("❌ Player failed.");
+    CloseInfoPanels();
     SetEnabled(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
     if (GameObject* p = failPanel.get()) p->SetActive(true);
@@ -295,8 +307,24 @@ void BoardThird::OnLetterRevealed(char letter, int position) {
 // ---- panels and leaving ----
 
 void BoardThird::OpenPanel(GameObject* panel) {
-    if (panel) panel->SetActive(true);
+    if (panel) {
+        panel->SetActive(true);
+        // The top bar still takes taps while a result panel is up: this card opens above it, close button and all.
+        panel->SetAsLastSibling();
+    }
     DimGroup(blureEffect.get(), alphaValue);
+}
+
+void BoardThird::CloseInfoPanels() {
+    bool closed = false;
+    for (const auto* ref : {&instructionPanel, &hintPanel}) {
+        if (GameObject* p = ref->get(); p && p->activeSelf()) {
+            p->SetActive(false);
+            closed = true;
+        }
+    }
+    // The result panels of this board leave the game undimmed.
+    if (closed) RestoreGroup(blureEffect.get());
 }
 
 void BoardThird::ClosePanel(GameObject* panel) {

@@ -106,6 +106,8 @@ private:
     void AdvanceLevel();
     void OpenPanel(GameObject* panel);
     void ClosePanel(GameObject* panel);
+    /// Hides the instruction and hint panels; a result panel coming up takes the screen.
+    void CloseInfoPanels();
 };
 
 }  // namespace glimra
