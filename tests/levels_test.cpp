@@ -165,8 +165,8 @@ TEST_F(Levels, AWinRaisesTheLevelAndFillsTheBarByAFifth) {
         float shownFill;  // on the bar until the next level starts
         bool reward;
     };
-    for (const Case& c : {Case{1, 0.0f, 2, 0.2f, 0.2f, false}, Case{4, 0.6f, 5, 0.8f, 0.8f, false},
-                          Case{9, 0.8f, 10, 0, 1, true}}) {
+    for (const Case& c :
+         {Case{1, 0.0f, 2, 0.2f, 0.2f, false}, Case{4, 0.6f, 5, 0.8f, 0.8f, false}, Case{9, 0.8f, 10, 0, 1, true}}) {
         SCOPED_TRACE(c.level);
         TearDown();
         SetUp();
@@ -332,10 +332,13 @@ TEST_F(Levels, AReviveReplaysTheSameWordOncePerVisit) {
     EXPECT_TRUE(Logged("Revive pressed - playing ad"));
     EXPECT_FALSE(revive->interactable);
     EXPECT_TRUE(board()->failPanel->activeSelf()) << "no ad earned: no revive";
+    EXPECT_FALSE(board()->blureEffect->interactable) << "the game behind the fail panel is dimmed";
 
     // The reward the ad grants.
     board()->ReloadSceneForRevive();
     EXPECT_FALSE(board()->failPanel->activeSelf());
+    EXPECT_TRUE(board()->blureEffect->interactable) << "the revived game is bright again";
+    EXPECT_FLOAT_EQ(board()->blureEffect->alpha, 1);
     EXPECT_TRUE(board()->enabled());
     EXPECT_FALSE(board()->hasFailed);
     EXPECT_EQ(board()->word, "crane");
@@ -541,27 +544,18 @@ TEST_F(Levels, ATopBarPanelNeverStaysStuckUnderAResult) {
         GameObject* result = c.wins ? board()->completeImage.get() : board()->failPanel.get();
         ASSERT_TRUE(result->activeSelf());
         EXPECT_FALSE(panel->activeSelf()) << "the result takes the screen";
-        EXPECT_TRUE(board()->blureEffect->interactable);
-        EXPECT_FLOAT_EQ(board()->blureEffect->alpha, 1) << "this board's results leave the game undimmed";
+        // As on the other boards, the game behind a result is dimmed and takes no taps: nothing of the top bar
+        // can open over the result.
+        EXPECT_FALSE(board()->blureEffect->interactable);
+        EXPECT_FLOAT_EQ(board()->blureEffect->alpha, board()->alphaValue);
+        for (const char* name : {"showinstruction", "showhint"})
+            EXPECT_FALSE(testing_support::Reachable(*engine, topBar->Child(name))) << name;
         GameObject* next = result->Child("NewGame");
         EXPECT_TRUE(testing_support::Reachable(*engine, next));
-
-        // The top bar still takes taps over a result: what it opens shows on top and closes again.
-        for (const char* name : {"showinstruction", "showhint"}) {
-            SCOPED_TRACE(name);
-            ASSERT_TRUE(testing_support::Reachable(*engine, topBar->Child(name)));
-            testing_support::Tap(*engine, topBar->Child(name));
-            GameObject* shown = std::string(name) == "showhint" ? board()->hintPanel.get() : board()->instructionPanel.get();
-            ASSERT_TRUE(shown->activeSelf());
-            GameObject* closeButton = shown->Child(std::string(name) == "showhint" ? "Hidehint" : "hindinstruction");
-            EXPECT_TRUE(testing_support::Reachable(*engine, closeButton));
-            testing_support::Tap(*engine, closeButton);
-            EXPECT_FALSE(shown->activeSelf());
-            EXPECT_TRUE(result->activeSelf());
-            EXPECT_TRUE(testing_support::Reachable(*engine, next));
-        }
         testing_support::Tap(*engine, next);
         EXPECT_TRUE(board()->enabled()) << "a new word";
         EXPECT_FALSE(result->activeSelf());
+        EXPECT_TRUE(board()->blureEffect->interactable) << "the next word's game is bright again";
+        EXPECT_FLOAT_EQ(board()->blureEffect->alpha, 1);
     }
 }

@@ -151,6 +151,9 @@ void BoardThird::NewGame() {
     if (Text* a = actualWord.get()) a->text = "Actual Word  " + Upper(word);
     for (auto* ref : {&completeImage, &RewardImage, &failImage, &failPanel})
         if (GameObject* o = ref->get()) o->SetActive(false);
+    // The next word's board comes back bright, and the ad that came with the win goes with it.
+    RestoreGroup(blureEffect.get());
+    if (AdsManager* ads = AdsManager::instance.get()) ads->HideMRec();
     if (GameObject* s = submitButton.get()) {
         s->SetActive(true);
         SetSubmitInteractable(true);
@@ -176,6 +179,8 @@ bool BoardThird::AcceptsEnter(const Row& row) {
 void BoardThird::OnWin() {
     engine().log().Info("You won!");
     CloseInfoPanels();
+    // As on the other boards, the game behind a result is dimmed and takes no taps.
+    DimGroup(blureEffect.get(), alphaValue);
     if (GameObject* c = completeImage.get()) c->SetActive(true);
     if (AdsManager* ads = AdsManager::instance.get()) ads->ShowMRec();
     for (auto& ref : buttonsToHide)
@@ -216,6 +221,7 @@ void BoardThird::FailGame() {
     CloseInfoPanels();
     SetEnabled(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
+    DimGroup(blureEffect.get(), alphaValue);
     if (GameObject* p = failPanel.get()) p->SetActive(true);
     ShowFailPanelProgress();
     if (Button* b = reviveButton.get()) b->gameObject()->SetActive(true);
@@ -281,6 +287,7 @@ void BoardThird::OnReviveButtonPressed() {
 
 void BoardThird::ReloadSceneForRevive() {
     if (GameObject* p = failPanel.get()) p->SetActive(false);
+    RestoreGroup(blureEffect.get());
     hasFailed = false;
     SetEnabled(true);
     ClearBoard();
@@ -309,7 +316,7 @@ void BoardThird::OnLetterRevealed(char letter, int position) {
 void BoardThird::OpenPanel(GameObject* panel) {
     if (panel) {
         panel->SetActive(true);
-        // The top bar still takes taps while a result panel is up: this card opens above it, close button and all.
+        // Above every other card of the scene, close button and all.
         panel->SetAsLastSibling();
     }
     DimGroup(blureEffect.get(), alphaValue);
@@ -323,7 +330,7 @@ void BoardThird::CloseInfoPanels() {
             closed = true;
         }
     }
-    // The result panels of this board leave the game undimmed.
+    // The result that closes them dims the game again at once.
     if (closed) RestoreGroup(blureEffect.get());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The level board: a random five-letter word on a fixed grid of rows. A win shows the win panel and an MREC and
-// moves the level on; a last row without a win shows the fail panel with the letters found and offers one revive
+// The level board: a random five-letter word on a fixed grid of rows. A win shows the win panel and an MREC over
+// the dimmed game and moves the level on; a last row without a win shows the fail panel with the letters found and offers one revive
 // per visit through a rewarded ad. A win pays no coins.
 
 #include <string>
@@ -58,7 +58,7 @@ public:
     void LoadData();
     /// A uniformly random hidden word, lower-cased and trimmed; unchanged when no list is loaded.
     void SetRandomWord();
-    /// A new word from row 0: panels hidden, keys white, `buttonsToHide` shown.
+    /// A new word from row 0: panels and the MREC hidden, the game undimmed, keys white, `buttonsToHide` shown.
     void NewGame();
     /// Every tile of every row empty; input back to row 0.
     void ClearBoard();
