@@ -349,7 +349,7 @@ TEST_F(Endless, EnterNeedsAFullRowOrTheRevealToFillItsGap) {
     board()->searchLetter();
     EXPECT_EQ(board()->rows[0]->TileAt(4)->letter, 'e');
     EXPECT_EQ(board()->TotalLetterCount, 5);
-    EXPECT_EQ(board()->columnIndex, 4);
+    EXPECT_EQ(board()->columnIndex, 5) << "the input position passes over the revealed letter";
     Enter();
     EXPECT_TRUE(board()->revealing()) << "the revealed letter completes the row";
     engine->RunSeconds(1.1);
@@ -425,11 +425,41 @@ TEST_F(Endless, RevealPaymentTable) {
         const long letters = std::count_if(shown.begin(), shown.end(), [](char ch) { return ch != 0; });
         EXPECT_EQ(letters, c.revealed ? 1 : 0);
         EXPECT_EQ(board()->TotalLetterCount, c.revealed ? 1 : 0);
-        EXPECT_EQ(board()->columnIndex, 0) << "a reveal does not move the input position";
+        // A reveal moves the input position only when it lands on it.
+        const bool onFirst = c.revealed && board()->revealedIndices == std::vector<int>{0};
+        EXPECT_EQ(board()->columnIndex, onFirst ? 1 : 0);
         EXPECT_EQ(Logged("Revealed Letter is: "), c.revealed);
         engine->Frame();
         EXPECT_EQ(board()->Booster->text, std::to_string(c.ownedAfter)) << "the label follows the store";
     }
+}
+
+TEST_F(Endless, ARevealedLetterIsLockedAndTheCountIsWhatTheRowHolds) {
+    Open();
+    Row* row = board()->rows[0].get();
+    Type("slat");
+    board()->PlaceRandomLetterInTile('c', 0);  // over the typed s
+    EXPECT_EQ(row->word().substr(0, 4), "clat");
+    EXPECT_EQ(row->TileAt(0)->state, board()->correctState);
+    EXPECT_EQ(board()->TotalLetterCount, 4) << "a letter took another's place: still four";
+    Enter();
+    engine->RunSeconds(1.2);
+    EXPECT_FALSE(board()->revealing());
+    EXPECT_FALSE(board()->invalidWordText->activeSelf()) << "a row with a gap is not submitted";
+    for (int i = 0; i < 3; ++i) Erase();
+    PressPhysical(Key::Backspace);  // nothing typed is left before it: the revealed c stays
+    EXPECT_EQ(row->word().substr(0, 1), "c");
+    EXPECT_EQ(row->TileAt(0)->state, board()->correctState);
+    EXPECT_EQ(board()->TotalLetterCount, 1);
+    EXPECT_EQ(board()->columnIndex, 1);
+    Type("ra");
+    for (Key k : {Key::N, Key::E}) PressPhysical(k);
+    EXPECT_EQ(row->word(), "crane");
+    EXPECT_EQ(board()->TotalLetterCount, 5);
+    Enter();
+    engine->RunSeconds(1.1);
+    EXPECT_FALSE(board()->enabled()) << "crane wins";
+    EXPECT_EQ(row->TileAt(0)->state, board()->correctState);
 }
 
 TEST_F(Endless, NoBoosterActsDuringARevealOrAfterTheWin) {

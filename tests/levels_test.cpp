@@ -339,6 +339,33 @@ TEST_F(Levels, ARevealedLetterTurnsItsTileAndKeyCorrect) {
     EXPECT_TRUE(Logged(std::string("Revealed Letter is: ") + letter));
 }
 
+TEST_F(Levels, ARevealedLetterIsLockedAndEnterStillTakesAShortRow) {
+    Open();
+    Row* row = board()->rows[0].get();
+    board()->PlaceRandomLetterInTile('r', 1);
+    EXPECT_EQ(row->TileAt(1)->state, board()->correctState);
+    Type("b");
+    engine->input().PressKey(Key::I);  // the physical keys pass over it too
+    engine->input().PressKey(Key::C);
+    engine->Frame();
+    Type("k");
+    EXPECT_EQ(row->word(), "brick");
+    keyboard()->HandleBackspace();
+    keyboard()->HandleBackspace();
+    EXPECT_EQ(row->word().substr(0, 3), "bri");
+    EXPECT_EQ(row->TileAt(3)->letter, 0);
+    Enter();  // a short row here is tried, and is not a word
+    engine->Frame();
+    EXPECT_TRUE(board()->invalidWordText->activeSelf());
+    EXPECT_EQ(row->TileAt(1)->state, board()->correctState) << "the shake leaves the revealed look";
+    Type("ck");
+    Enter();
+    engine->RunSeconds(1.1);
+    EXPECT_EQ(board()->rowIndex, 1);
+    EXPECT_EQ(row->TileAt(1)->state, board()->correctState);
+    EXPECT_EQ(row->TileAt(0)->state, board()->incorrectState);
+}
+
 TEST_F(Levels, TheRemoveBoosterRemovesLettersTheWordLacks) {
     engine->prefs().SetInt("TotalCoins", 100);
     Open();

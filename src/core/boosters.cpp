@@ -84,13 +84,22 @@ void WordBoard::ShowRandomLetter() {
     revealedIndices.push_back(p);
     PlaceRandomLetterInTile(w[p], p);
     if (logsBoosterSteps) engine().log().Info(std::string("Revealed Letter is: ") + w[p]);
-    OnLetterRevealed(w[p], p);
 }
 
 void WordBoard::PlaceRandomLetterInTile(char randomLetter, int position) {
-    if (Row* row = ActiveRow()) row->RevealLetter(randomLetter, position);
+    Row* row = ActiveRow();
+    Tile* tile = row ? row->TileAt(position) : nullptr;
+    if (!tile) return;
+    row->RevealLetter(randomLetter, position);
+    // Shown as found from the start: it is the word's letter in its place, and the row's scoring agrees.
+    UpdateTileState(tile, correctState);
+    if (row->IsRevealed(columnIndex)) {
+        columnIndex = FreePositionFrom(*row, columnIndex);
+        if (Tile* next = row->TileAt(columnIndex)) next->SetState(availableForInputState);
+    }
     if (logsBoosterSteps)
         engine().log().Info(std::string("Letter ") + randomLetter + " placed at position: " + std::to_string(position));
+    OnLetterRevealed(randomLetter, position);
 }
 
 bool WordBoard::isAllLetterRevealed() const { return revealedIndices.size() >= word.size(); }

@@ -1,5 +1,7 @@
 #include "core/word_board.h"
 
+#include <algorithm>
+
 #include "core/word_lists.h"
 #include "platform/input.h"
 
@@ -44,37 +46,65 @@ void WordBoard::PrepareRow(Row* row) {
 
 // ---- entry ----
 
+int FreePositionFrom(const Row& row, int from) {
+    int i = std::max(0, from);
+    while (i < row.size() && row.IsRevealed(i)) ++i;
+    return std::min(i, row.size());
+}
+
+int FreePositionBefore(const Row& row, int before) {
+    int i = std::min(before, row.size()) - 1;
+    while (i >= 0 && row.IsRevealed(i)) --i;
+    return i;
+}
+
 void WordBoard::PollPhysicalKeys() {
-    Row* row = ActiveRow();
-    if (!row || revealing_) return;
-    Input& in = engine().input();
-    if (in.GetKeyDown(Key::Backspace)) {
-        BeforeEntry();
-        const bool moved = columnIndex > 0;
-        columnIndex = std::max(0, columnIndex - 1);
-        if (Tile* t = row->TileAt(columnIndex)) {
+    // Every press of the frame in the order it arrived: a quick typist's letters all land, and an erase or a
+    // submit between them acts where it was pressed. Walked over a copy, so nothing they set off can disturb it.
+    const std::vector<Key> keys = engine().input().KeysDown();
+    for (Key k : keys) {
+        Row* row = ActiveRow();
+        if (!row || revealing_ || !enabled()) return;
+        if (k == Key::Backspace)
+            ErasePhysical(*row);
+        else if (k == Key::Return)
+            SubmitPhysical(*row);
+        else if (k >= Key::A && k <= Key::Z)
+            TypePhysicalLetter(*row, static_cast<char>('a' + static_cast<int>(k)));
+    }
+}
+
+void WordBoard::ErasePhysical(Row& row) {
+    BeforeEntry();
+    const int erased = FreePositionBefore(row, columnIndex);
+    if (erased >= 0) {
+        columnIndex = erased;
+        if (Tile* t = row.TileAt(erased)) {
             t->SetLetter(0);
             t->SetState(emptyState);
         }
-        if (PhysicalEraseHidesMessage()) DeactiveInvalidword();
-        if (moved) OnInputMoved(-1, false);
-    } else if (columnIndex < row->size()) {
-        for (int k = 0; k < 26; ++k) {
-            if (!in.GetKeyDown(static_cast<Key>(k))) continue;
-            BeforeEntry();
-            row->TypeLetter(static_cast<char>('a' + k), columnIndex);
-            if (Tile* t = row->TileAt(columnIndex)) {
-                t->SetState(occupiedState);
-                if (PopsPhysicalLetters()) PopTile(t);
-            }
-            ++columnIndex;
-            OnInputMoved(1, false);
-            break;  // one letter a frame: a second key in the same frame is lost
-        }
-    } else if (in.GetKeyDown(Key::Return)) {
-        BeforeEntry();
-        SubmitRow(row);
     }
+    if (PhysicalEraseHidesMessage()) DeactiveInvalidword();
+    if (erased >= 0) OnInputMoved(-1, false);
+}
+
+void WordBoard::TypePhysicalLetter(Row& row, char letter) {
+    columnIndex = FreePositionFrom(row, columnIndex);
+    if (columnIndex >= row.size()) return;  // the row is full: the letter is dropped
+    BeforeEntry();
+    row.TypeLetter(letter, columnIndex);
+    if (Tile* t = row.TileAt(columnIndex)) {
+        t->SetState(occupiedState);
+        if (PopsPhysicalLetters()) PopTile(t);
+    }
+    columnIndex = FreePositionFrom(row, columnIndex + 1);
+    OnInputMoved(1, false);
+}
+
+void WordBoard::SubmitPhysical(Row& row) {
+    if (!row.IsFull()) return;
+    BeforeEntry();
+    SubmitRow(&row);
 }
 
 void WordBoard::PopTile(Tile* tile) {
@@ -89,6 +119,7 @@ void WordBoard::HandleLetterInput(char letter) {
     Row* row = ActiveRow();
     if (!row || revealing_ || !enabled()) return;
     BeforeEntry();
+    columnIndex = FreePositionFrom(*row, columnIndex);
     if (columnIndex >= row->size()) return;
     row->TypeLetter(letter, columnIndex);
     Tile* t = row->TileAt(columnIndex);
@@ -96,8 +127,8 @@ void WordBoard::HandleLetterInput(char letter) {
         t->SetState(occupiedState);
         if (!isRestoring) PopTile(t);
     }
-    if (Tile* next = row->TileAt(columnIndex + 1)) next->SetState(availableForInputState);
-    ++columnIndex;
+    columnIndex = FreePositionFrom(*row, columnIndex + 1);
+    if (Tile* next = row->TileAt(columnIndex)) next->SetState(availableForInputState);
     OnInputMoved(1, true);
 }
 
@@ -105,12 +136,14 @@ void WordBoard::HandleBackspace() {
     Row* row = ActiveRow();
     if (!row || revealing_ || !enabled()) return;
     BeforeEntry();
-    if (columnIndex <= 0) return;
-    --columnIndex;
+    // Revealed letters were paid for: an erase passes over them to the last typed letter.
+    const int erased = FreePositionBefore(*row, columnIndex);
+    if (erased < 0) return;
+    columnIndex = erased;
     if (Tile* t = row->TileAt(columnIndex)) t->SetLetter(0);
     for (int i = columnIndex; i < row->size(); ++i) {
         Tile* t = row->TileAt(i);
-        if (!t) continue;
+        if (!t || t->revealed) continue;
         if (i == columnIndex) {
             t->SetState(availableForInputState);
         } else {

@@ -49,11 +49,12 @@ public:
     /// The first letter of each key label, collected for the log.
     std::vector<std::string> buttonLetters;
 
-    /// The on-screen key path: types into the active tile with a pop and marks the next tile.
+    /// The on-screen key path: types into the input position with a pop and marks the next free tile. Revealed
+    /// letters are passed over, so the letter lands in the next position that does not hold one.
     void HandleLetterInput(char letter);
-    /// Erases the last typed letter; the freed tile becomes the input position.
+    /// Erases the last typed letter, never a revealed one; the freed tile becomes the input position.
     void HandleBackspace();
-    /// Submits the active row when every position has been typed.
+    /// Submits the active row when every position holds a letter, typed or revealed (a board may ask less).
     void HandleEnter();
     /// Validates, scores, records and reveals `row`, then advances, wins or loses.
     void SubmitRow(Row* row);
@@ -91,7 +92,9 @@ public:
     /// The remove-letters booster: 50 coins when the balance is more than 50, else one owned "Boom".
     void NotInword();
     void ShowRandomLetter();
-    /// Writes a letter into the active row at `position`; the tile's look and the input position stay.
+    /// Writes a revealed letter into the active row at `position`, replacing a typed one there: it takes the
+    /// correct look and stays locked until the row is done; an input position it covers moves on to the next free
+    /// tile.
     void PlaceRandomLetterInTile(char randomLetter, int position);
     bool isAllLetterRevealed() const;
     /// The letters a to z that `inputWord` does not hold, in alphabetical order.
@@ -104,7 +107,8 @@ public:
     void UpdateButtonColors();
 
 protected:
-    /// Frame input from the physical keyboard (no animations): Backspace, the first letter A..Z, Return.
+    /// Frame input from the physical keyboard (no animations): every letter, Backspace and Return that went down
+    /// this frame, in the order the presses arrived.
     void PollPhysicalKeys();
     void SetSubmitInteractable(bool on);
     /// Clears a row to empty tiles and marks its first tile as the input position.
@@ -136,12 +140,13 @@ protected:
     virtual bool PopsPhysicalLetters() const { return false; }
     /// True when an erase on the physical keyboard hides the invalid-word message at once.
     virtual bool PhysicalEraseHidesMessage() const { return true; }
-    /// Asked once for every Enter on the active row: true submits it. By default every position must be typed.
-    virtual bool AcceptsEnter(const Row& row) { return columnIndex >= row.size(); }
+    /// Asked once for every Enter on the active row: true submits it. By default every position must hold a
+    /// letter, typed or revealed.
+    virtual bool AcceptsEnter(const Row& row) { return row.IsFull(); }
     /// Pays for one reveal; false when it cannot be paid (nothing is revealed then). By default 70 coins when the
     /// shown balance is 70 or more, else one owned "Boster" when the label shows any; flushed at once.
     virtual bool PayForReveal();
-    /// A reveal wrote `letter` at `position` of the active row.
+    /// A reveal wrote `letter` at `position` of the active row (its tile already shows it locked).
     virtual void OnLetterRevealed(char letter, int position) {
         (void)letter;
         (void)position;
@@ -158,6 +163,9 @@ protected:
     void ForgetRevealedLetters();
 
 private:
+    void TypePhysicalLetter(Row& row, char letter);
+    void ErasePhysical(Row& row);
+    void SubmitPhysical(Row& row);
     void FinishReveal(Ref<Row> row);
     void PopTile(Tile* tile);
     void ShakeRow(Row* row);
@@ -174,5 +182,11 @@ void RestoreGroup(CanvasGroup* group);
 
 /// The button whose key label reads `letter` (basic label if it has text, else advanced), or nullptr.
 Button* FindKey(const std::vector<Ref<Button>>& keys, char letter);
+
+/// The first position of `row` at or after `from` that does not hold a revealed letter; the row's size when none.
+int FreePositionFrom(const Row& row, int from);
+/// The last position of `row` before `before` that does not hold a revealed letter; -1 when none.
+int FreePositionBefore(const Row& row, int before);
+
 
 }  // namespace glimra

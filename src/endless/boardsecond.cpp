@@ -283,7 +283,7 @@ bool Boardsecond::AcceptsEnter(const Row& row) {
     engine().log().Error("Enter Pressed : States " + std::to_string(columnIndex) + "  Total Word Letters " +
                          std::to_string(TotalLetterCount));
     // Letters the reveal placed count too, so a row whose gap was revealed goes in without typing to its end.
-    return columnIndex >= row.size() || TotalLetterCount >= row.size();
+    return row.IsFull();
 }
 
 void Boardsecond::OnGuessAccepted(Row* row) {
@@ -426,7 +426,8 @@ bool Boardsecond::PayForReveal() {
 void Boardsecond::OnLetterRevealed(char letter, int position) {
     (void)letter;
     (void)position;
-    ++TotalLetterCount;
+    // A revealed letter may take the place of a typed one: the count is what the row holds.
+    if (const Row* row = ActiveRow()) TotalLetterCount = row->LetterCount();
 }
 
 // ---- panels and leaving ----
