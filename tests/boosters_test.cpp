@@ -6,6 +6,15 @@ using namespace glimra::testing_support;
 
 class Boosters : public DailyBoardTest {
 protected:
+    void SetUp() override {
+        DailyBoardTest::SetUp();
+        notices.clear();
+        WordBoard::onNotice = [this](const std::string& text) { notices.push_back(text); };
+    }
+    void TearDown() override {
+        WordBoard::onNotice = nullptr;
+        DailyBoardTest::TearDown();
+    }
 
     // Opens a five-letter day with a balance and owned boosters, the labels showing them.
     void OpenWith(int coins, int reveals, int removals, const std::string& word = "crane") {
@@ -30,7 +39,26 @@ protected:
         for (auto& t : scene.RowAt(row)->tiles) out += t->letter ? t->letter : '.';
         return out;
     }
+
+    /// What the board told the player, in order.
+    std::vector<std::string> notices;
 };
+
+TEST_F(Boosters, FirstRunGrantAddsToCoinsAlreadyThereWithoutOverflowing) {
+    struct Case {
+        int before, after;
+    };
+    const Case cases[] = {{30, 130}, {999'999'950, 999'999'999}, {2'147'483'600, 999'999'999}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        TearDown();
+        SetUp();
+        engine->prefs().SetInt("TotalCoins", c.before);
+        Open("crane", 5);
+        EXPECT_EQ(Coins(), c.after);
+        EXPECT_EQ(scene.board->UserMoney->text, std::to_string(c.after));
+    }
+}
 
 TEST_F(Boosters, FirstRunGrantsOneHundredCoinsOnce) {
     Open("crane", 5);
@@ -49,7 +77,7 @@ TEST_F(Boosters, PaymentTable) {
         bool reveal;  // else remove
         int coins, reveals, removals;
         int coinsAfter, revealsAfter, removalsAfter;
-        bool acted;
+        bool acted;  // else the player is told there are not enough coins
     };
     const Case cases[] = {
         {"reveal at 70 takes coins, boosters kept", true, 70, 2, 0, 0, 2, 0, true},
@@ -76,7 +104,66 @@ TEST_F(Boosters, PaymentTable) {
             EXPECT_EQ(LettersShown(0), c.acted ? 1 : 0);
         else
             EXPECT_EQ(scene.board->removedLettersInspector.size(), c.acted ? 3u : 0u);
+        EXPECT_EQ(notices, c.acted ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
     }
+}
+
+TEST_F(Boosters, PaymentFollowsTheStoreWhenTheLabelsShowMore) {
+    // The labels showed the first numbers; another screen has since spent down to the second ones.
+    struct Case {
+        const char* what;
+        bool reveal;
+        int shownCoins, storedCoins, shownOwned, storedOwned;
+        int coinsAfter, ownedAfter;
+        bool acted;
+    };
+    const Case cases[] = {
+        {"reveal: 70 shown, 20 stored, none owned", true, 70, 20, 0, 0, 20, 0, false},
+        {"reveal: 20 coins, a booster shown, none stored", true, 20, 20, 2, 0, 20, 0, false},
+        {"reveal: 70 shown, 20 stored, one owned: the booster pays", true, 70, 20, 1, 1, 20, 0, true},
+        {"remove: 100 shown, 20 stored, none owned", false, 100, 20, 0, 0, 20, 0, false},
+        {"remove: 100 shown, 20 stored, one owned: the booster pays", false, 100, 20, 1, 1, 20, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const char* ownedKey = c.reveal ? "Boster" : "Boom";
+        OpenWith(c.shownCoins, c.reveal ? c.shownOwned : 0, c.reveal ? 0 : c.shownOwned);
+        engine->prefs().SetInt("TotalCoins", c.storedCoins);  // no frame since: the labels still show the old
+        engine->prefs().SetInt(ownedKey, c.storedOwned);
+        ASSERT_EQ(scene.board->UserMoney->text, std::to_string(c.shownCoins));
+        if (c.reveal)
+            scene.board->searchLetter();
+        else
+            scene.board->NotInword();
+        EXPECT_EQ(Coins(), c.coinsAfter);
+        EXPECT_EQ(engine->prefs().GetInt(ownedKey), c.ownedAfter);
+        if (c.reveal)
+            EXPECT_EQ(LettersShown(0), c.acted ? 1 : 0);
+        else
+            EXPECT_EQ(scene.board->removedLettersInspector.size(), c.acted ? 3u : 0u);
+        EXPECT_EQ(notices, c.acted ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
+    }
+}
+
+TEST_F(Boosters, NoNoticeWhenThereIsNothingTheBoosterCouldDo) {
+    OpenWith(1000, 0, 0);
+    for (int i = 0; i < 7; ++i) scene.board->NotInword();     // every removable letter gone
+    for (int i = 0; i < 5; ++i) scene.board->searchLetter();  // every position revealed
+    ASSERT_EQ(Coins(), 1000 - 7 * 50 - 5 * 70);
+    engine->prefs().SetInt("TotalCoins", 0);
+    Frames(1);
+    scene.board->NotInword();
+    scene.board->searchLetter();
+    EXPECT_TRUE(notices.empty()) << "nothing left to remove or to reveal: nothing to pay for";
+    scene.keyboard->HandleEnter();  // crane: the reveal runs, then the game is won
+    scene.board->searchLetter();
+    scene.board->NotInword();
+    Frames(70);
+    scene.board->searchLetter();
+    scene.board->NotInword();
+    EXPECT_TRUE(notices.empty()) << "during a reveal and after the game";
 }
 
 TEST_F(Boosters, RemovalPaintsThreeKeysNotInTheWordBlack) {

@@ -14,6 +14,8 @@ void Stop(Object* target) { KillTweensOf(target); }
 
 }  // namespace
 
+std::function<void(const std::string&)> WordBoard::onNotice;
+
 WordBoard::WordBoard() {
     for (char c = 'a'; c <= 'z'; ++c) alphabet.push_back(c);
 }

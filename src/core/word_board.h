@@ -3,6 +3,7 @@
 // tile-by-tile reveal with its tile and key animations, and the win test. A board adds its own word lists,
 // save, win and loss through the hooks at the end.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ public:
     std::vector<char> removedLettersInspector;
     /// The first letter of each key label, collected for the log.
     std::vector<std::string> buttonLetters;
+
+    /// Tells the player something a press could not do (a booster without the coins to pay for it); set once by
+    /// whoever shows messages, empty in a board on its own.
+    static std::function<void(const std::string& text)> onNotice;
 
     /// The on-screen key path: types into the input position with a pop and marks the next free tile. Revealed
     /// letters are passed over, so the letter lands in the next position that does not hold one.
@@ -143,8 +148,9 @@ protected:
     /// Asked once for every Enter on the active row: true submits it. By default every position must hold a
     /// letter, typed or revealed.
     virtual bool AcceptsEnter(const Row& row) { return row.IsFull(); }
-    /// Pays for one reveal; false when it cannot be paid (nothing is revealed then). By default 70 coins when the
-    /// shown balance is 70 or more, else one owned "Boster" when the label shows any; flushed at once.
+    /// Pays for one reveal; false when it cannot be paid (nothing is revealed or charged then). By default 70 coins
+    /// when both the shown and the stored balance are 70 or more, else one owned "Boster" when both the label and
+    /// the store hold one; flushed at once.
     virtual bool PayForReveal();
     /// A reveal wrote `letter` at `position` of the active row (its tile already shows it locked).
     virtual void OnLetterRevealed(char letter, int position) {
@@ -161,6 +167,8 @@ protected:
     void RefreshLabels();
     /// A new row may reveal all its positions again.
     void ForgetRevealedLetters();
+    /// Passes `text` to onNotice, when one is set.
+    void Notice(const std::string& text);
 
 private:
     void TypePhysicalLetter(Row& row, char letter);

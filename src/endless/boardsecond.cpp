@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads_manager.h"
+#include "core/economy.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -15,8 +16,6 @@ Ref<Boardsecond> Boardsecond::instance;
 
 namespace {
 constexpr float kRowGap = 10;  // canvas units between two rows of the grid
-constexpr int kWinCoins = 50;
-constexpr int kRevealPrice = 70;
 constexpr float kScrollSeconds = 0.25f;
 
 // Loads one list with its info line, or its error line when the resource is missing.
