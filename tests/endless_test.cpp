@@ -13,12 +13,14 @@
 #include "core/keyboard.h"
 #include "endless/boardsecond.h"
 #include "endless/endless_scene.h"
+#include "key_contrast.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/widgets.h"
 
 using namespace glimra;
+using glimra::testing_support::UnreadableKeyLabels;
 
 namespace {
 
@@ -460,6 +462,24 @@ TEST_F(Endless, ARevealedLetterIsLockedAndTheCountIsWhatTheRowHolds) {
     engine->RunSeconds(1.1);
     EXPECT_FALSE(board()->enabled()) << "crane wins";
     EXPECT_EQ(row->TileAt(0)->state, board()->correctState);
+}
+
+TEST_F(Endless, KeyLabelsReadOnTheirKeysThroughAWordAndTheNext) {
+    Open();
+    engine->prefs().SetInt("TotalCoins", 500);
+    engine->Frame();
+    board()->NotInword();  // three keys black
+    EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "black keys";
+    Guess("lemon");  // e and n elsewhere: amber keys
+    ASSERT_EQ(KeyImage('e')->color, board()->wrongSpotState->keyBoardColor);
+    EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "after a scored row";
+    Guess("crane");
+    ASSERT_FALSE(board()->enabled());
+    EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "after the win";
+    engine->RunSeconds(2.5);
+    board()->DestroyPreviousRows();
+    EXPECT_EQ(KeyImage('e')->color, Color::White());
+    EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "the next word's white keys";
 }
 
 TEST_F(Endless, NoBoosterActsDuringARevealOrAfterTheWin) {

@@ -10,6 +10,7 @@
 
 #include "ads/ads_manager.h"
 #include "core/keyboard.h"
+#include "key_contrast.h"
 #include "levels/board_third.h"
 #include "levels/levels_scene.h"
 #include "platform/engine.h"
@@ -18,6 +19,7 @@
 #include "platform/widgets.h"
 
 using namespace glimra;
+using glimra::testing_support::UnreadableKeyLabels;
 
 namespace {
 
@@ -364,6 +366,22 @@ TEST_F(Levels, ARevealedLetterIsLockedAndEnterStillTakesAShortRow) {
     EXPECT_EQ(board()->rowIndex, 1);
     EXPECT_EQ(row->TileAt(1)->state, board()->correctState);
     EXPECT_EQ(row->TileAt(0)->state, board()->incorrectState);
+}
+
+TEST_F(Levels, KeyLabelsReadOnTheirKeysThroughAWordAndTheNext) {
+    engine->prefs().SetInt("TotalCoins", 500);
+    Open();
+    engine->Frame();
+    board()->NotInword();  // three keys black
+    EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "black keys";
+    Guess("lemon");  // e and n elsewhere: amber keys
+    ASSERT_EQ(KeyImage('e')->color, board()->wrongSpotState->keyBoardColor);
+    EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "after a scored row";
+    FinalGuess("crane");
+    engine->RunSeconds(0.5);
+    EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "after the win";
+    board()->NewGame();
+    EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "the next word's white keys";
 }
 
 TEST_F(Levels, TheRemoveBoosterRemovesLettersTheWordLacks) {

@@ -1,5 +1,6 @@
 // Entry, submission, the invalid-word message, the reveal and the key colours, on the daily board.
 #include "board_fixture.h"
+#include "key_contrast.h"
 
 using namespace glimra;
 using namespace glimra::testing_support;
@@ -268,8 +269,42 @@ TEST_F(KeyColours, ResetReturnsTintLabelsAndScaleToRestButKeepsColours) {
     scene.board->ResetKeyboardState();
     EXPECT_EQ(a->colors.normal, Color::White());
     EXPECT_EQ(a->transform()->localScale, Vec3(1));
-    EXPECT_EQ(a->gameObject()->GetComponentInChildren<RichText>()->color, Color::Black());
+    // The key stays green, and a black label would not read on it.
+    EXPECT_EQ(a->gameObject()->GetComponentInChildren<RichText>()->color, Color::White());
     EXPECT_EQ(scene.KeyImage('a')->color, scene.correct->keyBoardColor);
+    EXPECT_EQ(scene.Key('b')->gameObject()->GetComponentInChildren<RichText>()->color, Color::Black())
+        << "an unplayed key stays white, its label black";
+}
+
+TEST_F(KeyColours, EveryLabelReadsOnItsKeyAfterEachRowAndAfterAWin) {
+    engine->prefs().SetInt("FixedCoins", 1);
+    engine->prefs().SetInt("TotalCoins", 1000);
+    Open("crane", 5);
+    Frames(1);
+    scene.board->NotInword();  // six keys black
+    scene.board->NotInword();
+    ASSERT_EQ(scene.board->removedLettersInspector.size(), 6u);
+    EXPECT_EQ(UnreadableKeyLabels(scene.keyboard->letterButtons), "") << "black keys";
+    GuessAndReveal("abbey");  // a and e amber, b and y dark
+    ASSERT_EQ(scene.KeyImage('e')->color, scene.wrongSpot->keyBoardColor);
+    EXPECT_EQ(UnreadableKeyLabels(scene.keyboard->letterButtons), "") << "after a scored row";
+    GuessAndReveal("slate");
+    Guess("crane");
+    Frames(59);  // the reveal ends with the win, which resets the keys
+    ASSERT_FALSE(scene.board->enabled());
+    EXPECT_EQ(UnreadableKeyLabels(scene.keyboard->letterButtons), "") << "after the win";
+    Frames(90);  // the win panel and whatever follows it
+    scene.board->ResetKeyboardState();
+    EXPECT_EQ(UnreadableKeyLabels(scene.keyboard->letterButtons), "") << "after a second reset";
+}
+
+TEST_F(KeyColours, ALabelIsChosenForTheColourItsKeyIsTurningTo) {
+    Open("crane", 5);
+    Guess("slate");
+    Frames(2);  // the s key is fading out, still white
+    scene.board->ResetKeyboardState();
+    EXPECT_EQ(scene.KeyImage('s')->color, scene.incorrect->keyBoardColor) << "the key gets to its mark at once";
+    EXPECT_EQ(UnreadableKeyLabels(scene.keyboard->letterButtons), "");
 }
 
 TEST_F(Entry, EachMarkHasItsOwnTileAnimationAndEndsAtRest) {

@@ -219,7 +219,7 @@ void WordBoard::UpdateButtonColors() {
             img->color = Color::Black();
         }
         KillTweensOf(label);
-        label->color = Color::White();
+        label->color = LabelColorOn(KeyFill(b));
         if (logsBoosterSteps) engine().log().Info(std::string("Changed colors for letter: ") + c);
     }
 }

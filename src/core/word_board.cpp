@@ -1,6 +1,7 @@
 #include "core/word_board.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/word_lists.h"
 #include "platform/input.h"
@@ -379,6 +380,33 @@ void RestoreGroup(CanvasGroup* group) {
     group->interactable = true;
 }
 
+namespace {
+float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float Luminance(Color c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+// What an image shows in `color`: the colour tints the sprite's own.
+Color Tinted(const Image* img, Color color) {
+    const Sprite* s = img ? img->sprite.get() : nullptr;
+    if (!s) return color;
+    return {color.r * s->color.r, color.g * s->color.g, color.b * s->color.b, color.a * s->color.a};
+}
+}  // namespace
+
+float ContrastRatio(Color a, Color b) {
+    const float la = Luminance(a) + 0.05f, lb = Luminance(b) + 0.05f;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
+Color LabelColorOn(Color fill) {
+    // 4.5:1 is what small text needs to stay readable; where white falls short of it, black reaches it.
+    constexpr float kReadable = 4.5f;
+    return ContrastRatio(Color::White(), fill) >= kReadable ? Color::White() : Color::Black();
+}
+
+Color KeyFill(const Button* key) {
+    const Image* img = key ? key->gameObject()->GetComponent<Image>() : nullptr;
+    return img ? Tinted(img, img->color) : Color::White();
+}
+
 Button* FindKey(const std::vector<Ref<Button>>& keys, char letter) {
     const std::string want(1, Lower(std::string(1, letter))[0]);
     for (auto& k : keys)
@@ -401,10 +429,12 @@ void WordBoard::UpdateKeyboardState(char letter, StateRef state) {
     Image* img = o->GetComponent<Image>();
     auto* text = o->GetComponentInChildren<Text>(true);
     auto* rich = o->GetComponentInChildren<RichText>(true);
+    // The label follows the key's new colour: white on the dark marks, black on the light ones.
+    const Color labelColor = LabelColorOn(Tinted(img, keyColor));
     if (isRestoring) {
         if (img) img->color = keyColor;
-        if (text) text->color = Color::White();
-        if (rich) rich->color = Color::White();
+        if (text) text->color = labelColor;
+        if (rich) rich->color = labelColor;
         return;
     }
     if (img) {
@@ -420,7 +450,7 @@ void WordBoard::UpdateKeyboardState(char letter, StateRef state) {
     for (Label* l : {static_cast<Label*>(text), static_cast<Label*>(rich)}) {
         if (!l) continue;
         Stop(l);
-        ColorTo(l, Color::White(), 0.15f).SetEase(Ease::OutQuad);
+        ColorTo(l, labelColor, 0.15f).SetEase(Ease::OutQuad);
     }
     // Keys of any other look keep their scale.
     if (state == correctState)
@@ -444,9 +474,12 @@ void WordBoard::ResetKeyboardState() {
         if (!b) continue;
         b->colors.normal = Color::White();
         GameObject* o = b->gameObject();
+        // A key still turning to its mark gets there now, so its label is chosen for the colour it keeps.
+        if (Image* img = o->GetComponent<Image>()) KillTweensOf(img, true);
+        const Color labelColor = LabelColorOn(KeyFill(b));
         for (Label* l : o->GetComponentsInChildren<Label>()) {
             Stop(l);
-            l->color = Color::Black();
+            l->color = labelColor;
         }
         Stop(b->transform());
         b->transform()->localScale = Vec3(1);

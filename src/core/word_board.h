@@ -70,11 +70,13 @@ public:
 
     /// Applies a look to a tile with the look's animation (none while restoring).
     void UpdateTileState(Tile* tile, StateRef state);
-    /// Colours and animates the key of `letter`. A key keeps the best mark its letter has had.
+    /// Colours and animates the key of `letter`, its label in a colour that reads on it. A key keeps the best mark
+    /// its letter has had.
     void UpdateKeyboardState(char letter, StateRef state);
     /// True when every tile of the row has the correct look (by identity).
     bool HasWon(const Row* row) const;
-    /// Returns every key's tint, labels and scale to rest; the key colours stay.
+    /// Returns every key's tint, labels and scale to rest; the key colours stay, each label in a colour that reads
+    /// on its key.
     void ResetKeyboardState();
     /// Forgets the keys' best marks (for boards that return their keys to white).
     void ForgetKeyMarks() { keyMarks_.clear(); }
@@ -196,5 +198,13 @@ int FreePositionFrom(const Row& row, int from);
 /// The last position of `row` before `before` that does not hold a revealed letter; -1 when none.
 int FreePositionBefore(const Row& row, int before);
 
+/// The contrast ratio of two colours, 1 (none) to 21 (black on white), from their relative luminance (sRGB);
+/// alpha is ignored.
+float ContrastRatio(Color a, Color b);
+/// The colour of a key label that reads on a key filled with `fill`: white where white reaches 4.5:1, otherwise
+/// black (which then reaches at least 4.58:1).
+Color LabelColorOn(Color fill);
+/// The colour a key shows: its image colour tinting the image's sprite; white for a key without an image.
+Color KeyFill(const Button* key);
 
 }  // namespace glimra

@@ -385,8 +385,8 @@ void Boardsecond::TryAgain() {
 }
 
 void Boardsecond::ResetKeyboardState() {
-    WordBoard::ResetKeyboardState();
-    // Unlike the daily keys, these return to white: the next word starts with a clean keyboard.
+    // Unlike the daily keys, these return to white: the next word starts with a clean keyboard. White first, so
+    // the labels the shared reset gives read on white.
     for (auto& k : LetterButtons()) {
         Button* b = k.get();
         if (!b) continue;
@@ -396,6 +396,7 @@ void Boardsecond::ResetKeyboardState() {
             img->color = Color::White();
         }
     }
+    WordBoard::ResetKeyboardState();
     ForgetKeyMarks();
 }
 
