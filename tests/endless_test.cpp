@@ -419,7 +419,11 @@ TEST_F(Endless, RevealPaymentTable) {
         engine->prefs().SetInt("TotalCoins", c.coins);
         engine->prefs().SetInt("Boster", c.owned);
         Open();
+        std::vector<std::string> notices;
+        WordBoard::onNotice = [&notices](const std::string& text) { notices.push_back(text); };
         board()->searchLetter();
+        WordBoard::onNotice = nullptr;
+        EXPECT_EQ(notices, c.revealed ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
         EXPECT_EQ(Pref("TotalCoins"), c.coinsAfter);
         EXPECT_EQ(Pref("Boster"), c.ownedAfter);
         EXPECT_FALSE(engine->prefs().Dirty()) << "a payment is flushed";
