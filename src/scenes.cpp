@@ -4,14 +4,15 @@
 #include "ads/quelm_gdpr_smart.h"
 #include "calendar/calendar_scene.h"
 #include "calendar/year_calendar_scene.h"
+#include "core/word_board.h"
 #include "daily/daily_scene.h"
 #include "endless/endless_scene.h"
 #include "levels/levels_scene.h"
 #include "platform/engine.h"
 #include "shell/menu_scene.h"
 #include "shell/services_builder.h"
-#include "shell/toast_manager.h"
 #include "shell/splash_builder.h"
+#include "shell/toast_manager.h"
 
 namespace glimra {
 
@@ -38,6 +39,11 @@ void CreatePersistentServices(Engine& engine) {
     service->onRewardedNotReady = [] {
         if (ToastManager* toast = ToastManager::Instance.get())
             toast->ShowToast("No video available right now", ToastManager::MessageType::Warning);
+    };
+    // A booster the player cannot pay for says so, as the shop does.
+    WordBoard::onNotice = [](const std::string& text) {
+        if (ToastManager* toast = ToastManager::Instance.get())
+            toast->ShowToast(text, ToastManager::MessageType::Error);
     };
 }
 

@@ -103,7 +103,9 @@ struct BoardScene {
             auto* key = kbObj->CreateChild(std::string("Key_") + c);
             key->AddComponent<Image>();
             auto* b = key->AddComponent<Button>();
-            key->CreateChild("Label")->AddComponent<RichText>()->text = std::string(1, c);
+            auto* label = key->CreateChild("Label")->AddComponent<RichText>();
+            label->text = std::string(1, c);
+            label->color = Color::Black();  // dark on the white key, as the game's keys start
             keyboard->letterButtons.emplace_back(b);
         }
     }

@@ -6,6 +6,16 @@ using namespace glimra::testing_support;
 
 class Boosters : public DailyBoardTest {
 protected:
+    void SetUp() override {
+        DailyBoardTest::SetUp();
+        notices.clear();
+        WordBoard::onNotice = [this](const std::string& text) { notices.push_back(text); };
+    }
+    void TearDown() override {
+        WordBoard::onNotice = nullptr;
+        DailyBoardTest::TearDown();
+    }
+
     // Opens a five-letter day with a balance and owned boosters, the labels showing them.
     void OpenWith(int coins, int reveals, int removals, const std::string& word = "crane") {
         engine->prefs().SetInt("FixedCoins", 1);
@@ -23,7 +33,32 @@ protected:
         for (auto& t : scene.RowAt(row)->tiles) n += t->letter != 0;
         return n;
     }
+    /// The letters of a row, '.' where a tile holds none.
+    std::string Shown(int row) {
+        std::string out;
+        for (auto& t : scene.RowAt(row)->tiles) out += t->letter ? t->letter : '.';
+        return out;
+    }
+
+    /// What the board told the player, in order.
+    std::vector<std::string> notices;
 };
+
+TEST_F(Boosters, FirstRunGrantAddsToCoinsAlreadyThereWithoutOverflowing) {
+    struct Case {
+        int before, after;
+    };
+    const Case cases[] = {{30, 130}, {999'999'950, 999'999'999}, {2'147'483'600, 999'999'999}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        TearDown();
+        SetUp();
+        engine->prefs().SetInt("TotalCoins", c.before);
+        Open("crane", 5);
+        EXPECT_EQ(Coins(), c.after);
+        EXPECT_EQ(scene.board->UserMoney->text, std::to_string(c.after));
+    }
+}
 
 TEST_F(Boosters, FirstRunGrantsOneHundredCoinsOnce) {
     Open("crane", 5);
@@ -42,7 +77,7 @@ TEST_F(Boosters, PaymentTable) {
         bool reveal;  // else remove
         int coins, reveals, removals;
         int coinsAfter, revealsAfter, removalsAfter;
-        bool acted;
+        bool acted;  // else the player is told there are not enough coins
     };
     const Case cases[] = {
         {"reveal at 70 takes coins, boosters kept", true, 70, 2, 0, 0, 2, 0, true},
@@ -69,7 +104,66 @@ TEST_F(Boosters, PaymentTable) {
             EXPECT_EQ(LettersShown(0), c.acted ? 1 : 0);
         else
             EXPECT_EQ(scene.board->removedLettersInspector.size(), c.acted ? 3u : 0u);
+        EXPECT_EQ(notices, c.acted ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
     }
+}
+
+TEST_F(Boosters, PaymentFollowsTheStoreWhenTheLabelsShowMore) {
+    // The labels showed the first numbers; another screen has since spent down to the second ones.
+    struct Case {
+        const char* what;
+        bool reveal;
+        int shownCoins, storedCoins, shownOwned, storedOwned;
+        int coinsAfter, ownedAfter;
+        bool acted;
+    };
+    const Case cases[] = {
+        {"reveal: 70 shown, 20 stored, none owned", true, 70, 20, 0, 0, 20, 0, false},
+        {"reveal: 20 coins, a booster shown, none stored", true, 20, 20, 2, 0, 20, 0, false},
+        {"reveal: 70 shown, 20 stored, one owned: the booster pays", true, 70, 20, 1, 1, 20, 0, true},
+        {"remove: 100 shown, 20 stored, none owned", false, 100, 20, 0, 0, 20, 0, false},
+        {"remove: 100 shown, 20 stored, one owned: the booster pays", false, 100, 20, 1, 1, 20, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const char* ownedKey = c.reveal ? "Boster" : "Boom";
+        OpenWith(c.shownCoins, c.reveal ? c.shownOwned : 0, c.reveal ? 0 : c.shownOwned);
+        engine->prefs().SetInt("TotalCoins", c.storedCoins);  // no frame since: the labels still show the old
+        engine->prefs().SetInt(ownedKey, c.storedOwned);
+        ASSERT_EQ(scene.board->UserMoney->text, std::to_string(c.shownCoins));
+        if (c.reveal)
+            scene.board->searchLetter();
+        else
+            scene.board->NotInword();
+        EXPECT_EQ(Coins(), c.coinsAfter);
+        EXPECT_EQ(engine->prefs().GetInt(ownedKey), c.ownedAfter);
+        if (c.reveal)
+            EXPECT_EQ(LettersShown(0), c.acted ? 1 : 0);
+        else
+            EXPECT_EQ(scene.board->removedLettersInspector.size(), c.acted ? 3u : 0u);
+        EXPECT_EQ(notices, c.acted ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
+    }
+}
+
+TEST_F(Boosters, NoNoticeWhenThereIsNothingTheBoosterCouldDo) {
+    OpenWith(1000, 0, 0);
+    for (int i = 0; i < 7; ++i) scene.board->NotInword();     // every removable letter gone
+    for (int i = 0; i < 5; ++i) scene.board->searchLetter();  // every position revealed
+    ASSERT_EQ(Coins(), 1000 - 7 * 50 - 5 * 70);
+    engine->prefs().SetInt("TotalCoins", 0);
+    Frames(1);
+    scene.board->NotInword();
+    scene.board->searchLetter();
+    EXPECT_TRUE(notices.empty()) << "nothing left to remove or to reveal: nothing to pay for";
+    scene.keyboard->HandleEnter();  // crane: the reveal runs, then the game is won
+    scene.board->searchLetter();
+    scene.board->NotInword();
+    Frames(70);
+    scene.board->searchLetter();
+    scene.board->NotInword();
+    EXPECT_TRUE(notices.empty()) << "during a reveal and after the game";
 }
 
 TEST_F(Boosters, RemovalPaintsThreeKeysNotInTheWordBlack) {
@@ -95,31 +189,144 @@ TEST_F(Boosters, SevenRemovalsExhaustTwentyOneLettersAndTheEighthCostsNothing) {
     EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Warning, "Not enough letters to remove 3 random letters."));
 }
 
-TEST_F(Boosters, FiveRevealsPerRowThenTheButtonRestsUntilTheNextRow) {
+TEST_F(Boosters, FiveRevealsFillTheRowAndTheButtonRestsUntilTheRowIsPlayed) {
     OpenWith(1000, 0, 0);
     for (int i = 0; i < 5; ++i) scene.board->searchLetter();
     EXPECT_EQ(scene.RowAt(0)->word(), "crane") << "each reveal writes the word's letter in its own place";
     EXPECT_FALSE(scene.board->showLetter->interactable);
     scene.board->searchLetter();
     EXPECT_EQ(Coins(), 1000 - 5 * 70);
-    EXPECT_EQ(scene.board->columnIndex, 0) << "revealed letters are not typed letters";
-    // Typing over them and submitting plays the next row with the button back.
+    EXPECT_EQ(scene.board->columnIndex, 5) << "no free position is left to type into";
+    // Revealed letters are locked: typing and erasing pass them by, and the full row can be submitted.
     TypeOnScreen("slate");
+    scene.keyboard->HandleBackspace();
+    PressPhysical(Key::Backspace);
+    EXPECT_EQ(scene.RowAt(0)->word(), "crane");
+    EXPECT_EQ(scene.RowAt(0)->manuallyFilledLettersCount, 0);
     scene.keyboard->HandleEnter();
+    EXPECT_TRUE(scene.board->revealing());
     Frames(70);
-    EXPECT_EQ(scene.board->rowIndex, 1);
-    EXPECT_TRUE(scene.board->showLetter->interactable);
-    EXPECT_TRUE(scene.board->revealedIndices.empty());
+    EXPECT_TRUE(scene.board->HasWon(scene.RowAt(0)));
 }
 
-TEST_F(Boosters, TypingReplacesARevealedLetter) {
+TEST_F(Boosters, AfterARevealedRowIsPlayedTheNextRowOffersEveryPositionAgain) {
     OpenWith(1000, 0, 0);
-    scene.board->PlaceRandomLetterInTile('n', 3);
+    scene.board->searchLetter();
+    ASSERT_EQ(scene.board->revealedIndices.size(), 1u);
+    const int p = scene.board->revealedIndices[0];
+    // A listed word with the revealed letter in its place; the rest typed around it.
+    const char* words[] = {"civic", "brick", "slate", "stone", "slate"};
+    std::string typed = words[p];
+    typed.erase(p, 1);
+    TypeOnScreen(typed);
+    scene.keyboard->HandleEnter();
+    Frames(70);
+    ASSERT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.RowAt(0)->word(), words[p]);
+    EXPECT_EQ(scene.RowAt(0)->TileAt(p)->state, scene.correct) << "the revealed tile is scored as found";
+    EXPECT_TRUE(scene.board->showLetter->interactable);
+    EXPECT_TRUE(scene.board->revealedIndices.empty());
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(scene.RowAt(1)->IsRevealed(i));
+    TypeOnScreen("s");
+    EXPECT_EQ(scene.RowAt(1)->TileAt(0)->letter, 's') << "the next row types from its first position";
+}
+
+TEST_F(Boosters, TypingAndErasingPassOverARevealedLetter) {
+    struct Case {
+        int position;       // where "crane" shows its letter
+        const char* typed;  // around it
+        const char* word;   // the listed word that makes
+    };
+    const Case cases[] = {
+        {0, "ivic", "civic"}, {1, "bick", "brick"}, {2, "slte", "slate"}, {3, "stoe", "stone"}, {4, "slat", "slate"}};
+    for (bool physical : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(physical ? "physical " : "on screen ") + c.word);
+            TearDown();
+            SetUp();
+            OpenWith(1000, 0, 0);
+            auto type = [&](const std::string& letters) {
+                for (char ch : letters)
+                    if (physical)
+                        PressPhysical(KeyForLetter(ch));
+                    else
+                        TypeOnScreen(std::string(1, ch));
+            };
+            auto erase = [&] {
+                if (physical)
+                    PressPhysical(Key::Backspace);
+                else
+                    scene.keyboard->HandleBackspace();
+            };
+            Row* row = scene.RowAt(0);
+            scene.board->PlaceRandomLetterInTile(std::string("crane")[c.position], c.position);
+            EXPECT_EQ(row->TileAt(c.position)->state, scene.correct) << "a revealed letter shows as found";
+            EXPECT_EQ(scene.board->columnIndex, c.position == 0 ? 1 : 0);
+            type(c.typed);
+            EXPECT_EQ(row->word(), c.word);
+            EXPECT_EQ(scene.board->columnIndex, 5);
+            EXPECT_EQ(row->manuallyFilledLettersCount, 4);
+            EXPECT_EQ(row->TileAt(c.position)->state, scene.correct) << "typing around it leaves its look";
+            for (int i = 0; i < 6; ++i) erase();  // more erases than typed letters
+            std::string left(5, '.');
+            left[c.position] = std::string("crane")[c.position];
+            EXPECT_EQ(Shown(0), left) << "only the revealed letter is left";
+            EXPECT_EQ(row->TileAt(c.position)->state, scene.correct);
+            EXPECT_EQ(scene.board->columnIndex, c.position == 0 ? 1 : 0);
+            if (!physical) {
+                EXPECT_EQ(row->TileAt(scene.board->columnIndex)->state, scene.available);
+            }
+            type(c.typed);
+            scene.keyboard->HandleEnter();
+            EXPECT_TRUE(scene.board->revealing()) << "every position holds a letter: Enter submits";
+            Frames(70);
+            EXPECT_EQ(row->TileAt(c.position)->state, scene.correct);
+            EXPECT_EQ(scene.board->rowIndex, 1);
+        }
+    }
+}
+
+TEST_F(Boosters, ARevealedLetterTakesThePlaceOfATypedOneAndStays) {
+    OpenWith(1000, 0, 0);
     TypeOnScreen("slat");
-    EXPECT_EQ(scene.RowAt(0)->TileAt(3)->letter, 't');
-    scene.board->PlaceRandomLetterInTile('c', 0);  // a revealed letter replaces one typed already
-    EXPECT_EQ(scene.RowAt(0)->word().substr(0, 4), "clat");
+    scene.board->PlaceRandomLetterInTile('c', 0);
+    EXPECT_EQ(Shown(0), "clat.");
     EXPECT_EQ(scene.board->columnIndex, 4);
+    EXPECT_EQ(scene.RowAt(0)->TileAt(4)->state, scene.available) << "the input position stays where it was";
+    for (int i = 0; i < 4; ++i) scene.keyboard->HandleBackspace();
+    EXPECT_EQ(Shown(0), "c....");
+    EXPECT_EQ(scene.board->columnIndex, 1);
+    EXPECT_EQ(scene.RowAt(0)->TileAt(0)->state, scene.correct);
+    EXPECT_EQ(scene.RowAt(0)->TileAt(1)->state, scene.available);
+}
+
+TEST_F(Boosters, ARevealedLetterAtTheInputPositionMovesItOn) {
+    OpenWith(1000, 0, 0);
+    TypeOnScreen("sl");
+    scene.board->PlaceRandomLetterInTile('a', 2);
+    scene.board->PlaceRandomLetterInTile('n', 3);
+    EXPECT_EQ(scene.board->columnIndex, 4);
+    EXPECT_EQ(scene.RowAt(0)->TileAt(4)->state, scene.available);
+    EXPECT_EQ(scene.RowAt(0)->TileAt(2)->state, scene.correct) << "the input mark never lands on a revealed letter";
+    TypeOnScreen("e");
+    EXPECT_EQ(Shown(0), "slane");
+}
+
+TEST_F(Boosters, AReplayedSavedRowIsPlayedAsTyped) {
+    OpenWith(1000, 0, 0);
+    scene.board->PlaceRandomLetterInTile('a', 2);
+    TypeOnScreen("slte");
+    scene.keyboard->HandleEnter();
+    Frames(70);
+    ASSERT_EQ(scene.board->rowIndex, 1);
+    engine->LoadScene("DailyGame");
+    Frames(2);
+    EXPECT_EQ(scene.RowAt(0)->word(), "slate");
+    EXPECT_EQ(scene.RowAt(0)->TileAt(2)->state, scene.correct);
+    EXPECT_FALSE(scene.RowAt(0)->IsRevealed(2)) << "a replayed letter is a typed one";
+    EXPECT_EQ(scene.board->rowIndex, 1);
+    TypeOnScreen("crane");
+    EXPECT_EQ(scene.RowAt(1)->word(), "crane");
 }
 
 TEST_F(Boosters, NothingActsOrChargesOnceTheGameEndedOrDuringAReveal) {

@@ -15,6 +15,7 @@
 #include "core/keyboard.h"
 #include "endless/boardsecond.h"
 #include "endless/endless_scene.h"
+#include "key_contrast.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -22,6 +23,7 @@
 #include "tap_support.h"
 
 using namespace glimra;
+using glimra::testing_support::UnreadableKeyLabels;
 
 namespace {
 
@@ -352,7 +354,7 @@ TEST_F(Endless, EnterNeedsAFullRowOrTheRevealToFillItsGap) {
     board()->searchLetter();
     EXPECT_EQ(board()->rows[0]->TileAt(4)->letter, 'e');
     EXPECT_EQ(board()->TotalLetterCount, 5);
-    EXPECT_EQ(board()->columnIndex, 4);
+    EXPECT_EQ(board()->columnIndex, 5) << "the input position passes over the revealed letter";
     Enter();
     EXPECT_TRUE(board()->revealing()) << "the revealed letter completes the row";
     engine->RunSeconds(1.1);
@@ -420,7 +422,11 @@ TEST_F(Endless, RevealPaymentTable) {
         engine->prefs().SetInt("TotalCoins", c.coins);
         engine->prefs().SetInt("Boster", c.owned);
         Open();
+        std::vector<std::string> notices;
+        WordBoard::onNotice = [&notices](const std::string& text) { notices.push_back(text); };
         board()->searchLetter();
+        WordBoard::onNotice = nullptr;
+        EXPECT_EQ(notices, c.revealed ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
         EXPECT_EQ(Pref("TotalCoins"), c.coinsAfter);
         EXPECT_EQ(Pref("Boster"), c.ownedAfter);
         EXPECT_FALSE(engine->prefs().Dirty()) << "a payment is flushed";
@@ -428,11 +434,59 @@ TEST_F(Endless, RevealPaymentTable) {
         const long letters = std::count_if(shown.begin(), shown.end(), [](char ch) { return ch != 0; });
         EXPECT_EQ(letters, c.revealed ? 1 : 0);
         EXPECT_EQ(board()->TotalLetterCount, c.revealed ? 1 : 0);
-        EXPECT_EQ(board()->columnIndex, 0) << "a reveal does not move the input position";
+        // A reveal moves the input position only when it lands on it.
+        const bool onFirst = c.revealed && board()->revealedIndices == std::vector<int>{0};
+        EXPECT_EQ(board()->columnIndex, onFirst ? 1 : 0);
         EXPECT_EQ(Logged("Revealed Letter is: "), c.revealed);
         engine->Frame();
         EXPECT_EQ(board()->Booster->text, std::to_string(c.ownedAfter)) << "the label follows the store";
     }
+}
+
+TEST_F(Endless, ARevealedLetterIsLockedAndTheCountIsWhatTheRowHolds) {
+    Open();
+    Row* row = board()->rows[0].get();
+    Type("slat");
+    board()->PlaceRandomLetterInTile('c', 0);  // over the typed s
+    EXPECT_EQ(row->word().substr(0, 4), "clat");
+    EXPECT_EQ(row->TileAt(0)->state, board()->correctState);
+    EXPECT_EQ(board()->TotalLetterCount, 4) << "a letter took another's place: still four";
+    Enter();
+    engine->RunSeconds(1.2);
+    EXPECT_FALSE(board()->revealing());
+    EXPECT_FALSE(board()->invalidWordText->activeSelf()) << "a row with a gap is not submitted";
+    for (int i = 0; i < 3; ++i) Erase();
+    PressPhysical(Key::Backspace);  // nothing typed is left before it: the revealed c stays
+    EXPECT_EQ(row->word().substr(0, 1), "c");
+    EXPECT_EQ(row->TileAt(0)->state, board()->correctState);
+    EXPECT_EQ(board()->TotalLetterCount, 1);
+    EXPECT_EQ(board()->columnIndex, 1);
+    Type("ra");
+    for (Key k : {Key::N, Key::E}) PressPhysical(k);
+    EXPECT_EQ(row->word(), "crane");
+    EXPECT_EQ(board()->TotalLetterCount, 5);
+    Enter();
+    engine->RunSeconds(1.1);
+    EXPECT_FALSE(board()->enabled()) << "crane wins";
+    EXPECT_EQ(row->TileAt(0)->state, board()->correctState);
+}
+
+TEST_F(Endless, KeyLabelsReadOnTheirKeysThroughAWordAndTheNext) {
+    Open();
+    engine->prefs().SetInt("TotalCoins", 500);
+    engine->Frame();
+    board()->NotInword();  // three keys black
+    EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "black keys";
+    Guess("lemon");  // e and n elsewhere: amber keys
+    ASSERT_EQ(KeyImage('e')->color, board()->wrongSpotState->keyBoardColor);
+    EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "after a scored row";
+    Guess("crane");
+    ASSERT_FALSE(board()->enabled());
+    EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "after the win";
+    engine->RunSeconds(2.5);
+    board()->DestroyPreviousRows();
+    EXPECT_EQ(KeyImage('e')->color, Color::White());
+    EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "the next word's white keys";
 }
 
 TEST_F(Endless, NoBoosterActsDuringARevealOrAfterTheWin) {

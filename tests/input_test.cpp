@@ -1,4 +1,8 @@
+#include "platform/input.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/space.h"
@@ -189,4 +193,20 @@ TEST(Scrolling, DragMovesContentAndScrollbarFollows) {
     bar->SetValue(1);
     e.Frame();
     EXPECT_FLOAT_EQ(content->transform()->anchoredPosition.x, -2000);
+}
+
+TEST(KeyInput, KeysOfAFrameKeepTheOrderTheyArrivedIn) {
+    Engine e;
+    Input& in = e.input();
+    for (Key k : {Key::T, Key::C, Key::Backspace, Key::T, Key::Return}) in.PressKey(k);
+    EXPECT_EQ(in.KeysDown(), (std::vector<Key>{Key::T, Key::C, Key::Backspace, Key::T, Key::Return}))
+        << "in arrival order, a key pressed twice there twice";
+    EXPECT_TRUE(in.GetKeyDown(Key::C));
+    EXPECT_FALSE(in.GetKeyDown(Key::A));
+    EXPECT_TRUE(in.HadInput());
+    e.Frame();
+    EXPECT_TRUE(in.KeysDown().empty()) << "a frame forgets its presses";
+    EXPECT_FALSE(in.GetKeyDown(Key::T));
+    in.PressKey(Key::Count);  // not a key
+    EXPECT_TRUE(in.KeysDown().empty());
 }

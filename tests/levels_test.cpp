@@ -12,6 +12,7 @@
 #include "ads/ads_manager.h"
 #include "core/economy.h"
 #include "core/keyboard.h"
+#include "key_contrast.h"
 #include "levels/board_third.h"
 #include "levels/levels_scene.h"
 #include "platform/engine.h"
@@ -21,6 +22,7 @@
 #include "tap_support.h"
 
 using namespace glimra;
+using glimra::testing_support::UnreadableKeyLabels;
 
 namespace {
 
@@ -411,6 +413,49 @@ TEST_F(Levels, ARevealedLetterTurnsItsTileAndKeyCorrect) {
     engine->RunSeconds(0.5);
     EXPECT_EQ(KeyImage(letter)->color, board()->correctState->keyBoardColor);
     EXPECT_TRUE(Logged(std::string("Revealed Letter is: ") + letter));
+}
+
+TEST_F(Levels, ARevealedLetterIsLockedAndEnterStillTakesAShortRow) {
+    Open();
+    Row* row = board()->rows[0].get();
+    board()->PlaceRandomLetterInTile('r', 1);
+    EXPECT_EQ(row->TileAt(1)->state, board()->correctState);
+    Type("b");
+    engine->input().PressKey(Key::I);  // the physical keys pass over it too
+    engine->input().PressKey(Key::C);
+    engine->Frame();
+    Type("k");
+    EXPECT_EQ(row->word(), "brick");
+    keyboard()->HandleBackspace();
+    keyboard()->HandleBackspace();
+    EXPECT_EQ(row->word().substr(0, 3), "bri");
+    EXPECT_EQ(row->TileAt(3)->letter, 0);
+    Enter();  // a short row here is tried, and is not a word
+    engine->Frame();
+    EXPECT_TRUE(board()->invalidWordText->activeSelf());
+    EXPECT_EQ(row->TileAt(1)->state, board()->correctState) << "the shake leaves the revealed look";
+    Type("ck");
+    Enter();
+    engine->RunSeconds(1.1);
+    EXPECT_EQ(board()->rowIndex, 1);
+    EXPECT_EQ(row->TileAt(1)->state, board()->correctState);
+    EXPECT_EQ(row->TileAt(0)->state, board()->incorrectState);
+}
+
+TEST_F(Levels, KeyLabelsReadOnTheirKeysThroughAWordAndTheNext) {
+    engine->prefs().SetInt("TotalCoins", 500);
+    Open();
+    engine->Frame();
+    board()->NotInword();  // three keys black
+    EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "black keys";
+    Guess("lemon");  // e and n elsewhere: amber keys
+    ASSERT_EQ(KeyImage('e')->color, board()->wrongSpotState->keyBoardColor);
+    EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "after a scored row";
+    FinalGuess("crane");
+    engine->RunSeconds(0.5);
+    EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "after the win";
+    board()->NewGame();
+    EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "the next word's white keys";
 }
 
 TEST_F(Levels, TheRemoveBoosterRemovesLettersTheWordLacks) {

@@ -1,5 +1,6 @@
 // Entry, submission, the invalid-word message, the reveal and the key colours, on the daily board.
 #include "board_fixture.h"
+#include "key_contrast.h"
 
 using namespace glimra;
 using namespace glimra::testing_support;
@@ -49,15 +50,53 @@ TEST_F(Entry, KeysLabelledInEitherCaseTypeLowerCase) {
     EXPECT_EQ(scene.RowAt(0)->TileAt(0)->letter, 'q');
 }
 
-TEST_F(Entry, TwoPhysicalKeysInOneFrameTypeTheAlphabeticallyEarlier) {
-    Open("crane", 5);
-    engine->input().PressKey(Key::T);
-    engine->input().PressKey(Key::C);
-    engine->Frame();
-    EXPECT_EQ(scene.RowAt(0)->TileAt(0)->letter, 'c');
-    EXPECT_EQ(scene.RowAt(0)->TileAt(1)->letter, 0);
-    EXPECT_EQ(scene.board->columnIndex, 1);
-    EXPECT_EQ(scene.RowAt(0)->TileAt(0)->state, scene.occupied);
+namespace {
+// The keys of a script of presses: letters, '<' for Backspace and '>' for Return.
+std::vector<Key> KeysOf(const std::string& presses) {
+    std::vector<Key> keys;
+    for (char c : presses) keys.push_back(c == '<' ? Key::Backspace : c == '>' ? Key::Return : KeyForLetter(c));
+    return keys;
+}
+// The letters of a row, '.' where a tile holds none.
+std::string Shown(const Row* row) {
+    std::string out;
+    for (auto& t : row->tiles) out += t->letter ? t->letter : '.';
+    return out;
+}
+}  // namespace
+
+TEST_F(Entry, EveryPhysicalKeyOfAFrameActsInTheOrderItArrived) {
+    struct Case {
+        const char* presses;  // all within one frame
+        const char* row;
+        int columnIndex;
+        bool submitted;
+    };
+    const Case cases[] = {
+        {"tc", "tc...", 2, false},       // arrival order, not the alphabet's
+        {"crane", "crane", 5, false},    // a whole word in one frame
+        {"cranes", "crane", 5, false},   // nothing past the end of the row
+        {"sl<a", "sa...", 2, false},     // the erase comes between the letters it was pressed between
+        {"<c", "c....", 1, false},       // an erase on an empty row does nothing
+        {"slate>", "slate", 5, true},    // typed and submitted in one frame
+        {"slat>e", "slate", 5, false},   // Return on a short row does nothing; the letter after it lands
+        {"slate>x<", "slate", 5, true},  // once submitted, the rest of the frame is ignored
+        {"stone<<<<<<ab", "ab...", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.presses);
+        TearDown();
+        SetUp();
+        Open("crane", 5);
+        for (Key k : KeysOf(c.presses)) engine->input().PressKey(k);
+        engine->Frame();
+        EXPECT_EQ(Shown(scene.RowAt(0)), c.row);
+        EXPECT_EQ(scene.board->columnIndex, c.columnIndex);
+        EXPECT_EQ(scene.board->revealing(), c.submitted);
+        if (!c.submitted) {
+            for (int i = 0; i < c.columnIndex; ++i) EXPECT_EQ(scene.RowAt(0)->TileAt(i)->state, scene.occupied) << i;
+        }
+    }
 }
 
 TEST_F(Entry, PhysicalKeyboardPlaysAWholeRow) {
@@ -230,8 +269,42 @@ TEST_F(KeyColours, ResetReturnsTintLabelsAndScaleToRestButKeepsColours) {
     scene.board->ResetKeyboardState();
     EXPECT_EQ(a->colors.normal, Color::White());
     EXPECT_EQ(a->transform()->localScale, Vec3(1));
-    EXPECT_EQ(a->gameObject()->GetComponentInChildren<RichText>()->color, Color::Black());
+    // The key stays green, and a black label would not read on it.
+    EXPECT_EQ(a->gameObject()->GetComponentInChildren<RichText>()->color, Color::White());
     EXPECT_EQ(scene.KeyImage('a')->color, scene.correct->keyBoardColor);
+    EXPECT_EQ(scene.Key('b')->gameObject()->GetComponentInChildren<RichText>()->color, Color::Black())
+        << "an unplayed key stays white, its label black";
+}
+
+TEST_F(KeyColours, EveryLabelReadsOnItsKeyAfterEachRowAndAfterAWin) {
+    engine->prefs().SetInt("FixedCoins", 1);
+    engine->prefs().SetInt("TotalCoins", 1000);
+    Open("crane", 5);
+    Frames(1);
+    scene.board->NotInword();  // six keys black
+    scene.board->NotInword();
+    ASSERT_EQ(scene.board->removedLettersInspector.size(), 6u);
+    EXPECT_EQ(UnreadableKeyLabels(scene.keyboard->letterButtons), "") << "black keys";
+    GuessAndReveal("abbey");  // a and e amber, b and y dark
+    ASSERT_EQ(scene.KeyImage('e')->color, scene.wrongSpot->keyBoardColor);
+    EXPECT_EQ(UnreadableKeyLabels(scene.keyboard->letterButtons), "") << "after a scored row";
+    GuessAndReveal("slate");
+    Guess("crane");
+    Frames(59);  // the reveal ends with the win, which resets the keys
+    ASSERT_FALSE(scene.board->enabled());
+    EXPECT_EQ(UnreadableKeyLabels(scene.keyboard->letterButtons), "") << "after the win";
+    Frames(90);  // the win panel and whatever follows it
+    scene.board->ResetKeyboardState();
+    EXPECT_EQ(UnreadableKeyLabels(scene.keyboard->letterButtons), "") << "after a second reset";
+}
+
+TEST_F(KeyColours, ALabelIsChosenForTheColourItsKeyIsTurningTo) {
+    Open("crane", 5);
+    Guess("slate");
+    Frames(2);  // the s key is fading out, still white
+    scene.board->ResetKeyboardState();
+    EXPECT_EQ(scene.KeyImage('s')->color, scene.incorrect->keyBoardColor) << "the key gets to its mark at once";
+    EXPECT_EQ(UnreadableKeyLabels(scene.keyboard->letterButtons), "");
 }
 
 TEST_F(Entry, EachMarkHasItsOwnTileAnimationAndEndsAtRest) {

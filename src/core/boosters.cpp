@@ -1,7 +1,8 @@
 // Coins and the two boosters, shared by every board.
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
 
+#include "core/economy.h"
 #include "core/word_board.h"
 #include "core/word_lists.h"
 #include "platform/log.h"
@@ -11,35 +12,43 @@
 namespace glimra {
 
 namespace {
-constexpr int kRevealPrice = 70;
-constexpr int kRemovePrice = 50;
 constexpr int kFirstRunCoins = 100;
+constexpr const char* kNotEnoughCoins = "Not enough coins";
 
-// The value a label shows, as the booster decisions read it.
+// The value a label shows, as the booster decisions read it; a label that shows no number reads as 0.
 int Shown(const Ref<Text>& label) {
     const Text* t = label.get();
-    return t ? std::atoi(t->text.c_str()) : 0;
+    if (!t) return 0;
+    int value = 0;
+    const auto [end, error] = std::from_chars(t->text.data(), t->text.data() + t->text.size(), value);
+    (void)end;
+    return error == std::errc() ? value : 0;
 }
 }  // namespace
 
 void WordBoard::GrantFirstRunCoins() {
     PrefStore& prefs = engine().prefs();
     if (prefs.GetInt("FixedCoins") == 0) {
-        prefs.SetInt("TotalCoins", kFirstRunCoins);
+        // Added, not set: coins that came before the grant stay.
+        AddToStored(prefs, kCoinsKey, kFirstRunCoins);
         prefs.SetInt("FixedCoins", 1);
     }
     UpdateCoins();
 }
 
 void WordBoard::UpdateCoins() {
-    if (Text* t = UserMoney.get()) t->text = std::to_string(engine().prefs().GetInt("TotalCoins"));
+    if (Text* t = UserMoney.get()) t->text = std::to_string(engine().prefs().GetInt(kCoinsKey));
 }
 
 void WordBoard::RefreshLabels() {
     PrefStore& prefs = engine().prefs();
     UpdateCoins();
-    if (Text* t = Booster.get()) t->text = std::to_string(prefs.GetInt("Boster"));
-    if (Text* t = Boom.get()) t->text = std::to_string(prefs.GetInt("Boom"));
+    if (Text* t = Booster.get()) t->text = std::to_string(prefs.GetInt(kRevealBoosterKey));
+    if (Text* t = Boom.get()) t->text = std::to_string(prefs.GetInt(kRemoveBoosterKey));
+}
+
+void WordBoard::Notice(const std::string& text) {
+    if (onNotice) onNotice(text);
 }
 
 // ---- reveal a letter ----
@@ -47,8 +56,13 @@ void WordBoard::RefreshLabels() {
 void WordBoard::searchLetter() {
     // A booster after the game ended, or during a reveal, would write into a finished row: it does nothing.
     if (!BoostersAllowed()) return;
-    // Nothing left to reveal in this row: nothing to pay for.
-    if (!isAllLetterRevealed() && PayForReveal()) ShowRandomLetter();
+    // Nothing left to reveal in this row: nothing to pay for, and nothing to tell.
+    if (!isAllLetterRevealed()) {
+        if (PayForReveal())
+            ShowRandomLetter();
+        else
+            Notice(kNotEnoughCoins);
+    }
     if (isAllLetterRevealed()) {
         if (logsBoosterSteps) engine().log().Info("All letters have been revealed!");
         if (Button* b = showLetter.get()) b->interactable = false;
@@ -57,19 +71,17 @@ void WordBoard::searchLetter() {
 
 bool WordBoard::PayForReveal() {
     PrefStore& prefs = engine().prefs();
-    const int shownCoins = Shown(UserMoney);
-    const int shownBoosters = Shown(Booster);
-    if (shownCoins >= kRevealPrice) {
-        const int stored = prefs.GetInt("TotalCoins");
-        if (stored < kRevealPrice) return false;
-        prefs.SetInt("TotalCoins", stored - kRevealPrice);
+    // Coins first, then an owned booster. The labels are what the player saw, the store what there is (another
+    // screen may have spent it since): a payment needs both, so nothing ever goes below zero.
+    if (Shown(UserMoney) >= kRevealPrice && prefs.GetInt(kCoinsKey) >= kRevealPrice) {
+        AddToStored(prefs, kCoinsKey, -kRevealPrice);
         prefs.Save();
         return true;
     }
-    if (shownBoosters <= 0) return false;
-    prefs.SetInt("Boster", shownBoosters - 1);
+    if (Shown(Booster) <= 0 || prefs.GetInt(kRevealBoosterKey) <= 0) return false;
+    const int left = AddToStored(prefs, kRevealBoosterKey, -1);
     prefs.Save();
-    if (Text* t = Booster.get()) t->text = std::to_string(shownBoosters - 1);
+    if (Text* t = Booster.get()) t->text = std::to_string(left);
     return true;
 }
 
@@ -84,13 +96,22 @@ void WordBoard::ShowRandomLetter() {
     revealedIndices.push_back(p);
     PlaceRandomLetterInTile(w[p], p);
     if (logsBoosterSteps) engine().log().Info(std::string("Revealed Letter is: ") + w[p]);
-    OnLetterRevealed(w[p], p);
 }
 
 void WordBoard::PlaceRandomLetterInTile(char randomLetter, int position) {
-    if (Row* row = ActiveRow()) row->RevealLetter(randomLetter, position);
+    Row* row = ActiveRow();
+    Tile* tile = row ? row->TileAt(position) : nullptr;
+    if (!tile) return;
+    row->RevealLetter(randomLetter, position);
+    // Shown as found from the start: it is the word's letter in its place, and the row's scoring agrees.
+    UpdateTileState(tile, correctState);
+    if (row->IsRevealed(columnIndex)) {
+        columnIndex = FreePositionFrom(*row, columnIndex);
+        if (Tile* next = row->TileAt(columnIndex)) next->SetState(availableForInputState);
+    }
     if (logsBoosterSteps)
         engine().log().Info(std::string("Letter ") + randomLetter + " placed at position: " + std::to_string(position));
+    OnLetterRevealed(randomLetter, position);
 }
 
 bool WordBoard::isAllLetterRevealed() const { return revealedIndices.size() >= word.size(); }
@@ -100,21 +121,21 @@ bool WordBoard::isAllLetterRevealed() const { return revealedIndices.size() >= w
 void WordBoard::NotInword() {
     if (!BoostersAllowed()) return;
     PrefStore& prefs = engine().prefs();
-    const int shownCoins = Shown(UserMoney);
-    const int stored = prefs.GetInt("TotalCoins");
-    // A removal that removes nothing is not paid for.
-    if (shownCoins > kRemovePrice) {
-        if (!RemoveRandomLetters()) return;
-        prefs.SetInt("TotalCoins", stored - kRemovePrice);
-        prefs.Save();
+    // As for a reveal, the shown and the stored balance must both allow it.
+    const bool withCoins = Shown(UserMoney) > kRemovePrice && prefs.GetInt(kCoinsKey) > kRemovePrice;
+    if (!withCoins && prefs.GetInt(kRemoveBoosterKey) <= 0) {
+        if (remainingLettersInInspector.size() >= 3) Notice(kNotEnoughCoins);
         return;
     }
-    const int owned = prefs.GetInt("Boom");
-    if (owned <= 0) return;
+    // A removal that removes nothing is not paid for.
     if (!RemoveRandomLetters()) return;
-    prefs.SetInt("Boom", owned - 1);
+    if (withCoins) {
+        AddToStored(prefs, kCoinsKey, -kRemovePrice);
+    } else {
+        const int left = AddToStored(prefs, kRemoveBoosterKey, -1);
+        if (Text* t = Boom.get()) t->text = std::to_string(left);
+    }
     prefs.Save();
-    if (Text* t = Boom.get()) t->text = std::to_string(owned - 1);
 }
 
 namespace {
@@ -198,7 +219,7 @@ void WordBoard::UpdateButtonColors() {
             img->color = Color::Black();
         }
         KillTweensOf(label);
-        label->color = Color::White();
+        label->color = LabelColorOn(KeyFill(b));
         if (logsBoosterSteps) engine().log().Info(std::string("Changed colors for letter: ") + c);
     }
 }

@@ -14,6 +14,7 @@ void Tile::Awake() {
 
 void Tile::SetLetter(char newLetter) {
     letter = newLetter;
+    revealed = false;
     if (Text* t = text.get()) t->text = newLetter ? std::string(1, newLetter) : std::string();
 }
 
@@ -63,7 +64,27 @@ void Row::TypeLetter(char letter, int index) {
 }
 
 void Row::RevealLetter(char letter, int index) {
-    if (Tile* t = TileAt(index)) t->SetLetter(letter);
+    Tile* t = TileAt(index);
+    if (!t) return;
+    t->SetLetter(letter);
+    t->revealed = letter != 0;
+}
+
+bool Row::IsRevealed(int index) const {
+    const Tile* t = TileAt(index);
+    return t && t->revealed;
+}
+
+int Row::LetterCount() const {
+    int n = 0;
+    for (auto& t : tiles) n += t && t->letter != 0;
+    return n;
+}
+
+bool Row::IsFull() const {
+    for (auto& t : tiles)
+        if (!t || t->letter == 0) return false;
+    return true;
 }
 
 void Row::DumpFields(nlohmann::json& out) const {

@@ -25,10 +25,13 @@ public:
     StateRef state;
     /// The letter shown, lower case; 0 means none.
     char letter = 0;
+    /// True while the letter shown was placed by the reveal-a-letter booster: typing and erasing pass over it.
+    /// Any other write of a letter (typing, clearing, a replay) ends it.
+    bool revealed = false;
     Ref<Image> fill;
     Ref<Text> text;
 
-    /// Stores the letter and shows it (0 shows an empty label).
+    /// Stores the letter and shows it (0 shows an empty label); the tile is no longer revealed.
     void SetLetter(char newLetter);
     /// Stores the look: with a sprite the fill shows it in opaque white, without one the fill is hidden;
     /// the label takes the look's text colour. No animation.
@@ -52,8 +55,15 @@ public:
     std::string word() const;
     /// Writes a typed letter; counts it when the tile was empty. Out-of-range indices are ignored.
     void TypeLetter(char letter, int index);
-    /// Writes a letter without counting it. Out-of-range indices are ignored.
+    /// Writes a revealed letter, locked against typing and erasing, without counting it. Out-of-range indices are
+    /// ignored.
     void RevealLetter(char letter, int index);
+    /// True when the tile at `index` holds a revealed letter.
+    bool IsRevealed(int index) const;
+    /// True when every tile holds a letter, typed or revealed.
+    bool IsFull() const;
+    /// The number of tiles holding a letter, typed or revealed.
+    int LetterCount() const;
     Tile* TileAt(int index) const;
     int size() const { return static_cast<int>(tiles.size()); }
 

@@ -1,5 +1,8 @@
 #include "core/word_board.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/word_lists.h"
 #include "platform/input.h"
 
@@ -11,6 +14,8 @@ namespace {
 void Stop(Object* target) { KillTweensOf(target); }
 
 }  // namespace
+
+std::function<void(const std::string&)> WordBoard::onNotice;
 
 WordBoard::WordBoard() {
     for (char c = 'a'; c <= 'z'; ++c) alphabet.push_back(c);
@@ -44,37 +49,65 @@ void WordBoard::PrepareRow(Row* row) {
 
 // ---- entry ----
 
+int FreePositionFrom(const Row& row, int from) {
+    int i = std::max(0, from);
+    while (i < row.size() && row.IsRevealed(i)) ++i;
+    return std::min(i, row.size());
+}
+
+int FreePositionBefore(const Row& row, int before) {
+    int i = std::min(before, row.size()) - 1;
+    while (i >= 0 && row.IsRevealed(i)) --i;
+    return i;
+}
+
 void WordBoard::PollPhysicalKeys() {
-    Row* row = ActiveRow();
-    if (!row || revealing_) return;
-    Input& in = engine().input();
-    if (in.GetKeyDown(Key::Backspace)) {
-        BeforeEntry();
-        const bool moved = columnIndex > 0;
-        columnIndex = std::max(0, columnIndex - 1);
-        if (Tile* t = row->TileAt(columnIndex)) {
+    // Every press of the frame in the order it arrived: a quick typist's letters all land, and an erase or a
+    // submit between them acts where it was pressed. Walked over a copy, so nothing they set off can disturb it.
+    const std::vector<Key> keys = engine().input().KeysDown();
+    for (Key k : keys) {
+        Row* row = ActiveRow();
+        if (!row || revealing_ || !enabled()) return;
+        if (k == Key::Backspace)
+            ErasePhysical(*row);
+        else if (k == Key::Return)
+            SubmitPhysical(*row);
+        else if (k >= Key::A && k <= Key::Z)
+            TypePhysicalLetter(*row, static_cast<char>('a' + static_cast<int>(k)));
+    }
+}
+
+void WordBoard::ErasePhysical(Row& row) {
+    BeforeEntry();
+    const int erased = FreePositionBefore(row, columnIndex);
+    if (erased >= 0) {
+        columnIndex = erased;
+        if (Tile* t = row.TileAt(erased)) {
             t->SetLetter(0);
             t->SetState(emptyState);
         }
-        if (PhysicalEraseHidesMessage()) DeactiveInvalidword();
-        if (moved) OnInputMoved(-1, false);
-    } else if (columnIndex < row->size()) {
-        for (int k = 0; k < 26; ++k) {
-            if (!in.GetKeyDown(static_cast<Key>(k))) continue;
-            BeforeEntry();
-            row->TypeLetter(static_cast<char>('a' + k), columnIndex);
-            if (Tile* t = row->TileAt(columnIndex)) {
-                t->SetState(occupiedState);
-                if (PopsPhysicalLetters()) PopTile(t);
-            }
-            ++columnIndex;
-            OnInputMoved(1, false);
-            break;  // one letter a frame: a second key in the same frame is lost
-        }
-    } else if (in.GetKeyDown(Key::Return)) {
-        BeforeEntry();
-        SubmitRow(row);
     }
+    if (PhysicalEraseHidesMessage()) DeactiveInvalidword();
+    if (erased >= 0) OnInputMoved(-1, false);
+}
+
+void WordBoard::TypePhysicalLetter(Row& row, char letter) {
+    columnIndex = FreePositionFrom(row, columnIndex);
+    if (columnIndex >= row.size()) return;  // the row is full: the letter is dropped
+    BeforeEntry();
+    row.TypeLetter(letter, columnIndex);
+    if (Tile* t = row.TileAt(columnIndex)) {
+        t->SetState(occupiedState);
+        if (PopsPhysicalLetters()) PopTile(t);
+    }
+    columnIndex = FreePositionFrom(row, columnIndex + 1);
+    OnInputMoved(1, false);
+}
+
+void WordBoard::SubmitPhysical(Row& row) {
+    if (!row.IsFull()) return;
+    BeforeEntry();
+    SubmitRow(&row);
 }
 
 void WordBoard::PopTile(Tile* tile) {
@@ -89,6 +122,7 @@ void WordBoard::HandleLetterInput(char letter) {
     Row* row = ActiveRow();
     if (!row || revealing_ || !enabled()) return;
     BeforeEntry();
+    columnIndex = FreePositionFrom(*row, columnIndex);
     if (columnIndex >= row->size()) return;
     row->TypeLetter(letter, columnIndex);
     Tile* t = row->TileAt(columnIndex);
@@ -96,8 +130,8 @@ void WordBoard::HandleLetterInput(char letter) {
         t->SetState(occupiedState);
         if (!isRestoring) PopTile(t);
     }
-    if (Tile* next = row->TileAt(columnIndex + 1)) next->SetState(availableForInputState);
-    ++columnIndex;
+    columnIndex = FreePositionFrom(*row, columnIndex + 1);
+    if (Tile* next = row->TileAt(columnIndex)) next->SetState(availableForInputState);
     OnInputMoved(1, true);
 }
 
@@ -105,12 +139,14 @@ void WordBoard::HandleBackspace() {
     Row* row = ActiveRow();
     if (!row || revealing_ || !enabled()) return;
     BeforeEntry();
-    if (columnIndex <= 0) return;
-    --columnIndex;
+    // Revealed letters were paid for: an erase passes over them to the last typed letter.
+    const int erased = FreePositionBefore(*row, columnIndex);
+    if (erased < 0) return;
+    columnIndex = erased;
     if (Tile* t = row->TileAt(columnIndex)) t->SetLetter(0);
     for (int i = columnIndex; i < row->size(); ++i) {
         Tile* t = row->TileAt(i);
-        if (!t) continue;
+        if (!t || t->revealed) continue;
         if (i == columnIndex) {
             t->SetState(availableForInputState);
         } else {
@@ -344,6 +380,33 @@ void RestoreGroup(CanvasGroup* group) {
     group->interactable = true;
 }
 
+namespace {
+float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float Luminance(Color c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+// What an image shows in `color`: the colour tints the sprite's own.
+Color Tinted(const Image* img, Color color) {
+    const Sprite* s = img ? img->sprite.get() : nullptr;
+    if (!s) return color;
+    return {color.r * s->color.r, color.g * s->color.g, color.b * s->color.b, color.a * s->color.a};
+}
+}  // namespace
+
+float ContrastRatio(Color a, Color b) {
+    const float la = Luminance(a) + 0.05f, lb = Luminance(b) + 0.05f;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
+Color LabelColorOn(Color fill) {
+    // 4.5:1 is what small text needs to stay readable; where white falls short of it, black reaches it.
+    constexpr float kReadable = 4.5f;
+    return ContrastRatio(Color::White(), fill) >= kReadable ? Color::White() : Color::Black();
+}
+
+Color KeyFill(const Button* key) {
+    const Image* img = key ? key->gameObject()->GetComponent<Image>() : nullptr;
+    return img ? Tinted(img, img->color) : Color::White();
+}
+
 Button* FindKey(const std::vector<Ref<Button>>& keys, char letter) {
     const std::string want(1, Lower(std::string(1, letter))[0]);
     for (auto& k : keys)
@@ -366,10 +429,12 @@ void WordBoard::UpdateKeyboardState(char letter, StateRef state) {
     Image* img = o->GetComponent<Image>();
     auto* text = o->GetComponentInChildren<Text>(true);
     auto* rich = o->GetComponentInChildren<RichText>(true);
+    // The label follows the key's new colour: white on the dark marks, black on the light ones.
+    const Color labelColor = LabelColorOn(Tinted(img, keyColor));
     if (isRestoring) {
         if (img) img->color = keyColor;
-        if (text) text->color = Color::White();
-        if (rich) rich->color = Color::White();
+        if (text) text->color = labelColor;
+        if (rich) rich->color = labelColor;
         return;
     }
     if (img) {
@@ -385,7 +450,7 @@ void WordBoard::UpdateKeyboardState(char letter, StateRef state) {
     for (Label* l : {static_cast<Label*>(text), static_cast<Label*>(rich)}) {
         if (!l) continue;
         Stop(l);
-        ColorTo(l, Color::White(), 0.15f).SetEase(Ease::OutQuad);
+        ColorTo(l, labelColor, 0.15f).SetEase(Ease::OutQuad);
     }
     // Keys of any other look keep their scale.
     if (state == correctState)
@@ -409,9 +474,12 @@ void WordBoard::ResetKeyboardState() {
         if (!b) continue;
         b->colors.normal = Color::White();
         GameObject* o = b->gameObject();
+        // A key still turning to its mark gets there now, so its label is chosen for the colour it keeps.
+        if (Image* img = o->GetComponent<Image>()) KillTweensOf(img, true);
+        const Color labelColor = LabelColorOn(KeyFill(b));
         for (Label* l : o->GetComponentsInChildren<Label>()) {
             Stop(l);
-            l->color = Color::Black();
+            l->color = labelColor;
         }
         Stop(b->transform());
         b->transform()->localScale = Vec3(1);

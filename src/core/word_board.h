@@ -3,6 +3,7 @@
 // tile-by-tile reveal with its tile and key animations, and the win test. A board adds its own word lists,
 // save, win and loss through the hooks at the end.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,11 +50,16 @@ public:
     /// The first letter of each key label, collected for the log.
     std::vector<std::string> buttonLetters;
 
-    /// The on-screen key path: types into the active tile with a pop and marks the next tile.
+    /// Tells the player something a press could not do (a booster without the coins to pay for it); set once by
+    /// whoever shows messages, empty in a board on its own.
+    static std::function<void(const std::string& text)> onNotice;
+
+    /// The on-screen key path: types into the input position with a pop and marks the next free tile. Revealed
+    /// letters are passed over, so the letter lands in the next position that does not hold one.
     void HandleLetterInput(char letter);
-    /// Erases the last typed letter; the freed tile becomes the input position.
+    /// Erases the last typed letter, never a revealed one; the freed tile becomes the input position.
     void HandleBackspace();
-    /// Submits the active row when every position has been typed.
+    /// Submits the active row when every position holds a letter, typed or revealed (a board may ask less).
     void HandleEnter();
     /// Validates, scores, records and reveals `row`, then advances, wins or loses.
     void SubmitRow(Row* row);
@@ -64,11 +70,13 @@ public:
 
     /// Applies a look to a tile with the look's animation (none while restoring).
     void UpdateTileState(Tile* tile, StateRef state);
-    /// Colours and animates the key of `letter`. A key keeps the best mark its letter has had.
+    /// Colours and animates the key of `letter`, its label in a colour that reads on it. A key keeps the best mark
+    /// its letter has had.
     void UpdateKeyboardState(char letter, StateRef state);
     /// True when every tile of the row has the correct look (by identity).
     bool HasWon(const Row* row) const;
-    /// Returns every key's tint, labels and scale to rest; the key colours stay.
+    /// Returns every key's tint, labels and scale to rest; the key colours stay, each label in a colour that reads
+    /// on its key.
     void ResetKeyboardState();
     /// Forgets the keys' best marks (for boards that return their keys to white).
     void ForgetKeyMarks() { keyMarks_.clear(); }
@@ -91,7 +99,9 @@ public:
     /// The remove-letters booster: 50 coins when the balance is more than 50, else one owned "Boom".
     void NotInword();
     void ShowRandomLetter();
-    /// Writes a letter into the active row at `position`; the tile's look and the input position stay.
+    /// Writes a revealed letter into the active row at `position`, replacing a typed one there: it takes the
+    /// correct look and stays locked until the row is done; an input position it covers moves on to the next free
+    /// tile.
     void PlaceRandomLetterInTile(char randomLetter, int position);
     bool isAllLetterRevealed() const;
     /// The letters a to z that `inputWord` does not hold, in alphabetical order.
@@ -104,7 +114,8 @@ public:
     void UpdateButtonColors();
 
 protected:
-    /// Frame input from the physical keyboard (no animations): Backspace, the first letter A..Z, Return.
+    /// Frame input from the physical keyboard (no animations): every letter, Backspace and Return that went down
+    /// this frame, in the order the presses arrived.
     void PollPhysicalKeys();
     void SetSubmitInteractable(bool on);
     /// Clears a row to empty tiles and marks its first tile as the input position.
@@ -136,12 +147,14 @@ protected:
     virtual bool PopsPhysicalLetters() const { return false; }
     /// True when an erase on the physical keyboard hides the invalid-word message at once.
     virtual bool PhysicalEraseHidesMessage() const { return true; }
-    /// Asked once for every Enter on the active row: true submits it. By default every position must be typed.
-    virtual bool AcceptsEnter(const Row& row) { return columnIndex >= row.size(); }
-    /// Pays for one reveal; false when it cannot be paid (nothing is revealed then). By default 70 coins when the
-    /// shown balance is 70 or more, else one owned "Boster" when the label shows any; flushed at once.
+    /// Asked once for every Enter on the active row: true submits it. By default every position must hold a
+    /// letter, typed or revealed.
+    virtual bool AcceptsEnter(const Row& row) { return row.IsFull(); }
+    /// Pays for one reveal; false when it cannot be paid (nothing is revealed or charged then). By default 70 coins
+    /// when both the shown and the stored balance are 70 or more, else one owned "Boster" when both the label and
+    /// the store hold one; flushed at once.
     virtual bool PayForReveal();
-    /// A reveal wrote `letter` at `position` of the active row.
+    /// A reveal wrote `letter` at `position` of the active row (its tile already shows it locked).
     virtual void OnLetterRevealed(char letter, int position) {
         (void)letter;
         (void)position;
@@ -156,8 +169,13 @@ protected:
     void RefreshLabels();
     /// A new row may reveal all its positions again.
     void ForgetRevealedLetters();
+    /// Passes `text` to onNotice, when one is set.
+    void Notice(const std::string& text);
 
 private:
+    void TypePhysicalLetter(Row& row, char letter);
+    void ErasePhysical(Row& row);
+    void SubmitPhysical(Row& row);
     void FinishReveal(Ref<Row> row);
     void PopTile(Tile* tile);
     void ShakeRow(Row* row);
@@ -174,5 +192,19 @@ void RestoreGroup(CanvasGroup* group);
 
 /// The button whose key label reads `letter` (basic label if it has text, else advanced), or nullptr.
 Button* FindKey(const std::vector<Ref<Button>>& keys, char letter);
+
+/// The first position of `row` at or after `from` that does not hold a revealed letter; the row's size when none.
+int FreePositionFrom(const Row& row, int from);
+/// The last position of `row` before `before` that does not hold a revealed letter; -1 when none.
+int FreePositionBefore(const Row& row, int before);
+
+/// The contrast ratio of two colours, 1 (none) to 21 (black on white), from their relative luminance (sRGB);
+/// alpha is ignored.
+float ContrastRatio(Color a, Color b);
+/// The colour of a key label that reads on a key filled with `fill`: white where white reaches 4.5:1, otherwise
+/// black (which then reaches at least 4.58:1).
+Color LabelColorOn(Color fill);
+/// The colour a key shows: its image colour tinting the image's sprite; white for a key without an image.
+Color KeyFill(const Button* key);
 
 }  // namespace glimra

@@ -282,7 +282,7 @@ bool Boardsecond::AcceptsEnter(const Row& row) {
     engine().log().Error("Enter Pressed : States " + std::to_string(columnIndex) + "  Total Word Letters " +
                          std::to_string(TotalLetterCount));
     // Letters the reveal placed count too, so a row whose gap was revealed goes in without typing to its end.
-    return columnIndex >= row.size() || TotalLetterCount >= row.size();
+    return row.IsFull();
 }
 
 void Boardsecond::OnGuessAccepted(Row* row) {
@@ -387,8 +387,8 @@ void Boardsecond::TryAgain() {
 }
 
 void Boardsecond::ResetKeyboardState() {
-    WordBoard::ResetKeyboardState();
-    // Unlike the daily keys, these return to white: the next word starts with a clean keyboard.
+    // Unlike the daily keys, these return to white: the next word starts with a clean keyboard. White first, so
+    // the labels the shared reset gives read on white.
     for (auto& k : LetterButtons()) {
         Button* b = k.get();
         if (!b) continue;
@@ -398,6 +398,7 @@ void Boardsecond::ResetKeyboardState() {
             img->color = Color::White();
         }
     }
+    WordBoard::ResetKeyboardState();
     ForgetKeyMarks();
 }
 
@@ -427,7 +428,8 @@ bool Boardsecond::PayForReveal() {
 void Boardsecond::OnLetterRevealed(char letter, int position) {
     (void)letter;
     (void)position;
-    ++TotalLetterCount;
+    // A revealed letter may take the place of a typed one: the count is what the row holds.
+    if (const Row* row = ActiveRow()) TotalLetterCount = row->LetterCount();
 }
 
 // ---- panels and leaving ----

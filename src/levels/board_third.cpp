@@ -303,11 +303,8 @@ void BoardThird::ReloadSceneForRevive() {
 // ---- boosters ----
 
 void BoardThird::OnLetterRevealed(char letter, int position) {
-    // Here a revealed letter shows as found at once, on its tile and on its key.
-    Row* row = ActiveRow();
-    Tile* t = row ? row->TileAt(position) : nullptr;
-    if (!t) return;
-    t->SetState(correctState);
+    (void)position;
+    // Its tile already shows it found; here its key does too, at once.
     UpdateKeyboardState(letter, correctState);
 }
 

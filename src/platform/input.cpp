@@ -8,6 +8,13 @@
 
 namespace glimra {
 
+void Input::PressKey(Key k) {
+    if (k < Key::A || k >= Key::Count) return;
+    down_[static_cast<int>(k)] = true;
+    presses_.push_back(k);
+    hadInput_ = true;
+}
+
 void Input::PointerDown(Vec2 p) {
     held_ = true;
     pos_ = p;
@@ -24,6 +31,7 @@ void Input::PointerUp(Vec2 p) {
 
 void Input::EndFrame() {
     down_.fill(false);
+    presses_.clear();  // keeps its capacity: no allocation in a frame of ordinary typing
     events.fill(std::nullopt);
     eventCount = 0;
     hadInput_ = false;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/ref.h"
@@ -24,13 +25,17 @@ class Input {
 public:
     /// True when the key went down in this frame.
     bool GetKeyDown(Key k) const { return down_[static_cast<int>(k)]; }
+    /// Every key that went down in this frame, in the order the presses arrived; a key pressed twice is there
+    /// twice. Cleared by EndFrame.
+    const std::vector<Key>& KeysDown() const { return presses_; }
     /// True while the pointer (mouse button or finger) is held.
     bool PointerHeld() const { return held_; }
     /// Pointer position in canvas units (y up), when known.
     Vec2 PointerPosition() const { return pos_; }
 
     // Fed by the backend before each frame.
-    void PressKey(Key k) { down_[static_cast<int>(k)] = true; }
+    /// One key press; presses of a frame are kept in the order they are fed.
+    void PressKey(Key k);
     void PointerDown(Vec2 canvasPos);
     void PointerMove(Vec2 canvasPos) { pos_ = canvasPos; }
     void PointerUp(Vec2 canvasPos);
@@ -48,6 +53,7 @@ public:
 
 private:
     std::array<bool, static_cast<int>(Key::Count)> down_{};
+    std::vector<Key> presses_;
     bool held_ = false;
     bool hadInput_ = false;
     Vec2 pos_{};
