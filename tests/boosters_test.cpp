@@ -44,11 +44,11 @@ protected:
     std::vector<std::string> notices;
 };
 
-TEST_F(Boosters, FirstRunGrantAddsToCoinsAlreadyThereWithoutOverflowing) {
+TEST_F(Boosters, FirstRunGrantSetsTheBalanceAsTheMenuDoes) {
     struct Case {
         int before, after;
     };
-    const Case cases[] = {{30, 130}, {999'999'950, 999'999'999}, {2'147'483'600, 999'999'999}};
+    const Case cases[] = {{0, 100}, {30, 100}, {2'147'483'600, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
         TearDown();

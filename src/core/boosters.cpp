@@ -29,8 +29,8 @@ int Shown(const Ref<Text>& label) {
 void WordBoard::GrantFirstRunCoins() {
     PrefStore& prefs = engine().prefs();
     if (prefs.GetInt("FixedCoins") == 0) {
-        // Added, not set: coins that came before the grant stay.
-        AddToStored(prefs, kCoinsKey, kFirstRunCoins);
+        // Set, as the menu's grant does: the first run starts every player on the same balance.
+        prefs.SetInt(kCoinsKey, kFirstRunCoins);
         prefs.SetInt("FixedCoins", 1);
     }
     UpdateCoins();
@@ -174,7 +174,8 @@ void WordBoard::CollectButtonLetters() {
         RichText* label = b ? AdvancedLabel(b) : nullptr;
         if (!label) {
             if (b && logsBoosterSteps)
-                engine().log().Warning("Button " + b->gameObject()->name + " has no RichText label with a letter: skipped");
+                engine().log().Warning("Button " + b->gameObject()->name +
+                                       " has no RichText label with a letter: skipped");
             continue;
         }
         buttonLetters.emplace_back(1, label->text[0]);

@@ -28,7 +28,7 @@ constexpr Color kPill = Color::Hex(0x262B36);  // the invalid-word message
 
 // The scored looks differ in lightness as well as hue (dark grey < medium-dark green < light amber), so they
 // stay apart for players who do not tell red from green.
-constexpr Color kCorrect = Color::Hex(0x2A8F4C);
+constexpr Color kCorrect = Color::Hex(0x237A40);  // dark enough for white letters on tiles and keys
 constexpr Color kWrongSpot = Color::Hex(0xF2C037);
 constexpr Color kIncorrect = Color::Hex(0x4A4F59);
 // A key keeps a white label whatever its mark, so its amber is a shade deeper than the tile's.
