@@ -225,3 +225,24 @@ TEST_F(ScreenLayout, NoControlIsCoveredOnAnyScreenOrPanelWithAdsAndAToastUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The how-to-play card of every board shows its sample letters as the board shows its own: in capitals.
+TEST_F(ScreenLayout, HowToPlaySamplesShowCapitalLetters) {
+    for (const char* scene : {kDailyGameSceneName, kEndlessSceneName, kLevelsSceneName}) {
+        SCOPED_TRACE(scene);
+        Open(scene);
+        GameObject* card = engine.sceneRoot()->Find("instructionPanel");
+        ASSERT_NE(card, nullptr);
+        std::string letters;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* letter = card->Find("Legend_" + std::to_string(i) + "/Sample/Letter");
+            ASSERT_NE(letter, nullptr);
+            letters += letter->GetComponent<Text>()->text;
+        }
+        EXPECT_EQ(letters, "WOR");
+    }
+}
+
+}  // namespace

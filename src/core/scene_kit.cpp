@@ -72,8 +72,9 @@ GameObject* AddCard(GameObject* parent, std::string name, Vec2 size) {
     return card;
 }
 
-GameObject* AddAdCard(GameObject* parent, std::string name) {
+GameObject* AddAdCard(GameObject* parent, std::string name, bool placeholder) {
     GameObject* card = AddCard(parent, std::move(name), kAdCardSize);
+    if (!placeholder) return card;
     // Under the ad while it shows; a quiet word of what belongs there while none fills it.
     GameObject* slot = Placed(card, "AdSlot", {0.5f, 0.5f}, kMRecCanvasSize);
     AddImage(slot, Rounded("AdSlot", 28), kSoftSurface);

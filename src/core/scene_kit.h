@@ -87,8 +87,9 @@ inline constexpr Vec2 kAdCardSize{1000, 1560};
 /// The height of the band above the slot (for what the panel says: anchor it to the card's top, offsets from 0 to
 /// -kAdCardBand) and of the band below it (for the panel's buttons: anchor them to the bottom, 0 to kAdCardBand).
 inline constexpr float kAdCardBand = (kAdCardSize.y - kMRecCanvasSize.y) / 2;
-/// A hidden card of kAdCardSize whose slot shows a quiet "Advertisement" placeholder while no ad covers it.
-GameObject* AddAdCard(GameObject* parent, std::string name);
+/// A hidden card of kAdCardSize. With `placeholder` its slot shows a quiet "Advertisement" while no ad covers it;
+/// without, the slot is the card's to use for what it says (never for a control), as the fail cards do.
+GameObject* AddAdCard(GameObject* parent, std::string name, bool placeholder = true);
 /// Help cards (how to play, hints) are at least this tall, so their close button in the upper-right corner stays
 /// above the medium rectangle's slot.
 inline constexpr float kHelpCardHeight = 1000;

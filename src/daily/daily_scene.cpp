@@ -154,16 +154,18 @@ void BuildResultPanels(GameObject* canvas, Board* board) {
     board->completeImage = complete;
     board->newWordButton = newWord->gameObject();
 
-    GameObject* fail = AddAdCard(canvas, "failImage");
+    // The fail card shows no ad: the letters found take the middle.
+    GameObject* fail = AddAdCard(canvas, "failImage", false);
     AddCardTitle(fail, "failTitle", "Out of tries");
-    AddLabel<Text>(Placed(fail, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "Letters you found", 38, kMutedInk, false);
-    GameObject* tiles = Placed(fail, "failPanelTilesParent", {0.5f, 1}, {900, 112}, {0, -208});
+    AddLabel<Text>(Placed(fail, "Caption", {0.5f, 0.5f}, {900, 50}, {0, 300}), "Letters you found", 38, kMutedInk,
+                   false);
+    GameObject* tiles = Placed(fail, "failPanelTilesParent", {0.5f, 0.5f}, {900, 112}, {0, 200});
     tiles->AddComponent<LineLayout>()->spacing = 12;
     board->failPanelTilesParent = tiles;
     board->failPanelTileTemplate = "FailPanelTile";
     engine().RegisterTemplate("FailPanelTile", BuildFailPanelTile);
     board->failProgressText =
-        AddLabel<Text>(Placed(fail, "failProgressText", {0.5f, 1}, {900, 70}, {0, -328}), "", 52, kInk, true);
+        AddLabel<Text>(Placed(fail, "failProgressText", {0.5f, 0.5f}, {900, 70}, {0, 70}), "", 52, kInk, true);
     GameObject* revive = Placed(fail, "OnReviveButtonPressed", {0.5f, 0}, {560, 110}, {0, 280});
     Wire(AddButton(revive, Rounded(revive->name, 55), kCorrect), board, &Board::OnReviveButtonPressed);
     AddIcon(revive, "VideoIcon", "video", {0, 0.5f}, {72, 72}, {56, 0}, Color::White());

@@ -169,16 +169,17 @@ GameObject* BuildFailTile(GameObject* parent) {
 }
 
 void BuildFailPanel(GameObject* canvas, BoardThird* board) {
-    GameObject* card = AddAdCard(canvas, "failPanel");
+    // The fail card shows no ad: the letters found take the middle.
+    GameObject* card = AddAdCard(canvas, "failPanel", false);
     AddCardTitle(card, "failTitle", "Out of tries");
     GameObject* tiles =
-        Placed(card, "failPanelTilesParent", {0.5f, 1}, {5 * kFailTileSize + 4 * 16, kFailTileSize}, {0, -160});
+        Placed(card, "failPanelTilesParent", {0.5f, 0.5f}, {5 * kFailTileSize + 4 * 16, kFailTileSize}, {0, 230});
     tiles->AddComponent<LineLayout>()->spacing = 16;
     board->failPanelTilesParent = tiles;
     engine().RegisterTemplate(kLevelFailTileTemplate, BuildFailTile);
     board->failPanelTileTemplate = kLevelFailTileTemplate;
     board->failProgressText =
-        AddLabel<Text>(Placed(card, "failProgressText", {0.5f, 1}, {900, 70}, {0, -320}), "", 44, kInk, true);
+        AddLabel<Text>(Placed(card, "failProgressText", {0.5f, 0.5f}, {900, 70}, {0, 90}), "", 48, kInk, true);
 
     Button* revive = AddCaptionButton(card, "reviveButton", "Try again", {0.5f, 0}, {560, 110}, {0, 280}, kAccent);
     AddIcon(revive->gameObject(), "VideoIcon", "video", {0, 0.5f}, {64, 64}, {30, 0}, Color::White());
