@@ -231,6 +231,16 @@ TEST_F(Boosters, AfterARevealedRowIsPlayedTheNextRowOffersEveryPositionAgain) {
     EXPECT_EQ(scene.RowAt(1)->TileAt(0)->letter, 's') << "the next row types from its first position";
 }
 
+TEST_F(Boosters, AClearedBoardOffersEveryPositionAgain) {
+    OpenWith(1000, 0, 0);
+    scene.board->searchLetter();
+    ASSERT_EQ(scene.board->revealedIndices.size(), 1u);
+    scene.board->NewGame();
+    EXPECT_TRUE(scene.board->revealedIndices.empty());
+    EXPECT_TRUE(scene.board->showLetter->interactable);
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(scene.RowAt(0)->IsRevealed(i));
+}
+
 TEST_F(Boosters, TypingAndErasingPassOverARevealedLetter) {
     struct Case {
         int position;       // where "crane" shows its letter

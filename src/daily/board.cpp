@@ -1,5 +1,7 @@
 #include "daily/board.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -7,12 +9,10 @@
 #include "calendar/handoff.h"
 #include "core/economy.h"
 #include "daily/daily_keys.h"
+#include "platform/json.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/json.h"
 #include "platform/random.h"
-
-#include <fmt/format.h>
 
 namespace glimra {
 
@@ -22,11 +22,16 @@ namespace {
 // The list the calendar draws each length's daily word from.
 const char* DailyListName(int length) {
     switch (length) {
-        case 4: return "fourletter";
-        case 5: return "five_letter_word";
-        case 6: return "six_letter_word";
-        case 7: return "seven_letter_word";
-        default: return nullptr;
+        case 4:
+            return "fourletter";
+        case 5:
+            return "five_letter_word";
+        case 6:
+            return "six_letter_word";
+        case 7:
+            return "seven_letter_word";
+        default:
+            return nullptr;
     }
 }
 
@@ -68,10 +73,17 @@ void Board::Start() {
 
     selectdateword();
     switch (length) {
-        case 4: ReduceToFour(); break;
-        case 5: ReduceToFive(); break;
-        case 6: ReduceToSix(); break;
-        default: break;  // seven letters: the scene's rows as they are
+        case 4:
+            ReduceToFour();
+            break;
+        case 5:
+            ReduceToFive();
+            break;
+        case 6:
+            ReduceToSix();
+            break;
+        default:
+            break;  // seven letters: the scene's rows as they are
     }
     LoadData();
     ChooseWord(length, day);
@@ -95,7 +107,8 @@ void Board::ChooseWord(int length, int day) {
         SetSubmitInteractable(false);
         return;
     }
-    size_t i = day >= 1 && static_cast<size_t>(day - 1) < daily.size() ? static_cast<size_t>(day - 1) : daily.size() / 2;
+    size_t i =
+        day >= 1 && static_cast<size_t>(day - 1) < daily.size() ? static_cast<size_t>(day - 1) : daily.size() / 2;
     engine().log().Warning("the handed-off word '" + word + "' does not have " + std::to_string(length) +
                            " letters; playing the day's word instead");
     word = LowerTrimmed(daily[i]);
@@ -127,11 +140,19 @@ void Board::LoadData() {
 bool Board::IsValidWord(const std::string& wordToCheck) {
     // The larger lists only widen a length whose daily list is there.
     switch (wordToCheck.size()) {
-        case 4: return fourListLoaded_ && (ListContains(validFourLetterWords, wordToCheck) || ListContains(fourLetterAll, wordToCheck));
-        case 5: return ListContains(validWords, wordToCheck);
-        case 6: return sixListLoaded_ && (ListContains(validsixLetterWords, wordToCheck) || ListContains(sixLetterAll, wordToCheck));
-        case 7: return sevenListLoaded_ && (ListContains(validSevenLetterWords, wordToCheck) || ListContains(sevenLetterAll, wordToCheck));
-        default: return false;
+        case 4:
+            return fourListLoaded_ &&
+                   (ListContains(validFourLetterWords, wordToCheck) || ListContains(fourLetterAll, wordToCheck));
+        case 5:
+            return ListContains(validWords, wordToCheck);
+        case 6:
+            return sixListLoaded_ &&
+                   (ListContains(validsixLetterWords, wordToCheck) || ListContains(sixLetterAll, wordToCheck));
+        case 7:
+            return sevenListLoaded_ &&
+                   (ListContains(validSevenLetterWords, wordToCheck) || ListContains(sevenLetterAll, wordToCheck));
+        default:
+            return false;
     }
 }
 
@@ -163,6 +184,8 @@ void Board::ClearBoard() {
             t->SetState(emptyState);
         }
     }
+    // An emptied grid holds no revealed letter: every position may be revealed again.
+    ForgetRevealedLetters();
     rowIndex = 0;
     columnIndex = 0;
 }

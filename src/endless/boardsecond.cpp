@@ -86,9 +86,12 @@ void Boardsecond::LoadData() {
 
 bool Boardsecond::IsValidWord(const std::string& guess) {
     switch (guess.size()) {
-        case 5: return ListContains(validWords, guess);
-        case 4: return ListContains(validFourLetterWords, guess);
-        default: return false;
+        case 5:
+            return ListContains(validWords, guess);
+        case 4:
+            return ListContains(validFourLetterWords, guess);
+        default:
+            return false;
     }
 }
 
@@ -128,6 +131,8 @@ void Boardsecond::ClearBoard() {
             t->SetState(emptyState);
         }
     }
+    // An emptied grid holds no revealed letter: every position may be revealed again.
+    ForgetRevealedLetters();
     rowIndex = 0;
     columnIndex = 0;
     TotalLetterCount = 0;

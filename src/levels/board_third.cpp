@@ -117,6 +117,8 @@ void BoardThird::ClearBoard() {
             t->SetState(emptyState);
         }
     }
+    // An emptied grid holds no revealed letter: every position may be revealed again.
+    ForgetRevealedLetters();
     rowIndex = 0;
     columnIndex = 0;
 }
