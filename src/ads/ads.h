@@ -1,0 +1,27 @@
+#pragma once
+// What boards and screens ask of the ad service, as free functions. Each does nothing when no service runs (a
+// test, or before the program has made one), so a caller never looks the service up or includes its header.
+
+#include <functional>
+#include <string>
+
+namespace glimra::ads {
+
+/// True while an ad service runs.
+bool Available();
+
+/// The banner at the bottom centre; every call asks the network again.
+void ShowBanner();
+/// Hides the banner and the medium rectangle.
+void HideBannersAds();
+/// The medium rectangle, centred; a second request while it shows changes nothing.
+void ShowMRec();
+/// Hides the medium rectangle; nothing when it is hidden.
+void HideMRec();
+/// An interstitial when one is ready; `placement` is only written to the log.
+void ShowInterstitialWithoutConditions(const std::string& placement);
+/// A rewarded ad when one is ready: `onReward` runs once it is earned, never otherwise (the player is told when
+/// no video can be shown). Returns false, and does nothing, when no service runs.
+bool ShowRewardedAd(std::function<void()> onReward);
+
+}  // namespace glimra::ads
