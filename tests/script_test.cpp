@@ -131,6 +131,41 @@ TEST(ScriptParse, ReportsTheFirstMalformedLine) {
     }
 }
 
+TEST(ScriptParse, ErrorMessageShowsOddBytesEscaped) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string reason;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"plain text", "unknown step 'jump'", "script:3: unknown step 'jump'"},
+        {"printable punctuation", R"(got '~\ "#{}'!)", R"(script:3: got '~\ "#{}'!)"},
+        {"a NUL", "unknown step 'ju\0mp'"s, R"(script:3: unknown step 'ju\x00mp')"},
+        {"an escape sequence", "got '\x1b[2J\x1b[31m'", R"(script:3: got '\x1b[2J\x1b[31m')"},
+        {"a tab", "got 'a\tb'", R"(script:3: got 'a\x09b')"},
+        {"a carriage return and a bell", "got '\r\a'", R"(script:3: got '\x0d\x07')"},
+        {"delete", "got '\x7f'", R"(script:3: got '\x7f')"},
+        {"high bytes", "got 'caf\xc3\xa9 \xff'", R"(script:3: got 'caf\xc3\xa9 \xff')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ((ScriptError{3, c.reason}).Message(), c.message);
+    }
+}
+
+TEST(ScriptParse, MalformedBinaryLineIsReportedInPrintableBytes) {
+    using namespace std::string_literals;
+    ScriptError error;
+    EXPECT_FALSE(
+        ParseScript("quit\n\x7f"
+                    "ELF\x02\x01\0\0 \x1b]0;x\x07\n"s,
+                    &error));
+    EXPECT_EQ(error.Message(), R"(script:2: unknown step '\x7fELF\x02\x01\x00\x00')");
+    EXPECT_FALSE(ParseScript("type caf\xc3\xa9\n", &error));
+    EXPECT_EQ(error.Message(), R"(script:1: type takes letters a to z only, got 'caf\xc3\xa9')");
+}
+
 // ---- running ----
 
 // Records the keys that are down in each frame as a string ("c", "", "a", "<ret>").
