@@ -330,6 +330,21 @@ TEST_F(ScriptRun, GameTimeWaitNeverEndsWhileTimeStandsStill) {
     EXPECT_EQ(scene_.clicks, 1);
 }
 
+TEST_F(ScriptRun, LongestWaitsRunUntilTheTimeLimit) {
+    const std::string steps[] = {
+        "frames 9223372036854775807",
+        "frames 9223372036854775806",
+        "wait " + std::string(308, '9'),
+        "waitu " + std::string(308, '9') + ".5",
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.substr(0, 30));
+        engine_.RunFrames(3);  // the frame count is well past 0 when the step begins
+        EXPECT_EQ(Play(step, 10000, 2.0), ScriptRunner::Status::TimedOut);
+        EXPECT_EQ(framesRun, 120);
+    }
+}
+
 TEST_F(ScriptRun, TypeFeedsOneLetterAFrameAndKeysComeUpAgain) {
     scene_.recorder->frames.clear();
     EXPECT_EQ(Play("type CaT\nkey backspace\nkey a\nkey a\nframes 1\nkey return"), ScriptRunner::Status::Finished);

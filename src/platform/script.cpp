@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "platform/dump.h"
 #include "platform/engine.h"
@@ -373,7 +374,10 @@ ScriptRunner::Status ScriptRunner::Step(Engine& engine) {
             }
             case ScriptStep::Kind::Frames:
                 if (!begun_) {
-                    untilFrame_ = clock.frameCount + step.frames;
+                    // A count near the largest long would overflow: such a step simply lasts to the time limit.
+                    const long left = std::numeric_limits<long>::max() - clock.frameCount;
+                    untilFrame_ =
+                        step.frames > left ? std::numeric_limits<long>::max() : clock.frameCount + step.frames;
                     begun_ = true;
                 }
                 if (clock.frameCount < untilFrame_) return status_;
