@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the word-list splitter that every board loads its lists with. It never crashes, and its
-// entries are what a plain reading of the lines gives: split at each line feed, one carriage return before a line
-// feed dropped with it, empty lines left out; each entry is then found in the list.
+// Feeds arbitrary bytes to the shared word-list splitter, the one the daily and endless boards and the calendars
+// load their lists with. It never crashes, and its entries are what a plain reading of the lines gives: split at
+// each line feed, one carriage return before a line feed dropped with it, empty lines left out; each entry is then
+// found in the list.
 
 #include <cstdint>
 #include <string>
