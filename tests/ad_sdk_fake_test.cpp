@@ -114,15 +114,15 @@ TEST(AdSdkFake, ReadyFlagFollowsTheScriptPerUnit) {
     const AdFormat f = AdFormat::Rewarded;
     const std::vector<Step> steps{
         {"nothing loaded yet", [](AdSdkFake&) {}, false},
-        {"load succeeds", [f](AdSdkFake& s) { s.LoadSucceeds(f, "u"); }, true},
-        {"the ad displays and is used up", [f](AdSdkFake& s) { s.AdDisplays(f, "u"); }, false},
-        {"set ready by the test", [f](AdSdkFake& s) { s.SetReady(f, "u", true); }, true},
-        {"display fails", [f](AdSdkFake& s) { s.DisplayFails(f, "u", kError); }, false},
-        {"loaded again", [f](AdSdkFake& s) { s.LoadSucceeds(f, "u"); }, true},
-        {"closing does not change readiness", [f](AdSdkFake& s) { s.UserClosesAd(f, "u"); }, true},
-        {"load fails", [f](AdSdkFake& s) { s.LoadFails(f, "u", kError); }, false},
+        {"load succeeds", [](AdSdkFake& s) { s.LoadSucceeds(f, "u"); }, true},
+        {"the ad displays and is used up", [](AdSdkFake& s) { s.AdDisplays(f, "u"); }, false},
+        {"set ready by the test", [](AdSdkFake& s) { s.SetReady(f, "u", true); }, true},
+        {"display fails", [](AdSdkFake& s) { s.DisplayFails(f, "u", kError); }, false},
+        {"loaded again", [](AdSdkFake& s) { s.LoadSucceeds(f, "u"); }, true},
+        {"closing does not change readiness", [](AdSdkFake& s) { s.UserClosesAd(f, "u"); }, true},
+        {"load fails", [](AdSdkFake& s) { s.LoadFails(f, "u", kError); }, false},
         {"set ready, then not",
-         [f](AdSdkFake& s) {
+         [](AdSdkFake& s) {
              s.SetReady(f, "u", true);
              s.SetReady(f, "u", false);
          },

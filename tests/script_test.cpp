@@ -131,6 +131,41 @@ TEST(ScriptParse, ReportsTheFirstMalformedLine) {
     }
 }
 
+TEST(ScriptParse, ErrorMessageShowsOddBytesEscaped) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string reason;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"plain text", "unknown step 'jump'", "script:3: unknown step 'jump'"},
+        {"printable punctuation", R"(got '~\ "#{}'!)", R"(script:3: got '~\ "#{}'!)"},
+        {"a NUL", "unknown step 'ju\0mp'"s, R"(script:3: unknown step 'ju\x00mp')"},
+        {"an escape sequence", "got '\x1b[2J\x1b[31m'", R"(script:3: got '\x1b[2J\x1b[31m')"},
+        {"a tab", "got 'a\tb'", R"(script:3: got 'a\x09b')"},
+        {"a carriage return and a bell", "got '\r\a'", R"(script:3: got '\x0d\x07')"},
+        {"delete", "got '\x7f'", R"(script:3: got '\x7f')"},
+        {"high bytes", "got 'caf\xc3\xa9 \xff'", R"(script:3: got 'caf\xc3\xa9 \xff')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ((ScriptError{3, c.reason}).Message(), c.message);
+    }
+}
+
+TEST(ScriptParse, MalformedBinaryLineIsReportedInPrintableBytes) {
+    using namespace std::string_literals;
+    ScriptError error;
+    EXPECT_FALSE(
+        ParseScript("quit\n\x7f"
+                    "ELF\x02\x01\0\0 \x1b]0;x\x07\n"s,
+                    &error));
+    EXPECT_EQ(error.Message(), R"(script:2: unknown step '\x7fELF\x02\x01\x00\x00')");
+    EXPECT_FALSE(ParseScript("type caf\xc3\xa9\n", &error));
+    EXPECT_EQ(error.Message(), R"(script:1: type takes letters a to z only, got 'caf\xc3\xa9')");
+}
+
 // ---- running ----
 
 // Records the keys that are down in each frame as a string ("c", "", "a", "<ret>").
@@ -293,6 +328,21 @@ TEST_F(ScriptRun, GameTimeWaitNeverEndsWhileTimeStandsStill) {
     EXPECT_NE(error().reason.find("still running after 2 seconds"), std::string::npos) << error().reason;
     EXPECT_EQ(framesRun, 120);
     EXPECT_EQ(scene_.clicks, 1);
+}
+
+TEST_F(ScriptRun, LongestWaitsRunUntilTheTimeLimit) {
+    const std::string steps[] = {
+        "frames 9223372036854775807",
+        "frames 9223372036854775806",
+        "wait " + std::string(308, '9'),
+        "waitu " + std::string(308, '9') + ".5",
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.substr(0, 30));
+        engine_.RunFrames(3);  // the frame count is well past 0 when the step begins
+        EXPECT_EQ(Play(step, 10000, 2.0), ScriptRunner::Status::TimedOut);
+        EXPECT_EQ(framesRun, 120);
+    }
 }
 
 TEST_F(ScriptRun, TypeFeedsOneLetterAFrameAndKeysComeUpAgain) {

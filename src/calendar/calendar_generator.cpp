@@ -46,8 +46,8 @@ void CalendarGenerator::Start() {
         {&fourLetterWordButton, 4}, {&fiveLetterWordButton, 5}, {&sixLetterWordButton, 6}, {&sevenLetterWordButton, 7}};
     for (auto [button, length] : lengths) {
         if (Button* b = button->get())
-            b->onClick.AddListener([self, length] {
-                if (self) self->ChangeLength(length);
+            b->onClick.AddListener([self, chosen = length] {
+                if (self) self->ChangeLength(chosen);
             });
     }
 }

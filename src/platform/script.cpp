@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "platform/dump.h"
 #include "platform/engine.h"
@@ -199,9 +200,24 @@ void FindNamed(GameObject* obj, const std::string& name, GameObject** active, Ga
 
 std::string Where(Vec2 p) { return fmt::format("({:.0f}, {:.0f})", p.x, p.y); }
 
+// A reason quotes words of the script, which may be any bytes: only printable ASCII reaches the terminal as it is,
+// so an escape sequence cannot restyle it and a NUL cannot cut the line short.
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f)
+            out += c;
+        else
+            out += fmt::format("\\x{:02x}", byte);
+    }
+    return out;
+}
+
 }  // namespace
 
-std::string ScriptError::Message() const { return fmt::format("script:{}: {}", line, reason); }
+std::string ScriptError::Message() const { return fmt::format("script:{}: {}", line, Printable(reason)); }
 
 std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text, ScriptError* error) {
     std::vector<ScriptStep> steps;
@@ -358,7 +374,10 @@ ScriptRunner::Status ScriptRunner::Step(Engine& engine) {
             }
             case ScriptStep::Kind::Frames:
                 if (!begun_) {
-                    untilFrame_ = clock.frameCount + step.frames;
+                    // A count near the largest long would overflow: such a step simply lasts to the time limit.
+                    const long left = std::numeric_limits<long>::max() - clock.frameCount;
+                    untilFrame_ =
+                        step.frames > left ? std::numeric_limits<long>::max() : clock.frameCount + step.frames;
                     begun_ = true;
                 }
                 if (clock.frameCount < untilFrame_) return status_;

@@ -55,7 +55,8 @@ struct ScriptError {
     /// 1-based line of the step; 0 when the fault belongs to no line.
     int line = 0;
     std::string reason;
-    /// "script:LINE: reason".
+    /// "script:LINE: reason", one line of printable ASCII: every other byte of the reason (a NUL, an escape, a tab,
+    /// a byte of UTF-8) is written as \xHH with two lower-case hex digits.
     std::string Message() const;
 };
 
