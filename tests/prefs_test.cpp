@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 
+#include "fault_vfs.h"
 #include "platform/log.h"
 
 using namespace glimra;
@@ -335,10 +336,40 @@ TEST_F(SqlitePrefStore, FileThatCannotBeOpenedFallsBackToMemory) {
     EXPECT_FALSE(fs::exists(dir.File("missing-folder")));
 }
 
-TEST_F(SqlitePrefStore, ReadOnlyFileKeepsValuesInMemoryAndSavesOnceWritable) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
+// Ways to make the store's file read-only and writable again: its file mode, which stops everyone but root, and the
+// fault-injecting file layer, which stops root too.
+struct ReadOnlyWay {
+    const char* name;
+    bool stopsRoot;
+    std::function<void(const ScratchDir&, const std::string&path, fault_vfs::FaultVfs&)> lock, unlock;
+};
+
+const ReadOnlyWay kReadOnlyFiles[] = {
+    {"FileMode", false,
+     [](const ScratchDir&, const std::string& path, fault_vfs::FaultVfs&) {
+         fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+     },
+     [](const ScratchDir& dir, const std::string&, fault_vfs::FaultVfs&) {
+         // The store's log files were made while it was read-only and took its permissions.
+         for (const auto& file : dir.Matching("prefs.db"))
+             fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+     }},
+    {"Simulated", true,
+     [](const ScratchDir&, const std::string& path, fault_vfs::FaultVfs& faults) { faults.MakeReadOnly(path); },
+     [](const ScratchDir&, const std::string&, fault_vfs::FaultVfs& faults) { faults.MakeAllWritable(); }},
+};
+
+class SqliteReadOnlyFile : public SqlitePrefStore, public testing::WithParamInterface<ReadOnlyWay> {
+protected:
+    void SetUp() override {
+        if (!GetParam().stopsRoot && geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
+    }
+    fault_vfs::FaultVfs faults;
+};
+
+TEST_P(SqliteReadOnlyFile, KeepsValuesInMemoryAndSavesOnceWritable) {
     Open()->SetInt("TotalCoins", 100);
-    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    GetParam().lock(dir, path, faults);
     {
         auto store = Open();
         EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, path));
@@ -348,9 +379,7 @@ TEST_F(SqlitePrefStore, ReadOnlyFileKeepsValuesInMemoryAndSavesOnceWritable) {
         EXPECT_FALSE(store->Save());
         EXPECT_TRUE(store->Dirty());
         EXPECT_EQ(store->GetInt("TotalCoins"), 30);
-        // The store's log files were made while it was read-only and took its permissions.
-        for (const auto& file : dir.Matching("prefs.db"))
-            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        GetParam().unlock(dir, path, faults);
         EXPECT_TRUE(store->Save());
         EXPECT_FALSE(store->Dirty());
     }
@@ -358,6 +387,9 @@ TEST_F(SqlitePrefStore, ReadOnlyFileKeepsValuesInMemoryAndSavesOnceWritable) {
     EXPECT_EQ(store->GetInt("TotalCoins"), 30);
     EXPECT_EQ(store->GetString("daily_20250314_5"), "{}");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SqliteReadOnlyFile, testing::ValuesIn(kReadOnlyFiles),
+                         [](const testing::TestParamInfo<ReadOnlyWay>& info) { return std::string(info.param.name); });
 
 // Stands in for a full disk: while it lives, no file of this process grows past `bytes`.
 class FileSizeLimit {

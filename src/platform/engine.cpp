@@ -96,6 +96,8 @@ Engine::~Engine() {
     sceneRoot_.reset();
     persistentRoot_.reset();
     tweens_.reset();
+    // The members end in reverse order of declaration: the store second to last, after every service that may
+    // still write to it, and the log last, since the store's own last line (changes it could not save) needs it.
     if (prefs_) prefs_->Save();
     g_current = nullptr;
 }
@@ -301,9 +303,7 @@ void Engine::AddTimer(Behaviour* owner, std::string name, double seconds, std::f
 }
 
 void Engine::CancelTimers(const Behaviour* owner, std::string_view name, bool allNames) {
-    std::erase_if(timers_, [&](const Timer& t) {
-        return t.owner.get() == owner && (allNames || t.name == name);
-    });
+    std::erase_if(timers_, [&](const Timer& t) { return t.owner.get() == owner && (allNames || t.name == name); });
 }
 
 bool Engine::HasTimer(const Behaviour* owner, std::string_view name) const {
@@ -322,9 +322,8 @@ void Engine::RunTimers() {
             ++it;
         }
     }
-    std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
-        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (auto& t : due)
         if (t.owner) t.fn();  // a timer cancelled or whose owner died in an earlier callback is skipped
 }

@@ -177,9 +177,11 @@ private:
     std::unique_ptr<GameObject> BuildScene(const std::string& name);
     void ReleaseDoomed();
 
-    std::unique_ptr<PrefStore> prefs_;
+    // Declared first so that they end last: the log, which every service may still write to as it ends, and
+    // then the store, which other services may still write to.
     std::unique_ptr<Log> log_;
     CaptureSink* capture_ = nullptr;
+    std::unique_ptr<PrefStore> prefs_;
     Clock clock_;
     Input input_;
     InputRouter router_;
