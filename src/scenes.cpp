@@ -8,6 +8,7 @@
 #include "endless/endless_scene.h"
 #include "levels/levels_scene.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "shell/menu_scene.h"
 #include "shell/services_builder.h"
 #include "shell/toast_manager.h"
@@ -39,6 +40,11 @@ void CreatePersistentServices(Engine& engine) {
         if (ToastManager* toast = ToastManager::Instance.get())
             toast->ShowToast("No video available right now", ToastManager::MessageType::Warning);
     };
+    // Progress that cannot reach the disk is said once on screen; the log tells why.
+    engine.SetPrefsTroubleListener([](PrefTrouble trouble) {
+        if (ToastManager* toast = ToastManager::Instance.get())
+            toast->ShowToast(std::string(PrefTroubleNotice(trouble)), ToastManager::MessageType::Error);
+    });
 }
 
 }  // namespace glimra

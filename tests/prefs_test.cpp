@@ -191,6 +191,24 @@ TEST_P(PrefStoreContract, DirtyFromAWriteUntilTheNextSave) {
     EXPECT_FALSE(store->Dirty());
 }
 
+TEST_P(PrefStoreContract, WriteCountMovesWithEveryWriteAndNothingElse) {
+    const uint64_t start = store->WriteCount();
+    store->SetInt("TotalCoins", 100);
+    store->SetFloat("FillAmount", 0.5f);
+    store->SetString("daily_20250314_5", "{}");
+    store->SetInt("TotalCoins", 100);
+    EXPECT_EQ(store->WriteCount(), start + 4) << "a write of the same value is a write too";
+    store->GetInt("TotalCoins");
+    store->HasKey("Boom");
+    store->All();
+    store->DeleteKey("Boom");
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(store->WriteCount(), start + 4) << "reads, saves and deleting an absent key write nothing";
+    store->DeleteKey("TotalCoins");
+    EXPECT_EQ(store->WriteCount(), start + 5);
+    EXPECT_EQ(store->trouble(), PrefTrouble::None);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PrefStoreContract, testing::ValuesIn(kBackends),
                          [](const testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
 
@@ -436,6 +454,50 @@ TEST_F(SqlitePrefStore, FullDiskKeepsValuesInMemoryAndSavesOnceThereIsRoom) {
     const std::map<std::string, PrefValue> expected = {{"TotalCoins", PrefValue(int32_t{30})},
                                                        {"daily_20250314_5", PrefValue(std::string("{}"))}};
     EXPECT_EQ(store->All(), expected);
+}
+
+// How many lines of that level the log holds that contain `part`.
+int CountLines(const CaptureSink& capture, LogLevel level, std::string_view part) {
+    int n = 0;
+    for (const auto& line : capture.lines)
+        if (line.level == level && line.text.find(part) != std::string::npos) ++n;
+    return n;
+}
+
+TEST_F(SqlitePrefStore, FullDiskIsSaidOnceAndTheFirstCommitWithRoomWritesEveryKeptChange) {
+    fault_vfs::FaultVfs faults;
+    Open()->SetInt("TotalCoins", 100);
+    {
+        auto store = Open();
+        EXPECT_EQ(store->trouble(), PrefTrouble::None);
+        faults.SetDiskFull(true);
+        store->SetInt("TotalCoins", 30);
+        store->SetInt("Boom", 1);
+        EXPECT_FALSE(store->Save());
+        EXPECT_GT(faults.refusedWrites(), 0) << "the commit reached the disk";
+        EXPECT_EQ(store->trouble(), PrefTrouble::DiskFull);
+        store->DeleteKey("Boom");
+        store->SetString("daily_20250314_5", "{}");
+        for (int retry = 0; retry < 3; ++retry) EXPECT_FALSE(store->Save()) << "the disk is still full";
+        EXPECT_EQ(store->GetInt("TotalCoins"), 30);
+        EXPECT_EQ(CountLines(*logs.capture, LogLevel::Error, path), 1) << "the refusal is said once";
+        EXPECT_EQ(CountLines(*logs.capture, LogLevel::Error, "database or disk is full"), 1);
+
+        faults.SetDiskFull(false);
+        EXPECT_TRUE(store->Save());
+        EXPECT_EQ(store->trouble(), PrefTrouble::None);
+        EXPECT_FALSE(store->Dirty());
+        EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Info, "writable again"));
+        // Nothing is held back any more: a later write is committed on its own.
+        store->SetInt("Boster", 2);
+        EXPECT_TRUE(store->Save());
+    }
+    auto store = Open();
+    const std::map<std::string, PrefValue> expected = {{"Boster", PrefValue(int32_t{2})},
+                                                       {"TotalCoins", PrefValue(int32_t{30})},
+                                                       {"daily_20250314_5", PrefValue(std::string("{}"))}};
+    EXPECT_EQ(store->All(), expected);
+    EXPECT_EQ(CountLines(*logs.capture, LogLevel::Error, path), 1);
 }
 
 TEST_F(SqlitePrefStore, ClosingOnAFullDiskLosesOnlyTheUnsavedChanges) {

@@ -107,7 +107,13 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-void Engine::SetPrefs(std::unique_ptr<PrefStore> s) { prefs_ = std::move(s); }
+void Engine::SetPrefs(std::unique_ptr<PrefStore> s) {
+    prefs_ = std::move(s);
+    reportedTrouble_ = PrefTrouble::None;
+}
+void Engine::SetPrefsTroubleListener(std::function<void(PrefTrouble)> listener) {
+    prefsTroubleListener_ = std::move(listener);
+}
 void Engine::SetLogSink(std::unique_ptr<LogSink> sink) {
     log_->SetSink(std::move(sink));
     capture_ = nullptr;
@@ -435,7 +441,28 @@ void Engine::EndOfFrame() {
         ++i;
     }
     input_.EndFrame();
-    if (prefs_->Dirty()) prefs_->Save();
+    SavePrefs();
+}
+
+void Engine::SavePrefs() {
+    // A store in trouble is retried after every frame that wrote and once a second besides, not after every
+    // frame: each try replays every kept change, and a read-only one reopens the file.
+    constexpr double kRetrySeconds = 1.0;
+    const uint64_t writes = prefs_->WriteCount();
+    const bool wrote = writes != prefsWrites_;
+    prefsWrites_ = writes;
+    if (prefs_->Dirty() && (prefs_->trouble() == PrefTrouble::None || wrote ||
+                            clock_.unscaledTime - lastPrefsSave_ >= kRetrySeconds - 1e-9)) {
+        prefs_->Save();
+        lastPrefsSave_ = clock_.unscaledTime;
+    }
+    const PrefTrouble trouble = prefs_->trouble();
+    if (trouble == PrefTrouble::None) {
+        reportedTrouble_ = PrefTrouble::None;
+    } else if (reportedTrouble_ == PrefTrouble::None && prefsTroubleListener_) {
+        reportedTrouble_ = trouble;
+        prefsTroubleListener_(trouble);
+    }
 }
 
 void Engine::RunFrames(int n) {

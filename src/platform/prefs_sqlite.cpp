@@ -15,6 +15,7 @@
 
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/prefs_internal.h"
 
 namespace glimra {
 
@@ -32,6 +33,19 @@ constexpr int kOpenBusyTimeoutMs = 1000;
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// What a refused write or commit means for the player.
+PrefTrouble TroubleOf(int rc) {
+    if (rc == SQLITE_READONLY_DIRECTORY) return PrefTrouble::ReadOnlyFolder;
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+            return PrefTrouble::DiskFull;
+        case SQLITE_READONLY:
+            return PrefTrouble::ReadOnlyFile;
+        default:
+            return PrefTrouble::WriteFailed;
+    }
 }
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -176,6 +190,7 @@ public:
         sqlite3_busy_timeout(db_, 0);
         if (ReadOnly()) {
             refused_ = true;
+            trouble_ = PrefTrouble::ReadOnlyFile;
             log_.Error(fmt::format(
                 "Preference store {} is read-only; changes are kept in memory until it can be written", path_));
         }
@@ -211,6 +226,8 @@ public:
     bool HasKey(std::string_view key) const override { return cache_->HasKey(key); }
     std::map<std::string, PrefValue> All() const override { return cache_->All(); }
     bool Dirty() const override { return cache_->Dirty(); }
+    uint64_t WriteCount() const override { return cache_->WriteCount(); }
+    PrefTrouble trouble() const override { return trouble_; }
 
     void SetInt(std::string_view key, int32_t value) override {
         cache_->SetInt(key, value);
@@ -233,7 +250,7 @@ public:
     bool Save() override {
         if (refused_) return Retry();
         if (inTransaction_) {
-            if (!Step(Slot::Commit)) {
+            if (Step(Slot::Commit) != SQLITE_DONE) {
                 Refuse("commit");
                 return false;
             }
@@ -262,12 +279,12 @@ private:
         return stmt;
     }
 
-    bool Step(Slot slot) {
+    // Runs one of the store's own statements; its result code is also kept in `lastRc_`.
+    int Step(Slot slot) {
         sqlite3_stmt* stmt = Statement(slot);
-        if (!stmt) return false;
-        const int rc = sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-        return rc == SQLITE_DONE;
+        lastRc_ = stmt ? sqlite3_step(stmt) : (db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN);
+        if (stmt) sqlite3_reset(stmt);
+        return lastRc_;
     }
 
     void FinalizeStatements() {
@@ -280,11 +297,14 @@ private:
     // Puts one change into the open transaction; `value` empty means the key was deleted.
     bool Apply(std::string_view key, const std::optional<ValueView>& value) {
         if (!inTransaction_) {
-            if (!Step(Slot::Begin)) return false;
+            if (Step(Slot::Begin) != SQLITE_DONE) return false;
             inTransaction_ = true;
         }
         sqlite3_stmt* stmt = Statement(value ? Slot::Upsert : Slot::Delete);
-        if (!stmt) return false;
+        if (!stmt) {
+            lastRc_ = sqlite3_extended_errcode(db_);
+            return false;
+        }
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (value) {
             if (const auto* i = std::get_if<int32_t>(&*value)) {
@@ -299,9 +319,9 @@ private:
                 sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
             }
         }
-        const int rc = sqlite3_step(stmt);
+        lastRc_ = sqlite3_step(stmt);
         sqlite3_reset(stmt);
-        return rc == SQLITE_DONE;
+        return lastRc_ == SQLITE_DONE;
     }
 
     void Write(std::string_view key, const std::optional<ValueView>& value) {
@@ -310,13 +330,16 @@ private:
         if (!Apply(key, value)) Refuse("write");
     }
 
-    // The disk said no: drop the transaction, keep the values in memory and replay them at the next Save.
+    // The disk said no: drop the transaction, keep the values in memory and replay them at the next Save. Said
+    // once for each stretch of refusals, however many retries meet the same no.
     void Refuse(std::string_view what) {
-        if (!refused_)
-            log_.Error(
-                fmt::format("Preference store {} refused a {} ({}); changes are kept in memory and saved again "
-                            "at the next save",
-                            path_, what, sqlite3_errmsg(db_)));
+        if (!refused_) {
+            trouble_ = TroubleOf(lastRc_);
+            log_.Error(fmt::format(
+                "Preference store {} refused a {} ({}); changes are kept in memory and saved again as soon as it "
+                "takes them",
+                path_, what, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(lastRc_)));
+        }
         refused_ = true;
         if (InTransaction()) Step(Slot::Rollback);
         inTransaction_ = false;
@@ -337,9 +360,10 @@ private:
                 ok = Apply(key, std::visit([](const auto& v) { return ValueView(v); }, it->second));
             if (!ok) break;
         }
-        if (ok && (!inTransaction_ || Step(Slot::Commit))) {
+        if (ok && (!inTransaction_ || Step(Slot::Commit) == SQLITE_DONE)) {
             log_.Info(fmt::format("Preference store {} is writable again; {} changes saved", path_, pending_.size()));
             refused_ = false;
+            trouble_ = PrefTrouble::None;
             inTransaction_ = false;
             pending_.clear();
             cache_->Save();
@@ -391,6 +415,9 @@ private:
     bool inTransaction_ = false;
     // True after the disk refused a write: nothing reaches SQLite until a Save replays `pending_`.
     bool refused_ = false;
+    // Why, while `refused_`.
+    PrefTrouble trouble_ = PrefTrouble::None;
+    int lastRc_ = SQLITE_OK;
 
     std::thread worker_;
     std::mutex mutex_;
@@ -399,6 +426,24 @@ private:
 };
 
 }  // namespace
+
+std::string_view PrefTroubleNotice(PrefTrouble trouble) {
+    switch (trouble) {
+        case PrefTrouble::None:
+            return "";
+        case PrefTrouble::DiskFull:
+            return "Progress can't be saved: the disk is full";
+        case PrefTrouble::ReadOnlyFile:
+            return "Progress can't be saved: the save file is read-only";
+        case PrefTrouble::ReadOnlyFolder:
+            return "Progress can't be saved: the data folder is read-only";
+        case PrefTrouble::NewerVersion:
+            return "Progress can't be saved: it was made by a newer Glimra";
+        case PrefTrouble::WriteFailed:
+            return "Progress can't be saved: the save file can't be written";
+    }
+    return "";
+}
 
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log) {
     return OpenSqlitePrefStore(path, log, SqlitePrefOptions{});
@@ -425,7 +470,7 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log
         }
         if (MoveAside(path, reason, log).empty()) break;
     }
-    return MakeMemoryPrefStore();
+    return MakeStandInPrefStore(PrefTrouble::WriteFailed);
 }
 
 }  // namespace glimra
