@@ -37,6 +37,7 @@ public:
         fs::remove_all(path_, ec);
     }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
+    std::string Path() const { return path_.string(); }
     // The files in the folder whose names start with `prefix`.
     std::vector<std::string> Matching(const std::string& prefix) const {
         std::vector<std::string> found;
@@ -354,6 +355,14 @@ TEST_F(SqlitePrefStore, FileThatCannotBeOpenedFallsBackToMemory) {
     EXPECT_FALSE(fs::exists(dir.File("missing-folder")));
 }
 
+// How many lines of that level the log holds that contain `part`.
+int CountLines(const CaptureSink& capture, LogLevel level, std::string_view part) {
+    int n = 0;
+    for (const auto& line : capture.lines)
+        if (line.level == level && line.text.find(part) != std::string::npos) ++n;
+    return n;
+}
+
 // Ways to make the store's file read-only and writable again: its file mode, which stops everyone but root, and the
 // fault-injecting file layer, which stops root too.
 struct ReadOnlyWay {
@@ -361,6 +370,8 @@ struct ReadOnlyWay {
     bool stopsRoot;
     std::function<void(const ScratchDir&, const std::string&path, fault_vfs::FaultVfs&)> lock, unlock;
 };
+
+void PrintTo(const ReadOnlyWay& way, std::ostream* out) { *out << way.name; }
 
 const ReadOnlyWay kReadOnlyFiles[] = {
     {"FileMode", false,
@@ -409,6 +420,67 @@ TEST_P(SqliteReadOnlyFile, KeepsValuesInMemoryAndSavesOnceWritable) {
 INSTANTIATE_TEST_SUITE_P(Ways, SqliteReadOnlyFile, testing::ValuesIn(kReadOnlyFiles),
                          [](const testing::TestParamInfo<ReadOnlyWay>& info) { return std::string(info.param.name); });
 
+// Ways to make the folder of the store read-only and writable again.
+const ReadOnlyWay kReadOnlyFolders[] = {
+    {"FolderMode", false,
+     [](const ScratchDir& dir, const std::string&, fault_vfs::FaultVfs&) {
+         fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+     },
+     [](const ScratchDir& dir, const std::string&, fault_vfs::FaultVfs&) {
+         fs::permissions(dir.Path(), fs::perms::owner_all);
+     }},
+    {"Simulated", true,
+     [](const ScratchDir& dir, const std::string&, fault_vfs::FaultVfs& faults) { faults.MakeReadOnly(dir.Path()); },
+     [](const ScratchDir&, const std::string&, fault_vfs::FaultVfs& faults) { faults.MakeAllWritable(); }},
+};
+
+class SqliteReadOnlyFolder : public SqliteReadOnlyFile {};
+
+TEST_P(SqliteReadOnlyFolder, ShowsTheStoredValuesAndSavesNothingUntilWritable) {
+    {
+        auto store = Open();
+        store->SetInt("TotalCoins", 250);
+        store->SetString("daily_20250314_5", R"({"allRows":["crane"]})");
+    }
+    ASSERT_EQ(dir.Matching("prefs.db"), std::vector<std::string>{path}) << "a clean close leaves the file alone";
+    GetParam().lock(dir, path, faults);
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("TotalCoins"), 250) << "the player's coins, not a fresh start";
+        EXPECT_EQ(store->GetString("daily_20250314_5"), R"({"allRows":["crane"]})");
+        EXPECT_EQ(store->trouble(), PrefTrouble::ReadOnlyFolder);
+        EXPECT_EQ(CountLines(*logs.capture, LogLevel::Error, path), 1);
+        EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, "cannot be written"));
+        EXPECT_TRUE(dir.Matching("prefs.db.corrupt").empty()) << "nothing is moved aside";
+        store->SetInt("TotalCoins", 300);
+        EXPECT_FALSE(store->Save());
+        EXPECT_FALSE(store->Save());
+        EXPECT_EQ(store->GetInt("TotalCoins"), 300);
+        EXPECT_EQ(CountLines(*logs.capture, LogLevel::Error, path), 1) << "the retries say nothing more";
+        GetParam().unlock(dir, path, faults);
+        EXPECT_TRUE(store->Save());
+        EXPECT_EQ(store->trouble(), PrefTrouble::None);
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("TotalCoins"), 300);
+    EXPECT_EQ(store->GetString("daily_20250314_5"), R"({"allRows":["crane"]})");
+}
+
+TEST_P(SqliteReadOnlyFolder, NoStoreYetIsAMemoryStoreThatSaysSo) {
+    GetParam().lock(dir, path, faults);
+    auto store = Open();
+    EXPECT_TRUE(store->All().empty());
+    EXPECT_NE(store->trouble(), PrefTrouble::None);
+    EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, path));
+    store->SetInt("TotalCoins", 100);
+    EXPECT_EQ(store->GetInt("TotalCoins"), 100);
+    GetParam().unlock(dir, path, faults);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SqliteReadOnlyFolder, testing::ValuesIn(kReadOnlyFolders),
+                         [](const testing::TestParamInfo<ReadOnlyWay>& info) { return std::string(info.param.name); });
+
 // Stands in for a full disk: while it lives, no file of this process grows past `bytes`.
 class FileSizeLimit {
 public:
@@ -454,14 +526,6 @@ TEST_F(SqlitePrefStore, FullDiskKeepsValuesInMemoryAndSavesOnceThereIsRoom) {
     const std::map<std::string, PrefValue> expected = {{"TotalCoins", PrefValue(int32_t{30})},
                                                        {"daily_20250314_5", PrefValue(std::string("{}"))}};
     EXPECT_EQ(store->All(), expected);
-}
-
-// How many lines of that level the log holds that contain `part`.
-int CountLines(const CaptureSink& capture, LogLevel level, std::string_view part) {
-    int n = 0;
-    for (const auto& line : capture.lines)
-        if (line.level == level && line.text.find(part) != std::string::npos) ++n;
-    return n;
 }
 
 TEST_F(SqlitePrefStore, FullDiskIsSaidOnceAndTheFirstCommitWithRoomWritesEveryKeptChange) {

@@ -1,7 +1,9 @@
 #include <fmt/core.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cassert>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -181,18 +183,23 @@ Health CheckAndLoad(sqlite3* db, const std::string& path, PrefStore& cache, Log&
 
 class SqlitePrefStore final : public PrefStore {
 public:
+    /// `db` holds the loaded file; `readOnly` says why it was opened for reading only (None: it was not, or the
+    /// file itself turned out read-only, which this finds out and says in the log).
     SqlitePrefStore(std::string path, Log& log, const SqlitePrefOptions& options, sqlite3* db,
-                    std::unique_ptr<PrefStore> cache)
+                    std::unique_ptr<PrefStore> cache, PrefTrouble readOnly)
         : path_(std::move(path)), log_(log), db_(db), cache_(std::move(cache)) {
         assert(options.checkpointSeconds > 0);
         // From here on the connection is used on the game thread, which must never wait: when another process holds
         // the file, a write is refused at once and replayed at a later Save.
         sqlite3_busy_timeout(db_, 0);
-        if (ReadOnly()) {
-            refused_ = true;
-            trouble_ = PrefTrouble::ReadOnlyFile;
+        if (readOnly == PrefTrouble::None && ReadOnly()) {
+            readOnly = PrefTrouble::ReadOnlyFile;
             log_.Error(fmt::format(
                 "Preference store {} is read-only; changes are kept in memory until it can be written", path_));
+        }
+        if (readOnly != PrefTrouble::None) {
+            refused_ = true;
+            trouble_ = readOnly;
         }
         const auto interval = std::chrono::duration<double>(options.checkpointSeconds);
         try {
@@ -348,7 +355,7 @@ private:
     bool Retry() {
         if (pending_.empty()) return true;
         // A connection that opened read-only stays so; a fresh one sees a file that became writable.
-        if (ReadOnly() && !Reconnect()) return false;
+        if ((reconnect_ || ReadOnly()) && !Reconnect()) return false;
         inTransaction_ = false;
         const auto all = cache_->All();
         bool ok = true;
@@ -381,7 +388,9 @@ private:
         sqlite3_close(db_);
         db_ = nullptr;
         const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-        return rc == SQLITE_OK && !ReadOnly() && Configure(db_).empty();
+        // A connection that could not set itself up (its folder still read-only, say) is opened anew next time.
+        reconnect_ = !(rc == SQLITE_OK && !ReadOnly() && Configure(db_).empty());
+        return !reconnect_;
     }
 
     bool ReadOnly() const { return !db_ || sqlite3_db_readonly(db_, "main") == 1; }
@@ -417,6 +426,7 @@ private:
     bool refused_ = false;
     // Why, while `refused_`.
     PrefTrouble trouble_ = PrefTrouble::None;
+    bool reconnect_ = false;
     int lastRc_ = SQLITE_OK;
 
     std::thread worker_;
@@ -424,6 +434,56 @@ private:
     std::condition_variable wake_;
     bool stop_ = false;
 };
+
+bool CannotWrite(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+bool FolderWritable(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
+// `path` as an SQLite file URI with `query`: every byte but the unreserved ones and '/' is escaped.
+std::string FileUri(const std::string& path, std::string_view query) {
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", c);
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+// A folder that may not be written keeps SQLite from making the write-ahead log and its index, which it needs even
+// to read a store in WAL mode. Read-only, it uses the ones a run that ended abruptly left behind; failing that, the
+// file is read as immutable, without them (none left behind means the last run copied everything into the file).
+// nullptr when the file cannot be read either way.
+std::unique_ptr<PrefStore> OpenForReading(const std::string& path, Log& log, const SqlitePrefOptions& options) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return nullptr;
+    const std::string names[] = {path, FileUri(path, "immutable=1")};
+    for (const std::string& name : names) {
+        sqlite3* db = nullptr;
+        std::string reason;
+        auto cache = MakeMemoryPrefStore();
+        if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+            CheckAndLoad(db, path, *cache, log, reason) == Health::Good) {
+            log.Error(fmt::format(
+                "Preference store {} is in a folder that cannot be written; its values are read and changes are "
+                "kept in memory until it can be written",
+                path));
+            return std::make_unique<SqlitePrefStore>(path, log, options, db, std::move(cache),
+                                                     PrefTrouble::ReadOnlyFolder);
+        }
+        sqlite3_close(db);
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -461,8 +521,13 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log
             health = CheckAndLoad(db, path, *cache, log, reason);
         else
             reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        if (health == Health::Good) return std::make_unique<SqlitePrefStore>(path, log, options, db, std::move(cache));
+        if (health == Health::Good)
+            return std::make_unique<SqlitePrefStore>(path, log, options, db, std::move(cache), PrefTrouble::None);
+        const int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
+        if (health == Health::Unusable && CannotWrite(code)) {
+            if (auto store = OpenForReading(path, log, options)) return store;
+        }
         if (health == Health::Unusable || round == 1) {
             log.Error(
                 fmt::format("Cannot open preference store {} ({}); preferences are kept in memory only", path, reason));
@@ -470,7 +535,7 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log
         }
         if (MoveAside(path, reason, log).empty()) break;
     }
-    return MakeStandInPrefStore(PrefTrouble::WriteFailed);
+    return MakeStandInPrefStore(FolderWritable(path) ? PrefTrouble::WriteFailed : PrefTrouble::ReadOnlyFolder);
 }
 
 }  // namespace glimra
