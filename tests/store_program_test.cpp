@@ -1,6 +1,7 @@
 // End to end: what the real program does with its data folder when the folder is not its alone or not writable.
 #include <unistd.h>
 
+#include "platform/folder_lock.h"
 #include "program_fixture.h"
 
 using namespace program_support;
@@ -39,4 +40,22 @@ TEST_F(ProgramTest, ReadOnlyDataFolderShowsTheStoredGameAndSavesNothing) {
     const Outcome after = RunScript("dump " + Path("dump.json") + "\n", kDaily);
     ASSERT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(ReadJson(Path("dump.json"))["prefs"]["TotalCoins"], 50);
+}
+
+TEST_F(ProgramTest, SecondGlimraOnTheSameDataFolderStopsBeforeTouchingIt) {
+    fs::create_directories(Path("data"));
+    {
+        // The test holds the folder as a running game would.
+        const glimra::FolderLock running = glimra::FolderLock::Take(Path("data"));
+        ASSERT_EQ(running.result(), glimra::FolderLock::Result::Held) << running.error();
+        const Outcome o = RunScript("dump " + Path("dump.json") + "\n", kDaily);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, "glimra: another Glimra is running with the data folder " + Path("data") + "\n");
+        EXPECT_TRUE(fs::is_empty(Path("data"))) << "no store, no log, nothing";
+        EXPECT_FALSE(fs::exists(Path("dump.json")));
+    }
+    // Once the first game is gone the folder is free.
+    const Outcome o = RunScript("dump " + Path("dump.json") + "\n", kDaily);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::exists(Path("data/prefs.sqlite")));
 }
