@@ -333,6 +333,105 @@ TEST_P(SqliteDamage, FileIsMovedAsideAndAFreshStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(Kinds, SqliteDamage, testing::ValuesIn(kDamages),
                          [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
+// ---- Schemas ----
+
+// What the store does with a file of some schema.
+enum class SchemaOutcome {
+    Used,        // read, written, and carrying this build's version afterwards
+    MovedAside,  // renamed like a damaged file; a fresh store starts
+    ReadOnly,    // read as far as it can be, never written
+};
+
+struct SchemaCase {
+    const char* name;
+    // Statements run on the file after a store of this build wrote 250 coins into it; empty for no file at all,
+    // "<empty>" for a file of zero bytes.
+    std::vector<std::string> prepare;
+    SchemaOutcome outcome;
+    // The coins the store reads (-1: none).
+    int coins;
+};
+
+const SchemaCase kSchemaCases[] = {
+    {"NoFileYet", {}, SchemaOutcome::Used, -1},
+    {"EmptyFile", {"<empty>"}, SchemaOutcome::Used, -1},
+    {"ThisBuildsStore", {"SELECT 1"}, SchemaOutcome::Used, 250},
+    {"StoreOfABuildBeforeVersions", {"PRAGMA user_version = 0"}, SchemaOutcome::Used, 250},
+    {"RenamedTable", {"ALTER TABLE prefs RENAME TO old_prefs"}, SchemaOutcome::MovedAside, -1},
+    {"AnotherProgramsTables",
+     {"DROP TABLE prefs", "CREATE TABLE scores(name TEXT, points INTEGER)", "CREATE TABLE players(name TEXT)"},
+     SchemaOutcome::MovedAside,
+     -1},
+    {"NewerSchema", {"PRAGMA user_version = 2"}, SchemaOutcome::ReadOnly, 250},
+    {"NewerSchemaWithTablesOfItsOwn",
+     {"ALTER TABLE prefs RENAME TO values_v2", "PRAGMA user_version = 7"},
+     SchemaOutcome::ReadOnly,
+     -1},
+};
+
+void PrintTo(const SchemaCase& c, std::ostream* out) { *out << c.name; }
+
+class SqliteSchema : public SqlitePrefStore, public testing::WithParamInterface<SchemaCase> {
+protected:
+    void SetUp() override {
+        const auto& prepare = GetParam().prepare;
+        if (prepare.empty()) return;
+        if (prepare[0] == "<empty>") {
+            WriteAll(path, "");
+            return;
+        }
+        Open()->SetInt("TotalCoins", 250);
+        for (const std::string& sql : prepare) RawQuery(path, sql);
+        ASSERT_TRUE(logs.capture->lines.empty());
+    }
+};
+
+TEST_P(SqliteSchema, FileIsUsedMovedAsideOrNeverWritten) {
+    const SchemaCase& c = GetParam();
+    const bool existed = fs::exists(path);
+    const std::string before = existed ? ReadAll(path) : "";
+    const std::string versionBefore = existed ? RawQuery(path, "PRAGMA user_version").at(0) : "";
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("TotalCoins", -1), c.coins);
+        EXPECT_EQ(store->trouble(),
+                  c.outcome == SchemaOutcome::ReadOnly ? PrefTrouble::NewerVersion : PrefTrouble::None);
+        const auto aside = dir.Matching("prefs.db.corrupt-");
+        if (c.outcome == SchemaOutcome::MovedAside) {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(ReadAll(aside[0]), before) << "the old file is kept as it was";
+            // The same line as for a damaged file.
+            EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error,
+                                                    "Preference store " + path + " is damaged (no table prefs, only "))
+                << (logs.capture->lines.empty() ? "" : logs.capture->lines[0].text);
+            EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, "; moved it to " + aside[0]));
+        } else {
+            EXPECT_TRUE(aside.empty());
+        }
+        if (c.outcome == SchemaOutcome::ReadOnly) {
+            EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Warning, "newer Glimra"));
+            EXPECT_FALSE(logs.HasErrors());
+        }
+        store->SetInt("TotalCoins", 30);
+        EXPECT_EQ(store->GetInt("TotalCoins"), 30);
+        EXPECT_EQ(store->Save(), c.outcome != SchemaOutcome::ReadOnly);
+    }
+    if (c.outcome == SchemaOutcome::ReadOnly) {
+        EXPECT_EQ(ReadAll(path), before) << "a newer build's file is never written";
+        EXPECT_EQ(RawQuery(path, "PRAGMA user_version").at(0), versionBefore);
+        EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, "unsaved changes"));
+        return;
+    }
+    EXPECT_EQ(RawQuery(path, "PRAGMA user_version"), std::vector<std::string>{std::to_string(kPrefSchemaVersion)});
+    EXPECT_EQ(Open()->GetInt("TotalCoins"), 30);
+    if (c.outcome == SchemaOutcome::Used) {
+        EXPECT_FALSE(logs.HasErrors());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteSchema, testing::ValuesIn(kSchemaCases),
+                         [](const testing::TestParamInfo<SchemaCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SqlitePrefStore, EachDamagedFileGetsANameOfItsOwn) {
     WriteAll(path, std::string(8192, '\x01'));
     Open();

@@ -103,7 +103,8 @@ std::string MoveAside(const std::string& path, const std::string& reason, Log& l
     return aside;
 }
 
-// Sets up a connection for the store: write-ahead log, our own checkpoints, the table. Returns "" or the error.
+// Sets up a connection for the store: write-ahead log, our own checkpoints, the table and the schema version it is
+// written in. Returns "" or the error.
 std::string Configure(sqlite3* db) {
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
     int rc = SQLITE_OK;
@@ -118,29 +119,34 @@ std::string Configure(sqlite3* db) {
               "WITHOUT ROWID") &&
         !readOnly)
         return sqlite3_errmsg(db);
+    // Files of the builds before the version was written carry 0; they hold this same table.
+    const std::string version = QueryText(db, "PRAGMA user_version", rc);
+    if (!readOnly && rc == SQLITE_OK && std::atoi(version.c_str()) < kPrefSchemaVersion &&
+        !Exec(db, fmt::format("PRAGMA user_version = {}", kPrefSchemaVersion).c_str()))
+        return sqlite3_errmsg(db);
     return "";
 }
 
-enum class Health { Good, Damaged, Unusable };
+enum class Health {
+    Good,     // loaded; the store may write it
+    Newer,    // loaded as far as this build can read it; a newer build's file is never written
+    Damaged,  // to be moved aside
+    Unusable  // cannot be opened or read now
+};
 
-// Checks the file and loads every value into `cache`; `reason` says what is wrong otherwise.
-Health CheckAndLoad(sqlite3* db, const std::string& path, PrefStore& cache, Log& log, std::string& reason) {
-    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
-    int rc = SQLITE_OK;
-    const std::string verdict = QueryText(db, "PRAGMA integrity_check", rc);
-    if (rc != SQLITE_OK) {
-        reason = sqlite3_errmsg(db);
-        return IsDamage(rc) ? Health::Damaged : Health::Unusable;
-    }
-    if (verdict != "ok") {
-        reason = "integrity check: " + verdict.substr(0, 200);
-        return Health::Damaged;
-    }
-    reason = Configure(db);
-    if (!reason.empty()) return IsDamage(sqlite3_errcode(db)) ? Health::Damaged : Health::Unusable;
+void Put(PrefStore& store, const std::string& key, const PrefValue& value) {
+    if (const auto* i = std::get_if<int32_t>(&value))
+        store.SetInt(key, *i);
+    else if (const auto* f = std::get_if<float>(&value))
+        store.SetFloat(key, *f);
+    else
+        store.SetString(key, std::get<std::string>(value));
+}
 
+// Loads every row of the table into `into`; `reason` says what is wrong otherwise.
+Health LoadRows(sqlite3* db, const std::string& path, PrefStore& into, Log& log, std::string& reason) {
     sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
     if (rc != SQLITE_OK) {
         reason = sqlite3_errmsg(db);
         // A read-only file that never held a table is simply empty.
@@ -155,19 +161,19 @@ Health CheckAndLoad(sqlite3* db, const std::string& path, PrefStore& cache, Log&
         if (type == StoredType::Int && storage == SQLITE_INTEGER) {
             const sqlite3_int64 v = sqlite3_column_int64(select, 2);
             if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
-                cache.SetInt(key, static_cast<int32_t>(v));
+                into.SetInt(key, static_cast<int32_t>(v));
                 continue;
             }
         } else if (type == StoredType::Float && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-            cache.SetFloat(key, static_cast<float>(sqlite3_column_double(select, 2)));
+            into.SetFloat(key, static_cast<float>(sqlite3_column_double(select, 2)));
             continue;
         } else if (type == StoredType::Float && storage == SQLITE_NULL) {
             // SQLite stores a NaN as NULL.
-            cache.SetFloat(key, std::numeric_limits<float>::quiet_NaN());
+            into.SetFloat(key, std::numeric_limits<float>::quiet_NaN());
             continue;
         } else if (type == StoredType::String && storage == SQLITE_TEXT) {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-            cache.SetString(key, std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(select, 2))));
+            into.SetString(key, std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(select, 2))));
             continue;
         }
         log.Warning(fmt::format("Preference store {}: the value of key {} is malformed; ignored", path, key));
@@ -177,21 +183,73 @@ Health CheckAndLoad(sqlite3* db, const std::string& path, PrefStore& cache, Log&
         reason = sqlite3_errmsg(db);
         return IsDamage(rc) ? Health::Damaged : Health::Unusable;
     }
-    cache.Save();
     return Health::Good;
+}
+
+// Checks the file and loads every value into `cache`; `reason` says what is wrong otherwise, `version` is the
+// file's schema version.
+Health CheckAndLoad(sqlite3* db, const std::string& path, PrefStore& cache, Log& log, std::string& reason,
+                    int& version) {
+    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+    int rc = SQLITE_OK;
+    const std::string verdict = QueryText(db, "PRAGMA integrity_check", rc);
+    if (rc != SQLITE_OK) {
+        reason = sqlite3_errmsg(db);
+        return IsDamage(rc) ? Health::Damaged : Health::Unusable;
+    }
+    if (verdict != "ok") {
+        reason = "integrity check: " + verdict.substr(0, 200);
+        return Health::Damaged;
+    }
+    version = std::atoi(QueryText(db, "PRAGMA user_version", rc).c_str());
+    const std::string tables = QueryText(db,
+                                         "SELECT group_concat(name, ', ') FROM (SELECT name FROM sqlite_master WHERE "
+                                         "type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name)",
+                                         rc);
+    const bool hasTable =
+        QueryText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", rc) == "1";
+    if (rc != SQLITE_OK) {
+        reason = sqlite3_errmsg(db);
+        return IsDamage(rc) ? Health::Damaged : Health::Unusable;
+    }
+    if (version > kPrefSchemaVersion) {
+        // Not even the journal mode is set: a newer build may count on whatever it left. What this build can read
+        // is shown, all or nothing.
+        auto rows = MakeMemoryPrefStore();
+        if (hasTable && LoadRows(db, path, *rows, log, reason) == Health::Good)
+            for (const auto& [key, value] : rows->All()) Put(cache, key, value);
+        cache.Save();
+        return Health::Newer;
+    }
+    // Someone else's tables, or ours renamed: not a store this build may add its table to.
+    if (!hasTable && !tables.empty()) {
+        reason = "no table prefs, only " + tables;
+        return Health::Damaged;
+    }
+    reason = Configure(db);
+    if (!reason.empty()) return IsDamage(sqlite3_errcode(db)) ? Health::Damaged : Health::Unusable;
+    const Health health = LoadRows(db, path, cache, log, reason);
+    if (health == Health::Good) cache.Save();
+    return health;
 }
 
 class SqlitePrefStore final : public PrefStore {
 public:
-    /// `db` holds the loaded file; `readOnly` says why it was opened for reading only (None: it was not, or the
-    /// file itself turned out read-only, which this finds out and says in the log).
+    /// `db` holds the loaded file (nullptr for a newer build's file, which is never written); `readOnly` says why
+    /// it was opened for reading only (None: it was not, or the file itself turned out read-only, which this finds
+    /// out and says in the log).
     SqlitePrefStore(std::string path, Log& log, const SqlitePrefOptions& options, sqlite3* db,
                     std::unique_ptr<PrefStore> cache, PrefTrouble readOnly)
-        : path_(std::move(path)), log_(log), db_(db), cache_(std::move(cache)) {
+        : path_(std::move(path)),
+          log_(log),
+          db_(db),
+          cache_(std::move(cache)),
+          frozen_(readOnly == PrefTrouble::NewerVersion) {
         assert(options.checkpointSeconds > 0);
+        assert(db_ || frozen_);
         // From here on the connection is used on the game thread, which must never wait: when another process holds
         // the file, a write is refused at once and replayed at a later Save.
-        sqlite3_busy_timeout(db_, 0);
+        if (db_) sqlite3_busy_timeout(db_, 0);
         if (readOnly == PrefTrouble::None && ReadOnly()) {
             readOnly = PrefTrouble::ReadOnlyFile;
             log_.Error(fmt::format(
@@ -201,6 +259,7 @@ public:
             refused_ = true;
             trouble_ = readOnly;
         }
+        if (frozen_) return;
         const auto interval = std::chrono::duration<double>(options.checkpointSeconds);
         try {
             worker_ = std::thread([this, interval] { CheckpointLoop(interval); });
@@ -255,6 +314,7 @@ public:
     }
 
     bool Save() override {
+        if (frozen_) return pending_.empty();
         if (refused_) return Retry();
         if (inTransaction_) {
             if (Step(Slot::Commit) != SQLITE_DONE) {
@@ -426,6 +486,8 @@ private:
     bool refused_ = false;
     // Why, while `refused_`.
     PrefTrouble trouble_ = PrefTrouble::None;
+    // A newer build's file: nothing is ever written to it, and there is no connection.
+    const bool frozen_;
     bool reconnect_ = false;
     int lastRc_ = SQLITE_OK;
 
@@ -459,6 +521,19 @@ std::string FileUri(const std::string& path, std::string_view query) {
     return uri;
 }
 
+// A store on a newer build's file: its connection closes at once, without the checkpoint SQLite makes when the last
+// connection closes, so the file is left exactly as that build wrote it.
+std::unique_ptr<PrefStore> OpenNewer(const std::string& path, Log& log, const SqlitePrefOptions& options, sqlite3* db,
+                                     std::unique_ptr<PrefStore> cache, int version) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+    log.Warning(fmt::format(
+        "Preference store {} was written by a newer Glimra (schema {}, this one knows {}); its values are read "
+        "but it is never written, and changes are kept in memory",
+        path, version, kPrefSchemaVersion));
+    return std::make_unique<SqlitePrefStore>(path, log, options, nullptr, std::move(cache), PrefTrouble::NewerVersion);
+}
+
 // A folder that may not be written keeps SQLite from making the write-ahead log and its index, which it needs even
 // to read a store in WAL mode. Read-only, it uses the ones a run that ended abruptly left behind; failing that, the
 // file is read as immutable, without them (none left behind means the last run copied everything into the file).
@@ -471,8 +546,13 @@ std::unique_ptr<PrefStore> OpenForReading(const std::string& path, Log& log, con
         sqlite3* db = nullptr;
         std::string reason;
         auto cache = MakeMemoryPrefStore();
-        if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
-            CheckAndLoad(db, path, *cache, log, reason) == Health::Good) {
+        int version = 0;
+        const Health health =
+            sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK
+                ? CheckAndLoad(db, path, *cache, log, reason, version)
+                : Health::Unusable;
+        if (health == Health::Newer) return OpenNewer(path, log, options, db, std::move(cache), version);
+        if (health == Health::Good) {
             log.Error(fmt::format(
                 "Preference store {} is in a folder that cannot be written; its values are read and changes are "
                 "kept in memory until it can be written",
@@ -517,10 +597,12 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log
         std::string reason;
         auto cache = MakeMemoryPrefStore();
         Health health = Health::Unusable;
+        int version = 0;
         if (rc == SQLITE_OK)
-            health = CheckAndLoad(db, path, *cache, log, reason);
+            health = CheckAndLoad(db, path, *cache, log, reason, version);
         else
             reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        if (health == Health::Newer) return OpenNewer(path, log, options, db, std::move(cache), version);
         if (health == Health::Good)
             return std::make_unique<SqlitePrefStore>(path, log, options, db, std::move(cache), PrefTrouble::None);
         const int code = db ? sqlite3_extended_errcode(db) : rc;
