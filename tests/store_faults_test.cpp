@@ -148,6 +148,31 @@ const ClosingStore kClosingStores[] = {
          return store;
      },
      "unsaved changes"},
+    {"SqliteOnAReadOnlyFile",
+     [](Engine& e, const Recording&, fault_vfs::FaultVfs& faults, const ScratchDir& dir) {
+         const std::string path = dir.File("prefs.db");
+         OpenSqlitePrefStore(path, e.log())->SetInt("TotalCoins", 100);
+         faults.MakeReadOnly(path);
+         auto store = OpenSqlitePrefStore(path, e.log());
+         store->SetInt("TotalCoins", 30);
+         return store;
+     },
+     "unsaved changes"},
+    {"SqliteWithAColumnItCannotFill",
+     [](Engine& e, const Recording&, fault_vfs::FaultVfs&, const ScratchDir& dir) {
+         const std::string path = dir.File("prefs.db");
+         sqlite3* db = nullptr;
+         sqlite3_open(path.c_str(), &db);
+         sqlite3_exec(db,
+                      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, "
+                      "owner TEXT NOT NULL) WITHOUT ROWID",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+         auto store = OpenSqlitePrefStore(path, e.log());
+         store->SetInt("TotalCoins", 30);
+         return store;
+     },
+     "unsaved changes"},
 };
 
 void PrintTo(const ClosingStore& store, std::ostream* out) { *out << store.name; }
@@ -315,7 +340,7 @@ const ToastCase kToastCases[] = {
     {"DiskFull", PrefTrouble::DiskFull, "Progress can't be saved: the disk is full"},
     {"ReadOnlyFolder", PrefTrouble::ReadOnlyFolder, "Progress can't be saved: the data folder is read-only"},
     {"ReadOnlyFile", PrefTrouble::ReadOnlyFile, "Progress can't be saved: the save file is read-only"},
-    {"NewerVersion", PrefTrouble::NewerVersion, "Progress can't be saved: it was made by a newer Glimra"},
+    {"NewerVersion", PrefTrouble::NewerVersion, "Progress can't be saved: the save file is from a newer Glimra"},
     {"WriteFailed", PrefTrouble::WriteFailed, "Progress can't be saved: the save file can't be written"},
 };
 

@@ -578,7 +578,7 @@ std::string_view PrefTroubleNotice(PrefTrouble trouble) {
         case PrefTrouble::ReadOnlyFolder:
             return "Progress can't be saved: the data folder is read-only";
         case PrefTrouble::NewerVersion:
-            return "Progress can't be saved: it was made by a newer Glimra";
+            return "Progress can't be saved: the save file is from a newer Glimra";
         case PrefTrouble::WriteFailed:
             return "Progress can't be saved: the save file can't be written";
     }
