@@ -1,8 +1,8 @@
 // The program: flags, start-up of the engine and its services, the scene registry and the frame loop.
 //
-// Exit status: 0 normally; 1 for a bad flag or a start-up that cannot go on (no data folder, no display,
-// an unknown scene); 2 for a script that cannot be read, is malformed or has a failing step; 3 for a script
-// still running after its time limit.
+// Exit status: 0 normally; 1 for a bad flag or a start-up that cannot go on (no data folder, a data folder another
+// Glimra holds, no display, an unknown scene); 2 for a script that cannot be read, is malformed or has a failing step;
+// 3 for a script still running after its time limit.
 
 #include <fmt/format.h>
 
@@ -24,6 +24,7 @@
 #include "platform/audio.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
+#include "platform/folder_lock.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -143,7 +144,8 @@ int Run(const Flags& flags) {
     }
 
     // The backend is declared first so that it outlives the engine on every way out: the engine's objects and
-    // audio players may still call into it while they end.
+    // audio players may still call into it while they end. The folder's lock outlives both: the store closes first.
+    std::optional<FolderLock> folderLock;
     std::unique_ptr<SdlBackend> backend;
     auto engine = std::make_unique<Engine>();
 
@@ -167,9 +169,19 @@ int Run(const Flags& flags) {
         PrintError(fmt::format("cannot create the data folder '{}': {}", dataDir, ec.message()));
         return kExitFlags;
     }
+    // Two games on one folder would each save over the other's coins: the second stops before it opens a file.
+    folderLock = FolderLock::Take(dataDir);
+    if (folderLock->result() == FolderLock::Result::Busy) {
+        PrintError(fmt::format("another Glimra is running with the data folder {}", dataDir));
+        return kExitFlags;
+    }
     auto dataPath = [&](const char* name) { return (std::filesystem::path(dataDir) / name).string(); };
 
     engine->SetLogSink(MakeConsoleFileSink(dataPath("glimra.log")));
+    if (folderLock->result() == FolderLock::Result::Failed)
+        engine->log().Warning(
+            fmt::format("cannot lock the data folder {} ({}); a second Glimra on it would not be stopped", dataDir,
+                        folderLock->error()));
     engine->SetPrefs(OpenSqlitePrefStore(dataPath("prefs.sqlite"), engine->log()));
     engine->SetSettings(std::make_unique<Settings>(
         Settings::Load(engine->resources().PathOf("settings.json"), dataPath("settings.json"), &engine->log())));

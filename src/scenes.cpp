@@ -9,6 +9,7 @@
 #include "endless/endless_scene.h"
 #include "levels/levels_scene.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "shell/menu_scene.h"
 #include "shell/services_builder.h"
 #include "shell/splash_builder.h"
@@ -28,6 +29,15 @@ void RegisterGameScenes(Engine& engine) {
 
 std::string FirstSceneName() { return kSplashSceneName; }
 
+namespace {
+
+// A toast, when the toast service runs.
+void Say(const std::string& text, ToastManager::MessageType type) {
+    if (ToastManager* toast = ToastManager::Instance.get()) toast->ShowToast(text, type);
+}
+
+}  // namespace
+
 void CreatePersistentServices(Engine& engine) {
     // Each service is built before the first scene opens, so the scene's start-up finds it.
     RegisterAdTemplates(engine);
@@ -36,15 +46,12 @@ void CreatePersistentServices(Engine& engine) {
     engine.Awaken(ads);
     CreateToastAndSoundServices(engine);
     // A video the player asked for that is not there gets a word, not silence.
-    service->onRewardedNotReady = [] {
-        if (ToastManager* toast = ToastManager::Instance.get())
-            toast->ShowToast("No video available right now", ToastManager::MessageType::Warning);
-    };
+    service->onRewardedNotReady = [] { Say("No video available right now", ToastManager::MessageType::Warning); };
     // A booster the player cannot pay for says so, as the shop does.
-    WordBoard::onNotice = [](const std::string& text) {
-        if (ToastManager* toast = ToastManager::Instance.get())
-            toast->ShowToast(text, ToastManager::MessageType::Error);
-    };
+    WordBoard::onNotice = [](const std::string& text) { Say(text, ToastManager::MessageType::Error); };
+    // Progress that cannot reach the disk is said once on screen; the log tells why.
+    engine.SetPrefsTroubleListener(
+        [](PrefTrouble trouble) { Say(std::string(PrefTroubleNotice(trouble)), ToastManager::MessageType::Error); });
 }
 
 }  // namespace glimra

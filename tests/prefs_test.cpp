@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 
+#include "fault_vfs.h"
 #include "platform/log.h"
 
 using namespace glimra;
@@ -36,6 +37,7 @@ public:
         fs::remove_all(path_, ec);
     }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
+    std::string Path() const { return path_.string(); }
     // The files in the folder whose names start with `prefix`.
     std::vector<std::string> Matching(const std::string& prefix) const {
         std::vector<std::string> found;
@@ -190,6 +192,24 @@ TEST_P(PrefStoreContract, DirtyFromAWriteUntilTheNextSave) {
     EXPECT_FALSE(store->Dirty());
 }
 
+TEST_P(PrefStoreContract, WriteCountMovesWithEveryWriteAndNothingElse) {
+    const uint64_t start = store->WriteCount();
+    store->SetInt("TotalCoins", 100);
+    store->SetFloat("FillAmount", 0.5f);
+    store->SetString("daily_20250314_5", "{}");
+    store->SetInt("TotalCoins", 100);
+    EXPECT_EQ(store->WriteCount(), start + 4) << "a write of the same value is a write too";
+    store->GetInt("TotalCoins");
+    store->HasKey("Boom");
+    store->All();
+    store->DeleteKey("Boom");
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(store->WriteCount(), start + 4) << "reads, saves and deleting an absent key write nothing";
+    store->DeleteKey("TotalCoins");
+    EXPECT_EQ(store->WriteCount(), start + 5);
+    EXPECT_EQ(store->trouble(), PrefTrouble::None);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PrefStoreContract, testing::ValuesIn(kBackends),
                          [](const testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
 
@@ -313,6 +333,105 @@ TEST_P(SqliteDamage, FileIsMovedAsideAndAFreshStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(Kinds, SqliteDamage, testing::ValuesIn(kDamages),
                          [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
+// ---- Schemas ----
+
+// What the store does with a file of some schema.
+enum class SchemaOutcome {
+    Used,        // read, written, and carrying this build's version afterwards
+    MovedAside,  // renamed like a damaged file; a fresh store starts
+    ReadOnly,    // read as far as it can be, never written
+};
+
+struct SchemaCase {
+    const char* name;
+    // Statements run on the file after a store of this build wrote 250 coins into it; empty for no file at all,
+    // "<empty>" for a file of zero bytes.
+    std::vector<std::string> prepare;
+    SchemaOutcome outcome;
+    // The coins the store reads (-1: none).
+    int coins;
+};
+
+const SchemaCase kSchemaCases[] = {
+    {"NoFileYet", {}, SchemaOutcome::Used, -1},
+    {"EmptyFile", {"<empty>"}, SchemaOutcome::Used, -1},
+    {"ThisBuildsStore", {"SELECT 1"}, SchemaOutcome::Used, 250},
+    {"StoreOfABuildBeforeVersions", {"PRAGMA user_version = 0"}, SchemaOutcome::Used, 250},
+    {"RenamedTable", {"ALTER TABLE prefs RENAME TO old_prefs"}, SchemaOutcome::MovedAside, -1},
+    {"AnotherProgramsTables",
+     {"DROP TABLE prefs", "CREATE TABLE scores(name TEXT, points INTEGER)", "CREATE TABLE players(name TEXT)"},
+     SchemaOutcome::MovedAside,
+     -1},
+    {"NewerSchema", {"PRAGMA user_version = 2"}, SchemaOutcome::ReadOnly, 250},
+    {"NewerSchemaWithTablesOfItsOwn",
+     {"ALTER TABLE prefs RENAME TO values_v2", "PRAGMA user_version = 7"},
+     SchemaOutcome::ReadOnly,
+     -1},
+};
+
+void PrintTo(const SchemaCase& c, std::ostream* out) { *out << c.name; }
+
+class SqliteSchema : public SqlitePrefStore, public testing::WithParamInterface<SchemaCase> {
+protected:
+    void SetUp() override {
+        const auto& prepare = GetParam().prepare;
+        if (prepare.empty()) return;
+        if (prepare[0] == "<empty>") {
+            WriteAll(path, "");
+            return;
+        }
+        Open()->SetInt("TotalCoins", 250);
+        for (const std::string& sql : prepare) RawQuery(path, sql);
+        ASSERT_TRUE(logs.capture->lines.empty());
+    }
+};
+
+TEST_P(SqliteSchema, FileIsUsedMovedAsideOrNeverWritten) {
+    const SchemaCase& c = GetParam();
+    const bool existed = fs::exists(path);
+    const std::string before = existed ? ReadAll(path) : "";
+    const std::string versionBefore = existed ? RawQuery(path, "PRAGMA user_version").at(0) : "";
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("TotalCoins", -1), c.coins);
+        EXPECT_EQ(store->trouble(),
+                  c.outcome == SchemaOutcome::ReadOnly ? PrefTrouble::NewerVersion : PrefTrouble::None);
+        const auto aside = dir.Matching("prefs.db.corrupt-");
+        if (c.outcome == SchemaOutcome::MovedAside) {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(ReadAll(aside[0]), before) << "the old file is kept as it was";
+            // The same line as for a damaged file.
+            EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error,
+                                                    "Preference store " + path + " is damaged (no table prefs, only "))
+                << (logs.capture->lines.empty() ? "" : logs.capture->lines[0].text);
+            EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, "; moved it to " + aside[0]));
+        } else {
+            EXPECT_TRUE(aside.empty());
+        }
+        if (c.outcome == SchemaOutcome::ReadOnly) {
+            EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Warning, "newer Glimra"));
+            EXPECT_FALSE(logs.HasErrors());
+        }
+        store->SetInt("TotalCoins", 30);
+        EXPECT_EQ(store->GetInt("TotalCoins"), 30);
+        EXPECT_EQ(store->Save(), c.outcome != SchemaOutcome::ReadOnly);
+    }
+    if (c.outcome == SchemaOutcome::ReadOnly) {
+        EXPECT_EQ(ReadAll(path), before) << "a newer build's file is never written";
+        EXPECT_EQ(RawQuery(path, "PRAGMA user_version").at(0), versionBefore);
+        EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, "unsaved changes"));
+        return;
+    }
+    EXPECT_EQ(RawQuery(path, "PRAGMA user_version"), std::vector<std::string>{std::to_string(kPrefSchemaVersion)});
+    EXPECT_EQ(Open()->GetInt("TotalCoins"), 30);
+    if (c.outcome == SchemaOutcome::Used) {
+        EXPECT_FALSE(logs.HasErrors());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteSchema, testing::ValuesIn(kSchemaCases),
+                         [](const testing::TestParamInfo<SchemaCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SqlitePrefStore, EachDamagedFileGetsANameOfItsOwn) {
     WriteAll(path, std::string(8192, '\x01'));
     Open();
@@ -335,10 +454,50 @@ TEST_F(SqlitePrefStore, FileThatCannotBeOpenedFallsBackToMemory) {
     EXPECT_FALSE(fs::exists(dir.File("missing-folder")));
 }
 
-TEST_F(SqlitePrefStore, ReadOnlyFileKeepsValuesInMemoryAndSavesOnceWritable) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
+// How many lines of that level the log holds that contain `part`.
+int CountLines(const CaptureSink& capture, LogLevel level, std::string_view part) {
+    int n = 0;
+    for (const auto& line : capture.lines)
+        if (line.level == level && line.text.find(part) != std::string::npos) ++n;
+    return n;
+}
+
+// Ways to make the store's file read-only and writable again: its file mode, which stops everyone but root, and the
+// fault-injecting file layer, which stops root too.
+struct ReadOnlyWay {
+    const char* name;
+    bool stopsRoot;
+    std::function<void(const ScratchDir&, const std::string&path, fault_vfs::FaultVfs&)> lock, unlock;
+};
+
+void PrintTo(const ReadOnlyWay& way, std::ostream* out) { *out << way.name; }
+
+const ReadOnlyWay kReadOnlyFiles[] = {
+    {"FileMode", false,
+     [](const ScratchDir&, const std::string& path, fault_vfs::FaultVfs&) {
+         fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+     },
+     [](const ScratchDir& dir, const std::string&, fault_vfs::FaultVfs&) {
+         // The store's log files were made while it was read-only and took its permissions.
+         for (const auto& file : dir.Matching("prefs.db"))
+             fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+     }},
+    {"Simulated", true,
+     [](const ScratchDir&, const std::string& path, fault_vfs::FaultVfs& faults) { faults.MakeReadOnly(path); },
+     [](const ScratchDir&, const std::string&, fault_vfs::FaultVfs& faults) { faults.MakeAllWritable(); }},
+};
+
+class SqliteReadOnlyFile : public SqlitePrefStore, public testing::WithParamInterface<ReadOnlyWay> {
+protected:
+    void SetUp() override {
+        if (!GetParam().stopsRoot && geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
+    }
+    fault_vfs::FaultVfs faults;
+};
+
+TEST_P(SqliteReadOnlyFile, KeepsValuesInMemoryAndSavesOnceWritable) {
     Open()->SetInt("TotalCoins", 100);
-    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    GetParam().lock(dir, path, faults);
     {
         auto store = Open();
         EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, path));
@@ -348,9 +507,7 @@ TEST_F(SqlitePrefStore, ReadOnlyFileKeepsValuesInMemoryAndSavesOnceWritable) {
         EXPECT_FALSE(store->Save());
         EXPECT_TRUE(store->Dirty());
         EXPECT_EQ(store->GetInt("TotalCoins"), 30);
-        // The store's log files were made while it was read-only and took its permissions.
-        for (const auto& file : dir.Matching("prefs.db"))
-            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        GetParam().unlock(dir, path, faults);
         EXPECT_TRUE(store->Save());
         EXPECT_FALSE(store->Dirty());
     }
@@ -358,6 +515,70 @@ TEST_F(SqlitePrefStore, ReadOnlyFileKeepsValuesInMemoryAndSavesOnceWritable) {
     EXPECT_EQ(store->GetInt("TotalCoins"), 30);
     EXPECT_EQ(store->GetString("daily_20250314_5"), "{}");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SqliteReadOnlyFile, testing::ValuesIn(kReadOnlyFiles),
+                         [](const testing::TestParamInfo<ReadOnlyWay>& info) { return std::string(info.param.name); });
+
+// Ways to make the folder of the store read-only and writable again.
+const ReadOnlyWay kReadOnlyFolders[] = {
+    {"FolderMode", false,
+     [](const ScratchDir& dir, const std::string&, fault_vfs::FaultVfs&) {
+         fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+     },
+     [](const ScratchDir& dir, const std::string&, fault_vfs::FaultVfs&) {
+         fs::permissions(dir.Path(), fs::perms::owner_all);
+     }},
+    {"Simulated", true,
+     [](const ScratchDir& dir, const std::string&, fault_vfs::FaultVfs& faults) { faults.MakeReadOnly(dir.Path()); },
+     [](const ScratchDir&, const std::string&, fault_vfs::FaultVfs& faults) { faults.MakeAllWritable(); }},
+};
+
+class SqliteReadOnlyFolder : public SqliteReadOnlyFile {};
+
+TEST_P(SqliteReadOnlyFolder, ShowsTheStoredValuesAndSavesNothingUntilWritable) {
+    {
+        auto store = Open();
+        store->SetInt("TotalCoins", 250);
+        store->SetString("daily_20250314_5", R"({"allRows":["crane"]})");
+    }
+    ASSERT_EQ(dir.Matching("prefs.db"), std::vector<std::string>{path}) << "a clean close leaves the file alone";
+    GetParam().lock(dir, path, faults);
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("TotalCoins"), 250) << "the player's coins, not a fresh start";
+        EXPECT_EQ(store->GetString("daily_20250314_5"), R"({"allRows":["crane"]})");
+        EXPECT_EQ(store->trouble(), PrefTrouble::ReadOnlyFolder);
+        EXPECT_EQ(CountLines(*logs.capture, LogLevel::Error, path), 1);
+        EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, "cannot be written"));
+        EXPECT_TRUE(dir.Matching("prefs.db.corrupt").empty()) << "nothing is moved aside";
+        store->SetInt("TotalCoins", 300);
+        EXPECT_FALSE(store->Save());
+        EXPECT_FALSE(store->Save());
+        EXPECT_EQ(store->GetInt("TotalCoins"), 300);
+        EXPECT_EQ(CountLines(*logs.capture, LogLevel::Error, path), 1) << "the retries say nothing more";
+        GetParam().unlock(dir, path, faults);
+        EXPECT_TRUE(store->Save());
+        EXPECT_EQ(store->trouble(), PrefTrouble::None);
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("TotalCoins"), 300);
+    EXPECT_EQ(store->GetString("daily_20250314_5"), R"({"allRows":["crane"]})");
+}
+
+TEST_P(SqliteReadOnlyFolder, NoStoreYetIsAMemoryStoreThatSaysSo) {
+    GetParam().lock(dir, path, faults);
+    auto store = Open();
+    EXPECT_TRUE(store->All().empty());
+    EXPECT_NE(store->trouble(), PrefTrouble::None);
+    EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, path));
+    store->SetInt("TotalCoins", 100);
+    EXPECT_EQ(store->GetInt("TotalCoins"), 100);
+    GetParam().unlock(dir, path, faults);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SqliteReadOnlyFolder, testing::ValuesIn(kReadOnlyFolders),
+                         [](const testing::TestParamInfo<ReadOnlyWay>& info) { return std::string(info.param.name); });
 
 // Stands in for a full disk: while it lives, no file of this process grows past `bytes`.
 class FileSizeLimit {
@@ -404,6 +625,42 @@ TEST_F(SqlitePrefStore, FullDiskKeepsValuesInMemoryAndSavesOnceThereIsRoom) {
     const std::map<std::string, PrefValue> expected = {{"TotalCoins", PrefValue(int32_t{30})},
                                                        {"daily_20250314_5", PrefValue(std::string("{}"))}};
     EXPECT_EQ(store->All(), expected);
+}
+
+TEST_F(SqlitePrefStore, FullDiskIsSaidOnceAndTheFirstCommitWithRoomWritesEveryKeptChange) {
+    fault_vfs::FaultVfs faults;
+    Open()->SetInt("TotalCoins", 100);
+    {
+        auto store = Open();
+        EXPECT_EQ(store->trouble(), PrefTrouble::None);
+        faults.SetDiskFull(true);
+        store->SetInt("TotalCoins", 30);
+        store->SetInt("Boom", 1);
+        EXPECT_FALSE(store->Save());
+        EXPECT_GT(faults.refusedWrites(), 0) << "the commit reached the disk";
+        EXPECT_EQ(store->trouble(), PrefTrouble::DiskFull);
+        store->DeleteKey("Boom");
+        store->SetString("daily_20250314_5", "{}");
+        for (int retry = 0; retry < 3; ++retry) EXPECT_FALSE(store->Save()) << "the disk is still full";
+        EXPECT_EQ(store->GetInt("TotalCoins"), 30);
+        EXPECT_EQ(CountLines(*logs.capture, LogLevel::Error, path), 1) << "the refusal is said once";
+        EXPECT_EQ(CountLines(*logs.capture, LogLevel::Error, "database or disk is full"), 1);
+
+        faults.SetDiskFull(false);
+        EXPECT_TRUE(store->Save());
+        EXPECT_EQ(store->trouble(), PrefTrouble::None);
+        EXPECT_FALSE(store->Dirty());
+        EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Info, "writable again"));
+        // Nothing is held back any more: a later write is committed on its own.
+        store->SetInt("Boster", 2);
+        EXPECT_TRUE(store->Save());
+    }
+    auto store = Open();
+    const std::map<std::string, PrefValue> expected = {{"Boster", PrefValue(int32_t{2})},
+                                                       {"TotalCoins", PrefValue(int32_t{30})},
+                                                       {"daily_20250314_5", PrefValue(std::string("{}"))}};
+    EXPECT_EQ(store->All(), expected);
+    EXPECT_EQ(CountLines(*logs.capture, LogLevel::Error, path), 1);
 }
 
 TEST_F(SqlitePrefStore, ClosingOnAFullDiskLosesOnlyTheUnsavedChanges) {

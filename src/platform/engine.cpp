@@ -96,6 +96,8 @@ Engine::~Engine() {
     sceneRoot_.reset();
     persistentRoot_.reset();
     tweens_.reset();
+    // The members end in reverse order of declaration: the store second to last, after every service that may
+    // still write to it, and the log last, since the store's own last line (changes it could not save) needs it.
     if (prefs_) prefs_->Save();
     g_current = nullptr;
 }
@@ -105,7 +107,13 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-void Engine::SetPrefs(std::unique_ptr<PrefStore> s) { prefs_ = std::move(s); }
+void Engine::SetPrefs(std::unique_ptr<PrefStore> s) {
+    prefs_ = std::move(s);
+    reportedTrouble_ = PrefTrouble::None;
+}
+void Engine::SetPrefsTroubleListener(std::function<void(PrefTrouble)> listener) {
+    prefsTroubleListener_ = std::move(listener);
+}
 void Engine::SetLogSink(std::unique_ptr<LogSink> sink) {
     log_->SetSink(std::move(sink));
     capture_ = nullptr;
@@ -301,9 +309,7 @@ void Engine::AddTimer(Behaviour* owner, std::string name, double seconds, std::f
 }
 
 void Engine::CancelTimers(const Behaviour* owner, std::string_view name, bool allNames) {
-    std::erase_if(timers_, [&](const Timer& t) {
-        return t.owner.get() == owner && (allNames || t.name == name);
-    });
+    std::erase_if(timers_, [&](const Timer& t) { return t.owner.get() == owner && (allNames || t.name == name); });
 }
 
 bool Engine::HasTimer(const Behaviour* owner, std::string_view name) const {
@@ -322,9 +328,8 @@ void Engine::RunTimers() {
             ++it;
         }
     }
-    std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
-        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (auto& t : due)
         if (t.owner) t.fn();  // a timer cancelled or whose owner died in an earlier callback is skipped
 }
@@ -436,7 +441,28 @@ void Engine::EndOfFrame() {
         ++i;
     }
     input_.EndFrame();
-    if (prefs_->Dirty()) prefs_->Save();
+    SavePrefs();
+}
+
+void Engine::SavePrefs() {
+    // A store in trouble is retried after every frame that wrote and once a second besides, not after every
+    // frame: each try replays every kept change, and a read-only one reopens the file.
+    constexpr double kRetrySeconds = 1.0;
+    const uint64_t writes = prefs_->WriteCount();
+    const bool wrote = writes != prefsWrites_;
+    prefsWrites_ = writes;
+    if (prefs_->Dirty() && (prefs_->trouble() == PrefTrouble::None || wrote ||
+                            clock_.unscaledTime - lastPrefsSave_ >= kRetrySeconds - 1e-9)) {
+        prefs_->Save();
+        lastPrefsSave_ = clock_.unscaledTime;
+    }
+    const PrefTrouble trouble = prefs_->trouble();
+    if (trouble == PrefTrouble::None) {
+        reportedTrouble_ = PrefTrouble::None;
+    } else if (reportedTrouble_ == PrefTrouble::None && prefsTroubleListener_) {
+        reportedTrouble_ = trouble;
+        prefsTroubleListener_(trouble);
+    }
 }
 
 void Engine::RunFrames(int n) {

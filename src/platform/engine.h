@@ -18,6 +18,7 @@
 namespace glimra {
 
 class PrefStore;
+enum class PrefTrouble;
 class Log;
 class CaptureSink;
 class LogSink;
@@ -92,6 +93,10 @@ public:
     CaptureSink* logCapture() { return capture_; }
 
     void SetPrefs(std::unique_ptr<PrefStore> s);
+    /// Calls `listener` at the end of the frame in which the store runs into trouble (a full disk, a read-only
+    /// folder...), once for each stretch of it, the trouble the store had from its start included; the store
+    /// recovering calls nothing.
+    void SetPrefsTroubleListener(std::function<void(PrefTrouble)> listener);
     /// Sends the log's lines to `sink` (the log object itself stays, so services may keep pointers to it).
     void SetLogSink(std::unique_ptr<LogSink> sink);
     void SetSettings(std::unique_ptr<Settings> s);
@@ -173,13 +178,22 @@ private:
     void RunTimers();
     void RunRoutines();
     void EndOfFrame();
+    void SavePrefs();
     void SwapScene(const std::string& name, std::unique_ptr<GameObject> built);
     std::unique_ptr<GameObject> BuildScene(const std::string& name);
     void ReleaseDoomed();
 
-    std::unique_ptr<PrefStore> prefs_;
+    // Declared first so that they end last: the log, which every service may still write to as it ends, and
+    // then the store, which other services may still write to.
     std::unique_ptr<Log> log_;
     CaptureSink* capture_ = nullptr;
+    std::unique_ptr<PrefStore> prefs_;
+    std::function<void(PrefTrouble)> prefsTroubleListener_;
+    // The trouble last told to the listener (None, which is 0, once the store recovered), the store's write count
+    // at the last frame's end, and the unscaled time of the last save.
+    PrefTrouble reportedTrouble_{};
+    uint64_t prefsWrites_ = 0;
+    double lastPrefsSave_ = 0;
     Clock clock_;
     Input input_;
     InputRouter router_;

@@ -1,8 +1,13 @@
 #include "platform/log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/details/file_helper.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <mutex>
+#include <system_error>
 
 namespace glimra {
 
@@ -26,14 +31,50 @@ bool CaptureSink::HasContaining(LogLevel level, std::string_view part) const {
 }
 
 namespace {
+
+// The log file, kept under a size: a line that would take it past `maxBytes` first moves the file to `<path>.1`
+// (replacing the older one) and starts a new one, and so does opening a file that is that big already. Endless
+// play writes a line a word; without the cap the file grew by megabytes an evening.
+class CappedFileSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    /// Throws spdlog's exception when the file cannot be opened.
+    CappedFileSink(std::string path, size_t maxBytes) : path_(std::move(path)), maxBytes_(maxBytes) {
+        file_.open(path_);
+        if (file_.size() >= maxBytes_) Rotate();
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        spdlog::memory_buf_t line;
+        formatter_->format(msg, line);
+        const size_t size = file_.size();
+        if (size > 0 && size + line.size() > maxBytes_) Rotate();
+        file_.write(line);
+    }
+    void flush_() override { file_.flush(); }
+
+private:
+    void Rotate() {
+        file_.close();
+        std::error_code ec;
+        std::filesystem::rename(path_, path_ + ".1", ec);
+        // A folder that refuses the rename still gets a file under the size: the old lines go instead.
+        file_.open(path_, static_cast<bool>(ec));
+    }
+
+    const std::string path_;
+    const size_t maxBytes_;
+    spdlog::details::file_helper file_;
+};
+
 class SpdSink : public LogSink {
 public:
-    explicit SpdSink(const std::string& path) {
+    SpdSink(const std::string& path, const LogFileOptions& options) {
         std::vector<spdlog::sink_ptr> sinks;
-        sinks.push_back(std::make_shared<spdlog::sinks::stderr_sink_mt>());
+        if (options.console) sinks.push_back(std::make_shared<spdlog::sinks::stderr_sink_mt>());
         if (!path.empty()) {
             try {
-                sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false));
+                sinks.push_back(std::make_shared<CappedFileSink>(path, options.maxBytes));
             } catch (const std::exception& e) {
                 fileError_ = e.what();
             }
@@ -47,9 +88,15 @@ public:
     void Write(LogLevel level, std::string_view message) override {
         try {
             switch (level) {
-                case LogLevel::Info: logger_->info(message); break;
-                case LogLevel::Warning: logger_->warn(message); break;
-                case LogLevel::Error: logger_->error(message); break;
+                case LogLevel::Info:
+                    logger_->info(message);
+                    break;
+                case LogLevel::Warning:
+                    logger_->warn(message);
+                    break;
+                case LogLevel::Error:
+                    logger_->error(message);
+                    break;
             }
         } catch (...) {
         }
@@ -61,6 +108,8 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<LogSink> MakeConsoleFileSink(const std::string& filePath) { return std::make_unique<SpdSink>(filePath); }
+std::unique_ptr<LogSink> MakeConsoleFileSink(const std::string& filePath, const LogFileOptions& options) {
+    return std::make_unique<SpdSink>(filePath, options);
+}
 
 }  // namespace glimra

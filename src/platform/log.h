@@ -32,8 +32,16 @@ private:
     std::unique_ptr<LogSink> sink_;
 };
 
-/// Writes to stderr and, when a path is given, appends to that file.
-std::unique_ptr<LogSink> MakeConsoleFileSink(const std::string& filePath);
+struct LogFileOptions {
+    /// The log file stays under this many bytes: when a line would take it past them, or at open when it is that
+    /// big already, the file is renamed to `<path>.1` (replacing the older one) and a new file starts.
+    size_t maxBytes = 1'000'000;
+    /// Lines go to stderr as well.
+    bool console = true;
+};
+
+/// Writes to stderr and, when a path is given, appends to that file, which is kept under `options.maxBytes`.
+std::unique_ptr<LogSink> MakeConsoleFileSink(const std::string& filePath, const LogFileOptions& options = {});
 
 /// Keeps every line in memory; tests read them back.
 class CaptureSink : public LogSink {

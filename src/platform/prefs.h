@@ -16,6 +16,20 @@ class Log;
 
 using PrefValue = std::variant<int32_t, float, std::string>;
 
+/// What keeps a store from putting the player's progress on disk. The values stay readable and changeable in
+/// memory whatever it is.
+enum class PrefTrouble {
+    None,            // every Save reaches the disk
+    DiskFull,        // the disk refused a commit for want of room; kept changes are retried
+    ReadOnlyFile,    // the store's file may be read but not written; retried
+    ReadOnlyFolder,  // the data folder may be read but not written; retried
+    NewerVersion,    // the file was made by a newer build of the game: it is never written
+    WriteFailed,     // the file cannot be opened or written for another reason; retried
+};
+
+/// The line the player is shown for `trouble` ("" for None).
+std::string_view PrefTroubleNotice(PrefTrouble trouble);
+
 class PrefStore {
 public:
     virtual ~PrefStore() = default;
@@ -34,17 +48,30 @@ public:
     /// Makes every write so far durable. Returns false when the disk refused (the values stay in memory
     /// and the next Save retries).
     virtual bool Save() = 0;
-    /// True when something was written since the last Save.
+    /// True when something was written since the last Save that succeeded.
     virtual bool Dirty() const = 0;
+    /// How many writes the store has taken since it was made: every Set, and every DeleteKey that removed a key.
+    /// While the store is in trouble the engine retries after each frame that moved it (and once a second); a
+    /// store that never reports trouble may leave it at 0.
+    virtual uint64_t WriteCount() const { return 0; }
+    /// What keeps Save from reaching the disk now; None for a store that needs no disk.
+    virtual PrefTrouble trouble() const { return PrefTrouble::None; }
 };
 
 /// A store that lives in memory only: tests, and the fallback when no file can be used.
 std::unique_ptr<PrefStore> MakeMemoryPrefStore();
 
-/// A store in an SQLite file (WAL). A file that is not a database or fails its integrity check is renamed
-/// aside (an error line names the new file) and a fresh store is started; a file that cannot be opened at all gives
-/// a memory store (error line). Never throws. Reads never touch the file; `log` must outlive the store.
+/// A store in an SQLite file (WAL). A file that is not a database, fails its integrity check or holds other tables
+/// but not the store's is renamed aside (an error line names the new file) and a fresh store is started. A file
+/// that can be read but not written (its folder or itself read-only) is read and its values kept; a file of a newer
+/// schema than this build knows is read and never written (warning). Either way, and when the disk refuses a
+/// commit, changes stay in memory and `trouble()` says why. A file that cannot be opened at all gives a memory
+/// store that reports WriteFailed (error line). Never throws. Reads never touch the file; `log` must outlive the
+/// store.
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log);
+
+/// The schema the store writes into `PRAGMA user_version`; a file with a higher number is never written.
+inline constexpr int kPrefSchemaVersion = 1;
 
 struct SqlitePrefOptions {
     /// Seconds between two background checkpoints of the write-ahead log; more than 0.

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "platform/prefs.h"
+#include "platform/prefs_internal.h"
 
 namespace glimra {
 
@@ -8,6 +9,7 @@ namespace {
 
 class MemoryPrefStore final : public PrefStore {
 public:
+    explicit MemoryPrefStore(PrefTrouble trouble = PrefTrouble::None) : trouble_(trouble) {}
     int32_t GetInt(std::string_view key, int32_t def) const override { return Get<int32_t>(key, def); }
     float GetFloat(std::string_view key, float def) const override { return Get<float>(key, def); }
     std::string GetString(std::string_view key, std::string_view def) const override {
@@ -25,6 +27,7 @@ public:
         if (it == values_.end()) return;
         values_.erase(it);
         dirty_ = true;
+        ++writes_;
     }
     std::map<std::string, PrefValue> All() const override { return {values_.begin(), values_.end()}; }
     bool Save() override {
@@ -32,6 +35,8 @@ public:
         return true;
     }
     bool Dirty() const override { return dirty_; }
+    uint64_t WriteCount() const override { return writes_; }
+    PrefTrouble trouble() const override { return trouble_; }
 
 private:
     template <class T>
@@ -48,15 +53,22 @@ private:
         else
             it->second = std::move(value);
         dirty_ = true;
+        ++writes_;
     }
 
     // Transparent comparator: lookups by string_view allocate nothing.
     std::map<std::string, PrefValue, std::less<>> values_;
     bool dirty_ = false;
+    uint64_t writes_ = 0;
+    const PrefTrouble trouble_;
 };
 
 }  // namespace
 
 std::unique_ptr<PrefStore> MakeMemoryPrefStore() { return std::make_unique<MemoryPrefStore>(); }
+
+std::unique_ptr<PrefStore> MakeStandInPrefStore(PrefTrouble trouble) {
+    return std::make_unique<MemoryPrefStore>(trouble);
+}
 
 }  // namespace glimra

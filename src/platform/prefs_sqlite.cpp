@@ -1,7 +1,9 @@
 #include <fmt/core.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cassert>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -15,6 +17,7 @@
 
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/prefs_internal.h"
 
 namespace glimra {
 
@@ -32,6 +35,19 @@ constexpr int kOpenBusyTimeoutMs = 1000;
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// What a refused write or commit means for the player.
+PrefTrouble TroubleOf(int rc) {
+    if (rc == SQLITE_READONLY_DIRECTORY) return PrefTrouble::ReadOnlyFolder;
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+            return PrefTrouble::DiskFull;
+        case SQLITE_READONLY:
+            return PrefTrouble::ReadOnlyFile;
+        default:
+            return PrefTrouble::WriteFailed;
+    }
 }
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -87,7 +103,8 @@ std::string MoveAside(const std::string& path, const std::string& reason, Log& l
     return aside;
 }
 
-// Sets up a connection for the store: write-ahead log, our own checkpoints, the table. Returns "" or the error.
+// Sets up a connection for the store: write-ahead log, our own checkpoints, the table and the schema version it is
+// written in. Returns "" or the error.
 std::string Configure(sqlite3* db) {
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
     int rc = SQLITE_OK;
@@ -102,29 +119,34 @@ std::string Configure(sqlite3* db) {
               "WITHOUT ROWID") &&
         !readOnly)
         return sqlite3_errmsg(db);
+    // Files of the builds before the version was written carry 0; they hold this same table.
+    const std::string version = QueryText(db, "PRAGMA user_version", rc);
+    if (!readOnly && rc == SQLITE_OK && std::atoi(version.c_str()) < kPrefSchemaVersion &&
+        !Exec(db, fmt::format("PRAGMA user_version = {}", kPrefSchemaVersion).c_str()))
+        return sqlite3_errmsg(db);
     return "";
 }
 
-enum class Health { Good, Damaged, Unusable };
+enum class Health {
+    Good,     // loaded; the store may write it
+    Newer,    // loaded as far as this build can read it; a newer build's file is never written
+    Damaged,  // to be moved aside
+    Unusable  // cannot be opened or read now
+};
 
-// Checks the file and loads every value into `cache`; `reason` says what is wrong otherwise.
-Health CheckAndLoad(sqlite3* db, const std::string& path, PrefStore& cache, Log& log, std::string& reason) {
-    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
-    int rc = SQLITE_OK;
-    const std::string verdict = QueryText(db, "PRAGMA integrity_check", rc);
-    if (rc != SQLITE_OK) {
-        reason = sqlite3_errmsg(db);
-        return IsDamage(rc) ? Health::Damaged : Health::Unusable;
-    }
-    if (verdict != "ok") {
-        reason = "integrity check: " + verdict.substr(0, 200);
-        return Health::Damaged;
-    }
-    reason = Configure(db);
-    if (!reason.empty()) return IsDamage(sqlite3_errcode(db)) ? Health::Damaged : Health::Unusable;
+void Put(PrefStore& store, const std::string& key, const PrefValue& value) {
+    if (const auto* i = std::get_if<int32_t>(&value))
+        store.SetInt(key, *i);
+    else if (const auto* f = std::get_if<float>(&value))
+        store.SetFloat(key, *f);
+    else
+        store.SetString(key, std::get<std::string>(value));
+}
 
+// Loads every row of the table into `into`; `reason` says what is wrong otherwise.
+Health LoadRows(sqlite3* db, const std::string& path, PrefStore& into, Log& log, std::string& reason) {
     sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
     if (rc != SQLITE_OK) {
         reason = sqlite3_errmsg(db);
         // A read-only file that never held a table is simply empty.
@@ -139,19 +161,19 @@ Health CheckAndLoad(sqlite3* db, const std::string& path, PrefStore& cache, Log&
         if (type == StoredType::Int && storage == SQLITE_INTEGER) {
             const sqlite3_int64 v = sqlite3_column_int64(select, 2);
             if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
-                cache.SetInt(key, static_cast<int32_t>(v));
+                into.SetInt(key, static_cast<int32_t>(v));
                 continue;
             }
         } else if (type == StoredType::Float && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-            cache.SetFloat(key, static_cast<float>(sqlite3_column_double(select, 2)));
+            into.SetFloat(key, static_cast<float>(sqlite3_column_double(select, 2)));
             continue;
         } else if (type == StoredType::Float && storage == SQLITE_NULL) {
             // SQLite stores a NaN as NULL.
-            cache.SetFloat(key, std::numeric_limits<float>::quiet_NaN());
+            into.SetFloat(key, std::numeric_limits<float>::quiet_NaN());
             continue;
         } else if (type == StoredType::String && storage == SQLITE_TEXT) {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-            cache.SetString(key, std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(select, 2))));
+            into.SetString(key, std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(select, 2))));
             continue;
         }
         log.Warning(fmt::format("Preference store {}: the value of key {} is malformed; ignored", path, key));
@@ -161,24 +183,83 @@ Health CheckAndLoad(sqlite3* db, const std::string& path, PrefStore& cache, Log&
         reason = sqlite3_errmsg(db);
         return IsDamage(rc) ? Health::Damaged : Health::Unusable;
     }
-    cache.Save();
     return Health::Good;
+}
+
+// Checks the file and loads every value into `cache`; `reason` says what is wrong otherwise, `version` is the
+// file's schema version.
+Health CheckAndLoad(sqlite3* db, const std::string& path, PrefStore& cache, Log& log, std::string& reason,
+                    int& version) {
+    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+    int rc = SQLITE_OK;
+    const std::string verdict = QueryText(db, "PRAGMA integrity_check", rc);
+    if (rc != SQLITE_OK) {
+        reason = sqlite3_errmsg(db);
+        return IsDamage(rc) ? Health::Damaged : Health::Unusable;
+    }
+    if (verdict != "ok") {
+        reason = "integrity check: " + verdict.substr(0, 200);
+        return Health::Damaged;
+    }
+    version = std::atoi(QueryText(db, "PRAGMA user_version", rc).c_str());
+    const std::string tables = QueryText(db,
+                                         "SELECT group_concat(name, ', ') FROM (SELECT name FROM sqlite_master WHERE "
+                                         "type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name)",
+                                         rc);
+    const bool hasTable =
+        QueryText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", rc) == "1";
+    if (rc != SQLITE_OK) {
+        reason = sqlite3_errmsg(db);
+        return IsDamage(rc) ? Health::Damaged : Health::Unusable;
+    }
+    if (version > kPrefSchemaVersion) {
+        // Not even the journal mode is set: a newer build may count on whatever it left. What this build can read
+        // is shown, all or nothing.
+        auto rows = MakeMemoryPrefStore();
+        if (hasTable && LoadRows(db, path, *rows, log, reason) == Health::Good)
+            for (const auto& [key, value] : rows->All()) Put(cache, key, value);
+        cache.Save();
+        return Health::Newer;
+    }
+    // Someone else's tables, or ours renamed: not a store this build may add its table to.
+    if (!hasTable && !tables.empty()) {
+        reason = "no table prefs, only " + tables;
+        return Health::Damaged;
+    }
+    reason = Configure(db);
+    if (!reason.empty()) return IsDamage(sqlite3_errcode(db)) ? Health::Damaged : Health::Unusable;
+    const Health health = LoadRows(db, path, cache, log, reason);
+    if (health == Health::Good) cache.Save();
+    return health;
 }
 
 class SqlitePrefStore final : public PrefStore {
 public:
+    /// `db` holds the loaded file (nullptr for a newer build's file, which is never written); `readOnly` says why
+    /// it was opened for reading only (None: it was not, or the file itself turned out read-only, which this finds
+    /// out and says in the log).
     SqlitePrefStore(std::string path, Log& log, const SqlitePrefOptions& options, sqlite3* db,
-                    std::unique_ptr<PrefStore> cache)
-        : path_(std::move(path)), log_(log), db_(db), cache_(std::move(cache)) {
+                    std::unique_ptr<PrefStore> cache, PrefTrouble readOnly)
+        : path_(std::move(path)),
+          log_(log),
+          db_(db),
+          cache_(std::move(cache)),
+          frozen_(readOnly == PrefTrouble::NewerVersion) {
         assert(options.checkpointSeconds > 0);
+        assert(db_ || frozen_);
         // From here on the connection is used on the game thread, which must never wait: when another process holds
         // the file, a write is refused at once and replayed at a later Save.
-        sqlite3_busy_timeout(db_, 0);
-        if (ReadOnly()) {
-            refused_ = true;
+        if (db_) sqlite3_busy_timeout(db_, 0);
+        if (readOnly == PrefTrouble::None && ReadOnly()) {
+            readOnly = PrefTrouble::ReadOnlyFile;
             log_.Error(fmt::format(
                 "Preference store {} is read-only; changes are kept in memory until it can be written", path_));
         }
+        if (readOnly != PrefTrouble::None) {
+            refused_ = true;
+            trouble_ = readOnly;
+        }
+        if (frozen_) return;
         const auto interval = std::chrono::duration<double>(options.checkpointSeconds);
         try {
             worker_ = std::thread([this, interval] { CheckpointLoop(interval); });
@@ -211,6 +292,8 @@ public:
     bool HasKey(std::string_view key) const override { return cache_->HasKey(key); }
     std::map<std::string, PrefValue> All() const override { return cache_->All(); }
     bool Dirty() const override { return cache_->Dirty(); }
+    uint64_t WriteCount() const override { return cache_->WriteCount(); }
+    PrefTrouble trouble() const override { return trouble_; }
 
     void SetInt(std::string_view key, int32_t value) override {
         cache_->SetInt(key, value);
@@ -231,9 +314,10 @@ public:
     }
 
     bool Save() override {
+        if (frozen_) return pending_.empty();
         if (refused_) return Retry();
         if (inTransaction_) {
-            if (!Step(Slot::Commit)) {
+            if (Step(Slot::Commit) != SQLITE_DONE) {
                 Refuse("commit");
                 return false;
             }
@@ -262,12 +346,12 @@ private:
         return stmt;
     }
 
-    bool Step(Slot slot) {
+    // Runs one of the store's own statements; its result code is also kept in `lastRc_`.
+    int Step(Slot slot) {
         sqlite3_stmt* stmt = Statement(slot);
-        if (!stmt) return false;
-        const int rc = sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-        return rc == SQLITE_DONE;
+        lastRc_ = stmt ? sqlite3_step(stmt) : (db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN);
+        if (stmt) sqlite3_reset(stmt);
+        return lastRc_;
     }
 
     void FinalizeStatements() {
@@ -280,11 +364,14 @@ private:
     // Puts one change into the open transaction; `value` empty means the key was deleted.
     bool Apply(std::string_view key, const std::optional<ValueView>& value) {
         if (!inTransaction_) {
-            if (!Step(Slot::Begin)) return false;
+            if (Step(Slot::Begin) != SQLITE_DONE) return false;
             inTransaction_ = true;
         }
         sqlite3_stmt* stmt = Statement(value ? Slot::Upsert : Slot::Delete);
-        if (!stmt) return false;
+        if (!stmt) {
+            lastRc_ = sqlite3_extended_errcode(db_);
+            return false;
+        }
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (value) {
             if (const auto* i = std::get_if<int32_t>(&*value)) {
@@ -299,9 +386,9 @@ private:
                 sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
             }
         }
-        const int rc = sqlite3_step(stmt);
+        lastRc_ = sqlite3_step(stmt);
         sqlite3_reset(stmt);
-        return rc == SQLITE_DONE;
+        return lastRc_ == SQLITE_DONE;
     }
 
     void Write(std::string_view key, const std::optional<ValueView>& value) {
@@ -310,13 +397,16 @@ private:
         if (!Apply(key, value)) Refuse("write");
     }
 
-    // The disk said no: drop the transaction, keep the values in memory and replay them at the next Save.
+    // The disk said no: drop the transaction, keep the values in memory and replay them at the next Save. Said
+    // once for each stretch of refusals, however many retries meet the same no.
     void Refuse(std::string_view what) {
-        if (!refused_)
-            log_.Error(
-                fmt::format("Preference store {} refused a {} ({}); changes are kept in memory and saved again "
-                            "at the next save",
-                            path_, what, sqlite3_errmsg(db_)));
+        if (!refused_) {
+            trouble_ = TroubleOf(lastRc_);
+            log_.Error(fmt::format(
+                "Preference store {} refused a {} ({}); changes are kept in memory and saved again as soon as it "
+                "takes them",
+                path_, what, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(lastRc_)));
+        }
         refused_ = true;
         if (InTransaction()) Step(Slot::Rollback);
         inTransaction_ = false;
@@ -325,7 +415,7 @@ private:
     bool Retry() {
         if (pending_.empty()) return true;
         // A connection that opened read-only stays so; a fresh one sees a file that became writable.
-        if (ReadOnly() && !Reconnect()) return false;
+        if ((reconnect_ || ReadOnly()) && !Reconnect()) return false;
         inTransaction_ = false;
         const auto all = cache_->All();
         bool ok = true;
@@ -337,9 +427,10 @@ private:
                 ok = Apply(key, std::visit([](const auto& v) { return ValueView(v); }, it->second));
             if (!ok) break;
         }
-        if (ok && (!inTransaction_ || Step(Slot::Commit))) {
+        if (ok && (!inTransaction_ || Step(Slot::Commit) == SQLITE_DONE)) {
             log_.Info(fmt::format("Preference store {} is writable again; {} changes saved", path_, pending_.size()));
             refused_ = false;
+            trouble_ = PrefTrouble::None;
             inTransaction_ = false;
             pending_.clear();
             cache_->Save();
@@ -357,7 +448,9 @@ private:
         sqlite3_close(db_);
         db_ = nullptr;
         const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-        return rc == SQLITE_OK && !ReadOnly() && Configure(db_).empty();
+        // A connection that could not set itself up (its folder still read-only, say) is opened anew next time.
+        reconnect_ = !(rc == SQLITE_OK && !ReadOnly() && Configure(db_).empty());
+        return !reconnect_;
     }
 
     bool ReadOnly() const { return !db_ || sqlite3_db_readonly(db_, "main") == 1; }
@@ -391,6 +484,12 @@ private:
     bool inTransaction_ = false;
     // True after the disk refused a write: nothing reaches SQLite until a Save replays `pending_`.
     bool refused_ = false;
+    // Why, while `refused_`.
+    PrefTrouble trouble_ = PrefTrouble::None;
+    // A newer build's file: nothing is ever written to it, and there is no connection.
+    const bool frozen_;
+    bool reconnect_ = false;
+    int lastRc_ = SQLITE_OK;
 
     std::thread worker_;
     std::mutex mutex_;
@@ -398,7 +497,93 @@ private:
     bool stop_ = false;
 };
 
+bool CannotWrite(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+bool FolderWritable(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
+// `path` as an SQLite file URI with `query`: every byte but the unreserved ones and '/' is escaped.
+std::string FileUri(const std::string& path, std::string_view query) {
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", c);
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+// A store on a newer build's file: its connection closes at once, without the checkpoint SQLite makes when the last
+// connection closes, so the file is left exactly as that build wrote it.
+std::unique_ptr<PrefStore> OpenNewer(const std::string& path, Log& log, const SqlitePrefOptions& options, sqlite3* db,
+                                     std::unique_ptr<PrefStore> cache, int version) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+    log.Warning(fmt::format(
+        "Preference store {} was written by a newer Glimra (schema {}, this one knows {}); its values are read "
+        "but it is never written, and changes are kept in memory",
+        path, version, kPrefSchemaVersion));
+    return std::make_unique<SqlitePrefStore>(path, log, options, nullptr, std::move(cache), PrefTrouble::NewerVersion);
+}
+
+// A folder that may not be written keeps SQLite from making the write-ahead log and its index, which it needs even
+// to read a store in WAL mode. Read-only, it uses the ones a run that ended abruptly left behind; failing that, the
+// file is read as immutable, without them (none left behind means the last run copied everything into the file).
+// nullptr when the file cannot be read either way.
+std::unique_ptr<PrefStore> OpenForReading(const std::string& path, Log& log, const SqlitePrefOptions& options) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return nullptr;
+    const std::string names[] = {path, FileUri(path, "immutable=1")};
+    for (const std::string& name : names) {
+        sqlite3* db = nullptr;
+        std::string reason;
+        auto cache = MakeMemoryPrefStore();
+        int version = 0;
+        const Health health =
+            sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK
+                ? CheckAndLoad(db, path, *cache, log, reason, version)
+                : Health::Unusable;
+        if (health == Health::Newer) return OpenNewer(path, log, options, db, std::move(cache), version);
+        if (health == Health::Good) {
+            log.Error(fmt::format(
+                "Preference store {} is in a folder that cannot be written; its values are read and changes are "
+                "kept in memory until it can be written",
+                path));
+            return std::make_unique<SqlitePrefStore>(path, log, options, db, std::move(cache),
+                                                     PrefTrouble::ReadOnlyFolder);
+        }
+        sqlite3_close(db);
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+std::string_view PrefTroubleNotice(PrefTrouble trouble) {
+    switch (trouble) {
+        case PrefTrouble::None:
+            return "";
+        case PrefTrouble::DiskFull:
+            return "Progress can't be saved: the disk is full";
+        case PrefTrouble::ReadOnlyFile:
+            return "Progress can't be saved: the save file is read-only";
+        case PrefTrouble::ReadOnlyFolder:
+            return "Progress can't be saved: the data folder is read-only";
+        case PrefTrouble::NewerVersion:
+            return "Progress can't be saved: the save file is from a newer Glimra";
+        case PrefTrouble::WriteFailed:
+            return "Progress can't be saved: the save file can't be written";
+    }
+    return "";
+}
 
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log) {
     return OpenSqlitePrefStore(path, log, SqlitePrefOptions{});
@@ -412,12 +597,19 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log
         std::string reason;
         auto cache = MakeMemoryPrefStore();
         Health health = Health::Unusable;
+        int version = 0;
         if (rc == SQLITE_OK)
-            health = CheckAndLoad(db, path, *cache, log, reason);
+            health = CheckAndLoad(db, path, *cache, log, reason, version);
         else
             reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        if (health == Health::Good) return std::make_unique<SqlitePrefStore>(path, log, options, db, std::move(cache));
+        if (health == Health::Newer) return OpenNewer(path, log, options, db, std::move(cache), version);
+        if (health == Health::Good)
+            return std::make_unique<SqlitePrefStore>(path, log, options, db, std::move(cache), PrefTrouble::None);
+        const int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
+        if (health == Health::Unusable && CannotWrite(code)) {
+            if (auto store = OpenForReading(path, log, options)) return store;
+        }
         if (health == Health::Unusable || round == 1) {
             log.Error(
                 fmt::format("Cannot open preference store {} ({}); preferences are kept in memory only", path, reason));
@@ -425,7 +617,7 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log
         }
         if (MoveAside(path, reason, log).empty()) break;
     }
-    return MakeMemoryPrefStore();
+    return MakeStandInPrefStore(FolderWritable(path) ? PrefTrouble::WriteFailed : PrefTrouble::ReadOnlyFolder);
 }
 
 }  // namespace glimra
