@@ -1,7 +1,6 @@
 // The daily board's start-up, grid shaping, hand-off and panels.
-#include "board_fixture.h"
-
 #include "ads/ads_manager.h"
+#include "board_fixture.h"
 
 using namespace glimra;
 using namespace glimra::testing_support;
@@ -27,8 +26,8 @@ TEST_F(DailyStartup, ShapesTheGridToTheWordLength) {
         int tiles;
         bool hintHidden;
     };
-    const Case cases[] = {{"moon", 4, 4, true}, {"crane", 5, 5, true}, {"planet", 6, 6, true},
-                          {"kitchen", 7, 7, false}};
+    const Case cases[] = {
+        {"moon", 4, 4, true}, {"crane", 5, 5, true}, {"planet", 6, 6, true}, {"kitchen", 7, 7, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
         TearDown();
@@ -74,6 +73,24 @@ TEST_F(DailyStartup, WordOfAnotherLengthIsReplacedByTheDaysWord) {
 TEST_F(DailyStartup, EmptyHandOffPastTheEndOfTheListTakesItsMiddleEntry) {
     Open("", 5, 200);
     EXPECT_EQ(scene.board->word, "slate") << "the middle of three daily words";
+}
+
+TEST_F(DailyStartup, ADroppedLineOfTheDaysListKeepsTheOtherDaysAndFallsBackToTheMiddle) {
+    // Line 2 is no word of five letters a to z; the middle of the five lines is line 3.
+    WriteList("five_letter_word", "crane\ncr\xC3\xA2ne\nslate\nbrick\nlemon\n");
+    struct Case {
+        int day;
+        const char* word;
+    };
+    for (const Case c : {Case{1, "crane"}, Case{2, "slate"}, Case{4, "brick"}, Case{5, "lemon"}}) {
+        SCOPED_TRACE(c.day);
+        Open("", 5, c.day);
+        EXPECT_EQ(scene.board->word, c.word);
+        EXPECT_TRUE(scene.board->enabled());
+        EXPECT_TRUE(engine->logCapture()->Has(
+            LogLevel::Warning,
+            "Word list five_letter_word, line 2: dropped, byte 0xC3 at column 3 is not a lower-case letter a to z"));
+    }
 }
 
 TEST_F(DailyStartup, NoListForTheLengthBlocksTheBoard) {

@@ -478,6 +478,7 @@ TEST_F(Levels, TheRemoveBoosterRemovesLettersTheWordLacks) {
 
 // ---- word lists ----
 
+// The level board reads its lists with the splitter every board shares.
 TEST(LevelWordList, EveryLineFeedAndEveryCarriageReturnCuts) {
     struct Case {
         const char* text;
@@ -491,7 +492,7 @@ TEST(LevelWordList, EveryLineFeedAndEveryCarriageReturnCuts) {
         {"", {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SplitLevelWordList(c.text), c.entries) << c.text;
+        EXPECT_EQ(SplitWordList(c.text), c.entries) << c.text;
     }
 }
 

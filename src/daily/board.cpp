@@ -94,11 +94,13 @@ void Board::Start() {
 void Board::ChooseWord(int length, int day) {
     if (static_cast<int>(word.size()) == length) return;
     // Opened without a word of the right length (no calendar on the way): take the day's word of that
-    // length the way the calendar does, or block the board when there is none.
+    // length the way the calendar does, or block the board when there is none. The list keeps a dropped line's
+    // place, so every other day still finds its own word.
     WordList daily;
     const char* listName = DailyListName(length);
-    if (listName) LoadWordList(listName, daily);
-    if (daily.empty()) {
+    if (listName) LoadWordList(listName, static_cast<size_t>(length), daily, DroppedEntry::KeptEmpty);
+    const std::string* dayWord = WordOfDay(daily, day);
+    if (!dayWord) {
         engine().log().Warning("no word for day " + std::to_string(day) + " at length " + std::to_string(length));
         word.clear();
         noWord_ = true;
@@ -107,11 +109,9 @@ void Board::ChooseWord(int length, int day) {
         SetSubmitInteractable(false);
         return;
     }
-    size_t i =
-        day >= 1 && static_cast<size_t>(day - 1) < daily.size() ? static_cast<size_t>(day - 1) : daily.size() / 2;
     engine().log().Warning("the handed-off word '" + word + "' does not have " + std::to_string(length) +
                            " letters; playing the day's word instead");
-    word = LowerTrimmed(daily[i]);
+    word = *dayWord;
 }
 
 void Board::Update() {
@@ -127,14 +127,14 @@ std::vector<Ref<Button>> Board::LetterButtons() const {
 // ---- word lists ----
 
 void Board::LoadData() {
-    LoadWordList("official_glimra_common", solutions);
-    LoadWordList("official_glimra_all", validWords);
-    sevenListLoaded_ = LoadWordList("seven_letter_word", validSevenLetterWords);
-    sixListLoaded_ = LoadWordList("six_letter_word", validsixLetterWords);
-    fourListLoaded_ = LoadWordList("fourletter", validFourLetterWords);
-    LoadWordList("fourletter_all", fourLetterAll);
-    LoadWordList("six_letter_all", sixLetterAll);
-    LoadWordList("seven_letter_all", sevenLetterAll);
+    LoadWordList("official_glimra_common", 5, solutions);
+    LoadWordList("official_glimra_all", 5, validWords);
+    sevenListLoaded_ = LoadWordList("seven_letter_word", 7, validSevenLetterWords);
+    sixListLoaded_ = LoadWordList("six_letter_word", 6, validsixLetterWords);
+    fourListLoaded_ = LoadWordList("fourletter", 4, validFourLetterWords);
+    LoadWordList("fourletter_all", 4, fourLetterAll);
+    LoadWordList("six_letter_all", 6, sixLetterAll);
+    LoadWordList("seven_letter_all", 7, sevenLetterAll);
 }
 
 bool Board::IsValidWord(const std::string& wordToCheck) {
