@@ -69,6 +69,9 @@ struct BoardScene {
         board->actualWord = answer->AddComponent<Text>();
         auto* hint = root->CreateChild("invalidEnteries");
         board->invalidEnteries = hint;
+        auto* noWord = root->CreateChild("noWordMessage");
+        noWord->SetActive(false);
+        board->noWordMessage = noWord;
 
         auto* labels = root->CreateChild("Labels");
         board->UserMoney = labels->CreateChild("UserMoney")->AddComponent<Text>();

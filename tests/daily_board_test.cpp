@@ -104,6 +104,43 @@ TEST_F(DailyStartup, NoListForTheLengthBlocksTheBoard) {
     EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, "no word"));
 }
 
+TEST_F(DailyStartup, ADayWithoutAWordWritesNeitherProgressNorASave) {
+    std::filesystem::remove(resDir / "seven_letter_word.txt");
+    const std::string saved = R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["k","i","t","c","h","e","n"]}]})";
+    struct Case {
+        const char* what;
+        bool stored;  // an attempt and a progress of the day are stored before
+    };
+    for (const Case c : {Case{"nothing stored", false}, Case{"an attempt and a win stored", true}}) {
+        SCOPED_TRACE(c.what);
+        engine->prefs().DeleteKey("daily_20250314_7");
+        engine->prefs().DeleteKey("progress_20250314_7");
+        if (c.stored) {
+            engine->prefs().SetString("daily_20250314_7", saved);
+            engine->prefs().SetInt("progress_20250314_7", static_cast<int>(ProgressStatus::Completed));
+        }
+        Open("", 7);
+        ASSERT_TRUE(scene.board->noWord());
+        EXPECT_TRUE(scene.board->noWordMessage->activeSelf()) << "the player is told the day cannot be played";
+        EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, "this day cannot be played"));
+        EXPECT_EQ(engine->prefs().HasKey("progress_20250314_7"), c.stored);
+        EXPECT_EQ(engine->prefs().HasKey("daily_20250314_7"), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(engine->prefs().GetInt("progress_20250314_7"), static_cast<int>(ProgressStatus::Completed));
+            EXPECT_EQ(engine->prefs().GetString("daily_20250314_7"), saved);
+        }
+        EXPECT_EQ(scene.RowAt(0)->TileAt(0)->letter, 0) << "no saved row is replayed";
+        // Nothing brings the board back to life.
+        scene.board->NewGame();
+        scene.board->TryAgain();
+        EXPECT_FALSE(scene.board->enabled());
+        scene.board->UpdateData(false);
+        scene.board->UpdateProgress(ProgressStatus::Failed);
+        EXPECT_EQ(engine->prefs().HasKey("progress_20250314_7"), c.stored);
+        EXPECT_EQ(engine->prefs().HasKey("daily_20250314_7"), c.stored);
+    }
+}
+
 TEST_F(DailyStartup, ShowsTheBannerWhenTheAdServiceExists) {
     auto* ads = engine->persistentRoot()->CreateChild("AdsManager");
     auto* manager = ads->AddComponent<AdsManager>();

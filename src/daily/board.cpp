@@ -88,6 +88,8 @@ void Board::Start() {
     LoadData();
     ChooseWord(length, day);
     if (Text* a = actualWord.get()) a->text = "ACTUAL WORD: " + Upper(word);
+    // A day without a word is not played: its stored attempt and progress stay as they are.
+    if (noWord_) return;
     ReplaySavedAttempt();
 }
 
@@ -101,7 +103,8 @@ void Board::ChooseWord(int length, int day) {
     if (listName) LoadWordList(listName, static_cast<size_t>(length), daily, DroppedEntry::KeptEmpty);
     const std::string* dayWord = WordOfDay(daily, day);
     if (!dayWord) {
-        engine().log().Warning("no word for day " + std::to_string(day) + " at length " + std::to_string(length));
+        engine().log().Warning("no word for day " + std::to_string(day) + " at length " + std::to_string(length) +
+                               ": this day cannot be played");
         word.clear();
         noWord_ = true;
         SetEnabled(false);
@@ -194,12 +197,12 @@ void Board::NewGame() {
     ClearBoard();
     rowIndex = 0;
     columnIndex = 0;
-    SetEnabled(true);
+    SetEnabled(!noWord_);
 }
 
 void Board::TryAgain() {
     ClearBoard();
-    SetEnabled(true);
+    SetEnabled(!noWord_);
     if (GameObject* c = completeImage.get()) c->SetActive(false);
 }
 
@@ -275,6 +278,8 @@ void Board::backtodateselection() {
 // ---- the saved attempt and the progress ----
 
 void Board::UpdateData(bool clear) {
+    // Without a word nothing was played, so nothing of that day is stored or deleted.
+    if (noWord_) return;
     PrefStore& prefs = engine().prefs();
     if (clear) {
         data = DailyChallengeData{};
@@ -285,6 +290,7 @@ void Board::UpdateData(bool clear) {
 }
 
 void Board::UpdateProgress(ProgressStatus progressStatus) {
+    if (noWord_) return;
     engine().prefs().SetInt(uniqueKeyForProgress, static_cast<int>(progressStatus));
 }
 

@@ -70,8 +70,10 @@ public:
     void glimra();
     void backtodateselection();
 
-    /// Writes the attempt under `uniqueKey`; with `clear`, starts a new empty record and deletes the entry.
+    /// Writes the attempt under `uniqueKey`; with `clear`, starts a new empty record and deletes the entry. Does
+    /// nothing on a board without a word.
     void UpdateData(bool clear);
+    /// Writes `progressStatus` under `uniqueKeyForProgress`; nothing on a board without a word.
     void UpdateProgress(ProgressStatus progressStatus);
     ProgressStatus StoredProgress() const;
 
@@ -82,7 +84,8 @@ public:
     void ReviveGame();
     void ShowMrecBanner();
 
-    /// True when no word could be found for the day: every input is ignored.
+    /// True when no word could be found for the day: the day cannot be played, every input is ignored, the board
+    /// stays disabled and nothing of the day (attempt or progress) is written.
     bool noWord() const { return noWord_; }
 
     const char* TypeName() const override { return "Board"; }
