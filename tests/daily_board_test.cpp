@@ -7,16 +7,56 @@ using namespace glimra::testing_support;
 
 using DailyStartup = DailyBoardTest;
 
-TEST_F(DailyStartup, AbsentKeysPlayFiveLettersOnDayOne) {
+TEST_F(DailyStartup, AbsentKeysPlayFiveLettersOnTheChosenDate) {
     CalendarScreen::selectedWordForDate = "Crane";
     OpenAsIs();
     EXPECT_EQ(scene.board->word, "crane") << "the hand-off word is lower-cased";
     EXPECT_EQ(scene.RowAt(0)->size(), 5);
     EXPECT_TRUE(scene.board->isFiveLetterMode);
-    EXPECT_EQ(scene.board->uniqueKey, "daily_20250101_5") << "day 1 of the hand-off date's year";
+    EXPECT_EQ(scene.board->uniqueKey, "daily_20250314_5") << "the hand-off date, whatever \"ActiveYearDay\" holds";
     EXPECT_EQ(scene.board->uniqueKeyForProgress, "progress_20250314_5");
-    EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "Current Key :daily_20250101_5"));
+    EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "Current Key :daily_20250314_5"));
     EXPECT_EQ(scene.board->actualWord->text, "ACTUAL WORD: CRANE");
+}
+
+TEST_F(DailyStartup, WithoutAHandOffTheWordAndBothKeysAreOfTheSameDay) {
+    // A year of words, each naming its line: "q" and the line's number in letters a to z.
+    auto wordOfLine = [](int line) {
+        std::string w = "q";
+        for (int n = line, i = 0; i < 4; ++i, n /= 26) w += static_cast<char>('a' + n % 26);
+        return w;
+    };
+    std::string year;
+    for (int line = 1; line <= 365; ++line) year += wordOfLine(line) + "\n";
+    struct Case {
+        const char* what;
+        int storedDay;  // 0: "ActiveYearDay" absent
+    };
+    for (const Case c :
+         {Case{"no day stored", 0}, Case{"a day left by an earlier hand-off", 40}, Case{"the same day stored", 73}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        WriteList("five_letter_word", year);
+        WriteList("official_glimra_all", year);
+        // The board opens straight from a run that chose nothing: no word, the calendar's date is today's.
+        CalendarScreen::selectedWordForDate.clear();
+        CalendarScreen::currentDateTime() = DateTime{Date{2025, 3, 14}, 0, 0, 0};
+        if (c.storedDay) engine->prefs().SetInt(kActiveYearDayKey, c.storedDay);
+        OpenAsIs();
+        EXPECT_EQ(scene.board->word, wordOfLine(73)) << "14 March is day 73";
+        EXPECT_EQ(scene.board->uniqueKey, "daily_20250314_5");
+        EXPECT_EQ(scene.board->uniqueKeyForProgress, "progress_20250314_5");
+        EXPECT_EQ(engine->logCapture()->HasContaining(LogLevel::Warning, "\"ActiveYearDay\""), c.storedDay != 73);
+        Guess(wordOfLine(5));
+        EXPECT_TRUE(engine->prefs().HasKey("daily_20250314_5")) << "the guess is saved with the day's progress";
+        EXPECT_EQ(engine->prefs().GetInt("progress_20250314_5"), 1);
+        for (const auto& [key, value] : engine->prefs().All()) {
+            if (key.starts_with("daily_") || key.starts_with("progress_")) {
+                EXPECT_NE(key.find("_20250314_"), std::string::npos) << key;
+            }
+        }
+    }
 }
 
 TEST_F(DailyStartup, ShapesTheGridToTheWordLength) {

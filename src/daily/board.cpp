@@ -57,12 +57,19 @@ void Board::Start() {
 
     PrefStore& prefs = engine().prefs();
     const int length = prefs.GetInt(kWordLengthKey, 5);
-    const int day = prefs.GetInt(kActiveYearDayKey, 1);
 
-    const DateTime& chosen = CalendarScreen::currentDateTime();
-    wordDay_ = GetDateFromDayOfYear(day, chosen.date.year);
+    // One day for the word, the saved attempt and the progress: the hand-off's date, which is today's when the
+    // board opens without one. "ActiveYearDay" is the same day on every hand-off; a value left by an earlier
+    // one must not send the word and the save to another day than the progress the calendar shows.
+    wordDay_ = CalendarScreen::currentDateTime().date;
+    const int day = DayOfYear(wordDay_);
+    if (const int stored = prefs.GetInt(kActiveYearDayKey, 1); stored != day) {
+        const std::string told = prefs.HasKey(kActiveYearDayKey) ? std::to_string(stored) : "(absent)";
+        engine().log().Warning(fmt::format("\"ActiveYearDay\" {} is not the chosen date {} (day {}); playing that date",
+                                           told, Format(wordDay_, "yyyy-MM-dd"), day));
+    }
     uniqueKey = GeneratePrefKey(wordDay_, "daily", length);
-    uniqueKeyForProgress = GeneratePrefKey(chosen.date, "progress", length);
+    uniqueKeyForProgress = GeneratePrefKey(wordDay_, "progress", length);
     engine().log().Info("Current Key :" + uniqueKey);
     if (Button* b = showLetter.get()) {
         Ref<Board> self = this;
@@ -94,7 +101,7 @@ void Board::Start() {
 }
 
 void Board::ChooseWord(int length, int day) {
-    if (static_cast<int>(word.size()) == length) return;
+    if (IsListWord(word, static_cast<size_t>(length))) return;
     // Opened without a word of the right length (no calendar on the way): take the day's word of that
     // length the way the calendar does, or block the board when there is none. The list keeps a dropped line's
     // place, so every other day still finds its own word.
@@ -112,8 +119,8 @@ void Board::ChooseWord(int length, int day) {
         SetSubmitInteractable(false);
         return;
     }
-    engine().log().Warning("the handed-off word '" + word + "' does not have " + std::to_string(length) +
-                           " letters; playing the day's word instead");
+    engine().log().Warning("the handed-off word '" + word + "' is not " + std::to_string(length) +
+                           " letters a to z; playing the day's word instead");
     word = *dayWord;
 }
 

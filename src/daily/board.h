@@ -121,7 +121,7 @@ private:
     bool noWord_ = false;
     /// The day was already Completed when the board opened: it stays Completed and pays no second win.
     bool completedBefore_ = false;
-    /// The day whose word is played (the date of the save key).
+    /// The day played: the date of its word, of its saved attempt and of its progress.
     Date wordDay_;
 };
 
