@@ -103,6 +103,58 @@ TEST_F(DailyStartup, LargerListsWidenOnlyALoadedDailyList) {
     EXPECT_FALSE(scene.board->IsValidWord("kitchens"));
 }
 
+TEST_F(DailyStartup, WithoutItsGuessListTheDaysWordIsStillAcceptedAndTheListIsLogged) {
+    struct Case {
+        const char* what;
+        const char* list;  // nullptr: no file
+    };
+    for (const Case c : {Case{"missing", nullptr}, Case{"empty", ""}, Case{"no entry a word", "CRANE\nslates\n"}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.list)
+            WriteList("official_glimra_all", c.list);
+        else
+            std::filesystem::remove(resDir / "official_glimra_all.txt");
+        Open("crane", 5);
+        EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Error, "Failed to load official_glimra_all.txt"));
+        Guess("slate");
+        EXPECT_FALSE(scene.board->revealing()) << "any other word is refused";
+        EXPECT_TRUE(scene.board->invalidWordText->activeSelf());
+        for (int i = 0; i < 5; ++i) scene.keyboard->HandleBackspace();
+        GuessAndReveal("crane");
+        EXPECT_FALSE(scene.board->enabled()) << "the day's word wins";
+        EXPECT_EQ(engine->prefs().GetInt("progress_20250314_5"), static_cast<int>(ProgressStatus::Completed));
+    }
+}
+
+TEST_F(DailyStartup, TheDaysWordIsAcceptedAtEveryLengthWhateverTheListsHold) {
+    struct Case {
+        const char* word;
+        int length;
+        const char* lists[2];  // removed before opening
+    };
+    const Case cases[] = {{"moon", 4, {"fourletter", "fourletter_all"}},
+                          {"planet", 6, {"six_letter_all", nullptr}},
+                          {"kitchen", 7, {"seven_letter_all", nullptr}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        TearDown();
+        SetUp();
+        for (const char* list : c.lists)
+            if (list) std::filesystem::remove(resDir / (std::string(list) + ".txt"));
+        // The daily list does not hold the handed-off word either.
+        if (c.length != 4) WriteList(c.length == 6 ? "six_letter_word" : "seven_letter_word", "");
+        Open(c.word, c.length);
+        EXPECT_FALSE(engine->logCapture()->Has(LogLevel::Error, "Failed to load official_glimra_all.txt"));
+        Guess(c.word);
+        Frames(120);  // seven tiles turn 0.2 s apart
+        EXPECT_FALSE(scene.board->enabled()) << "won";
+        EXPECT_EQ(engine->prefs().GetInt("progress_20250314_" + std::to_string(c.length)),
+                  static_cast<int>(ProgressStatus::Completed));
+    }
+}
+
 TEST_F(DailyStartup, WordOfAnotherLengthIsReplacedByTheDaysWord) {
     Open("crane", 6, 2);  // a five-letter word handed to a six-letter day
     EXPECT_EQ(scene.board->word, "bridge") << "line day - 1 of the six-letter list";

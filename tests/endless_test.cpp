@@ -632,6 +632,18 @@ TEST_F(Endless, GuessListEntriesThatAreNotWordsAreDroppedWithAWarning) {
     EXPECT_EQ(board()->validWords, (WordList{"crane", "moist", "brick"}));
 }
 
+TEST_F(Endless, TheHiddenWordIsAcceptedWithoutAGuessList) {
+    std::filesystem::remove(resDir / "official_glimra_all.txt");
+    Open();
+    EXPECT_TRUE(Logged("Failed to load official_glimra_all.txt", LogLevel::Error));
+    ASSERT_EQ(board()->word, "crane");
+    Guess("slate");
+    EXPECT_EQ(board()->rows.size(), 1u) << "another word is refused";
+    for (int i = 0; i < 5; ++i) Erase();
+    Guess("crane");
+    EXPECT_FALSE(board()->enabled()) << "the hidden word wins";
+}
+
 // ---- rewards at the top of the range, and panels around the win ----
 
 TEST_F(Endless, WinCoinsAndTheLevelSaturateAtTheTopOfTheRange) {

@@ -506,6 +506,17 @@ TEST_F(Levels, AGuessListWithALoneCarriageReturnAcceptsBothHalves) {
     EXPECT_TRUE(board()->completeImage->activeSelf());
 }
 
+TEST_F(Levels, TheHiddenWordIsAcceptedWithoutAGuessList) {
+    std::filesystem::remove(resDir / "official_glimra_all.txt");
+    Open();
+    ASSERT_EQ(board()->word, "crane");
+    Guess("brick");
+    EXPECT_EQ(board()->rowIndex, 0) << "another word is refused";
+    for (int i = 0; i < 5; ++i) keyboard()->HandleBackspace();
+    FinalGuess("crane");
+    EXPECT_TRUE(board()->completeImage->activeSelf());
+}
+
 TEST_F(Levels, AMissingHiddenWordListIsAnErrorAndNoGame) {
     std::filesystem::remove(resDir / "official_glimra_common.txt");
     Open();

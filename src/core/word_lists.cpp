@@ -121,13 +121,16 @@ namespace {
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; }
 }  // namespace
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
 bool ListContains(const WordList& list, std::string_view word) {
-    for (const std::string& entry : list) {
-        if (entry.size() != word.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < word.size() && same; ++i) same = LowerAscii(entry[i]) == LowerAscii(word[i]);
-        if (same) return true;
-    }
+    for (const std::string& entry : list)
+        if (EqualsIgnoringCase(entry, word)) return true;
     return false;
 }
 

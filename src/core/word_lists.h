@@ -54,6 +54,8 @@ const std::string* WordOfDay(const WordList& perDay, int dayOfYear);
 /// How many entries hold a word: all but the empty places of the dropped lines of a per-day list.
 size_t CountWords(const WordList& list);
 
+/// True when `a` and `b` are the same text, ignoring the case of a to z.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 /// True when some entry equals `word` as a whole, ignoring the case of a to z. A linear scan.
 bool ListContains(const WordList& list, std::string_view word);
 

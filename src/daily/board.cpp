@@ -138,7 +138,9 @@ std::vector<Ref<Button>> Board::LetterButtons() const {
 
 void Board::LoadData() {
     LoadWordList("official_glimra_common", 5, solutions);
-    LoadWordList("official_glimra_all", 5, validWords);
+    // Without it every five-letter guess but the day's word is refused; say so, as the endless board does.
+    if (!LoadWordList("official_glimra_all", 5, validWords) || validWords.empty())
+        engine().log().Error("Failed to load official_glimra_all.txt");
     sevenListLoaded_ = LoadWordList("seven_letter_word", 7, validSevenLetterWords);
     sixListLoaded_ = LoadWordList("six_letter_word", 6, validsixLetterWords);
     fourListLoaded_ = LoadWordList("fourletter", 4, validFourLetterWords);

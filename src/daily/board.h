@@ -46,7 +46,8 @@ public:
     /// The win panel's line above the word: whose word it was, today's or that of the day played.
     Ref<Text> completeCaptionText;
 
-    /// Loads the word lists; a list whose resource is missing stays as it was (empty).
+    /// Loads the word lists; a list whose resource is missing stays as it was (empty). A missing or empty
+    /// "official_glimra_all" is an error line.
     void LoadData();
     bool IsValidWord(const std::string& wordToCheck) override;
 
