@@ -20,7 +20,7 @@ const WordList& FiveLetterGuesses() {
     static WordList list = [] {
         Engine e;
         WordList l;
-        LoadWordList("official_glimra_all", l);
+        LoadWordList("official_glimra_all", 5, l);
         return l;
     }();
     return list;

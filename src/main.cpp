@@ -118,6 +118,11 @@ int Run(const Flags& flags) {
             return kExitFlags;
         }
     }
+    // The daily board has four to seven tiles a row, and the word's length is stored as the day's length.
+    if (!flags.word.empty() && (flags.word.size() < 4 || flags.word.size() > 7)) {
+        PrintError(fmt::format("--word expects 4 to 7 letters, got '{}' ({})", flags.word, flags.word.size()));
+        return kExitFlags;
+    }
     std::optional<Date> today;
     if (!flags.today.empty()) {
         today = ParseDate(flags.today);

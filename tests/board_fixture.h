@@ -13,6 +13,7 @@
 #include "calendar/handoff.h"
 #include "core/keyboard.h"
 #include "daily/board.h"
+#include "daily/daily_keys.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -69,6 +70,9 @@ struct BoardScene {
         board->actualWord = answer->AddComponent<Text>();
         auto* hint = root->CreateChild("invalidEnteries");
         board->invalidEnteries = hint;
+        auto* noWord = root->CreateChild("noWordMessage");
+        noWord->SetActive(false);
+        board->noWordMessage = noWord;
 
         auto* labels = root->CreateChild("Labels");
         board->UserMoney = labels->CreateChild("UserMoney")->AddComponent<Text>();
@@ -160,11 +164,13 @@ protected:
         std::filesystem::remove_all(resDir);
     }
 
-    /// Sets the hand-off of a day and loads the board scene; after this the board has started.
+    /// Sets the hand-off of day `day` of 2025 as the calendar does (the word, the length, the day of the year and
+    /// that date) and loads the board scene; after this the board has started.
     void Open(const std::string& word, int length, int day = 73) {
         CalendarScreen::selectedWordForDate = word;
         engine->prefs().SetInt("Glimra", length);
         engine->prefs().SetInt("ActiveYearDay", day);
+        CalendarScreen::currentDateTime() = DateTime{GetDateFromDayOfYear(day, 2025), 0, 0, 0};
         OpenAsIs();
     }
     void OpenAsIs() {

@@ -335,8 +335,8 @@ TEST_F(CalendarScreenListTest, MissingListHidesBothStartButtonsAndStartsNothing)
     EXPECT_TRUE(Shown(screen->playWithVideo));
 }
 
-TEST_F(CalendarScreenListTest, ShortListIsTrimmedReportedAndPlayedFromTheMiddle) {
-    WriteList("five_letter_word", "  crane \r\n\nslate\n\tbrick\n");
+TEST_F(CalendarScreenListTest, ShortListIsReportedAndPlayedFromTheMiddle) {
+    WriteList("five_letter_word", "crane\r\nslate\rbrick\n");
     Open(Date{2025, 1, 3});
     EXPECT_TRUE(engine.logCapture()->Has(LogLevel::Error,
                                          "The word file five_letter_word does not contain exactly 365 words."));
@@ -352,6 +352,45 @@ TEST_F(CalendarScreenListTest, ShortListIsTrimmedReportedAndPlayedFromTheMiddle)
     screen->PlayButton();  // 31 December 2024, day 366
     EXPECT_EQ(CalendarScreen::selectedWordForDate, "slate");
     EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), 366);
+}
+
+TEST_F(CalendarScreenListTest, ADroppedLineKeepsEveryOtherDayOnItsOwnWord) {
+    // Line 2 is not five letters a to z; line 4 is the middle of the seven.
+    WriteList("five_letter_word", "crane\ncr\xC3\xA2ne\nslate\nbrick\nLemon\nmelon\nstone\n");
+    Open(Date{2025, 1, 7});
+    EXPECT_TRUE(engine.logCapture()->Has(
+        LogLevel::Warning,
+        "Word list five_letter_word, line 2: dropped, byte 0xC3 at column 3 is not a lower-case letter a to z"));
+    EXPECT_TRUE(engine.logCapture()->Has(LogLevel::Warning,
+                                         "Word list five_letter_word, line 5 (\"Lemon\"): dropped, "
+                                         "'L' at column 1 is not a lower-case letter a to z"));
+    EXPECT_EQ(screen->words.size(), 7u) << "a dropped line keeps its place";
+    struct Case {
+        int day;
+        const char* word;
+    };
+    for (const Case c : {Case{1, "crane"}, Case{2, "brick"}, Case{3, "slate"}, Case{4, "brick"}, Case{5, "brick"},
+                         Case{6, "melon"}, Case{7, "stone"}}) {
+        SCOPED_TRACE(c.day);
+        Pick(c.day);
+        screen->PlayButton();
+        EXPECT_EQ(CalendarScreen::selectedWordForDate, c.word);
+        EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), c.day);
+    }
+}
+
+TEST_F(CalendarScreenListTest, AListWithoutASingleWordIsLikeAMissingOne) {
+    WriteList("five_letter_word", std::string("\x7F"
+                                              "ELF\x01\x02\r\r\x00\xFF\n",
+                                              10));
+    Open(Date{2025, 3, 14});
+    EXPECT_FALSE(Shown(screen->playButton));
+    EXPECT_FALSE(Shown(screen->playWithVideo));
+    EXPECT_TRUE(Shown("noWordsMessage"));
+    screen->PlayButton();
+    engine.Frame();
+    EXPECT_EQ(engine.activeScene(), kCalendarSceneName);
+    EXPECT_TRUE(CalendarScreen::selectedWordForDate.empty());
 }
 
 }  // namespace

@@ -1,23 +1,62 @@
 // The daily board's start-up, grid shaping, hand-off and panels.
-#include "board_fixture.h"
-
 #include "ads/ads_manager.h"
+#include "board_fixture.h"
 
 using namespace glimra;
 using namespace glimra::testing_support;
 
 using DailyStartup = DailyBoardTest;
 
-TEST_F(DailyStartup, AbsentKeysPlayFiveLettersOnDayOne) {
+TEST_F(DailyStartup, AbsentKeysPlayFiveLettersOnTheChosenDate) {
     CalendarScreen::selectedWordForDate = "Crane";
     OpenAsIs();
     EXPECT_EQ(scene.board->word, "crane") << "the hand-off word is lower-cased";
     EXPECT_EQ(scene.RowAt(0)->size(), 5);
     EXPECT_TRUE(scene.board->isFiveLetterMode);
-    EXPECT_EQ(scene.board->uniqueKey, "daily_20250101_5") << "day 1 of the hand-off date's year";
+    EXPECT_EQ(scene.board->uniqueKey, "daily_20250314_5") << "the hand-off date, whatever \"ActiveYearDay\" holds";
     EXPECT_EQ(scene.board->uniqueKeyForProgress, "progress_20250314_5");
-    EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "Current Key :daily_20250101_5"));
+    EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "Current Key :daily_20250314_5"));
     EXPECT_EQ(scene.board->actualWord->text, "ACTUAL WORD: CRANE");
+}
+
+TEST_F(DailyStartup, WithoutAHandOffTheWordAndBothKeysAreOfTheSameDay) {
+    // A year of words, each naming its line: "q" and the line's number in letters a to z.
+    auto wordOfLine = [](int line) {
+        std::string w = "q";
+        for (int n = line, i = 0; i < 4; ++i, n /= 26) w += static_cast<char>('a' + n % 26);
+        return w;
+    };
+    std::string year;
+    for (int line = 1; line <= 365; ++line) year += wordOfLine(line) + "\n";
+    struct Case {
+        const char* what;
+        int storedDay;  // 0: "ActiveYearDay" absent
+    };
+    for (const Case c :
+         {Case{"no day stored", 0}, Case{"a day left by an earlier hand-off", 40}, Case{"the same day stored", 73}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        WriteList("five_letter_word", year);
+        WriteList("official_glimra_all", year);
+        // The board opens straight from a run that chose nothing: no word, the calendar's date is today's.
+        CalendarScreen::selectedWordForDate.clear();
+        CalendarScreen::currentDateTime() = DateTime{Date{2025, 3, 14}, 0, 0, 0};
+        if (c.storedDay) engine->prefs().SetInt(kActiveYearDayKey, c.storedDay);
+        OpenAsIs();
+        EXPECT_EQ(scene.board->word, wordOfLine(73)) << "14 March is day 73";
+        EXPECT_EQ(scene.board->uniqueKey, "daily_20250314_5");
+        EXPECT_EQ(scene.board->uniqueKeyForProgress, "progress_20250314_5");
+        EXPECT_EQ(engine->logCapture()->HasContaining(LogLevel::Warning, "\"ActiveYearDay\""), c.storedDay != 73);
+        Guess(wordOfLine(5));
+        EXPECT_TRUE(engine->prefs().HasKey("daily_20250314_5")) << "the guess is saved with the day's progress";
+        EXPECT_EQ(engine->prefs().GetInt("progress_20250314_5"), 1);
+        for (const auto& [key, value] : engine->prefs().All()) {
+            if (key.starts_with("daily_") || key.starts_with("progress_")) {
+                EXPECT_NE(key.find("_20250314_"), std::string::npos) << key;
+            }
+        }
+    }
 }
 
 TEST_F(DailyStartup, ShapesTheGridToTheWordLength) {
@@ -27,8 +66,8 @@ TEST_F(DailyStartup, ShapesTheGridToTheWordLength) {
         int tiles;
         bool hintHidden;
     };
-    const Case cases[] = {{"moon", 4, 4, true}, {"crane", 5, 5, true}, {"planet", 6, 6, true},
-                          {"kitchen", 7, 7, false}};
+    const Case cases[] = {
+        {"moon", 4, 4, true}, {"crane", 5, 5, true}, {"planet", 6, 6, true}, {"kitchen", 7, 7, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
         TearDown();
@@ -64,6 +103,58 @@ TEST_F(DailyStartup, LargerListsWidenOnlyALoadedDailyList) {
     EXPECT_FALSE(scene.board->IsValidWord("kitchens"));
 }
 
+TEST_F(DailyStartup, WithoutItsGuessListTheDaysWordIsStillAcceptedAndTheListIsLogged) {
+    struct Case {
+        const char* what;
+        const char* list;  // nullptr: no file
+    };
+    for (const Case c : {Case{"missing", nullptr}, Case{"empty", ""}, Case{"no entry a word", "CRANE\nslates\n"}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.list)
+            WriteList("official_glimra_all", c.list);
+        else
+            std::filesystem::remove(resDir / "official_glimra_all.txt");
+        Open("crane", 5);
+        EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Error, "Failed to load official_glimra_all.txt"));
+        Guess("slate");
+        EXPECT_FALSE(scene.board->revealing()) << "any other word is refused";
+        EXPECT_TRUE(scene.board->invalidWordText->activeSelf());
+        for (int i = 0; i < 5; ++i) scene.keyboard->HandleBackspace();
+        GuessAndReveal("crane");
+        EXPECT_FALSE(scene.board->enabled()) << "the day's word wins";
+        EXPECT_EQ(engine->prefs().GetInt("progress_20250314_5"), static_cast<int>(ProgressStatus::Completed));
+    }
+}
+
+TEST_F(DailyStartup, TheDaysWordIsAcceptedAtEveryLengthWhateverTheListsHold) {
+    struct Case {
+        const char* word;
+        int length;
+        const char* lists[2];  // removed before opening
+    };
+    const Case cases[] = {{"moon", 4, {"fourletter", "fourletter_all"}},
+                          {"planet", 6, {"six_letter_all", nullptr}},
+                          {"kitchen", 7, {"seven_letter_all", nullptr}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        TearDown();
+        SetUp();
+        for (const char* list : c.lists)
+            if (list) std::filesystem::remove(resDir / (std::string(list) + ".txt"));
+        // The daily list does not hold the handed-off word either.
+        if (c.length != 4) WriteList(c.length == 6 ? "six_letter_word" : "seven_letter_word", "");
+        Open(c.word, c.length);
+        EXPECT_FALSE(engine->logCapture()->Has(LogLevel::Error, "Failed to load official_glimra_all.txt"));
+        Guess(c.word);
+        Frames(120);  // seven tiles turn 0.2 s apart
+        EXPECT_FALSE(scene.board->enabled()) << "won";
+        EXPECT_EQ(engine->prefs().GetInt("progress_20250314_" + std::to_string(c.length)),
+                  static_cast<int>(ProgressStatus::Completed));
+    }
+}
+
 TEST_F(DailyStartup, WordOfAnotherLengthIsReplacedByTheDaysWord) {
     Open("crane", 6, 2);  // a five-letter word handed to a six-letter day
     EXPECT_EQ(scene.board->word, "bridge") << "line day - 1 of the six-letter list";
@@ -76,6 +167,24 @@ TEST_F(DailyStartup, EmptyHandOffPastTheEndOfTheListTakesItsMiddleEntry) {
     EXPECT_EQ(scene.board->word, "slate") << "the middle of three daily words";
 }
 
+TEST_F(DailyStartup, ADroppedLineOfTheDaysListKeepsTheOtherDaysAndFallsBackToTheMiddle) {
+    // Line 2 is no word of five letters a to z; the middle of the five lines is line 3.
+    WriteList("five_letter_word", "crane\ncr\xC3\xA2ne\nslate\nbrick\nlemon\n");
+    struct Case {
+        int day;
+        const char* word;
+    };
+    for (const Case c : {Case{1, "crane"}, Case{2, "slate"}, Case{4, "brick"}, Case{5, "lemon"}}) {
+        SCOPED_TRACE(c.day);
+        Open("", 5, c.day);
+        EXPECT_EQ(scene.board->word, c.word);
+        EXPECT_TRUE(scene.board->enabled());
+        EXPECT_TRUE(engine->logCapture()->Has(
+            LogLevel::Warning,
+            "Word list five_letter_word, line 2: dropped, byte 0xC3 at column 3 is not a lower-case letter a to z"));
+    }
+}
+
 TEST_F(DailyStartup, NoListForTheLengthBlocksTheBoard) {
     std::filesystem::remove(resDir / "seven_letter_word.txt");
     Open("", 7);
@@ -85,6 +194,43 @@ TEST_F(DailyStartup, NoListForTheLengthBlocksTheBoard) {
     TypeOnScreen("kitchen");
     EXPECT_EQ(scene.RowAt(0)->TileAt(0)->letter, 0);
     EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, "no word"));
+}
+
+TEST_F(DailyStartup, ADayWithoutAWordWritesNeitherProgressNorASave) {
+    std::filesystem::remove(resDir / "seven_letter_word.txt");
+    const std::string saved = R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["k","i","t","c","h","e","n"]}]})";
+    struct Case {
+        const char* what;
+        bool stored;  // an attempt and a progress of the day are stored before
+    };
+    for (const Case c : {Case{"nothing stored", false}, Case{"an attempt and a win stored", true}}) {
+        SCOPED_TRACE(c.what);
+        engine->prefs().DeleteKey("daily_20250314_7");
+        engine->prefs().DeleteKey("progress_20250314_7");
+        if (c.stored) {
+            engine->prefs().SetString("daily_20250314_7", saved);
+            engine->prefs().SetInt("progress_20250314_7", static_cast<int>(ProgressStatus::Completed));
+        }
+        Open("", 7);
+        ASSERT_TRUE(scene.board->noWord());
+        EXPECT_TRUE(scene.board->noWordMessage->activeSelf()) << "the player is told the day cannot be played";
+        EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, "this day cannot be played"));
+        EXPECT_EQ(engine->prefs().HasKey("progress_20250314_7"), c.stored);
+        EXPECT_EQ(engine->prefs().HasKey("daily_20250314_7"), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(engine->prefs().GetInt("progress_20250314_7"), static_cast<int>(ProgressStatus::Completed));
+            EXPECT_EQ(engine->prefs().GetString("daily_20250314_7"), saved);
+        }
+        EXPECT_EQ(scene.RowAt(0)->TileAt(0)->letter, 0) << "no saved row is replayed";
+        // Nothing brings the board back to life.
+        scene.board->NewGame();
+        scene.board->TryAgain();
+        EXPECT_FALSE(scene.board->enabled());
+        scene.board->UpdateData(false);
+        scene.board->UpdateProgress(ProgressStatus::Failed);
+        EXPECT_EQ(engine->prefs().HasKey("progress_20250314_7"), c.stored);
+        EXPECT_EQ(engine->prefs().HasKey("daily_20250314_7"), c.stored);
+    }
 }
 
 TEST_F(DailyStartup, ShowsTheBannerWhenTheAdServiceExists) {

@@ -234,6 +234,32 @@ TEST_F(DailySave, ReplayOfAWinningRowFinishesTheWin) {
     EXPECT_TRUE(scene.board->completeImage->activeSelf());
 }
 
+TEST_F(DailySave, AReplayedWinIsPaidOnceWhateverOpensTheDayAfter) {
+    const char* winning = R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["c","r","a","n","e"]}]})";
+    struct Case {
+        const char* what;
+        bool completedBefore;  // the win replayed was that of a replay of a day already won
+        int paid;
+    };
+    for (const Case c : {Case{"a first win", false, 50}, Case{"a day already won", true, 0}}) {
+        SCOPED_TRACE(c.what);
+        engine->prefs().DeleteKey(kProgress);
+        if (c.completedBefore) engine->prefs().SetInt(kProgress, static_cast<int>(ProgressStatus::Completed));
+        engine->prefs().SetString(kSave, winning);
+        engine->prefs().SetInt("FixedCoins", 1);
+        engine->prefs().SetInt("TotalCoins", 10);
+        OpenDay();
+        Frames(61);
+        EXPECT_TRUE(scene.board->completeImage->activeSelf());
+        EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), 10 + c.paid);
+        Reopen();
+        Frames(61);
+        EXPECT_EQ(Progress(), 3);
+        EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), 10 + c.paid) << "the reopened day pays nothing more";
+        EXPECT_TRUE(scene.board->enabled()) << "and is played afresh";
+    }
+}
+
 TEST_F(DailySave, ReplayOfEveryRowWithoutAWinIsALoss) {
     nlohmann::json rows = nlohmann::json::array();
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) {

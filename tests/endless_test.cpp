@@ -547,7 +547,8 @@ TEST_F(Endless, RemovedLettersBelongToTheWordBeingPlayed) {
     EXPECT_TRUE(board()->removedLettersInspector.empty());
     EXPECT_EQ(board()->remainingLettersInInspector.size(), 21u);
     for (char c : std::string("moist"))
-        EXPECT_EQ(std::count(board()->remainingLettersInInspector.begin(), board()->remainingLettersInInspector.end(), c), 0)
+        EXPECT_EQ(
+            std::count(board()->remainingLettersInInspector.begin(), board()->remainingLettersInInspector.end(), c), 0)
             << c;
     for (char c = 'a'; c <= 'z'; ++c) EXPECT_EQ(KeyImage(c)->color, Color::White()) << c;
     for (int use = 0; use < 7; ++use) board()->NotInword();
@@ -579,8 +580,8 @@ TEST_F(Endless, TheScenesButtonsReachTheirPanels) {
         const char* close;
         const char* panel;
     };
-    for (const Case& c : {Case{"showinstruction", "hindinstruction", "instructionPanel"},
-                          Case{"showhint", "Hidehint", "hintPanel"}}) {
+    for (const Case& c :
+         {Case{"showinstruction", "hindinstruction", "instructionPanel"}, Case{"showhint", "Hidehint", "hintPanel"}}) {
         SCOPED_TRACE(c.open);
         Find("EndlessCanvas/Blur/TopBar/" + std::string(c.open))->GetComponent<Button>()->onClick.Invoke();
         EXPECT_TRUE(Find("EndlessCanvas/" + std::string(c.panel))->activeSelf());
@@ -610,6 +611,37 @@ TEST_F(Endless, AMissingListIsAnErrorLineAndNoWordStartsNoGame) {
     EXPECT_TRUE(board()->word.empty());
     EXPECT_TRUE(board()->rows.empty());
     EXPECT_FALSE(board()->enabled());
+}
+
+TEST_F(Endless, GuessListEntriesThatAreNotWordsAreDroppedWithAWarning) {
+    WriteList("official_glimra_all", "crane\nSLATE\nmoist\rplumb \r\nbrick\n");
+    WriteList("fourletter", "moon\nbirds\n");
+    Open();
+    EXPECT_TRUE(Logged("Valid words loaded: 3"));
+    EXPECT_TRUE(Logged("Valid 4-letter words loaded: 1"));
+    EXPECT_TRUE(
+        Logged("Word list official_glimra_all, line 2 (\"SLATE\"): dropped, 'S' at column 1 is not a "
+               "lower-case letter a to z",
+               LogLevel::Warning));
+    EXPECT_TRUE(
+        Logged("Word list official_glimra_all, line 4 (\"plumb \"): dropped, ' ' at column 6 is not a "
+               "lower-case letter a to z",
+               LogLevel::Warning));
+    EXPECT_TRUE(
+        Logged("Word list fourletter, line 2 (\"birds\"): dropped, 5 letters where 4 are expected", LogLevel::Warning));
+    EXPECT_EQ(board()->validWords, (WordList{"crane", "moist", "brick"}));
+}
+
+TEST_F(Endless, TheHiddenWordIsAcceptedWithoutAGuessList) {
+    std::filesystem::remove(resDir / "official_glimra_all.txt");
+    Open();
+    EXPECT_TRUE(Logged("Failed to load official_glimra_all.txt", LogLevel::Error));
+    ASSERT_EQ(board()->word, "crane");
+    Guess("slate");
+    EXPECT_EQ(board()->rows.size(), 1u) << "another word is refused";
+    for (int i = 0; i < 5; ++i) Erase();
+    Guess("crane");
+    EXPECT_FALSE(board()->enabled()) << "the hidden word wins";
 }
 
 // ---- rewards at the top of the range, and panels around the win ----

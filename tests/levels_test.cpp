@@ -478,6 +478,7 @@ TEST_F(Levels, TheRemoveBoosterRemovesLettersTheWordLacks) {
 
 // ---- word lists ----
 
+// The level board reads its lists with the splitter every board shares.
 TEST(LevelWordList, EveryLineFeedAndEveryCarriageReturnCuts) {
     struct Case {
         const char* text;
@@ -491,7 +492,7 @@ TEST(LevelWordList, EveryLineFeedAndEveryCarriageReturnCuts) {
         {"", {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SplitLevelWordList(c.text), c.entries) << c.text;
+        EXPECT_EQ(SplitWordList(c.text), c.entries) << c.text;
     }
 }
 
@@ -501,6 +502,17 @@ TEST_F(Levels, AGuessListWithALoneCarriageReturnAcceptsBothHalves) {
     ASSERT_EQ(board()->validWords.size(), 3u);
     Guess("moist");
     EXPECT_EQ(board()->rowIndex, 1) << "accepted";
+    FinalGuess("crane");
+    EXPECT_TRUE(board()->completeImage->activeSelf());
+}
+
+TEST_F(Levels, TheHiddenWordIsAcceptedWithoutAGuessList) {
+    std::filesystem::remove(resDir / "official_glimra_all.txt");
+    Open();
+    ASSERT_EQ(board()->word, "crane");
+    Guess("brick");
+    EXPECT_EQ(board()->rowIndex, 0) << "another word is refused";
+    for (int i = 0; i < 5; ++i) keyboard()->HandleBackspace();
     FinalGuess("crane");
     EXPECT_TRUE(board()->completeImage->activeSelf());
 }

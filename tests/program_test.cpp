@@ -82,6 +82,8 @@ TEST_F(ProgramTest, BadFlagsExitWithOneLineError) {
         {{"--headless", "--fixed-step", "--scene", "NoSuchScene"}, "NoSuchScene"},
         {{"--headless", "--script"}, "--script"},
         {{"--headless", "stray"}, "stray"},
+        {{"--headless", "--length", "9"}, "--length"},
+        {{"--headless", "--scene", "DailyGame", "--word", "crane", "--length", "3"}, "--length"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -91,6 +93,42 @@ TEST_F(ProgramTest, BadFlagsExitWithOneLineError) {
         EXPECT_EQ(o.status, 1);
         EXPECT_NE(o.err.find(c.part), std::string::npos) << o.err;
         EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    }
+}
+
+// The daily board has four to seven tiles a row: a word of another length is refused like a --length outside them.
+TEST_F(ProgramTest, ADailyWordOfFourToSevenLettersOnlyIsTaken) {
+    struct Case {
+        std::vector<std::string> flags;
+        int status;
+        int storedLength;  // "Glimra" after the run; 0 when refused
+    };
+    const Case cases[] = {
+        {{"--word", "abcdefghijklmnopqrst"}, 1, 0},
+        {{"--word", "abcdefghijklmnopqrst", "--length", "7"}, 1, 0},
+        {{"--word", "cat"}, 1, 0},
+        {{"--word", "abcdefgh", "--length", "5"}, 1, 0},
+        {{"--word", "moon"}, 0, 4},
+        {{"--word", "kitchen"}, 0, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags[1]);
+        fs::remove_all(Path("data"));
+        fs::remove(Path("dump.json"));
+        std::vector<std::string> args = {"--scene", "DailyGame", "--today", "2025-03-14"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        const Outcome o = RunScript("dump " + Path("dump.json") + "\nquit\n", args);
+        EXPECT_EQ(o.status, c.status) << o.err;
+        if (c.status != 0) {
+            EXPECT_NE(o.err.find("--word expects 4 to 7 letters"), std::string::npos) << o.err;
+            EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+            EXPECT_FALSE(fs::exists(Path("data"))) << "refused before anything starts";
+            EXPECT_FALSE(fs::exists(Path("dump.json")));
+        } else {
+            const json dump = ReadJson(Path("dump.json"));
+            ASSERT_FALSE(dump.is_discarded());
+            EXPECT_EQ(dump["prefs"]["Glimra"], c.storedLength);
+        }
     }
 }
 

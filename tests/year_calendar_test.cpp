@@ -30,16 +30,19 @@ using namespace glimra;
 
 namespace {
 
-// A word for every index, so a pick shows which line it took.
+// A word for every index, so a pick shows which line it took: w, the index's digits as the letters a to j,
+// then x up to the length (index 64 at five letters is wgexx).
 std::string WordOf(int index, int length) {
-    std::string w = "w" + std::to_string(index);
+    std::string w = "w";
+    for (char digit : std::to_string(index)) w += static_cast<char>('a' + (digit - '0'));
     w.resize(length, 'x');
     return w;
 }
 
+// One word a line, with Unix and Windows line ends in turn.
 void WriteList(const std::filesystem::path& dir, const std::string& name, int count, int length) {
     std::ofstream out(dir / (name + ".txt"), std::ios::binary);
-    for (int i = 0; i < count; ++i) out << "  " << WordOf(i, length) << (i % 2 ? "\r\n" : "\n");
+    for (int i = 0; i < count; ++i) out << WordOf(i, length) << (i % 2 ? "\r\n" : "\n");
 }
 
 class YearCalendarTest : public ::testing::Test {
@@ -447,7 +450,7 @@ TEST_F(YearCalendarTest, LengthButtonsLogWhatTheirListHolds) {
         EXPECT_EQ(generator->words.size(), c.words);
         if (c.words) {
             EXPECT_EQ(generator->words.front(), WordOf(0, static_cast<int>(generator->words.front().size())))
-                << "entries are trimmed";
+                << "line 1 is the first word, its line end cut off";
         }
     }
     EXPECT_TRUE(Logged(LogLevel::Info, "Selected Word: " + WordOf(64, 5)));

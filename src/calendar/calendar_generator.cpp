@@ -27,13 +27,6 @@ constexpr float kTodayScale = 1.1f;
 constexpr double kSpriteChangeDelay = 2;  // seconds of game time
 constexpr const char* kDailyGameScene = "DailyGame";
 
-std::string_view Trimmed(std::string_view s) {
-    constexpr std::string_view kSpace = " \t\r\n\v\f";
-    const size_t first = s.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
-}
-
 }  // namespace
 
 void CalendarGenerator::Start() {
@@ -52,6 +45,13 @@ void CalendarGenerator::Start() {
     }
 }
 
+size_t CalendarGenerator::LengthOfFile(const std::string& fileName) const {
+    const std::string* files[] = {&fourLetterWordFile, &fiveLetterWordFile, &sixLetterWordFile, &sevenLetterWordFile};
+    for (int i = 0; i < 4; ++i)
+        if (*files[i] == fileName) return static_cast<size_t>(4 + i);
+    return static_cast<size_t>(lengthOfLetters);
+}
+
 void CalendarGenerator::LoadWords(const std::string& fileName) {
     words.clear();
     const std::optional<std::string> text = engine().resources().LoadText(fileName);
@@ -59,11 +59,12 @@ void CalendarGenerator::LoadWords(const std::string& fileName) {
         engine().log().Error("File " + fileName + " not found in Resources folder.");
         return;
     }
-    for (const std::string& piece : SplitWordList(*text)) words.emplace_back(Trimmed(piece));
+    // A dropped line keeps its place (an empty entry), so every other day keeps its word.
+    words = ReadWordList(*text, fileName, LengthOfFile(fileName), engine().log(), DroppedEntry::KeptEmpty);
     if (words.size() != 365)
         engine().log().Error("The word file " + fileName + " does not contain exactly 365 words.");
     else
-        engine().log().Info(fmt::format("Loaded {0} with {1} words.", fileName, words.size()));
+        engine().log().Info(fmt::format("Loaded {0} with {1} words.", fileName, CountWords(words)));
 }
 
 void CalendarGenerator::ChangeLength(int length) {
@@ -155,12 +156,10 @@ void CalendarGenerator::GenerateFullYearCalendar(int year) {
 
 const std::string* CalendarGenerator::WordFor(int dayOfYear) const {
     assert(dayOfYear >= 0);
-    if (words.empty()) return nullptr;
-    size_t index = static_cast<size_t>(dayOfYear);
     // The running index counts 366 days in a leap year, one more than a year's list holds; a short list ends
-    // earlier still. Such days play the middle word, as on the daily-challenge screen.
-    if (index >= words.size()) index = words.size() / 2;
-    return &words[index];
+    // earlier still. Such days, and days whose line was dropped, play the middle word, as on the daily-challenge
+    // screen.
+    return WordOfDay(words, dayOfYear + 1);
 }
 
 void CalendarGenerator::OnDateButtonClick(int dayOfYear) {

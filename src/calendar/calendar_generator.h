@@ -44,7 +44,7 @@ public:
     std::string sevenLetterWordFile = "seven_letter_word";
     /// The year that is built.
     int currentYear = 2024;
-    /// The loaded daily words, in file order.
+    /// The loaded daily words, in file order; a dropped line is an empty entry.
     std::vector<std::string> words;
     /// The word of the last valid pick; empty until one. Survives scene changes.
     static std::string selectedWordForDate;
@@ -55,16 +55,16 @@ public:
     /// The length of the loaded words, 4..7; handed to the daily board with the pick.
     int lengthOfLetters = 5;
 
-    /// Loads daily word list `fileName` into `words` (trimmed, file order), logging a missing resource or a
-    /// count other than 365.
+    /// Loads daily word list `fileName` into `words` (file order, each line that is not a word of the file's length
+    /// left empty in its place, with a warning), logging a missing resource or a count other than 365.
     void LoadWords(const std::string& fileName);
     /// Rebuilds all twelve months of `year`: titles, placeholders before each 1st, one button per date (later
     /// dates greyed and not interactable), today's button enlarged and marked. Writes every date's "_played" key.
     void GenerateFullYearCalendar(int year);
     /// Picks the date with zero-based running index `dayOfYear` of the built year: its word becomes
     /// `selectedWordForDate`, its button shows the pick mark (the only one shown) and the play button starts it.
-    /// A day beyond the end of `words` (31 December of a leap year, a short list) takes the middle word. An index
-    /// outside the built year, or a pick with no words loaded, is only logged.
+    /// A day beyond the end of `words` (31 December of a leap year, a short list), or whose line was dropped, takes
+    /// the middle word. An index outside the built year, or a pick with no words loaded, is only logged.
     void OnDateButtonClick(int dayOfYear);
     /// Picks today's day of the year (in whatever year was built).
     void SetCurrentDateWord();
@@ -90,8 +90,10 @@ private:
     /// The play button's action for running index `dayOfYear` of the built year.
     void StartPickedDate(int dayOfYear);
     /// The word of running index `dayOfYear` (>= 0): its line of `words`, or the middle one when the index runs
-    /// past the list's end; null when no words are loaded.
+    /// past the list's end or its line was dropped (WordOfDay); null when no words are loaded.
     const std::string* WordFor(int dayOfYear) const;
+    /// The word length of daily list `fileName`; the current length for a file that is none of the four.
+    size_t LengthOfFile(const std::string& fileName) const;
     /// Shows the pick mark on the date button of running index `dayOfYear` and hides the one shown before.
     void MarkPick(int dayOfYear);
 

@@ -26,13 +26,6 @@ DateTime& CalendarScreen::currentDateTime() {
 
 namespace {
 
-std::string_view Trimmed(std::string_view s) {
-    constexpr std::string_view kSpace = " \t\r\n\v\f";
-    const size_t first = s.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
-}
-
 void SetShown(const Ref<Button>& button, bool shown) {
     if (Button* b = button.get()) b->gameObject()->SetActive(shown);
 }
@@ -87,6 +80,12 @@ const std::string* CalendarScreen::WordFileOf(int length) const {
     }
 }
 
+size_t CalendarScreen::LengthOfFile(const std::string& fileName) const {
+    for (int n = 4; n <= 7; ++n)
+        if (*WordFileOf(n) == fileName) return static_cast<size_t>(n);
+    return static_cast<size_t>(lengthOfLetters);
+}
+
 void CalendarScreen::LoadWords(const std::string& fileName) {
     words.clear();
     const std::optional<std::string> text = engine().resources().LoadText(fileName);
@@ -94,11 +93,12 @@ void CalendarScreen::LoadWords(const std::string& fileName) {
         engine().log().Error("File " + fileName + " not found in Resources folder.");
         return;
     }
-    for (const std::string& piece : SplitWordList(*text)) words.emplace_back(Trimmed(piece));
+    // A dropped line keeps its place (an empty entry), so every other day keeps its word.
+    words = ReadWordList(*text, fileName, LengthOfFile(fileName), engine().log(), DroppedEntry::KeptEmpty);
     if (words.size() != 365)
         engine().log().Error("The word file " + fileName + " does not contain exactly 365 words.");
     else
-        engine().log().Info(fmt::format("Loaded {0} with {1} words.", fileName, words.size()));
+        engine().log().Info(fmt::format("Loaded {0} with {1} words.", fileName, CountWords(words)));
 }
 
 void CalendarScreen::ChangeMonth(int direction) {
@@ -148,7 +148,7 @@ void CalendarScreen::ChangeLength(int n) {
 
 void CalendarScreen::UpdateStartButtons() {
     // Without words there is no challenge to start, whatever the day's progress.
-    if (words.empty()) {
+    if (CountWords(words) == 0) {
         SetShown(playButton, false);
         SetShown(playWithVideo, false);
         if (GameObject* m = noWordsMessage.get()) m->SetActive(true);
@@ -171,15 +171,14 @@ void CalendarScreen::PlayButton() {
     UpdateDate();
     const DateTime date{Date{year, month, day}, 0, 0, 0};
     const int d = GetDayOfTheYear(date);
-    if (words.empty()) {
+    // Beyond the list's end (day 366 of a leap year, a short list) or on a dropped line: the middle word.
+    const std::string* word = WordOfDay(words, d);
+    if (!word) {
         engine().log().Error(fmt::format("No {}-letter daily words to play on {}: the word list did not load.",
                                          lengthOfLetters, Format(date.date, "yyyy-MM-dd")));
         return;
     }
-    size_t index = static_cast<size_t>(d - 1);
-    // Beyond the list's end (day 366 of a leap year, a short list): the middle word.
-    if (index >= words.size()) index = words.size() / 2;
-    selectedWordForDate = words[index];
+    selectedWordForDate = *word;
 
     PrefStore& prefs = engine().prefs();
     prefs.SetInt(kWordLengthKey, lengthOfLetters);

@@ -33,7 +33,7 @@ public:
     int day = 0, month = 0, year = 0;
     DateTime currDate;
     Ref<Button> nextMonth, prevMonth;
-    /// The daily words of the current length, in file order.
+    /// The daily words of the current length, in file order; a dropped line is an empty entry.
     std::vector<std::string> words;
     /// The current word length.
     int lengthOfLetters = 0;
@@ -41,7 +41,7 @@ public:
     std::string fiveLetterWordFile = "five_letter_word";
     std::string sixLetterWordFile = "six_letter_word";
     std::string sevenLetterWordFile = "seven_letter_word";
-    /// The word of the challenge being started, trimmed, in the case of the word file; empty at launch.
+    /// The word of the challenge being started, lower-case letters; empty at launch.
     static std::string selectedWordForDate;
     /// The two start buttons; at most one shows.
     Ref<Button> playButton, playWithVideo;
@@ -57,7 +57,8 @@ public:
     std::string Menu = "MainMenu";
     std::string dailyGameScene = "DailyGame";
 
-    /// Replaces `words` with the lines of text resource `fileName`, trimmed; logs what it found.
+    /// Replaces `words` with the lines of text resource `fileName`, each line that is not a word of the file's
+    /// length left empty in its place (with a warning); logs what it found.
     void LoadWords(const std::string& fileName);
     /// Moves the calendar `direction` months (-1 back, 1 forward) and updates the navigation buttons.
     void ChangeMonth(int direction);
@@ -90,6 +91,8 @@ protected:
 
 private:
     const std::string* WordFileOf(int length) const;
+    /// The word length of daily list `fileName`; the current length for a file that is none of the four.
+    size_t LengthOfFile(const std::string& fileName) const;
     void MarkChosenLength();
 };
 

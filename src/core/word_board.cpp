@@ -178,7 +178,10 @@ void WordBoard::HandleEnter() {
 void WordBoard::SubmitRow(Row* row) {
     if (!row || revealing_) return;
     const std::string guess = row->word();
-    if (!IsValidWord(guess)) {
+    // The hidden word is always a word, whatever the lists hold: a list missing or short of it must never make
+    // the word impossible to win.
+    const bool hiddenWord = !word.empty() && EqualsIgnoringCase(guess, word);
+    if (!hiddenWord && !IsValidWord(guess)) {
         ShowInvalidWordPopup();
         CancelInvoke("DeactivateInvalidWordAnimated");
         Invoke("DeactivateInvalidWordAnimated", 1.0, [this] { DeactivateInvalidWordAnimated(); });

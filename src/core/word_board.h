@@ -61,7 +61,8 @@ public:
     void HandleBackspace();
     /// Submits the active row when every position holds a letter, typed or revealed (a board may ask less).
     void HandleEnter();
-    /// Validates, scores, records and reveals `row`, then advances, wins or loses.
+    /// Validates, scores, records and reveals `row`, then advances, wins or loses. The hidden word is accepted
+    /// whether the board's lists hold it or not.
     void SubmitRow(Row* row);
 
     void ShowInvalidWordPopup();

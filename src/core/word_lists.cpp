@@ -1,43 +1,136 @@
 #include "core/word_lists.h"
 
+#include <fmt/format.h>
+
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace glimra {
 
+namespace {
+
+// Calls `fn` with every line of `text`. A final line end starts no further line, so "crane\n" is one line and
+// "crane\n\n" two, the second blank.
+template <class Fn>
+void ForEachLine(std::string_view text, Fn fn) {
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            fn(text.substr(start));
+            return;
+        }
+        fn(text.substr(start, end - start));
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        start = end + (crlf ? 2 : 1);
+    }
+}
+
+bool IsPrintableAscii(char c) { return c >= 0x20 && c < 0x7f; }
+
+// A character for a log line: itself when printable, its byte value otherwise (a binary file, a UTF-8 letter).
+std::string Shown(char c) {
+    if (IsPrintableAscii(c)) return fmt::format("'{}'", c);
+    return fmt::format("byte 0x{:02X}", static_cast<unsigned char>(c));
+}
+
+// Why `entry` is not a word of `length` letters; the first fault found is the one told.
+std::string DropReason(std::string_view entry, size_t length) {
+    if (entry.empty()) return "the line is empty";
+    for (size_t i = 0; i < entry.size(); ++i)
+        if (entry[i] < 'a' || entry[i] > 'z')
+            return fmt::format("{} at column {} is not a lower-case letter a to z", Shown(entry[i]), i + 1);
+    return fmt::format("{} letters where {} are expected", entry.size(), length);
+}
+
+// The entry itself, quoted, when it is short and plain enough to read in a log line; empty otherwise.
+std::string Quoted(std::string_view entry) {
+    constexpr size_t kLongestShown = 24;
+    if (entry.empty() || entry.size() > kLongestShown) return {};
+    for (char c : entry)
+        if (!IsPrintableAscii(c)) return {};
+    return fmt::format(" (\"{}\")", entry);
+}
+
+}  // namespace
+
 WordList SplitWordList(std::string_view text) {
     WordList out;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t lf = text.find('\n', start);
-        size_t end = lf == std::string_view::npos ? text.size() : lf;
-        size_t len = end - start;
-        // Only a carriage return right before a line feed ends the line with it.
-        if (lf != std::string_view::npos && len > 0 && text[end - 1] == '\r') --len;
-        if (len > 0) out.emplace_back(text.substr(start, len));
-        if (lf == std::string_view::npos) break;
-        start = lf + 1;
-    }
+    ForEachLine(text, [&out](std::string_view line) {
+        if (!line.empty()) out.emplace_back(line);
+    });
     return out;
 }
 
-bool LoadWordList(const std::string& name, WordList& list) {
+bool IsListWord(std::string_view entry, size_t length) {
+    if (entry.empty() || entry.size() != length) return false;
+    for (char c : entry)
+        if (c < 'a' || c > 'z') return false;
+    return true;
+}
+
+WordList ReadWordList(std::string_view text, std::string_view name, size_t length, Log& log, DroppedEntry dropped) {
+    WordList out;
+    size_t line = 0;
+    int dropCount = 0;
+    ForEachLine(text, [&](std::string_view entry) {
+        ++line;
+        if (IsListWord(entry, length)) {
+            out.emplace_back(entry);
+            return;
+        }
+        if (dropped == DroppedEntry::KeptEmpty) out.emplace_back();
+        if (++dropCount <= kToldDroppedEntries)
+            log.Warning(fmt::format("Word list {}, line {}{}: dropped, {}", name, line, Quoted(entry),
+                                    DropReason(entry, length)));
+    });
+    if (dropCount > kToldDroppedEntries)
+        log.Warning(fmt::format("Word list {}: {} more entries dropped", name, dropCount - kToldDroppedEntries));
+    return out;
+}
+
+bool LoadWordList(const std::string& name, size_t length, WordList& list, DroppedEntry dropped) {
     auto text = engine().resources().LoadText(name);
     if (!text) return false;
-    list = SplitWordList(*text);
+    list = ReadWordList(*text, name, length, engine().log(), dropped);
     return true;
+}
+
+const std::string* WordOfDay(const WordList& perDay, int dayOfYear) {
+    if (perDay.empty()) return nullptr;
+    if (dayOfYear >= 1 && static_cast<size_t>(dayOfYear) <= perDay.size()) {
+        const std::string& own = perDay[static_cast<size_t>(dayOfYear) - 1];
+        if (!own.empty()) return &own;
+    }
+    // The middle word stands in for any day without one of its own, as it does for day 366 of a 365-word list.
+    const size_t middle = perDay.size() / 2;
+    for (size_t k = 0; k < perDay.size(); ++k) {
+        const std::string& entry = perDay[(middle + k) % perDay.size()];
+        if (!entry.empty()) return &entry;
+    }
+    return nullptr;
+}
+
+size_t CountWords(const WordList& list) {
+    size_t n = 0;
+    for (const std::string& entry : list) n += entry.empty() ? 0 : 1;
+    return n;
 }
 
 namespace {
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; }
 }  // namespace
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
 bool ListContains(const WordList& list, std::string_view word) {
-    for (const std::string& entry : list) {
-        if (entry.size() != word.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < word.size() && same; ++i) same = LowerAscii(entry[i]) == LowerAscii(word[i]);
-        if (same) return true;
-    }
+    for (const std::string& entry : list)
+        if (EqualsIgnoringCase(entry, word)) return true;
     return false;
 }
 

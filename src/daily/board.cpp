@@ -57,12 +57,19 @@ void Board::Start() {
 
     PrefStore& prefs = engine().prefs();
     const int length = prefs.GetInt(kWordLengthKey, 5);
-    const int day = prefs.GetInt(kActiveYearDayKey, 1);
 
-    const DateTime& chosen = CalendarScreen::currentDateTime();
-    wordDay_ = GetDateFromDayOfYear(day, chosen.date.year);
+    // One day for the word, the saved attempt and the progress: the hand-off's date, which is today's when the
+    // board opens without one. "ActiveYearDay" is the same day on every hand-off; a value left by an earlier
+    // one must not send the word and the save to another day than the progress the calendar shows.
+    wordDay_ = CalendarScreen::currentDateTime().date;
+    const int day = DayOfYear(wordDay_);
+    if (const int stored = prefs.GetInt(kActiveYearDayKey, 1); stored != day) {
+        const std::string told = prefs.HasKey(kActiveYearDayKey) ? std::to_string(stored) : "(absent)";
+        engine().log().Warning(fmt::format("\"ActiveYearDay\" {} is not the chosen date {} (day {}); playing that date",
+                                           told, Format(wordDay_, "yyyy-MM-dd"), day));
+    }
     uniqueKey = GeneratePrefKey(wordDay_, "daily", length);
-    uniqueKeyForProgress = GeneratePrefKey(chosen.date, "progress", length);
+    uniqueKeyForProgress = GeneratePrefKey(wordDay_, "progress", length);
     engine().log().Info("Current Key :" + uniqueKey);
     if (Button* b = showLetter.get()) {
         Ref<Board> self = this;
@@ -88,18 +95,23 @@ void Board::Start() {
     LoadData();
     ChooseWord(length, day);
     if (Text* a = actualWord.get()) a->text = "ACTUAL WORD: " + Upper(word);
+    // A day without a word is not played: its stored attempt and progress stay as they are.
+    if (noWord_) return;
     ReplaySavedAttempt();
 }
 
 void Board::ChooseWord(int length, int day) {
-    if (static_cast<int>(word.size()) == length) return;
+    if (IsListWord(word, static_cast<size_t>(length))) return;
     // Opened without a word of the right length (no calendar on the way): take the day's word of that
-    // length the way the calendar does, or block the board when there is none.
+    // length the way the calendar does, or block the board when there is none. The list keeps a dropped line's
+    // place, so every other day still finds its own word.
     WordList daily;
     const char* listName = DailyListName(length);
-    if (listName) LoadWordList(listName, daily);
-    if (daily.empty()) {
-        engine().log().Warning("no word for day " + std::to_string(day) + " at length " + std::to_string(length));
+    if (listName) LoadWordList(listName, static_cast<size_t>(length), daily, DroppedEntry::KeptEmpty);
+    const std::string* dayWord = WordOfDay(daily, day);
+    if (!dayWord) {
+        engine().log().Warning("no word for day " + std::to_string(day) + " at length " + std::to_string(length) +
+                               ": this day cannot be played");
         word.clear();
         noWord_ = true;
         SetEnabled(false);
@@ -107,11 +119,9 @@ void Board::ChooseWord(int length, int day) {
         SetSubmitInteractable(false);
         return;
     }
-    size_t i =
-        day >= 1 && static_cast<size_t>(day - 1) < daily.size() ? static_cast<size_t>(day - 1) : daily.size() / 2;
-    engine().log().Warning("the handed-off word '" + word + "' does not have " + std::to_string(length) +
-                           " letters; playing the day's word instead");
-    word = LowerTrimmed(daily[i]);
+    engine().log().Warning("the handed-off word '" + word + "' is not " + std::to_string(length) +
+                           " letters a to z; playing the day's word instead");
+    word = *dayWord;
 }
 
 void Board::Update() {
@@ -127,14 +137,16 @@ std::vector<Ref<Button>> Board::LetterButtons() const {
 // ---- word lists ----
 
 void Board::LoadData() {
-    LoadWordList("official_glimra_common", solutions);
-    LoadWordList("official_glimra_all", validWords);
-    sevenListLoaded_ = LoadWordList("seven_letter_word", validSevenLetterWords);
-    sixListLoaded_ = LoadWordList("six_letter_word", validsixLetterWords);
-    fourListLoaded_ = LoadWordList("fourletter", validFourLetterWords);
-    LoadWordList("fourletter_all", fourLetterAll);
-    LoadWordList("six_letter_all", sixLetterAll);
-    LoadWordList("seven_letter_all", sevenLetterAll);
+    LoadWordList("official_glimra_common", 5, solutions);
+    // Without it every five-letter guess but the day's word is refused; say so, as the endless board does.
+    if (!LoadWordList("official_glimra_all", 5, validWords) || validWords.empty())
+        engine().log().Error("Failed to load official_glimra_all.txt");
+    sevenListLoaded_ = LoadWordList("seven_letter_word", 7, validSevenLetterWords);
+    sixListLoaded_ = LoadWordList("six_letter_word", 6, validsixLetterWords);
+    fourListLoaded_ = LoadWordList("fourletter", 4, validFourLetterWords);
+    LoadWordList("fourletter_all", 4, fourLetterAll);
+    LoadWordList("six_letter_all", 6, sixLetterAll);
+    LoadWordList("seven_letter_all", 7, sevenLetterAll);
 }
 
 bool Board::IsValidWord(const std::string& wordToCheck) {
@@ -194,12 +206,12 @@ void Board::NewGame() {
     ClearBoard();
     rowIndex = 0;
     columnIndex = 0;
-    SetEnabled(true);
+    SetEnabled(!noWord_);
 }
 
 void Board::TryAgain() {
     ClearBoard();
-    SetEnabled(true);
+    SetEnabled(!noWord_);
     if (GameObject* c = completeImage.get()) c->SetActive(false);
 }
 
@@ -275,6 +287,8 @@ void Board::backtodateselection() {
 // ---- the saved attempt and the progress ----
 
 void Board::UpdateData(bool clear) {
+    // Without a word nothing was played, so nothing of that day is stored or deleted.
+    if (noWord_) return;
     PrefStore& prefs = engine().prefs();
     if (clear) {
         data = DailyChallengeData{};
@@ -285,6 +299,7 @@ void Board::UpdateData(bool clear) {
 }
 
 void Board::UpdateProgress(ProgressStatus progressStatus) {
+    if (noWord_) return;
     engine().prefs().SetInt(uniqueKeyForProgress, static_cast<int>(progressStatus));
 }
 

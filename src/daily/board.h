@@ -46,7 +46,8 @@ public:
     /// The win panel's line above the word: whose word it was, today's or that of the day played.
     Ref<Text> completeCaptionText;
 
-    /// Loads the word lists; a list whose resource is missing stays as it was (empty).
+    /// Loads the word lists; a list whose resource is missing stays as it was (empty). A missing or empty
+    /// "official_glimra_all" is an error line.
     void LoadData();
     bool IsValidWord(const std::string& wordToCheck) override;
 
@@ -70,8 +71,10 @@ public:
     void glimra();
     void backtodateselection();
 
-    /// Writes the attempt under `uniqueKey`; with `clear`, starts a new empty record and deletes the entry.
+    /// Writes the attempt under `uniqueKey`; with `clear`, starts a new empty record and deletes the entry. Does
+    /// nothing on a board without a word.
     void UpdateData(bool clear);
+    /// Writes `progressStatus` under `uniqueKeyForProgress`; nothing on a board without a word.
     void UpdateProgress(ProgressStatus progressStatus);
     ProgressStatus StoredProgress() const;
 
@@ -82,7 +85,8 @@ public:
     void ReviveGame();
     void ShowMrecBanner();
 
-    /// True when no word could be found for the day: every input is ignored.
+    /// True when no word could be found for the day: the day cannot be played, every input is ignored, the board
+    /// stays disabled and nothing of the day (attempt or progress) is written.
     bool noWord() const { return noWord_; }
 
     const char* TypeName() const override { return "Board"; }
@@ -118,7 +122,7 @@ private:
     bool noWord_ = false;
     /// The day was already Completed when the board opened: it stays Completed and pays no second win.
     bool completedBefore_ = false;
-    /// The day whose word is played (the date of the save key).
+    /// The day played: the date of its word, of its saved attempt and of its progress.
     Date wordDay_;
 };
 

@@ -19,8 +19,8 @@ constexpr float kRowGap = 10;  // canvas units between two rows of the grid
 constexpr float kScrollSeconds = 0.25f;
 
 // Loads one list with its info line, or its error line when the resource is missing.
-void LoadListLogged(const char* resource, WordList& list, const char* loadedLine) {
-    if (LoadWordList(resource, list))
+void LoadListLogged(const char* resource, size_t length, WordList& list, const char* loadedLine) {
+    if (LoadWordList(resource, length, list))
         engine().log().Info(std::string(loadedLine) + std::to_string(list.size()));
     else
         engine().log().Error(std::string("Failed to load ") + resource + ".txt");
@@ -79,9 +79,9 @@ void Boardsecond::ShowLevel() {
 // ---- word lists and words ----
 
 void Boardsecond::LoadData() {
-    LoadListLogged("official_glimra_common", solutions, "Solutions loaded: ");
-    LoadListLogged("official_glimra_all", validWords, "Valid words loaded: ");
-    LoadListLogged("fourletter", validFourLetterWords, "Valid 4-letter words loaded: ");
+    LoadListLogged("official_glimra_common", 5, solutions, "Solutions loaded: ");
+    LoadListLogged("official_glimra_all", 5, validWords, "Valid words loaded: ");
+    LoadListLogged("fourletter", 4, validFourLetterWords, "Valid 4-letter words loaded: ");
 }
 
 bool Boardsecond::IsValidWord(const std::string& guess) {

@@ -23,17 +23,6 @@ constexpr float kFailTileSeconds = 0.22f;
 const Color kNotFound(0.2f, 0.2f, 0.2f, 0.35f);
 }  // namespace
 
-WordList SplitLevelWordList(std::string_view text) {
-    WordList out;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != '\n' && text[i] != '\r') continue;
-        if (i > start) out.emplace_back(text.substr(start, i - start));
-        start = i + 1;
-    }
-    return out;
-}
-
 // ---- creation and start-up ----
 
 void BoardThird::Awake() {
@@ -86,12 +75,8 @@ std::vector<Ref<Button>> BoardThird::LetterButtons() const {
 // ---- word lists and words ----
 
 void BoardThird::LoadData() {
-    Resources& res = engine().resources();
-    if (auto text = res.LoadText("official_glimra_common"))
-        solutions = SplitLevelWordList(*text);
-    else
-        engine().log().Error("Failed to load word list");
-    if (auto text = res.LoadText("official_glimra_all")) validWords = SplitLevelWordList(*text);
+    if (!LoadWordList("official_glimra_common", 5, solutions)) engine().log().Error("Failed to load word list");
+    LoadWordList("official_glimra_all", 5, validWords);
 }
 
 bool BoardThird::IsValidWord(const std::string& guess) { return guess.size() == 5 && ListContains(validWords, guess); }

@@ -1,10 +1,9 @@
 #pragma once
 // The level board: a random five-letter word on a fixed grid of rows. A win shows the win panel and an MREC over
-// the dimmed game and moves the level on; a last row without a win shows the fail panel with the letters found and offers one revive
-// per visit through a rewarded ad. A win pays no coins.
+// the dimmed game and moves the level on; a last row without a win shows the fail panel with the letters found and
+// offers one revive per visit through a rewarded ad. A win pays no coins.
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/keyboard.h"
@@ -12,9 +11,6 @@
 #include "core/word_lists.h"
 
 namespace glimra {
-
-/// Splits a word list at every line feed and at every carriage return, each on its own, dropping empty entries.
-WordList SplitLevelWordList(std::string_view text);
 
 class BoardThird : public WordBoard {
 public:
