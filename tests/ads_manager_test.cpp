@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "ads/analytics_startup.h"
@@ -38,13 +39,13 @@ protected:
     void SetUp() override {
         AdsManager::inDevelopmentEditor = false;
         engine = std::make_unique<Engine>();
-        const auto path =
+        settingsPath =
             std::filesystem::path(testing::TempDir()) / ("ads_manager_settings_" + std::to_string(getpid()) + ".json");
-        std::ofstream(path) << R"({"adSdkKey": "key-not-for-logs", "adUnitInterstitial": ")" << kInter
-                            << R"(", "adUnitRewarded": ")" << kRewarded << R"(", "adUnitBanner": ")" << kBanner
-                            << R"(", "adUnitAppOpen": ")" << kAppOpen << R"(", "adUnitMrec": ")" << kMRec
-                            << R"(", "privacyPolicyUrl": "https://example.invalid/privacy"})";
-        engine->SetSettings(std::make_unique<Settings>(Settings::Load(path.string(), "", nullptr)));
+        std::ofstream(settingsPath) << R"({"adSdkKey": "key-not-for-logs", "adUnitInterstitial": ")" << kInter
+                                    << R"(", "adUnitRewarded": ")" << kRewarded << R"(", "adUnitBanner": ")" << kBanner
+                                    << R"(", "adUnitAppOpen": ")" << kAppOpen << R"(", "adUnitMrec": ")" << kMRec
+                                    << R"(", "privacyPolicyUrl": "https://example.invalid/privacy"})";
+        engine->SetSettings(std::make_unique<Settings>(Settings::Load(settingsPath.string(), "", nullptr)));
         auto owned = std::make_unique<AdSdkFake>();
         sdk = owned.get();
         engine->SetAdSdk(std::move(owned));
@@ -56,6 +57,9 @@ protected:
     void TearDown() override {
         engine.reset();
         AdsManager::inDevelopmentEditor = false;
+        // Every run writes the file afresh; none is left behind in the temp folder.
+        std::error_code ignored;
+        std::filesystem::remove(settingsPath, ignored);
     }
 
     // A service object on the persistent root, through its first frame (its start-up).
@@ -98,6 +102,7 @@ protected:
     }
     FakeApplication& App() { return static_cast<FakeApplication&>(engine->app()); }
 
+    std::filesystem::path settingsPath;
     std::unique_ptr<Engine> engine;
     AdSdkFake* sdk = nullptr;
     AttributionFake* attribution = nullptr;
