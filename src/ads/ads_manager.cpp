@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "ads/quelm_gdpr_smart.h"
 #include "platform/application.h"
 #include "platform/attribution.h"
 #include "platform/audio.h"

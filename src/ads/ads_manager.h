@@ -21,8 +21,6 @@
 
 namespace glimra {
 
-/// The template of the consent popup (see quelm_gdpr_smart.h).
-inline constexpr const char* kConsentPopupTemplate = "GDPR/GDPRCanvasSmart";
 /// The preference key of the consent answer (integer; 1 once agreed to or not needed).
 inline constexpr const char* kGdprAcceptedKey = "gdpr_accepted";
 
