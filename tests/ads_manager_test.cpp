@@ -71,8 +71,8 @@ protected:
         engine->RunFrames(1);
         return m;
     }
-    // A service that has heard the SDK's answer, with the formats set up where the answer allows it.
-    AdsManager* CreateLive(ConsentDialogState state = ConsentDialogState::DoesNotApply) {
+    // A service that has heard the SDK's answer `state`: live, or asking for consent where the answer calls for it.
+    AdsManager* CreateAnswered(ConsentDialogState state = ConsentDialogState::DoesNotApply) {
         AdsManager* m = Create();
         sdk->FinishInitialisation(state, "DE");
         return m;
@@ -201,7 +201,7 @@ TEST_F(AdsStartup, FirstLaunchInAConsentRegionAsksAndStopsTheGameUntilAgreed) {
 
 TEST_F(AdsStartup, SecondLaunchInAConsentRegionSetsUpAtOnce) {
     engine->prefs().SetInt(kGdprAcceptedKey, 1);
-    AdsManager* ads = CreateLive(ConsentDialogState::Applies);
+    AdsManager* ads = CreateAnswered(ConsentDialogState::Applies);
     EXPECT_EQ(Popup(), nullptr);
     EXPECT_FALSE(ads->gdprChecking);
     EXPECT_EQ(engine->time().timeScale, 1);
@@ -211,7 +211,7 @@ TEST_F(AdsStartup, SecondLaunchInAConsentRegionSetsUpAtOnce) {
 }
 
 TEST_F(AdsStartup, DeclineOnlySwapsPanelsAndALaterAgreeIsAFirstAgree) {
-    AdsManager* ads = CreateLive(ConsentDialogState::Applies);
+    AdsManager* ads = CreateAnswered(ConsentDialogState::Applies);
     Frames(1);  // the popup's first frame, when the player first sees it
     Press("agreeTermsPanel/DontAgreeToTermsPressed");
     EXPECT_FALSE(Popup()->Find("agreeTermsPanel")->activeSelf());
@@ -235,7 +235,7 @@ TEST_F(AdsStartup, DeclineOnlySwapsPanelsAndALaterAgreeIsAFirstAgree) {
 }
 
 TEST_F(AdsStartup, PrivacyLinkOpensThePolicyPage) {
-    CreateLive(ConsentDialogState::Applies);
+    CreateAnswered(ConsentDialogState::Applies);
     Press("agreeTermsPanel/OpenPrivacyLink");
     EXPECT_EQ(App().openedUrls, std::vector<std::string>{"https://example.invalid/privacy"});
     EXPECT_NE(Popup(), nullptr);
@@ -264,7 +264,7 @@ TEST_F(AdsStartup, EachConsentAnswerOnAFirstLaunch) {
         TearDown();
         SetUp();
         AdsManager::inDevelopmentEditor = c.editor;
-        CreateLive(c.state);
+        CreateAnswered(c.state);
         EXPECT_EQ(Popup() != nullptr, c.popup);
         EXPECT_EQ(engine->prefs().HasKey(kGdprAcceptedKey), c.stored);
         if (c.stored) {
@@ -286,7 +286,7 @@ TEST_F(AdsStartup, WithoutItsPopupTheGameGoesOnWithoutConsent) {
     auto owned = std::make_unique<AdSdkFake>();
     sdk = owned.get();
     engine->SetAdSdk(std::move(owned));
-    AdsManager* ads = CreateLive(ConsentDialogState::Applies);
+    AdsManager* ads = CreateAnswered(ConsentDialogState::Applies);
     EXPECT_EQ(engine->time().timeScale, 1);
     EXPECT_FALSE(ads->gdprChecking);
     EXPECT_EQ(sdk->hasUserConsent, false);
@@ -302,7 +302,7 @@ TEST_F(AdsStartup, FirstLoadsComeAtOneAndAtOneAndAHalfSeconds) {
         SCOPED_TRACE(c.interstitialReady);
         TearDown();
         SetUp();
-        CreateLive();
+        CreateAnswered();
         if (c.interstitialReady) sdk->SetReady(AdFormat::Interstitial, kInter, true);
         EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 1) << "the first app-open load is asked at once";
         Frames(58);
@@ -324,7 +324,7 @@ TEST_F(AdsStartup, FirstLoadsComeAtOneAndAtOneAndAHalfSeconds) {
 }
 
 TEST_F(AdsStartup, LoadFailuresRetryAfterTheirDelay) {
-    CreateLive();
+    CreateAnswered();
     Frames(100);
     const int inter = Count("LoadAd(Interstitial, " + kInter + ")");
     const int appOpen = Count("LoadAd(AppOpen, " + kAppOpen + ")");
@@ -345,7 +345,7 @@ class AdsFormats : public AdsTest {
 protected:
     void SetUp() override {
         AdsTest::SetUp();
-        ads = CreateLive();
+        ads = CreateAnswered();
         Frames(100);  // past the start-up loads
     }
     AdsManager* ads = nullptr;
