@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "ads/analytics_startup.h"
@@ -38,13 +40,13 @@ protected:
     void SetUp() override {
         AdsManager::inDevelopmentEditor = false;
         engine = std::make_unique<Engine>();
-        const auto path =
+        settingsPath =
             std::filesystem::path(testing::TempDir()) / ("ads_manager_settings_" + std::to_string(getpid()) + ".json");
-        std::ofstream(path) << R"({"adSdkKey": "key-not-for-logs", "adUnitInterstitial": ")" << kInter
-                            << R"(", "adUnitRewarded": ")" << kRewarded << R"(", "adUnitBanner": ")" << kBanner
-                            << R"(", "adUnitAppOpen": ")" << kAppOpen << R"(", "adUnitMrec": ")" << kMRec
-                            << R"(", "privacyPolicyUrl": "https://example.invalid/privacy"})";
-        engine->SetSettings(std::make_unique<Settings>(Settings::Load(path.string(), "", nullptr)));
+        std::ofstream(settingsPath) << R"({"adSdkKey": "key-not-for-logs", "adUnitInterstitial": ")" << kInter
+                                    << R"(", "adUnitRewarded": ")" << kRewarded << R"(", "adUnitBanner": ")" << kBanner
+                                    << R"(", "adUnitAppOpen": ")" << kAppOpen << R"(", "adUnitMrec": ")" << kMRec
+                                    << R"(", "privacyPolicyUrl": "https://example.invalid/privacy"})";
+        engine->SetSettings(std::make_unique<Settings>(Settings::Load(settingsPath.string(), "", nullptr)));
         auto owned = std::make_unique<AdSdkFake>();
         sdk = owned.get();
         engine->SetAdSdk(std::move(owned));
@@ -56,6 +58,9 @@ protected:
     void TearDown() override {
         engine.reset();
         AdsManager::inDevelopmentEditor = false;
+        // Every run writes the file afresh; none is left behind in the temp folder.
+        std::error_code ignored;
+        std::filesystem::remove(settingsPath, ignored);
     }
 
     // A service object on the persistent root, through its first frame (its start-up).
@@ -66,8 +71,8 @@ protected:
         engine->RunFrames(1);
         return m;
     }
-    // A service that has heard the SDK's answer, with the formats set up where the answer allows it.
-    AdsManager* CreateLive(ConsentDialogState state = ConsentDialogState::DoesNotApply) {
+    // A service that has heard the SDK's answer `state`: live, or asking for consent where the answer calls for it.
+    AdsManager* CreateAnswered(ConsentDialogState state = ConsentDialogState::DoesNotApply) {
         AdsManager* m = Create();
         sdk->FinishInitialisation(state, "DE");
         return m;
@@ -98,6 +103,7 @@ protected:
     }
     FakeApplication& App() { return static_cast<FakeApplication&>(engine->app()); }
 
+    std::filesystem::path settingsPath;
     std::unique_ptr<Engine> engine;
     AdSdkFake* sdk = nullptr;
     AttributionFake* attribution = nullptr;
@@ -195,7 +201,7 @@ TEST_F(AdsStartup, FirstLaunchInAConsentRegionAsksAndStopsTheGameUntilAgreed) {
 
 TEST_F(AdsStartup, SecondLaunchInAConsentRegionSetsUpAtOnce) {
     engine->prefs().SetInt(kGdprAcceptedKey, 1);
-    AdsManager* ads = CreateLive(ConsentDialogState::Applies);
+    AdsManager* ads = CreateAnswered(ConsentDialogState::Applies);
     EXPECT_EQ(Popup(), nullptr);
     EXPECT_FALSE(ads->gdprChecking);
     EXPECT_EQ(engine->time().timeScale, 1);
@@ -205,7 +211,7 @@ TEST_F(AdsStartup, SecondLaunchInAConsentRegionSetsUpAtOnce) {
 }
 
 TEST_F(AdsStartup, DeclineOnlySwapsPanelsAndALaterAgreeIsAFirstAgree) {
-    AdsManager* ads = CreateLive(ConsentDialogState::Applies);
+    AdsManager* ads = CreateAnswered(ConsentDialogState::Applies);
     Frames(1);  // the popup's first frame, when the player first sees it
     Press("agreeTermsPanel/DontAgreeToTermsPressed");
     EXPECT_FALSE(Popup()->Find("agreeTermsPanel")->activeSelf());
@@ -229,7 +235,7 @@ TEST_F(AdsStartup, DeclineOnlySwapsPanelsAndALaterAgreeIsAFirstAgree) {
 }
 
 TEST_F(AdsStartup, PrivacyLinkOpensThePolicyPage) {
-    CreateLive(ConsentDialogState::Applies);
+    CreateAnswered(ConsentDialogState::Applies);
     Press("agreeTermsPanel/OpenPrivacyLink");
     EXPECT_EQ(App().openedUrls, std::vector<std::string>{"https://example.invalid/privacy"});
     EXPECT_NE(Popup(), nullptr);
@@ -258,7 +264,7 @@ TEST_F(AdsStartup, EachConsentAnswerOnAFirstLaunch) {
         TearDown();
         SetUp();
         AdsManager::inDevelopmentEditor = c.editor;
-        CreateLive(c.state);
+        CreateAnswered(c.state);
         EXPECT_EQ(Popup() != nullptr, c.popup);
         EXPECT_EQ(engine->prefs().HasKey(kGdprAcceptedKey), c.stored);
         if (c.stored) {
@@ -280,7 +286,7 @@ TEST_F(AdsStartup, WithoutItsPopupTheGameGoesOnWithoutConsent) {
     auto owned = std::make_unique<AdSdkFake>();
     sdk = owned.get();
     engine->SetAdSdk(std::move(owned));
-    AdsManager* ads = CreateLive(ConsentDialogState::Applies);
+    AdsManager* ads = CreateAnswered(ConsentDialogState::Applies);
     EXPECT_EQ(engine->time().timeScale, 1);
     EXPECT_FALSE(ads->gdprChecking);
     EXPECT_EQ(sdk->hasUserConsent, false);
@@ -296,7 +302,7 @@ TEST_F(AdsStartup, FirstLoadsComeAtOneAndAtOneAndAHalfSeconds) {
         SCOPED_TRACE(c.interstitialReady);
         TearDown();
         SetUp();
-        CreateLive();
+        CreateAnswered();
         if (c.interstitialReady) sdk->SetReady(AdFormat::Interstitial, kInter, true);
         EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 1) << "the first app-open load is asked at once";
         Frames(58);
@@ -318,7 +324,7 @@ TEST_F(AdsStartup, FirstLoadsComeAtOneAndAtOneAndAHalfSeconds) {
 }
 
 TEST_F(AdsStartup, LoadFailuresRetryAfterTheirDelay) {
-    CreateLive();
+    CreateAnswered();
     Frames(100);
     const int inter = Count("LoadAd(Interstitial, " + kInter + ")");
     const int appOpen = Count("LoadAd(AppOpen, " + kAppOpen + ")");
@@ -339,7 +345,7 @@ class AdsFormats : public AdsTest {
 protected:
     void SetUp() override {
         AdsTest::SetUp();
-        ads = CreateLive();
+        ads = CreateAnswered();
         Frames(100);  // past the start-up loads
     }
     AdsManager* ads = nullptr;
@@ -352,7 +358,7 @@ TEST_F(AdsFormats, InterstitialWithAnAdReady) {
     ads->ShowInterstitialWithoutConditions("Inter");
     EXPECT_TRUE(Logged("Showing...Inter Inter"));
     EXPECT_FALSE(sdk->IsAdViewShowing(AdFormat::Banner, kBanner)) << "the banner hides at once";
-    EXPECT_TRUE(AdsManager::isBannerLastShowing);
+    EXPECT_TRUE(ads->isBannerLastShowing);
     Frames(28);
     EXPECT_EQ(Count("ShowAd(Interstitial, " + kInter + ")"), 0);
     Frames(4);
@@ -375,7 +381,7 @@ TEST_F(AdsFormats, InterstitialWithAnAdReady) {
     Frames(4);
     EXPECT_EQ(Count("ShowAdView(Banner, " + kBanner + ")"), bannerShows + 1) << "back 0.3 s after the close";
     EXPECT_TRUE(ads->isBannerShowing);
-    EXPECT_FALSE(AdsManager::isBannerLastShowing);
+    EXPECT_FALSE(ads->isBannerLastShowing);
     Frames(68);  // 1.47 s
     EXPECT_EQ(Count("LoadAd(Interstitial, " + kInter + ")"), loads);
     Frames(3);
@@ -529,8 +535,8 @@ TEST_F(AdsFormats, RewardedDisplayFailureBringsBackTheBannerAndTheFullScreenFlag
         EXPECT_EQ(ads->isMRecShowing, c.mrec);
         EXPECT_EQ(sdk->IsAdViewShowing(AdFormat::Banner, kBanner), c.banner) << "back at once";
         EXPECT_EQ(sdk->IsAdViewShowing(AdFormat::MRec, kMRec), c.mrec);
-        EXPECT_FALSE(AdsManager::isBannerLastShowing);
-        EXPECT_FALSE(AdsManager::isMRECLastShowing);
+        EXPECT_FALSE(ads->isBannerLastShowing);
+        EXPECT_FALSE(ads->isMRECLastShowing);
         EXPECT_FALSE(engine->audio().Paused());
         Frames(100);
         EXPECT_EQ(rewards, 0);
@@ -557,7 +563,7 @@ TEST_F(AdsFormats, RewardedFailingBehindAnotherFullScreenAdLeavesItsViewsHidden)
     sdk->DisplayFails(AdFormat::Rewarded, kRewarded, {AdErrorCode::Unspecified, "already showing"});
     EXPECT_TRUE(ads->isAdShowing);
     EXPECT_FALSE(sdk->IsAdViewShowing(AdFormat::Banner, kBanner));
-    EXPECT_TRUE(AdsManager::isBannerLastShowing);
+    EXPECT_TRUE(ads->isBannerLastShowing);
 
     sdk->UserClosesAd(AdFormat::Interstitial, kInter);
     Frames(20);
@@ -573,17 +579,110 @@ TEST_F(AdsFormats, MRecHiddenAndRestoredAroundAFullScreenAd) {
     ads->ShowRewardedAd([] {});
     EXPECT_FALSE(sdk->IsAdViewShowing(AdFormat::MRec, kMRec));
     EXPECT_FALSE(ads->isMRecShowing);
-    EXPECT_TRUE(AdsManager::isMRECLastShowing);
+    EXPECT_TRUE(ads->isMRECLastShowing);
     sdk->AdDisplays(AdFormat::Rewarded, kRewarded);
     sdk->UserClosesAd(AdFormat::Rewarded, kRewarded);
     Frames(20);
     EXPECT_TRUE(sdk->IsAdViewShowing(AdFormat::MRec, kMRec));
     EXPECT_TRUE(sdk->IsAdViewShowing(AdFormat::Banner, kBanner));
     EXPECT_TRUE(ads->isMRecShowing);
-    EXPECT_FALSE(AdsManager::isMRECLastShowing);
+    EXPECT_FALSE(ads->isMRECLastShowing);
     ads->HideMRec();
     ads->HideMRec();
     EXPECT_EQ(Count("HideAdView(MRec, " + kMRec + ")"), 2) << "once for the ad, once for the request";
+}
+
+// A screen behind a full-screen ad may show or hide a view again; the close still brings back what the ad hid.
+TEST_F(AdsFormats, ViewsTouchedUnderAFullScreenAdComeBackWithItsClose) {
+    struct Case {
+        const char* what;
+        bool showBanner, showMRec, hideMRec;  // what a screen asks for while the ad is up
+        int bannerAsks, mrecAsks;             // what the close asks of the SDK
+    };
+    const Case cases[] = {
+        {"nothing touched", false, false, false, 1, 1},
+        {"the banner shown again: asked for once more", true, false, false, 1, 1},
+        {"the MREC shown again: already up, not asked again", false, true, false, 1, 0},
+        {"the MREC shown and hidden again: back all the same", false, true, true, 1, 1},
+    };
+    const std::string bannerShow = "ShowAdView(Banner, " + kBanner + ")";
+    const std::string mrecShow = "ShowAdView(MRec, " + kMRec + ")";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ads->ShowBanner();
+        ads->ShowMRec();
+        sdk->SetReady(AdFormat::Rewarded, kRewarded, true);
+        ads->ShowRewardedAd([] {});
+        sdk->AdDisplays(AdFormat::Rewarded, kRewarded);
+        ASSERT_TRUE(ads->isBannerLastShowing);
+        ASSERT_TRUE(ads->isMRECLastShowing);
+
+        if (c.showBanner) ads->ShowBanner();
+        if (c.showMRec) ads->ShowMRec();
+        if (c.hideMRec) ads->HideMRec();
+        EXPECT_EQ(ads->isBannerShowing, c.showBanner);
+        EXPECT_EQ(ads->isMRecShowing, c.showMRec && !c.hideMRec);
+        EXPECT_TRUE(ads->isBannerLastShowing) << "still due back";
+        EXPECT_TRUE(ads->isMRECLastShowing) << "still due back";
+
+        const int bannerAsks = Count(bannerShow);
+        const int mrecAsks = Count(mrecShow);
+        sdk->UserClosesAd(AdFormat::Rewarded, kRewarded);
+        Frames(20);
+        EXPECT_EQ(Count(bannerShow), bannerAsks + c.bannerAsks);
+        EXPECT_EQ(Count(mrecShow), mrecAsks + c.mrecAsks);
+        EXPECT_TRUE(ads->isBannerShowing);
+        EXPECT_TRUE(ads->isMRecShowing);
+        EXPECT_FALSE(ads->isBannerLastShowing);
+        EXPECT_FALSE(ads->isMRECLastShowing);
+        EXPECT_TRUE(sdk->IsAdViewShowing(AdFormat::Banner, kBanner));
+        EXPECT_TRUE(sdk->IsAdViewShowing(AdFormat::MRec, kMRec));
+
+        ads->HideBanner();
+        ads->HideMRec();
+    }
+}
+
+// A dump of the tree shows the service's state under the flag names it always had.
+TEST_F(AdsFormats, TheDumpNamesEachFlag) {
+    auto dump = [&] {
+        nlohmann::json out = nlohmann::json::object();
+        ads->DumpFields(out);
+        return out;
+    };
+    nlohmann::json out = dump();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : out.items()) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"_isAdLoaded", "_isSdkInitialized", "gdprChecking", "isAdShowing",
+                                              "isApOpenLoaded", "isAppOpenShowing", "isBannerShowing",
+                                              "isInterstitialLoaded", "isMRecShowing", "lastTime", "rVShownTime"}));
+    EXPECT_EQ(out["_isSdkInitialized"], true);
+    EXPECT_EQ(out["gdprChecking"], false);
+    EXPECT_EQ(out["isBannerShowing"], false);
+    EXPECT_EQ(out["isInterstitialLoaded"], false);
+
+    ads->ShowBanner();
+    ads->ShowMRec();
+    sdk->LoadSucceeds(AdFormat::Interstitial, kInter);
+    sdk->LoadSucceeds(AdFormat::Rewarded, kRewarded);
+    sdk->LoadSucceeds(AdFormat::AppOpen, kAppOpen);
+    out = dump();
+    EXPECT_EQ(out["isBannerShowing"], true);
+    EXPECT_EQ(out["isMRecShowing"], true);
+    EXPECT_EQ(out["isInterstitialLoaded"], true);
+    EXPECT_EQ(out["_isAdLoaded"], true);
+    EXPECT_EQ(out["isApOpenLoaded"], true);
+    EXPECT_EQ(out["isAppOpenShowing"], false);
+
+    ads->ShowRewardedAd([] {});
+    sdk->AdDisplays(AdFormat::Rewarded, kRewarded);
+    out = dump();
+    EXPECT_EQ(out["isAdShowing"], true);
+    EXPECT_EQ(out["isBannerShowing"], false) << "hidden under the ad";
+    EXPECT_EQ(out["_isAdLoaded"], true) << "loaded until the reward";
+    sdk->GrantReward(kRewarded);
+    EXPECT_EQ(dump()["_isAdLoaded"], false);
 }
 
 TEST_F(AdsFormats, AppOpenIsAllowedOnlyPastSevenSeconds) {
@@ -607,7 +706,8 @@ TEST_F(AdsFormats, AppOpenCloseShiftsLastTimeOnlyPastTheSpacing) {
     };
     for (const Case c : {Case{31, 30}, Case{45, 30}, Case{30, 30}, Case{20, 20}}) {
         ads->lastTime = Now() - c.since;
-        ads->isAppOpenShowing = true;
+        sdk->AdDisplays(AdFormat::AppOpen, kAppOpen);
+        ASSERT_TRUE(ads->isAppOpenShowing);
         sdk->UserClosesAd(AdFormat::AppOpen, kAppOpen, {"Net", 0, "ad#7"});
         EXPECT_NEAR(Now() - ads->lastTime, c.expectedSince, 1e-9) << c.since;
         EXPECT_FALSE(ads->isAppOpenShowing);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/attribution_fake.h"
 #include "platform/attribution_file.h"
@@ -35,14 +36,23 @@ AdClick Click(std::string network) {
     return r;
 }
 
-// A fresh folder of this test's own under the test temp folder.
-fs::path ScratchDir() {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::path(testing::TempDir()) / fmt::format("glimra_{}_{}", info->test_suite_name(), info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+// A fresh folder of this test's own under the test temp folder, removed with everything in it when it goes.
+struct ScratchDir {
+    ScratchDir() {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        path = fs::path(testing::TempDir()) / fmt::format("glimra_{}_{}", info->test_suite_name(), info->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    fs::path path;
+};
 
 std::vector<std::string> ReadLines(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -74,7 +84,8 @@ TEST(AttributionFake, KeepsEveryReportInOrder) {
 }
 
 TEST(AttributionFile, AppendsOneJsonObjectPerReport) {
-    const fs::path path = ScratchDir() / "attribution.jsonl";
+    const ScratchDir scratch;
+    const fs::path path = scratch.path / "attribution.jsonl";
     Logged logged;
     {
         auto file = MakeAttributionFile(path.string(), *logged.log);
@@ -104,7 +115,8 @@ TEST(AttributionFile, AppendsOneJsonObjectPerReport) {
 }
 
 TEST(AttributionFile, OddBytesAreReplacedAndTheLineStaysValid) {
-    const fs::path path = ScratchDir() / "attribution.jsonl";
+    const ScratchDir scratch;
+    const fs::path path = scratch.path / "attribution.jsonl";
     Logged logged;
     auto file = MakeAttributionFile(path.string(), *logged.log);
     AdImpression odd = Impression("Net\xff\xfe", 1, 1);
@@ -124,7 +136,8 @@ TEST(AttributionFile, OddBytesAreReplacedAndTheLineStaysValid) {
 }
 
 TEST(AttributionFile, AWriteFailureIsAnErrorLineAndNothingElse) {
-    const fs::path dir = ScratchDir();
+    const ScratchDir scratch;
+    const fs::path& dir = scratch.path;
     struct Case {
         const char* what;
         std::string path;

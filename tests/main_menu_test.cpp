@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -95,6 +96,13 @@ protected:
         return ads;
     }
     int Coins() { return engine.prefs().GetInt("TotalCoins"); }
+
+    void TearDown() override {
+        std::error_code ignored;
+        if (!scratchDir.empty()) std::filesystem::remove_all(scratchDir, ignored);
+    }
+    // A folder of the test's own under the temp folder, removed when the test ends.
+    std::filesystem::path scratchDir;
 };
 
 }  // namespace
@@ -303,7 +311,8 @@ TEST_F(MainMenuTest, WithoutAnAdServiceTheMenuStillStartsAndOpensItsPanels) {
 }
 
 TEST_F(MainMenuTest, StoreLinksOpenTheConfiguredPages) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / ("main_menu_links_" + std::to_string(getpid()));
+    scratchDir = std::filesystem::path(::testing::TempDir()) / ("main_menu_links_" + std::to_string(getpid()));
+    const std::filesystem::path& dir = scratchDir;
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "settings.json")
         << R"({"storeLinkAndroid": "https://example.invalid/dev", "storeLinkIos": "https://example.invalid/app"})";

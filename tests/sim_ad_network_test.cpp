@@ -26,7 +26,7 @@ const std::string kUnit = "u000000000000001";
 class SimNetwork : public testing::Test {
 protected:
     // A network on a fresh engine; every event of every format is written to `events`.
-    void Start(SimAdFill fill, ConsentDialogState consent = ConsentDialogState::Applies, double fillRate = 1) {
+    void CreateNetwork(SimAdFill fill, ConsentDialogState consent = ConsentDialogState::Applies, double fillRate = 1) {
         network.reset();
         engine.reset();
         events.clear();
@@ -74,7 +74,7 @@ protected:
         engine.reset();
     }
     void Seconds(double s) { engine->RunSeconds(s); }
-    std::vector<std::string> Take() { return std::exchange(events, {}); }
+    std::vector<std::string> TakeEvents() { return std::exchange(events, {}); }
     GameObject* Find(const std::string& name) const { return engine->persistentRoot()->Find(name); }
     void Click(const std::string& name) {
         GameObject* obj = Find(name);
@@ -91,7 +91,7 @@ protected:
         network->LoadAd(format, kUnit);
         Seconds(1.05);
         ASSERT_TRUE(network->IsAdReady(format, kUnit));
-        Take();
+        TakeEvents();
         network->ShowAd(format, kUnit);
         engine->RunFrames(1);
     }
@@ -115,7 +115,7 @@ TEST_F(SimNetwork, AnswersAfterItsStartUpUnlessSwitchedOff) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.fill));
-        Start(c.fill, c.consent);
+        CreateNetwork(c.fill, c.consent);
         network->SetSdkKey("secret-key");
         network->Initialise();
         engine->time().timeScale = 0;  // the network's clock is real time
@@ -145,7 +145,7 @@ TEST_F(SimNetwork, LoadsAnswerAfterTheirDelayByMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.fill));
-        Start(c.fill, ConsentDialogState::Applies, c.rate);
+        CreateNetwork(c.fill, ConsentDialogState::Applies, c.rate);
         network->LoadAd(AdFormat::Interstitial, kUnit);
         network->LoadAd(AdFormat::Interstitial, kUnit);  // a second request while loading adds nothing
         Seconds(0.95);
@@ -159,9 +159,9 @@ TEST_F(SimNetwork, LoadsAnswerAfterTheirDelayByMode) {
 }
 
 TEST_F(SimNetwork, RewardedAdCountsDownOnRealTimeAndRewardsWhenWatchedToTheEnd) {
-    Start(SimAdFill::AlwaysFill);
+    CreateNetwork(SimAdFill::AlwaysFill);
     ShowLoaded(AdFormat::Rewarded);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"Rewarded displayed", "Rewarded revenuePaid"}));
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Rewarded displayed", "Rewarded revenuePaid"}));
     EXPECT_FALSE(network->IsAdReady(AdFormat::Rewarded, kUnit)) << "used up";
     ASSERT_NE(Find("AdFullscreen"), nullptr);
     ASSERT_NE(Find("AdCloseButton"), nullptr);
@@ -173,68 +173,68 @@ TEST_F(SimNetwork, RewardedAdCountsDownOnRealTimeAndRewardsWhenWatchedToTheEnd) 
     EXPECT_EQ(countdown(), "Reward in 2 s");
     EXPECT_TRUE(events.empty());
     Seconds(1.55);
-    EXPECT_EQ(Take(), std::vector<std::string>{"Rewarded receivedReward"});
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"Rewarded receivedReward"});
     EXPECT_EQ(countdown(), "Reward earned: close the ad");
     Seconds(5);
     EXPECT_TRUE(events.empty()) << "the ad waits to be closed, and rewards once";
     Click("AdFullscreen");
     engine->RunFrames(1);
-    EXPECT_EQ(Take(), std::vector<std::string>{"Rewarded clicked"});
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"Rewarded clicked"});
     Click("AdCloseButton");
     EXPECT_EQ(Find("AdFullscreen"), nullptr);
     engine->RunFrames(1);
-    EXPECT_EQ(Take(), std::vector<std::string>{"Rewarded hidden"});
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"Rewarded hidden"});
 }
 
 TEST_F(SimNetwork, RewardedAdClosedEarlyEarnsNothing) {
-    Start(SimAdFill::AlwaysFill);
+    CreateNetwork(SimAdFill::AlwaysFill);
     ShowLoaded(AdFormat::Rewarded);
-    Take();
+    TakeEvents();
     Seconds(2.5);
     Click("AdCloseButton");
     Seconds(5);
-    EXPECT_EQ(Take(), std::vector<std::string>{"Rewarded hidden"});
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"Rewarded hidden"});
 }
 
 TEST_F(SimNetwork, InterstitialCountsDownAndCloses) {
-    Start(SimAdFill::AlwaysFill);
+    CreateNetwork(SimAdFill::AlwaysFill);
     ShowLoaded(AdFormat::Interstitial);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"Interstitial displayed", "Interstitial revenuePaid"}));
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Interstitial displayed", "Interstitial revenuePaid"}));
     EXPECT_EQ(Find("AdCountdown")->GetComponent<Text>()->text, "Ad ends in 2 s");
     Seconds(2.05);
     EXPECT_EQ(Find("AdCountdown")->GetComponent<Text>()->text, "Close the ad");
     EXPECT_TRUE(events.empty()) << "no reward for an interstitial";
     Click("AdCloseButton");
     engine->RunFrames(1);
-    EXPECT_EQ(Take(), std::vector<std::string>{"Interstitial hidden"});
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"Interstitial hidden"});
 }
 
 TEST_F(SimNetwork, DisplayFailures) {
-    Start(SimAdFill::AlwaysFill);
+    CreateNetwork(SimAdFill::AlwaysFill);
     network->ShowAd(AdFormat::Interstitial, kUnit);
     engine->RunFrames(1);
-    EXPECT_EQ(Take(), std::vector<std::string>{"Interstitial displayFailed NotReady"});
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"Interstitial displayFailed NotReady"});
     ShowLoaded(AdFormat::Interstitial);
     network->LoadAd(AdFormat::Rewarded, kUnit);
     Seconds(1.05);
-    Take();
+    TakeEvents();
     network->ShowAd(AdFormat::Rewarded, kUnit);
     engine->RunFrames(1);
-    EXPECT_EQ(Take(), std::vector<std::string>{"Rewarded displayFailed AlreadyShowing"});
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"Rewarded displayFailed AlreadyShowing"});
 
-    Start(SimAdFill::FailDisplay);
+    CreateNetwork(SimAdFill::FailDisplay);
     network->LoadAd(AdFormat::Rewarded, kUnit);
     Seconds(1.05);
-    Take();
+    TakeEvents();
     network->ShowAd(AdFormat::Rewarded, kUnit);
     EXPECT_FALSE(network->IsAdReady(AdFormat::Rewarded, kUnit));
     engine->RunFrames(1);
-    EXPECT_EQ(Take(), std::vector<std::string>{"Rewarded displayFailed Unspecified"});
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"Rewarded displayFailed Unspecified"});
     EXPECT_EQ(Find("AdFullscreen"), nullptr);
 }
 
 TEST_F(SimNetwork, ViewsShowAtTheirPlaceOnlyWithAnAdAndEarnPerImpression) {
-    Start(SimAdFill::AlwaysFill);
+    CreateNetwork(SimAdFill::AlwaysFill);
     network->CreateAdView(AdFormat::Banner, kUnit, AdViewPosition::BottomCenter);
     network->SetAdViewBackgroundColor(AdFormat::Banner, kUnit, Color(0, 0, 0, 1));
     network->CreateAdView(AdFormat::MRec, kUnit, AdViewPosition::Centered);
@@ -245,7 +245,7 @@ TEST_F(SimNetwork, ViewsShowAtTheirPlaceOnlyWithAnAdAndEarnPerImpression) {
     ASSERT_NE(mrec, nullptr);
     EXPECT_FALSE(banner->activeSelf()) << "nothing to show before the first ad";
     Seconds(1.05);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"Banner loaded", "MRec loaded", "Banner revenuePaid"}));
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Banner loaded", "MRec loaded", "Banner revenuePaid"}));
     EXPECT_TRUE(banner->activeInHierarchy());
     EXPECT_FALSE(mrec->activeSelf());
     EXPECT_EQ(banner->transform()->anchorMin, Vec2(0.5f, 0));
@@ -258,27 +258,27 @@ TEST_F(SimNetwork, ViewsShowAtTheirPlaceOnlyWithAnAdAndEarnPerImpression) {
     EXPECT_EQ(ButtonAtScreenCentre(), mrec->GetComponent<Button>());
     Click("AdMRec");
     engine->RunFrames(1);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"MRec revenuePaid", "MRec clicked"}));
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"MRec revenuePaid", "MRec clicked"}));
     network->HideAdView(AdFormat::MRec, kUnit);
     EXPECT_FALSE(mrec->activeSelf());
     Seconds(10);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"Banner loaded", "Banner revenuePaid"}))
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Banner loaded", "Banner revenuePaid"}))
         << "the shown banner refreshes";
 }
 
 TEST_F(SimNetwork, WithoutFillViewsStayEmptyAndKeepTrying) {
-    Start(SimAdFill::NoFill);
+    CreateNetwork(SimAdFill::NoFill);
     network->CreateAdView(AdFormat::Banner, kUnit, AdViewPosition::BottomCenter);
     network->ShowAdView(AdFormat::Banner, kUnit);
     Seconds(3.1);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"Banner loadFailed NoFill", "Banner loadFailed NoFill",
-                                                "Banner loadFailed NoFill"}));
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Banner loadFailed NoFill", "Banner loadFailed NoFill",
+                                                      "Banner loadFailed NoFill"}));
     EXPECT_FALSE(Find("AdBanner")->activeSelf());
     EXPECT_EQ(ButtonAtScreenCentre(), nullptr);
 }
 
 TEST_F(SimNetwork, DrawsAboveWhatTheGameAddsLater) {
-    Start(SimAdFill::AlwaysFill);
+    CreateNetwork(SimAdFill::AlwaysFill);
     GameObject* later = engine->persistentRoot()->CreateChild("Toasts");
     engine->Awaken(later);
     engine->RunFrames(1);

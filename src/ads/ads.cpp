@@ -41,4 +41,8 @@ bool ShowRewardedAd(std::function<void()> onReward) {
     return true;
 }
 
+void GDPRPopupAccepted() {
+    if (AdsManager* s = Service()) s->GDPRPopupAccepted();
+}
+
 }  // namespace glimra::ads

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "ads/quelm_gdpr_smart.h"
 #include "platform/application.h"
 #include "platform/attribution.h"
 #include "platform/audio.h"
@@ -16,8 +17,6 @@ namespace glimra {
 
 Ref<AdsManager> AdsManager::instance;
 bool AdsManager::inDevelopmentEditor = false;
-bool AdsManager::isBannerLastShowing = false;
-bool AdsManager::isMRECLastShowing = false;
 
 namespace {
 
@@ -73,20 +72,14 @@ void AdsManager::Awake() {
     BannerAdUnitId = settings.GetString("adUnitBanner");
     AppOpenAdUnitId = settings.GetString("adUnitAppOpen");
     RecID = settings.GetString("adUnitMrec");
-    // The class-wide flags start clear with the run's one service.
-    isBannerLastShowing = false;
-    isMRECLastShowing = false;
 }
 
 void AdsManager::Start() {
     if (AdSdk* sdk = engine().adSdk()) {
-        // The consent step hears the answer before the handler that marks the SDK ready.
+        // The consent step hears the answer first and moves the start-up on; the second listener only says so.
         sdk->AddInitialisedListener(Handler(this, &AdsManager::OnSdkReady));
         sdk->AddInitialisedListener([ref = Ref<AdsManager>(this)](const SdkConfiguration&) {
-            AdsManager* m = ref.get();
-            if (!m) return;
-            AdLog().Info("MAX SDK Initialized");
-            m->_isSdkInitialized = true;
+            if (ref) AdLog().Info("MAX SDK Initialized");
         });
         sdk->SetSdkKey(engine().settings().GetString("adSdkKey"));
         sdk->Initialise();
@@ -111,7 +104,7 @@ void AdsManager::OnSdkReady(const SdkConfiguration& configuration) {
         AdLog().Info("FS Max show gdpr dialog");
         AdLog().Info("its a gdpr zone");
         if (Gdpr_accepted() != 1) {
-            gdprChecking = true;
+            stage_ = Stage::ConsentPending;
             if (engine().Instantiate(kConsentPopupTemplate, engine().sceneRoot())) {
                 // Game time stands still until the player agrees; the popup runs on clicks alone.
                 engine().time().timeScale = 0;
@@ -119,7 +112,6 @@ void AdsManager::OnSdkReady(const SdkConfiguration& configuration) {
             }
             // Without its popup the question cannot be asked: the game goes on with ads but without a consent.
             AdLog().Error("The consent popup could not be created; ads start without the player's consent");
-            gdprChecking = false;
         }
     } else if (state == ConsentDialogState::DoesNotApply) {
         AdLog().Info("FS Max gdpr concent does not apply, Loading next scene");
@@ -135,16 +127,15 @@ void AdsManager::GDPRPopupAccepted() {
     engine().time().timeScale = 1;
     Gdpr_accepted(1);
     engine().prefs().Save();
-    gdprChecking = false;
     ShowPopUp();
 }
 
 void AdsManager::ShowPopUp() {
-    if (formatsSetUp_) {
+    if (stage_ == Stage::Live) {
         AdLog().Warning("The ad formats are set up already; a second set-up is skipped");
         return;
     }
-    formatsSetUp_ = true;
+    stage_ = Stage::Live;
     if (AdSdk* sdk = engine().adSdk()) {
         // Consent is reported only when it was given or is not needed (both store 1); an unknown answer with
         // nothing stored is no consent.
@@ -281,25 +272,25 @@ void AdsManager::PriorityApOpenAdLoaded(const std::string& adUnit) {
 
 void AdsManager::ShowBanner() {
     if (AdSdk* sdk = engine().adSdk()) sdk->ShowAdView(AdFormat::Banner, BannerAdUnitId);
-    isBannerShowing = true;
+    banner_ = AfterShow(banner_);
     AdLog().Error("Banner Showing -----");
 }
 
 void AdsManager::HideBanner() {
     if (AdSdk* sdk = engine().adSdk()) sdk->HideAdView(AdFormat::Banner, BannerAdUnitId);
     AdLog().Info("<color=green>Banner Hiding -----</color>");
-    isBannerShowing = false;
+    banner_ = AfterHide(banner_);
 }
 
 void AdsManager::HideBannersAds() {
-    // The last-showing flags are only ever cleared by ShowDely, once the views are back.
-    if (isBannerShowing) {
+    // A view stays due back until ShowDely brings it back: a screen's own hide in between does not cancel that.
+    if (OnScreen(banner_)) {
         HideBanner();
-        isBannerLastShowing = true;
+        banner_ = ViewState::HiddenForFullscreen;
     }
-    if (isMRecShowing) {
+    if (OnScreen(mrec_)) {
         HideMRec();
-        isMRECLastShowing = true;
+        mrec_ = ViewState::HiddenForFullscreen;
     }
 }
 
@@ -308,26 +299,27 @@ void AdsManager::ShowHiddenBannersAd() {
 }
 
 void AdsManager::ShowDely() {
-    if (isBannerLastShowing) {
+    // A banner that a screen showed meanwhile is asked for once more; the MREC's own request skips that.
+    if (DueBack(banner_)) {
         ShowBanner();
-        isBannerLastShowing = false;
+        banner_ = ViewState::Showing;
     }
-    if (isMRECLastShowing) {
+    if (DueBack(mrec_)) {
         ShowMRec();
-        isMRECLastShowing = false;
+        mrec_ = ViewState::Showing;
     }
 }
 
 void AdsManager::ShowMRec() {
-    if (isMRecShowing) return;
+    if (OnScreen(mrec_)) return;
     if (AdSdk* sdk = engine().adSdk()) sdk->ShowAdView(AdFormat::MRec, RecID);
-    isMRecShowing = true;
+    mrec_ = AfterShow(mrec_);
 }
 
 void AdsManager::HideMRec() {
-    if (!isMRecShowing) return;
+    if (!OnScreen(mrec_)) return;
     if (AdSdk* sdk = engine().adSdk()) sdk->HideAdView(AdFormat::MRec, RecID);
-    isMRecShowing = false;
+    mrec_ = AfterHide(mrec_);
 }
 
 // ---- interstitial ----
@@ -363,7 +355,7 @@ void AdsManager::Interstitial_OnAdHiddenEvent(const std::string&, const AdInfo&)
     engine().audio().SetPaused(false);
     CancelInvoke("DelayInterstitialShow");
     Invoke("DelayInterstitialShow", kAdShowingHold, [this] { DelayInterstitialShow(); });
-    isInterstitialLoaded = false;
+    interstitial_ = FullscreenState::NotLoaded;
     RunIfSet(InterInternalReward);
     AdLog().Info("_Interstitial dismissed ");
     ShowHiddenBannersAd();
@@ -383,7 +375,7 @@ void AdsManager::Interstitial_OnAdLoadFailedEvent(const std::string&, const AdEr
 
 void AdsManager::Interstitial_OnAdLoadedEvent(const std::string&, const AdInfo&) {
     AdLog().Info("Interstitial loaded ");
-    isInterstitialLoaded = true;
+    interstitial_ = FullscreenState::Loaded;
 }
 
 // ---- rewarded ----
@@ -399,7 +391,7 @@ void AdsManager::ShowRewardedAd(std::function<void()> reward) {
         return;
     }
     // Remembered so that an ad that then fails to display gives back what this request took away.
-    rewardedRequest_ = RewardedRequest{isBannerShowing, isMRecShowing, isAdShowing};
+    rewardedRequest_ = RewardedRequest{OnScreen(banner_), OnScreen(mrec_), isAdShowing};
     HideBannersAds();
     isAdShowing = true;
     sdk->ShowAd(AdFormat::Rewarded, RewardedAdUnitIdGeneric);
@@ -415,7 +407,7 @@ void AdsManager::Rewarded_OnAdDisplayedEvent(const std::string&, const AdInfo&) 
 
 void AdsManager::Rewarded_OnAdReceivedRewardEvent(const std::string&, const AdReward&, const AdInfo&) {
     AdLog().Info("Rewarded ad received reward ");
-    _isAdLoaded = false;
+    rewarded_ = FullscreenState::NotLoaded;
     rVShownTime = Now();
     RunIfSet(RewardGiven);
 }
@@ -423,7 +415,7 @@ void AdsManager::Rewarded_OnAdReceivedRewardEvent(const std::string&, const AdRe
 void AdsManager::Rewarded_OnAdHiddenEvent(const std::string&, const AdInfo&) {
     engine().audio().SetPaused(false);
     AdLog().Info("Rewarded ad dismissed");
-    _isAdLoaded = false;
+    rewarded_ = FullscreenState::NotLoaded;
     ShowHiddenBannersAd();
     PriorityRewardedLoad(RewardedAdUnitIdGeneric);
     CancelInvoke("DelayInterstitialShow");
@@ -432,18 +424,18 @@ void AdsManager::Rewarded_OnAdHiddenEvent(const std::string&, const AdInfo&) {
 
 void AdsManager::Rewarded_OnAdDisplayFailedEvent(const std::string&, const AdError& error, const AdInfo&) {
     AdLog().Warning("Rewarded ad failed to display with error code: " + error.description);
-    _isAdLoaded = false;
+    rewarded_ = FullscreenState::NotLoaded;
     PriorityRewardedLoad(RewardedAdUnitIdGeneric);
     // Nothing came up: the banner and MREC the request hid come back at once and the full-screen flag is what
     // it was. Views hidden by another full-screen ad stay hidden until that one closes.
     if (const std::optional<RewardedRequest> before = std::exchange(rewardedRequest_, std::nullopt)) {
         if (before->bannerShowing) {
             ShowBanner();
-            isBannerLastShowing = false;
+            banner_ = ViewState::Showing;
         }
         if (before->mrecShowing) {
             ShowMRec();
-            isMRECLastShowing = false;
+            mrec_ = ViewState::Showing;
         }
         isAdShowing = before->adShowing;
         // The player asked for a video and saw none: the same word as when none was ready.
@@ -453,20 +445,20 @@ void AdsManager::Rewarded_OnAdDisplayFailedEvent(const std::string&, const AdErr
 
 void AdsManager::Rewarded_OnAdLoadFailedEvent(const std::string&, const AdError& error) {
     AdLog().Warning("Rewarded ad failed to load with error code: " + error.description);
-    _isAdLoaded = false;
+    rewarded_ = FullscreenState::NotLoaded;
     PriorityRewardedLoad(RewardedAdUnitIdGeneric);
 }
 
 void AdsManager::Rewarded_OnAdLoadedEvent(const std::string&, const AdInfo&) {
     AdLog().Info("Rewarded ad loaded ");
-    _isAdLoaded = true;
+    rewarded_ = FullscreenState::Loaded;
 }
 
 // ---- app-open ----
 
 void AdsManager::ShowAppOpenAdIfReady(std::function<void()> AppOpenReward) {
     AppOpenInternalReward = std::move(AppOpenReward);
-    if (isAppOpenShowing || isAdShowing) return;
+    if (appOpen_ == FullscreenState::Showing || isAdShowing) return;
     AdSdk* sdk = engine().adSdk();
     if (sdk && sdk->IsAdReady(AdFormat::AppOpen, AppOpenAdUnitId)) {
         HideBannersAds();
@@ -490,7 +482,7 @@ bool AdsManager::IsAllowToShowAppOpen() {
 }
 
 void AdsManager::OnAppOpenDismissed() {
-    isAppOpenShowing = false;
+    if (appOpen_ == FullscreenState::Showing) appOpen_ = FullscreenState::Loaded;
     const double now = Now();
     if (now - lastTime > appOpenTimeDelay) lastTime = now - (kAppOpenShiftBase - appOpenTimeDelay);
 }
@@ -498,13 +490,13 @@ void AdsManager::OnAppOpenDismissed() {
 void AdsManager::OnApOpenDisplayedEvent(const std::string&, const AdInfo&) {
     // Audio plays on under an app-open ad.
     RunIfSet(AppOpenInternalReward);
-    isAppOpenShowing = true;
+    appOpen_ = FullscreenState::Showing;
     HideBannersAds();
 }
 
 void AdsManager::OnAppOpenDismissedEvent(const std::string&, const AdInfo& info) {
     RunIfSet(AppOpenInternalReward);
-    isApOpenLoaded = false;
+    appOpen_ = FullscreenState::NotLoaded;
     ShowHiddenBannersAd();
     AdLog().Info("AppOpenDismissed " + info.description);
     OnAppOpenDismissed();
@@ -524,7 +516,8 @@ void AdsManager::OnApOpenFailedEvent(const std::string& adUnitId, const AdError&
 
 void AdsManager::OnApOpenLoadedEvent(const std::string&, const AdInfo& info) {
     AdLog().Info("ApOpen loaded with adInfo" + info.description);
-    isApOpenLoaded = true;
+    // A load heard while one shows leaves it showing.
+    if (appOpen_ == FullscreenState::NotLoaded) appOpen_ = FullscreenState::Loaded;
 }
 
 // ---- MREC ----
@@ -574,15 +567,15 @@ void AdsManager::OnAdClickedEvent(const std::string& adUnitId, const AdInfo& inf
 }
 
 void AdsManager::DumpFields(nlohmann::json& out) const {
-    out["isBannerShowing"] = isBannerShowing;
-    out["isMRecShowing"] = isMRecShowing;
-    out["_isSdkInitialized"] = _isSdkInitialized;
-    out["gdprChecking"] = gdprChecking;
+    out["isBannerShowing"] = bool(isBannerShowing);
+    out["isMRecShowing"] = bool(isMRecShowing);
+    out["_isSdkInitialized"] = bool(_isSdkInitialized);
+    out["gdprChecking"] = bool(gdprChecking);
     out["isAdShowing"] = isAdShowing;
-    out["isInterstitialLoaded"] = isInterstitialLoaded;
-    out["_isAdLoaded"] = _isAdLoaded;
-    out["isApOpenLoaded"] = isApOpenLoaded;
-    out["isAppOpenShowing"] = isAppOpenShowing;
+    out["isInterstitialLoaded"] = bool(isInterstitialLoaded);
+    out["_isAdLoaded"] = bool(_isAdLoaded);
+    out["isApOpenLoaded"] = bool(isApOpenLoaded);
+    out["isAppOpenShowing"] = bool(isAppOpenShowing);
     out["lastTime"] = lastTime;
     out["rVShownTime"] = rVShownTime;
 }

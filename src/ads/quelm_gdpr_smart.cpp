@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "ads/ads_manager.h"
+#include "ads/ads.h"
 #include "platform/application.h"
 #include "platform/log.h"
 #include "platform/settings.h"
@@ -131,7 +131,7 @@ void QuelmGDPRSmart::Start() {
 
 void QuelmGDPRSmart::AgreeToTermsPressed() {
     engine().log().Info("GDPR accepted, lets run game");
-    if (AdsManager* ads = AdsManager::instance.get()) ads->GDPRPopupAccepted();
+    ads::GDPRPopupAccepted();
     Destroy(gameObject());
 }
 

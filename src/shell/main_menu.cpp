@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "ads/ads_manager.h"
+#include "ads/ads.h"
 #include "core/economy.h"
 #include "daily/board.h"
 #include "platform/application.h"
@@ -74,7 +74,7 @@ void MainMenu::Start() {
         prefs.SetInt(kCoinsKey, kFirstRunCoins);
         prefs.SetInt("FixedCoins", 1);
     }
-    if (AdsManager::instance) AdsManager::instance->ShowBanner();
+    ads::ShowBanner();
     UpdateCoins();
     UpdateBoosterCounts();
     engine().log().Info("Cureent level :" + std::to_string(prefs.GetInt("LevelCurrent")));
@@ -181,11 +181,7 @@ void MainMenu::BuyItem(int index) {
 }
 
 void MainMenu::CoinsRewardedVideo() {
-    if (!AdsManager::instance) {
-        engine().log().Warning("No ad service: the coin video cannot be shown");
-        return;
-    }
-    AdsManager::instance->ShowRewardedAd([menu = Ref<MainMenu>(this)] {
+    const bool asked = ads::ShowRewardedAd([menu = Ref<MainMenu>(this)] {
         if (menu) {
             menu->CoinsRewarded();
             return;
@@ -193,6 +189,7 @@ void MainMenu::CoinsRewardedVideo() {
         // The player earned the coins even if the menu closed while the video played.
         AddToStored(engine().prefs(), kCoinsKey, kVideoCoins);
     });
+    if (!asked) engine().log().Warning("No ad service: the coin video cannot be shown");
 }
 
 void MainMenu::CoinsRewarded() {
@@ -219,14 +216,14 @@ void MainMenu::backselection() {
 
 void MainMenu::Quitpanel() {
     if (ExitPanel) ExitPanel->SetActive(true);
-    if (AdsManager::instance) AdsManager::instance->ShowMRec();
+    ads::ShowMRec();
     if (Canvas) Canvas->SetActive(false);
 }
 
 void MainMenu::MainMenuOn() {
     if (ExitPanel) ExitPanel->SetActive(false);
     if (Canvas) Canvas->SetActive(true);
-    if (AdsManager::instance) AdsManager::instance->HideMRec();
+    ads::HideMRec();
     UpdateCoins();
     UpdateBoosterCounts();
 }
