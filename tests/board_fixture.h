@@ -11,9 +11,9 @@
 #include <string>
 
 #include "calendar/handoff.h"
+#include "core/daily_keys.h"
 #include "core/keyboard.h"
 #include "daily/board.h"
-#include "daily/daily_keys.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/log.h"

@@ -15,7 +15,7 @@
 #include "calendar/calendar.h"
 #include "calendar/calendar_scene.h"
 #include "calendar/handoff.h"
-#include "daily/daily_keys.h"
+#include "core/daily_keys.h"
 #include "platform/ad_sdk_fake.h"
 #include "platform/dates.h"
 #include "platform/engine.h"

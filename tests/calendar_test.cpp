@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "daily/daily_keys.h"
+#include "core/daily_keys.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads_manager.h"
+#include "core/daily_keys.h"
 #include "core/economy.h"
-#include "daily/daily_keys.h"
 #include "platform/ad_sdk_fake.h"
 
 using namespace glimra;

@@ -221,6 +221,23 @@ TEST(Timers, FireOnGameTimeAndCancelByName) {
     EXPECT_EQ(fired, (std::vector<std::string>{"other", "hide"}));
 }
 
+TEST(Timers, DueInTheSameFrameFireEarliestDueFirstThenInTheOrderSet) {
+    Journal j;  // outlives the engine, whose shutdown still writes OnDestroy into it
+    Engine e;
+    auto* obj = e.sceneRoot()->CreateChild("Board");
+    auto* p = obj->AddComponent<Probe>(&j);
+    e.Awaken(obj);
+    std::vector<std::string> fired;
+    // All three fall due between the sixth frame (0.1 s) and the seventh (0.1167 s) at 60 frames a second.
+    p->Invoke("Late", 0.115, [&] { fired.push_back("late"); });
+    p->Invoke("First", 0.11, [&] { fired.push_back("first"); });
+    p->Invoke("Second", 0.11, [&] { fired.push_back("second"); });
+    e.RunFrames(6);
+    EXPECT_TRUE(fired.empty());
+    e.RunFrames(1);
+    EXPECT_EQ(fired, (std::vector<std::string>{"first", "second", "late"}));
+}
+
 TEST(Timers, StandStillWhileTimeScaleIsZero) {
     Journal j;  // outlives the engine, whose shutdown still writes OnDestroy into it
     Engine e;

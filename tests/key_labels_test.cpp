@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "calendar/handoff.h"
+#include "core/daily_keys.h"
 #include "core/keyboard.h"
 #include "daily/board.h"
-#include "daily/daily_keys.h"
 #include "daily/daily_scene.h"
 #include "key_contrast.h"
 #include "platform/dates.h"

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/button_manager.h"
+#include "core/snap_scrolling.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/widgets.h"
-#include "shell/button_manager.h"
-#include "shell/snap_scrolling.h"
 
 using namespace glimra;
 

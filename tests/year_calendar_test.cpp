@@ -17,14 +17,14 @@
 #include "calendar/date_button_setup.h"
 #include "calendar/handoff.h"
 #include "calendar/year_calendar_scene.h"
+#include "core/button_manager.h"
+#include "core/snap_scrolling.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/space.h"
 #include "platform/widgets.h"
-#include "shell/button_manager.h"
-#include "shell/snap_scrolling.h"
 
 using namespace glimra;
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "daily/daily_keys.h"
+#include "core/daily_keys.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"

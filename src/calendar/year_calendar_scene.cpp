@@ -6,13 +6,13 @@
 
 #include "calendar/calendar_generator.h"
 #include "calendar/date_button_setup.h"
+#include "core/button_manager.h"
 #include "core/scene_kit.h"
+#include "core/snap_scrolling.h"
 #include "effects/backgrounds.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
-#include "shell/button_manager.h"
-#include "shell/snap_scrolling.h"
 
 namespace glimra {
 

@@ -7,8 +7,8 @@
 
 #include "ads/ads_manager.h"
 #include "calendar/handoff.h"
+#include "core/daily_keys.h"
 #include "core/economy.h"
-#include "daily/daily_keys.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

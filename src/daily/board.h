@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/daily_keys.h"
 #include "core/keyboard.h"
 #include "core/word_board.h"
 #include "core/word_lists.h"
 #include "daily/daily_challenge_data.h"
-#include "daily/daily_keys.h"
 
 namespace glimra {
 

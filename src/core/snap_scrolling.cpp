@@ -1,4 +1,4 @@
-#include "shell/snap_scrolling.h"
+#include "core/snap_scrolling.h"
 
 #include <algorithm>
 #include <cassert>

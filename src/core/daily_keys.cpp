@@ -1,4 +1,4 @@
-#include "daily/daily_keys.h"
+#include "core/daily_keys.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "shell/button_manager.h"
+#include "core/button_manager.h"
 
 #include <cassert>
 
