@@ -5,7 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "ads/ads_manager.h"
+#include "ads/ads.h"
 #include "core/economy.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -14,6 +14,23 @@
 namespace glimra {
 
 Ref<BoardThird> BoardThird::instance;
+
+namespace {
+BoardRules LevelRules() {
+    BoardRules r;
+    // The message stays up through a physical erase on this board.
+    r.physicalEraseHidesMessage = false;
+    // Full or not: a row with empty tiles holds the character 0 and is rejected as not a word.
+    r.entersShortRow = true;
+    r.logsBoosterSteps = true;
+    r.keyRest = KeyRest::White;
+    // A win moves the level on and pays no coins.
+    r.winCoins = 0;
+    return r;
+}
+}  // namespace
+
+BoardThird::BoardThird() : WordBoard(LevelRules()) {}
 
 namespace {
 // The bar fills by one step per win and grants its reward when it holds all of them.
@@ -30,7 +47,6 @@ void BoardThird::Awake() {
     prefs.SetInt("FixedCoins", 1);
     prefs.Save();
     if (!instance) instance = this;
-    logsBoosterSteps = true;
     engine().tweens().Init(TweenSettings{});
     CollectRows();
     LoadData();
@@ -40,7 +56,7 @@ void BoardThird::Awake() {
 
 void BoardThird::Start() {
     ShowLevel();
-    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowBanner();
+    ads::ShowBanner();
     NewGame();
     // The word drawn here is the one played.
     SetRandomWord();
@@ -108,22 +124,8 @@ void BoardThird::ClearBoard() {
     columnIndex = 0;
 }
 
-void BoardThird::ResetKeyboardState() {
-    Keyboardthird* k = Keyboardthird::instance.get();
-    if (!k || k->letterButtons.empty()) return;
-    for (auto& ref : k->letterButtons) {
-        Button* b = ref.get();
-        if (!b) continue;
-        GameObject* o = b->gameObject();
-        if (auto* img = o->GetComponent<Image>()) img->color = Color::White();
-        if (auto* rich = o->GetComponentInChildren<RichText>(true)) rich->color = Color::Black();
-        b->transform()->localScale = Vec3(1);
-    }
-    // White keys start from no mark, so the next word's marks are not held back by this one's.
-    ForgetKeyMarks();
-}
-
 void BoardThird::NewGame() {
+    SetPhase(Phase::Entering);
     hasFailed = false;
     // A bar shown full with its reward empties as the next level starts.
     ShowLevel();
@@ -134,13 +136,14 @@ void BoardThird::NewGame() {
     rowIndex = 0;
     columnIndex = 0;
     // Without a hidden word there is nothing to play: the board takes no input.
+    if (word.empty()) SetPhase(Phase::NoWord);
     SetEnabled(!word.empty());
     if (Text* a = actualWord.get()) a->text = "Actual Word  " + Upper(word);
     for (auto* ref : {&completeImage, &RewardImage, &failImage, &failPanel})
         if (GameObject* o = ref->get()) o->SetActive(false);
     // The next word's board comes back bright, and the ad that came with the win goes with it.
     RestoreGroup(blureEffect.get());
-    if (AdsManager* ads = AdsManager::instance.get()) ads->HideMRec();
+    ads::HideMRec();
     if (GameObject* s = submitButton.get()) {
         s->SetActive(true);
         SetSubmitInteractable(true);
@@ -153,14 +156,6 @@ void BoardThird::NewGame() {
         if (GameObject* o = ref.get()) o->SetActive(true);
 }
 
-// ---- entry ----
-
-bool BoardThird::AcceptsEnter(const Row& row) {
-    (void)row;
-    // Full or not: a row with empty tiles holds the character 0 and is rejected as not a word.
-    return true;
-}
-
 // ---- the win ----
 
 void BoardThird::OnWin() {
@@ -169,7 +164,7 @@ void BoardThird::OnWin() {
     // As on the other boards, the game behind a result is dimmed and takes no taps.
     DimGroup(blureEffect.get(), alphaValue);
     if (GameObject* c = completeImage.get()) c->SetActive(true);
-    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowMRec();
+    ads::ShowMRec();
     for (auto& ref : buttonsToHide)
         if (GameObject* o = ref.get()) o->SetActive(false);
     AdvanceLevel();
@@ -202,7 +197,8 @@ void BoardThird::AdvanceLevel() {
 // ---- the loss and the revive ----
 
 void BoardThird::FailGame() {
-    if (hasFailed) return;
+    if (phase() == Phase::Lost) return;
+    SetPhase(Phase::Lost);
     hasFailed = true;
     engine().log().Info("❌ Player failed.");
     CloseInfoPanels();
@@ -263,11 +259,11 @@ void BoardThird::ShowFailPanelProgress() {
 
 void BoardThird::OnReviveButtonPressed() {
     engine().log().Info("🎬 Revive pressed - playing ad");
-    AdsManager* ads = AdsManager::instance.get();
-    if (!ads) return;
+    // Without an ad service there is no ad to watch: the button stays usable.
+    if (!ads::Available()) return;
     if (Button* b = reviveButton.get()) b->interactable = false;
     Ref<BoardThird> self = this;
-    ads->ShowRewardedAd([self] {
+    ads::ShowRewardedAd([self] {
         if (BoardThird* b = self.get()) b->ReloadSceneForRevive();
     });
 }
@@ -275,6 +271,7 @@ void BoardThird::OnReviveButtonPressed() {
 void BoardThird::ReloadSceneForRevive() {
     if (GameObject* p = failPanel.get()) p->SetActive(false);
     RestoreGroup(blureEffect.get());
+    SetPhase(Phase::Entering);
     hasFailed = false;
     SetEnabled(true);
     ClearBoard();
@@ -330,12 +327,10 @@ void BoardThird::Hidehint() { ClosePanel(hintPanel.get()); }
 
 void BoardThird::backtodateselection() {
     engine().LoadScene(Menu);
-    if (AdsManager* ads = AdsManager::instance.get()) ads->HideMRec();
+    ads::HideMRec();
 }
 
-void BoardThird::ShowMrecBanner() {
-    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowMRec();
-}
+void BoardThird::ShowMrecBanner() { ads::ShowMRec(); }
 
 void BoardThird::DumpFields(nlohmann::json& out) const {
     out["word"] = word;
