@@ -12,7 +12,6 @@
 namespace glimra {
 
 namespace {
-constexpr int kFirstRunCoins = 100;
 constexpr const char* kNotEnoughCoins = "Not enough coins";
 
 // The value a label shows, as the booster decisions read it; a label that shows no number reads as 0.
@@ -27,12 +26,7 @@ int Shown(const Ref<Text>& label) {
 }  // namespace
 
 void WordBoard::GrantFirstRunCoins() {
-    PrefStore& prefs = engine().prefs();
-    if (prefs.GetInt("FixedCoins") == 0) {
-        // Set, as the menu's grant does: the first run starts every player on the same balance.
-        prefs.SetInt(kCoinsKey, kFirstRunCoins);
-        prefs.SetInt("FixedCoins", 1);
-    }
+    GrantFirstRun(engine().prefs(), FirstRunGrant::Coins);
     UpdateCoins();
 }
 

@@ -233,7 +233,7 @@ protected:
     void HideMessageInstantly();
     /// True when a booster may act now: the board takes input on a row of the grid and no reveal runs.
     bool BoostersAllowed() const { return AcceptsInput(); }
-    /// The first-run grant of 100 coins, once per install.
+    /// The first-run grant of kFirstRunBalance, once per install; shows the balance.
     void GrantFirstRunCoins();
     /// Refreshes the coin and booster labels from the store.
     void RefreshLabels();

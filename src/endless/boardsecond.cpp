@@ -59,14 +59,7 @@ void Boardsecond::Start() { StartCoroutine(StartUp()); }
 
 Routine Boardsecond::StartUp() {
     co_await WaitForSeconds{0.25};
-    PrefStore& prefs = engine().prefs();
-    // The first-run grant, in the order the other modes expect to find it.
-    if (prefs.GetInt("FixedCoins") == 0) {
-        prefs.SetInt("LevelCurrent", 1);
-        prefs.SetInt("TotalCoins", 100);
-        prefs.SetInt("EndlessLevel", 1);
-        prefs.SetInt("FixedCoins", 1);
-    }
+    GrantFirstRun(engine().prefs(), FirstRunGrant::CoinsAndLevels);
     ShowLevel();
     UpdateCoins();
     LoadData();
@@ -86,7 +79,7 @@ std::vector<Ref<Button>> Boardsecond::LetterButtons() const {
 }
 
 void Boardsecond::ShowLevel() {
-    if (Text* t = levelNo.get()) t->text = std::to_string(engine().prefs().GetInt("EndlessLevel", 1));
+    if (Text* t = levelNo.get()) t->text = std::to_string(engine().prefs().GetInt(kEndlessLevelKey, 1));
 }
 
 // ---- word lists and words ----
@@ -369,7 +362,7 @@ void Boardsecond::DestroyPreviousRows() {
 
 void Boardsecond::IncreaseLevel() {
     PrefStore& prefs = engine().prefs();
-    prefs.SetInt("EndlessLevel", SaturatingAdd(prefs.GetInt("EndlessLevel", 1), 1));
+    prefs.SetInt(kEndlessLevelKey, SaturatingAdd(prefs.GetInt(kEndlessLevelKey, 1), 1));
     ShowLevel();
     prefs.Save();
 }

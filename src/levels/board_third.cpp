@@ -44,7 +44,8 @@ const Color kNotFound(0.2f, 0.2f, 0.2f, 0.35f);
 
 void BoardThird::Awake() {
     PrefStore& prefs = engine().prefs();
-    prefs.SetInt("FixedCoins", 1);
+    // A first run that begins here starts with no coins.
+    GrantFirstRun(prefs, FirstRunGrant::Nothing);
     prefs.Save();
     if (!instance) instance = this;
     engine().tweens().Init(TweenSettings{});
@@ -79,8 +80,8 @@ void BoardThird::Update() {
 
 void BoardThird::ShowLevel() {
     PrefStore& prefs = engine().prefs();
-    if (Text* t = levelNo.get()) t->text = std::to_string(prefs.GetInt("LevelCurrent", 1));
-    if (Image* f = fillImage.get()) f->fillAmount = prefs.GetFloat("FillAmount", 0);
+    if (Text* t = levelNo.get()) t->text = std::to_string(prefs.GetInt(kLevelKey, 1));
+    if (Image* f = fillImage.get()) f->fillAmount = prefs.GetFloat(kLevelBarKey, 0);
 }
 
 std::vector<Ref<Button>> BoardThird::LetterButtons() const {
@@ -174,9 +175,9 @@ void BoardThird::OnWin() {
 
 void BoardThird::AdvanceLevel() {
     PrefStore& prefs = engine().prefs();
-    prefs.SetInt("LevelCurrent", SaturatingAdd(prefs.GetInt("LevelCurrent", 1), 1));
+    prefs.SetInt(kLevelKey, SaturatingAdd(prefs.GetInt(kLevelKey, 1), 1));
     // Counted in whole steps, so five wins make a full bar whatever the float rounding.
-    int steps = static_cast<int>(std::lround(prefs.GetFloat("FillAmount", 0) * kBarSteps)) + 1;
+    int steps = static_cast<int>(std::lround(prefs.GetFloat(kLevelBarKey, 0) * kBarSteps)) + 1;
     const bool full = steps >= kBarSteps;
     if (full) {
         if (GameObject* r = RewardImage.get()) r->SetActive(true);
@@ -185,7 +186,7 @@ void BoardThird::AdvanceLevel() {
     }
     // The emptied bar is stored in the same flush as the booster it paid: quitting now neither loses the reward
     // nor pays it twice.
-    prefs.SetFloat("FillAmount", static_cast<float>(steps) / kBarSteps);
+    prefs.SetFloat(kLevelBarKey, static_cast<float>(steps) / kBarSteps);
     prefs.Save();
     ShowLevel();
     // The player sees the bar full, with its reward, until the next level starts.
