@@ -48,6 +48,22 @@ void WordBoard::SetSubmitInteractable(bool on) {
         if (auto* b = s->GetComponent<Button>()) b->interactable = on;
 }
 
+void WordBoard::ClearRows() {
+    for (auto& ref : rows) {
+        Row* row = ref.get();
+        if (!row) continue;
+        for (auto& t : row->tiles) {
+            if (!t) continue;
+            t->SetLetter(0);
+            t->SetState(emptyState);
+        }
+    }
+    // An emptied grid holds no revealed letter: every position may be revealed again.
+    ForgetRevealedLetters();
+    rowIndex = 0;
+    columnIndex = 0;
+}
+
 void WordBoard::PrepareRow(Row* row) {
     for (auto& t : row->tiles) {
         if (!t) continue;

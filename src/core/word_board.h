@@ -187,6 +187,8 @@ protected:
     /// this frame, in the order the presses arrived.
     void PollPhysicalKeys();
     void SetSubmitInteractable(bool on);
+    /// Every tile of every row empty, every position revealable again; input back to row 0, position 0.
+    void ClearRows();
     /// Clears a row to empty tiles and marks its first tile as the input position.
     void PrepareRow(Row* row);
 

@@ -188,21 +188,7 @@ void Board::ReduceTo(int n) {
     if (GameObject* g = invalidEnteries.get()) g->SetActive(false);
 }
 
-void Board::ClearBoard() {
-    for (auto& ref : rows) {
-        Row* row = ref.get();
-        if (!row) continue;
-        for (auto& t : row->tiles) {
-            if (!t) continue;
-            t->SetLetter(0);
-            t->SetState(emptyState);
-        }
-    }
-    // An emptied grid holds no revealed letter: every position may be revealed again.
-    ForgetRevealedLetters();
-    rowIndex = 0;
-    columnIndex = 0;
-}
+void Board::ClearBoard() { ClearRows(); }
 
 void Board::NewGame() {
     ClearBoard();
@@ -518,17 +504,7 @@ void Board::ReviveGame() {
     if (GameObject* f = failImage.get()) f->SetActive(false);
     SetPhase(Phase::Entering);
     SetEnabled(true);
-    rowIndex = 0;
-    columnIndex = 0;
-    for (auto& ref : rows) {
-        if (Row* row = ref.get()) {
-            for (auto& t : row->tiles) {
-                if (!t) continue;
-                t->SetLetter(0);
-                t->SetState(emptyState);
-            }
-        }
-    }
+    ClearRows();
     if (Row* first = ActiveRow(); first && first->size() > 0) first->TileAt(0)->SetState(availableForInputState);
     if (GameObject* s = submitButton.get()) {
         s->SetActive(true);
@@ -540,7 +516,6 @@ void Board::ReviveGame() {
     data.allRemovedLetters = removedLettersInspector;
     // Stored at once: leaving before the next row must not lose a removal that was paid for.
     if (!data.allRemovedLetters.empty()) UpdateData(false);
-    ForgetRevealedLetters();
     engine().log().Info("🩷 Game revived — board cleared, keyboard preserved!");
 }
 

@@ -128,19 +128,7 @@ GameObject* Boardsecond::RowsContainer() const {
 }
 
 void Boardsecond::ClearBoard() {
-    for (auto& ref : rows) {
-        Row* row = ref.get();
-        if (!row) continue;
-        for (auto& t : row->tiles) {
-            if (!t) continue;
-            t->SetLetter(0);
-            t->SetState(emptyState);
-        }
-    }
-    // An emptied grid holds no revealed letter: every position may be revealed again.
-    ForgetRevealedLetters();
-    rowIndex = 0;
-    columnIndex = 0;
+    ClearRows();
     TotalLetterCount = 0;
     engine().log().Info("Board Cleared: Row Index " + std::to_string(rowIndex) + ", Column Index " +
                         std::to_string(columnIndex));

@@ -109,21 +109,7 @@ void BoardThird::SetRandomWord() {
 
 // ---- a new word ----
 
-void BoardThird::ClearBoard() {
-    for (auto& ref : rows) {
-        Row* row = ref.get();
-        if (!row) continue;
-        for (auto& t : row->tiles) {
-            if (!t) continue;
-            t->SetLetter(0);
-            t->SetState(emptyState);
-        }
-    }
-    // An emptied grid holds no revealed letter: every position may be revealed again.
-    ForgetRevealedLetters();
-    rowIndex = 0;
-    columnIndex = 0;
-}
+void BoardThird::ClearBoard() { ClearRows(); }
 
 void BoardThird::NewGame() {
     SetPhase(Phase::Entering);
