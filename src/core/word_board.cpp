@@ -432,6 +432,25 @@ void RestoreGroup(CanvasGroup* group) {
     group->interactable = true;
 }
 
+void OpenPanel(GameObject* panel, const PanelLook& look, bool raise) {
+    if (panel) {
+        if (raise) panel->SetAsLastSibling();
+        panel->SetActive(true);
+    }
+    if (look.fadeSeconds > 0)
+        DimGroup(look.group, look.alpha, look.fadeSeconds, 0);
+    else
+        DimGroup(look.group, look.alpha);
+}
+
+void ClosePanel(GameObject* panel, const PanelLook& look, bool resultShowing) {
+    if (panel) panel->SetActive(false);
+    if (resultShowing)
+        DimGroup(look.group, look.alpha);
+    else
+        RestoreGroup(look.group);
+}
+
 namespace {
 float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 float Luminance(Color c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }

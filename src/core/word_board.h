@@ -265,6 +265,22 @@ void DimGroup(CanvasGroup* group, float alpha, float fadeSeconds = 0, float from
 /// Brings a dimming group back: alpha 1, taking taps again.
 void RestoreGroup(CanvasGroup* group);
 
+/// How a board opens a panel over its game.
+struct PanelLook {
+    /// The board's dimming group, and its alpha behind an open panel.
+    CanvasGroup* group = nullptr;
+    float alpha = 0.35f;
+    /// The dimming fades in from 0 over this long; 0: at once.
+    float fadeSeconds = 0;
+};
+
+/// Shows `panel` (with `raise`, above every other card of its parent, so its close button is never under
+/// another one) and dims the game behind it as `look` says.
+void OpenPanel(GameObject* panel, const PanelLook& look, bool raise = true);
+/// Hides `panel`; the game comes back, or stays dimmed and out of reach when `resultShowing` (a result panel is
+/// still up behind it).
+void ClosePanel(GameObject* panel, const PanelLook& look, bool resultShowing);
+
 /// The button whose key label reads `letter` (basic label if it has text, else advanced), or nullptr.
 Button* FindKey(const std::vector<Ref<Button>>& keys, char letter);
 

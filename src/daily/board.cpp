@@ -36,11 +36,6 @@ const char* DailyListName(int length) {
             return nullptr;
     }
 }
-
-// An info panel opens above any card already up, so its close button is never under another one.
-void Raise(GameObject* panel) {
-    if (panel) panel->SetAsLastSibling();
-}
 }  // namespace
 
 void Board::Awake() {
@@ -236,19 +231,7 @@ void Board::SetRandomWord() {
 
 // ---- panels and navigation ----
 
-void Board::OpenPanel(GameObject* panel, float fadeSeconds) {
-    if (panel) panel->SetActive(true);
-    DimGroup(Bluring.get(), alphaValue, fadeSeconds, 0);
-}
-
-void Board::ClosePanel(GameObject* panel) {
-    if (panel) panel->SetActive(false);
-    // Behind a result panel the game stays dimmed and out of reach.
-    if (ResultPanelShowing())
-        DimGroup(Bluring.get(), alphaValue);
-    else
-        RestoreGroup(Bluring.get());
-}
+PanelLook Board::Look(float fadeSeconds) const { return {Bluring.get(), alphaValue, fadeSeconds}; }
 
 bool Board::ResultPanelShowing() const {
     for (const auto* ref : {&completeImage, &failImage})
@@ -261,16 +244,11 @@ void Board::CloseInfoPanels() {
         if (GameObject* p = ref->get()) p->SetActive(false);
 }
 
-void Board::showinstruction() {
-    Raise(instructionPanel.get());
-    OpenPanel(instructionPanel.get(), 0.25f);
-}
-void Board::hindinstruction() { ClosePanel(instructionPanel.get()); }
-void Board::showhint() {
-    Raise(hintPanel.get());
-    OpenPanel(hintPanel.get(), 0.25f);
-}
-void Board::Hidehint() { ClosePanel(hintPanel.get()); }
+// An info panel opens above any card already up; behind a result panel the game stays dimmed when it closes.
+void Board::showinstruction() { OpenPanel(instructionPanel.get(), Look(0.25f)); }
+void Board::hindinstruction() { ClosePanel(instructionPanel.get(), Look(), ResultPanelShowing()); }
+void Board::showhint() { OpenPanel(hintPanel.get(), Look(0.25f)); }
+void Board::Hidehint() { ClosePanel(hintPanel.get(), Look(), ResultPanelShowing()); }
 
 void Board::glimra() {
     if (GameObject* g = glimraCanvas.get()) g->SetActive(true);
@@ -424,7 +402,7 @@ void Board::completepanel() {
     GameObject* panel = completeImage.get();
     // A panel opened in the second before would lie under the win card, out of reach.
     CloseInfoPanels();
-    OpenPanel(panel, 0.3f);
+    OpenPanel(panel, Look(0.3f), false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
     if (panel) {
         RectTransform* tr = panel->transform();

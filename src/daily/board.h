@@ -113,8 +113,8 @@ private:
     void ReplaySavedAttempt();
     void ReadSavedAttempt();
     void StartWinSequence();
-    void OpenPanel(GameObject* panel, float fadeSeconds);
-    void ClosePanel(GameObject* panel);
+    /// How a panel dims this board, fading in over `fadeSeconds`.
+    PanelLook Look(float fadeSeconds = 0) const;
     /// True while the win or the fail panel is up.
     bool ResultPanelShowing() const;
     /// Hides the instruction and hint panels; a result panel coming up takes the screen.

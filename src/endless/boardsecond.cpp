@@ -374,29 +374,16 @@ void Boardsecond::OnLetterRevealed(char letter, int position) {
 
 // ---- panels and leaving ----
 
-void Boardsecond::OpenPanel(GameObject* panel) {
-    if (panel) {
-        panel->SetActive(true);
-        // Above any card already up, so its close button is never under another one.
-        panel->SetAsLastSibling();
-    }
-    DimGroup(Blur.get(), alphavalue);
-}
-
-void Boardsecond::ClosePanel(GameObject* panel) {
-    if (panel) panel->SetActive(false);
-    // Behind the win panel the game stays dimmed and out of reach until the next word.
+bool Boardsecond::WinShowing() const {
     const GameObject* win = completeImage.get();
-    if (win && win->activeSelf())
-        DimGroup(Blur.get(), alphavalue);
-    else
-        RestoreGroup(Blur.get());
+    return win && win->activeSelf();
 }
 
-void Boardsecond::showinstruction() { OpenPanel(instructionPanel.get()); }
-void Boardsecond::hindinstruction() { ClosePanel(instructionPanel.get()); }
-void Boardsecond::showhint() { OpenPanel(hintPanel.get()); }
-void Boardsecond::Hidehint() { ClosePanel(hintPanel.get()); }
+// Behind the win panel the game stays dimmed and out of reach until the next word.
+void Boardsecond::showinstruction() { OpenPanel(instructionPanel.get(), {Blur.get(), alphavalue}); }
+void Boardsecond::hindinstruction() { ClosePanel(instructionPanel.get(), {Blur.get(), alphavalue}, WinShowing()); }
+void Boardsecond::showhint() { OpenPanel(hintPanel.get(), {Blur.get(), alphavalue}); }
+void Boardsecond::Hidehint() { ClosePanel(hintPanel.get(), {Blur.get(), alphavalue}, WinShowing()); }
 
 void Boardsecond::switchtosplash() {
     engine().LoadScene(Menu);

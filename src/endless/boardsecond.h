@@ -107,8 +107,8 @@ private:
     void PopIn(Row* row);
     /// Scrolls the rows view so the active row shows.
     void KeepActiveRowInView();
-    void OpenPanel(GameObject* panel);
-    void ClosePanel(GameObject* panel);
+    /// True while the win panel is up.
+    bool WinShowing() const;
     void ShowLevel();
 };
 

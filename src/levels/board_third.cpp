@@ -281,15 +281,6 @@ void BoardThird::OnLetterRevealed(char letter, int position) {
 
 // ---- panels and leaving ----
 
-void BoardThird::OpenPanel(GameObject* panel) {
-    if (panel) {
-        panel->SetActive(true);
-        // Above every other card of the scene, close button and all.
-        panel->SetAsLastSibling();
-    }
-    DimGroup(blureEffect.get(), alphaValue);
-}
-
 void BoardThird::CloseInfoPanels() {
     bool closed = false;
     for (const auto* ref : {&instructionPanel, &hintPanel}) {
@@ -302,15 +293,11 @@ void BoardThird::CloseInfoPanels() {
     if (closed) RestoreGroup(blureEffect.get());
 }
 
-void BoardThird::ClosePanel(GameObject* panel) {
-    if (panel) panel->SetActive(false);
-    RestoreGroup(blureEffect.get());
-}
-
-void BoardThird::showinstruction() { OpenPanel(instructionPanel.get()); }
-void BoardThird::hindinstruction() { ClosePanel(instructionPanel.get()); }
-void BoardThird::showhint() { OpenPanel(hintPanel.get()); }
-void BoardThird::Hidehint() { ClosePanel(hintPanel.get()); }
+// The result panels close the info panels as they come up, so closing one always brings the game back.
+void BoardThird::showinstruction() { OpenPanel(instructionPanel.get(), {blureEffect.get(), alphaValue}); }
+void BoardThird::hindinstruction() { ClosePanel(instructionPanel.get(), {blureEffect.get(), alphaValue}, false); }
+void BoardThird::showhint() { OpenPanel(hintPanel.get(), {blureEffect.get(), alphaValue}); }
+void BoardThird::Hidehint() { ClosePanel(hintPanel.get(), {blureEffect.get(), alphaValue}, false); }
 
 void BoardThird::backtodateselection() {
     engine().LoadScene(Menu);

@@ -98,8 +98,6 @@ private:
     void ShowLevel();
     /// The level moves on: "LevelCurrent" + 1, the bar a fifth fuller; a full bar grants a reveal booster.
     void AdvanceLevel();
-    void OpenPanel(GameObject* panel);
-    void ClosePanel(GameObject* panel);
     /// Hides the instruction and hint panels; a result panel coming up takes the screen.
     void CloseInfoPanels();
 };
