@@ -12,7 +12,6 @@
 namespace glimra {
 
 namespace {
-constexpr int kFirstRunCoins = 100;
 constexpr const char* kNotEnoughCoins = "Not enough coins";
 
 // The value a label shows, as the booster decisions read it; a label that shows no number reads as 0.
@@ -27,12 +26,7 @@ int Shown(const Ref<Text>& label) {
 }  // namespace
 
 void WordBoard::GrantFirstRunCoins() {
-    PrefStore& prefs = engine().prefs();
-    if (prefs.GetInt("FixedCoins") == 0) {
-        // Set, as the menu's grant does: the first run starts every player on the same balance.
-        prefs.SetInt(kCoinsKey, kFirstRunCoins);
-        prefs.SetInt("FixedCoins", 1);
-    }
+    GrantFirstRun(engine().prefs(), FirstRunGrant::Coins);
     UpdateCoins();
 }
 
@@ -64,17 +58,34 @@ void WordBoard::searchLetter() {
             Notice(kNotEnoughCoins);
     }
     if (isAllLetterRevealed()) {
-        if (logsBoosterSteps) engine().log().Info("All letters have been revealed!");
+        if (rules_.logsBoosterSteps) engine().log().Info("All letters have been revealed!");
         if (Button* b = showLetter.get()) b->interactable = false;
     }
 }
 
 bool WordBoard::PayForReveal() {
     PrefStore& prefs = engine().prefs();
+    const int price = rules_.revealPrice;
+    if (rules_.revealPayment == RevealPayment::StoredFirst) {
+        engine().log().Info("Search Letter Boster Function In");
+        const int owned = prefs.GetInt(kRevealBoosterKey);
+        if (Shown(UserMoney) < price && owned <= 0) return false;
+        engine().log().Info("Search Letter Boster Function IF Statement Check");
+        // A reveal is paid once: with coins when the balance allows, otherwise with one owned booster.
+        if (prefs.GetInt(kCoinsKey) >= price) {
+            AddToStored(prefs, kCoinsKey, -price);
+            prefs.Save();
+            return true;
+        }
+        if (owned <= 0) return false;
+        AddToStored(prefs, kRevealBoosterKey, -1);
+        prefs.Save();
+        return true;
+    }
     // Coins first, then an owned booster. The labels are what the player saw, the store what there is (another
     // screen may have spent it since): a payment needs both, so nothing ever goes below zero.
-    if (Shown(UserMoney) >= kRevealPrice && prefs.GetInt(kCoinsKey) >= kRevealPrice) {
-        AddToStored(prefs, kCoinsKey, -kRevealPrice);
+    if (Shown(UserMoney) >= price && prefs.GetInt(kCoinsKey) >= price) {
+        AddToStored(prefs, kCoinsKey, -price);
         prefs.Save();
         return true;
     }
@@ -95,7 +106,7 @@ void WordBoard::ShowRandomLetter() {
     } while (std::find(revealedIndices.begin(), revealedIndices.end(), p) != revealedIndices.end());
     revealedIndices.push_back(p);
     PlaceRandomLetterInTile(w[p], p);
-    if (logsBoosterSteps) engine().log().Info(std::string("Revealed Letter is: ") + w[p]);
+    if (rules_.logsBoosterSteps) engine().log().Info(std::string("Revealed Letter is: ") + w[p]);
 }
 
 void WordBoard::PlaceRandomLetterInTile(char randomLetter, int position) {
@@ -109,7 +120,7 @@ void WordBoard::PlaceRandomLetterInTile(char randomLetter, int position) {
         columnIndex = FreePositionFrom(*row, columnIndex);
         if (Tile* next = row->TileAt(columnIndex)) next->SetState(availableForInputState);
     }
-    if (logsBoosterSteps)
+    if (rules_.logsBoosterSteps)
         engine().log().Info(std::string("Letter ") + randomLetter + " placed at position: " + std::to_string(position));
     OnLetterRevealed(randomLetter, position);
 }
@@ -122,7 +133,8 @@ void WordBoard::NotInword() {
     if (!BoostersAllowed()) return;
     PrefStore& prefs = engine().prefs();
     // As for a reveal, the shown and the stored balance must both allow it.
-    const bool withCoins = Shown(UserMoney) > kRemovePrice && prefs.GetInt(kCoinsKey) > kRemovePrice;
+    const int price = rules_.removePrice;
+    const bool withCoins = Shown(UserMoney) > price && prefs.GetInt(kCoinsKey) > price;
     if (!withCoins && prefs.GetInt(kRemoveBoosterKey) <= 0) {
         if (remainingLettersInInspector.size() >= 3) Notice(kNotEnoughCoins);
         return;
@@ -130,7 +142,7 @@ void WordBoard::NotInword() {
     // A removal that removes nothing is not paid for.
     if (!RemoveRandomLetters()) return;
     if (withCoins) {
-        AddToStored(prefs, kCoinsKey, -kRemovePrice);
+        AddToStored(prefs, kCoinsKey, -price);
     } else {
         const int left = AddToStored(prefs, kRemoveBoosterKey, -1);
         if (Text* t = Boom.get()) t->text = std::to_string(left);
@@ -154,7 +166,7 @@ void WordBoard::CompareLetters(const std::string& inputWord) {
     const std::string lower = Lower(inputWord);
     for (char c : alphabet)
         if (lower.find(c) == std::string::npos) remainingLettersInInspector.push_back(c);
-    if (logsBoosterSteps)
+    if (rules_.logsBoosterSteps)
         engine().log().Info("Letters not present in the input word: " + Joined(remainingLettersInInspector));
 }
 
@@ -173,7 +185,7 @@ void WordBoard::CollectButtonLetters() {
         const Button* b = k.get();
         RichText* label = b ? AdvancedLabel(b) : nullptr;
         if (!label) {
-            if (b && logsBoosterSteps)
+            if (b && rules_.logsBoosterSteps)
                 engine().log().Warning("Button " + b->gameObject()->name +
                                        " has no RichText label with a letter: skipped");
             continue;
@@ -198,7 +210,7 @@ bool WordBoard::RemoveRandomLetters() {
         OnLetterRemoved(letter);
         remainingLettersInInspector.erase(remainingLettersInInspector.begin() + i);
     }
-    if (logsBoosterSteps) {
+    if (rules_.logsBoosterSteps) {
         engine().log().Info("Removed Letters: " + Joined(removedLettersInspector));
         engine().log().Info("Updated Remaining Letters: " + Joined(remainingLettersInInspector));
     }
@@ -221,7 +233,7 @@ void WordBoard::UpdateButtonColors() {
         }
         KillTweensOf(label);
         label->color = LabelColorOn(KeyFill(b));
-        if (logsBoosterSteps) engine().log().Info(std::string("Changed colors for letter: ") + c);
+        if (rules_.logsBoosterSteps) engine().log().Info(std::string("Changed colors for letter: ") + c);
     }
 }
 

@@ -12,12 +12,20 @@ namespace glimra {
 inline constexpr std::string_view kCoinsKey = "TotalCoins";
 inline constexpr std::string_view kRevealBoosterKey = "Boster";
 inline constexpr std::string_view kRemoveBoosterKey = "Boom";
+/// Stored once the first-run grant has been decided; absent or 0 before.
+inline constexpr std::string_view kFirstRunKey = "FixedCoins";
+/// Stored keys of the level number, of the level bar (0..1) and of the endless level number.
+inline constexpr std::string_view kLevelKey = "LevelCurrent";
+inline constexpr std::string_view kLevelBarKey = "FillAmount";
+inline constexpr std::string_view kEndlessLevelKey = "EndlessLevel";
 
 /// What the boards charge for a reveal and a removal; the shop sells a booster at the same price.
 inline constexpr int kRevealPrice = 70;
 inline constexpr int kRemovePrice = 50;
 /// Coins for a daily or an endless win.
 inline constexpr int kWinCoins = 50;
+/// The balance a first run starts on.
+inline constexpr int kFirstRunBalance = 100;
 
 /// No balance or booster count goes above this, however much is added.
 inline constexpr int kMaxCount = 999'999'999;
@@ -35,6 +43,32 @@ inline int AddToStored(PrefStore& prefs, std::string_view key, int delta) {
     const int next = SaturatingAdd(prefs.GetInt(key), delta);
     prefs.SetInt(key, next);
     return next;
+}
+
+/// What a board's first run is given.
+enum class FirstRunGrant {
+    /// The first-run balance.
+    Coins,
+    /// The first-run balance, and level 1 of the levels and of the endless game.
+    CoinsAndLevels,
+    /// Nothing: the grant is only marked as decided.
+    Nothing,
+};
+
+/// The first-run grant, once per install: given when `kFirstRunKey` is 0, then marked (Nothing marks it
+/// whatever it held). The balance is set, not added: the first run starts every player on the same balance.
+/// Does not flush.
+inline void GrantFirstRun(PrefStore& prefs, FirstRunGrant grant) {
+    if (grant == FirstRunGrant::Nothing) {
+        prefs.SetInt(kFirstRunKey, 1);
+        return;
+    }
+    if (prefs.GetInt(kFirstRunKey) != 0) return;
+    // In the order the other modes expect to find them.
+    if (grant == FirstRunGrant::CoinsAndLevels) prefs.SetInt(kLevelKey, 1);
+    prefs.SetInt(kCoinsKey, kFirstRunBalance);
+    if (grant == FirstRunGrant::CoinsAndLevels) prefs.SetInt(kEndlessLevelKey, 1);
+    prefs.SetInt(kFirstRunKey, 1);
 }
 
 }  // namespace glimra

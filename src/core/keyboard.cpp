@@ -32,7 +32,7 @@ void KeyboardBase::Start() {
         auto* rich = o->GetComponentInChildren<RichText>(true);
         std::string letter;
         bool found = false;
-        if (RefusesEmptyLabels()) {
+        if (refusesEmptyLabels_) {
             if (text && !text->text.empty()) {
                 letter = Lower(text->text);
                 found = true;

@@ -20,12 +20,15 @@ public:
     void HandleEnter();
 
 protected:
+    /// `refusesEmptyLabels`: a key whose labels are empty is not bound (otherwise its first label is read as it is).
+    explicit KeyboardBase(bool refusesEmptyLabels = false) : refusesEmptyLabels_(refusesEmptyLabels) {}
     /// The board this keyboard drives (empty: presses do nothing).
     virtual WordBoard* DrivenBoard() const = 0;
-    /// True for a keyboard that refuses keys whose label is empty.
-    virtual bool RefusesEmptyLabels() const { return false; }
     /// Binds every letter key to OnKeyPress with its own letter, read once.
     void Start() override;
+
+private:
+    const bool refusesEmptyLabels_;
 };
 
 /// The daily board's keyboard.
@@ -43,6 +46,7 @@ protected:
 /// The endless board's keyboard: it refuses keys whose label is empty.
 class Keyboardsecond : public KeyboardBase {
 public:
+    Keyboardsecond() : KeyboardBase(true) {}
     static Ref<Keyboardsecond> instance;
     /// The endless board to drive; set with the scene.
     Ref<WordBoard> board2;
@@ -51,7 +55,6 @@ public:
 protected:
     void Awake() override;
     WordBoard* DrivenBoard() const override { return board2.get(); }
-    bool RefusesEmptyLabels() const override { return true; }
 };
 
 /// The level board's keyboard.

@@ -5,6 +5,7 @@
 
 #include "core/word_lists.h"
 #include "platform/input.h"
+#include "platform/log.h"
 
 namespace glimra {
 
@@ -17,7 +18,7 @@ void Stop(Object* target) { KillTweensOf(target); }
 
 std::function<void(const std::string&)> WordBoard::onNotice;
 
-WordBoard::WordBoard() {
+WordBoard::WordBoard(BoardRules rules) : rules_(rules) {
     for (char c = 'a'; c <= 'z'; ++c) alphabet.push_back(c);
 }
 
@@ -26,7 +27,16 @@ Row* WordBoard::ActiveRow() const {
     return rows[rowIndex].get();
 }
 
-bool WordBoard::AcceptsInput() const { return enabled() && !revealing_ && ActiveRow() != nullptr; }
+bool WordBoard::AcceptsInput() const { return enabled() && phase_ == Phase::Entering && ActiveRow() != nullptr; }
+
+void WordBoard::SetPhase(Phase phase) {
+    phase_ = phase;
+    isRestoring = phase == Phase::Restoring;
+}
+
+void WordBoard::BeforeEntry() {
+    if (rules_.entryHidesMessageAtOnce) HideMessageAtOnce();
+}
 
 void WordBoard::CollectRows() {
     rows.clear();
@@ -36,6 +46,22 @@ void WordBoard::CollectRows() {
 void WordBoard::SetSubmitInteractable(bool on) {
     if (GameObject* s = submitButton.get())
         if (auto* b = s->GetComponent<Button>()) b->interactable = on;
+}
+
+void WordBoard::ClearRows() {
+    for (auto& ref : rows) {
+        Row* row = ref.get();
+        if (!row) continue;
+        for (auto& t : row->tiles) {
+            if (!t) continue;
+            t->SetLetter(0);
+            t->SetState(emptyState);
+        }
+    }
+    // An emptied grid holds no revealed letter: every position may be revealed again.
+    ForgetRevealedLetters();
+    rowIndex = 0;
+    columnIndex = 0;
 }
 
 void WordBoard::PrepareRow(Row* row) {
@@ -66,8 +92,8 @@ void WordBoard::PollPhysicalKeys() {
     // submit between them acts where it was pressed. Walked over a copy, so nothing they set off can disturb it.
     const std::vector<Key> keys = engine().input().KeysDown();
     for (Key k : keys) {
+        if (!AcceptsInput()) return;
         Row* row = ActiveRow();
-        if (!row || revealing_ || !enabled()) return;
         if (k == Key::Backspace)
             ErasePhysical(*row);
         else if (k == Key::Return)
@@ -87,7 +113,7 @@ void WordBoard::ErasePhysical(Row& row) {
             t->SetState(emptyState);
         }
     }
-    if (PhysicalEraseHidesMessage()) DeactiveInvalidword();
+    if (rules_.physicalEraseHidesMessage) DeactiveInvalidword();
     if (erased >= 0) OnInputMoved(-1, false);
 }
 
@@ -98,7 +124,7 @@ void WordBoard::TypePhysicalLetter(Row& row, char letter) {
     row.TypeLetter(letter, columnIndex);
     if (Tile* t = row.TileAt(columnIndex)) {
         t->SetState(occupiedState);
-        if (PopsPhysicalLetters()) PopTile(t);
+        if (rules_.popsPhysicalLetters) PopTile(t);
     }
     columnIndex = FreePositionFrom(row, columnIndex + 1);
     OnInputMoved(1, false);
@@ -119,8 +145,8 @@ void WordBoard::PopTile(Tile* tile) {
 }
 
 void WordBoard::HandleLetterInput(char letter) {
+    if (!AcceptsInput()) return;
     Row* row = ActiveRow();
-    if (!row || revealing_ || !enabled()) return;
     BeforeEntry();
     columnIndex = FreePositionFrom(*row, columnIndex);
     if (columnIndex >= row->size()) return;
@@ -128,7 +154,7 @@ void WordBoard::HandleLetterInput(char letter) {
     Tile* t = row->TileAt(columnIndex);
     if (t) {
         t->SetState(occupiedState);
-        if (!isRestoring) PopTile(t);
+        if (!restoring()) PopTile(t);
     }
     columnIndex = FreePositionFrom(*row, columnIndex + 1);
     if (Tile* next = row->TileAt(columnIndex)) next->SetState(availableForInputState);
@@ -136,8 +162,8 @@ void WordBoard::HandleLetterInput(char letter) {
 }
 
 void WordBoard::HandleBackspace() {
+    if (!AcceptsInput()) return;
     Row* row = ActiveRow();
-    if (!row || revealing_ || !enabled()) return;
     BeforeEntry();
     // Revealed letters were paid for: an erase passes over them to the last typed letter.
     const int erased = FreePositionBefore(*row, columnIndex);
@@ -154,7 +180,7 @@ void WordBoard::HandleBackspace() {
             t->SetState(emptyState);
         }
     }
-    if (!isRestoring) {
+    if (!restoring()) {
         if (Tile* t = row->TileAt(columnIndex)) {
             RectTransform* tr = t->transform();
             Stop(tr);
@@ -168,15 +194,17 @@ void WordBoard::HandleBackspace() {
 }
 
 void WordBoard::HandleEnter() {
+    if (!AcceptsInput()) return;
     Row* row = ActiveRow();
-    if (!row || revealing_ || !enabled()) return;
     BeforeEntry();
     TestingRow = row;
-    if (AcceptsEnter(*row)) SubmitRow(row);
+    OnEnterPressed(*row);
+    // A short row submitted holds the character 0 and is refused as not a word.
+    if (rules_.entersShortRow || row->IsFull()) SubmitRow(row);
 }
 
 void WordBoard::SubmitRow(Row* row) {
-    if (!row || revealing_) return;
+    if (!row || revealing()) return;
     const std::string guess = row->word();
     // The hidden word is always a word, whatever the lists hold: a list missing or short of it must never make
     // the word impossible to win.
@@ -185,7 +213,7 @@ void WordBoard::SubmitRow(Row* row) {
         ShowInvalidWordPopup();
         CancelInvoke("DeactivateInvalidWordAnimated");
         Invoke("DeactivateInvalidWordAnimated", 1.0, [this] { DeactivateInvalidWordAnimated(); });
-        if (isRestoring) return;
+        if (restoring()) return;
         SetSubmitInteractable(false);
         ShakeRow(row);
         return;
@@ -197,7 +225,7 @@ void WordBoard::SubmitRow(Row* row) {
         targetStates.push_back(m == Mark::Correct ? correctState : m == Mark::WrongSpot ? wrongSpotState : incorrectState);
     OnGuessAccepted(row);
     SetSubmitInteractable(false);
-    revealing_ = true;
+    SetPhase(Phase::Revealing);
 
     // Tile i turns at i x 0.2 s; the outcome comes 0.2 s after the last one.
     Ref<Row> rowRef = row;
@@ -218,10 +246,11 @@ void WordBoard::SubmitRow(Row* row) {
 }
 
 void WordBoard::FinishReveal(Ref<Row> rowRef) {
-    revealing_ = false;
+    SetPhase(Phase::Entering);
     Row* row = rowRef.get();
     if (row && HasWon(row)) {
         SetEnabled(false);
+        SetPhase(Phase::Won);
         OnWin();
         return;
     }
@@ -300,6 +329,26 @@ void WordBoard::DeactivateInvalidWordAnimated() {
                            });
 }
 
+void WordBoard::HideMessageInstantly() {
+    if (invalidWordTween.IsActive()) {
+        invalidWordTween.Kill();
+        invalidWordTween = Tween();
+    }
+    if (GameObject* msg = invalidWordText.get()) {
+        KillTweensOf(msg->transform());
+        msg->SetActive(false);
+        msg->transform()->localScale = Vec3(1);
+    }
+    SetSubmitInteractable(true);
+}
+
+void WordBoard::HideMessageAtOnce() {
+    GameObject* msg = invalidWordText.get();
+    if (!msg || !msg->activeSelf()) return;
+    CancelInvoke("DeactivateInvalidWordAnimated");
+    HideMessageInstantly();
+}
+
 void WordBoard::DeactiveInvalidword() {
     if (GameObject* msg = invalidWordText.get()) msg->SetActive(false);
 }
@@ -348,7 +397,7 @@ const MarkAnimation kKeyIncorrect{{0.98f, 1.02f, 1}, 0.05f, Ease::OutQuad, 0.05f
 
 void WordBoard::UpdateTileState(Tile* tile, StateRef state) {
     tile->SetState(state);
-    if (isRestoring) return;
+    if (restoring()) return;
     PlayMarkAnimation(tile->transform(), state == correctState     ? kTileCorrect
                                          : state == wrongSpotState ? kTileWrongSpot
                                          : state == incorrectState ? kTileIncorrect
@@ -381,6 +430,25 @@ void RestoreGroup(CanvasGroup* group) {
     KillTweensOf(group);
     group->alpha = 1;
     group->interactable = true;
+}
+
+void OpenPanel(GameObject* panel, const PanelLook& look, bool raise) {
+    if (panel) {
+        if (raise) panel->SetAsLastSibling();
+        panel->SetActive(true);
+    }
+    if (look.fadeSeconds > 0)
+        DimGroup(look.group, look.alpha, look.fadeSeconds, 0);
+    else
+        DimGroup(look.group, look.alpha);
+}
+
+void ClosePanel(GameObject* panel, const PanelLook& look, bool resultShowing) {
+    if (panel) panel->SetActive(false);
+    if (resultShowing)
+        DimGroup(look.group, look.alpha);
+    else
+        RestoreGroup(look.group);
 }
 
 namespace {
@@ -434,7 +502,7 @@ void WordBoard::UpdateKeyboardState(char letter, StateRef state) {
     auto* rich = o->GetComponentInChildren<RichText>(true);
     // The label follows the key's new colour: white on the dark marks, black on the light ones.
     const Color labelColor = LabelColorOn(Tinted(img, keyColor));
-    if (isRestoring) {
+    if (restoring()) {
         if (img) img->color = keyColor;
         if (text) text->color = labelColor;
         if (rich) rich->color = labelColor;
@@ -471,7 +539,20 @@ bool WordBoard::HasWon(const Row* row) const {
     return true;
 }
 
-void WordBoard::ResetKeyboardState() {
+void WordBoard::ResetKeys(KeyRest rest) {
+    if (rest == KeyRest::White) {
+        // White first, so the labels chosen below read on white.
+        for (auto& k : LetterButtons()) {
+            Button* b = k.get();
+            if (!b) continue;
+            if (auto* img = b->gameObject()->GetComponent<Image>()) {
+                if (rules_.logsKeyRest)
+                    engine().log().Info("Resetting image color for button: " + b->gameObject()->name);
+                KillTweensOf(img);
+                img->color = Color::White();
+            }
+        }
+    }
     for (auto& k : LetterButtons()) {
         Button* b = k.get();
         if (!b) continue;
@@ -487,6 +568,8 @@ void WordBoard::ResetKeyboardState() {
         Stop(b->transform());
         b->transform()->localScale = Vec3(1);
     }
+    // White keys start from no mark, so the next word's marks are not held back by this one's.
+    if (rest == KeyRest::White) ForgetKeyMarks();
 }
 
 }  // namespace glimra

@@ -1,23 +1,86 @@
 #pragma once
 // What every board shares: entering letters, submitting a row, the invalid-word message, scoring, the
-// tile-by-tile reveal with its tile and key animations, and the win test. A board adds its own word lists,
-// save, win and loss through the hooks at the end.
+// tile-by-tile reveal with its tile and key animations, and the win test. What differs between the boards and
+// never changes is a BoardRules value given at construction; a board adds its own word lists, save, win and
+// loss through the events at the end.
 
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/economy.h"
 #include "core/scoring.h"
 #include "core/tile.h"
 #include "platform/tween.h"
 
 namespace glimra {
 
+/// How a reveal is paid for.
+enum class RevealPayment {
+    /// Coins when both the shown and the stored balance reach the price, else one owned booster when both its
+    /// label and the store hold one; the label shows what is left.
+    ShownAndStored,
+    /// Refused when the shown balance is short of the price and no booster is owned; otherwise coins when the
+    /// stored balance reaches the price, else one owned booster. Each step is logged.
+    StoredFirst,
+};
+
+/// What keys keep when they return to rest.
+enum class KeyRest {
+    /// Their scored colours and the best marks they stand for; each label in a colour that reads on its key.
+    KeepColours,
+    /// Nothing: every key white, its label black, and no mark remembered.
+    White,
+};
+
+/// What one board does differently from another, constant for the board's life.
+struct BoardRules {
+    /// A letter typed on the physical keyboard pops as an on-screen one does.
+    bool popsPhysicalLetters = false;
+    /// An erase on the physical keyboard hides the invalid-word message at once.
+    bool physicalEraseHidesMessage = true;
+    /// Every entry (a letter, an erase, a submit, from either keyboard) first hides the invalid-word message
+    /// without its animation.
+    bool entryHidesMessageAtOnce = false;
+    /// Enter submits a row with empty positions too (it is then refused as not a word); otherwise only a row
+    /// whose every position holds a letter, typed or revealed.
+    bool entersShortRow = false;
+    /// The booster steps write their log lines: the letters compared, revealed, removed and painted.
+    bool logsBoosterSteps = false;
+    /// Returning the keys to rest writes a line per key.
+    bool logsKeyRest = false;
+    /// What the keys keep when a game returns them to rest.
+    KeyRest keyRest = KeyRest::KeepColours;
+    RevealPayment revealPayment = RevealPayment::ShownAndStored;
+    /// Coins a reveal and a removal cost, and a win pays.
+    int revealPrice = kRevealPrice;
+    int removePrice = kRemovePrice;
+    int winCoins = kWinCoins;
+};
+
+/// Where a board's game is: what its input and boosters may do now.
+enum class Phase {
+    /// Letters, erases, submits and boosters act on the active row.
+    Entering,
+    /// A valid row turns tile by tile; input is ignored until it ends.
+    Revealing,
+    /// A saved game is replayed: no entry or tile animations.
+    Restoring,
+    Won,
+    Lost,
+    /// No hidden word could be found: nothing can be played.
+    NoWord,
+};
+
 class WordBoard : public Behaviour {
 public:
     using StateRef = Tile::StateRef;
-    WordBoard();
+    explicit WordBoard(BoardRules rules = {});
+
+    /// What this board does differently from the others.
+    const BoardRules& rules() const { return rules_; }
+    Phase phase() const { return phase_; }
 
     std::vector<Ref<Row>> rows;
     int rowIndex = 0;
@@ -25,7 +88,7 @@ public:
     /// The hidden word, lower case.
     std::string word;
     StateRef emptyState, occupiedState, correctState, wrongSpotState, incorrectState, availableForInputState;
-    /// True only while a saved game is replayed: no entry or tile animations.
+    /// True only while a saved game is replayed (the Restoring phase), kept for inspection.
     bool isRestoring = false;
     Ref<GameObject> invalidWordText;
     Tween invalidWordTween;
@@ -76,9 +139,11 @@ public:
     void UpdateKeyboardState(char letter, StateRef state);
     /// True when every tile of the row has the correct look (by identity).
     bool HasWon(const Row* row) const;
-    /// Returns every key's tint, labels and scale to rest; the key colours stay, each label in a colour that reads
-    /// on its key.
-    void ResetKeyboardState();
+    /// Returns every key's tint, labels and scale to rest, keeping what the board's rules keep (BoardRules::keyRest).
+    void ResetKeyboardState() { ResetKeys(rules_.keyRest); }
+    /// Returns every key's tint, labels and scale to rest. KeepColours: the key colours stay, each label in a
+    /// colour that reads on its key. White: every key white with a black label, and its best mark forgotten.
+    void ResetKeys(KeyRest rest);
     /// Forgets the keys' best marks (for boards that return their keys to white).
     void ForgetKeyMarks() { keyMarks_.clear(); }
 
@@ -86,8 +151,10 @@ public:
     Row* ActiveRow() const;
     /// True from the submission of a valid row until its reveal ends: letter, erase, submit and booster
     /// input is ignored, so the shown, scored and saved letters always agree.
-    bool revealing() const { return revealing_; }
-    /// True when entry and boosters may act now: enabled, on a row of the grid, not revealing.
+    bool revealing() const { return phase_ == Phase::Revealing; }
+    /// True while a saved game is replayed.
+    bool restoring() const { return phase_ == Phase::Restoring; }
+    /// True when entry and boosters may act now: enabled, entering, on a row of the grid.
     bool AcceptsInput() const;
 
     /// Every row object's Row, in hierarchy order among the board's descendants.
@@ -95,9 +162,10 @@ public:
 
     /// Shows the stored coin balance.
     void UpdateCoins();
-    /// The reveal-a-letter booster: 70 coins when the balance is 70 or more, else one owned "Boster".
+    /// The reveal-a-letter booster, paid as the board's rules say (BoardRules::revealPayment).
     void searchLetter();
-    /// The remove-letters booster: 50 coins when the balance is more than 50, else one owned "Boom".
+    /// The remove-letters booster: its price in coins when both the shown and the stored balance are more than it,
+    /// else one owned "Boom".
     void NotInword();
     void ShowRandomLetter();
     /// Writes a revealed letter into the active row at `position`, replacing a typed one there: it takes the
@@ -119,16 +187,23 @@ protected:
     /// this frame, in the order the presses arrived.
     void PollPhysicalKeys();
     void SetSubmitInteractable(bool on);
+    /// Every tile of every row empty, every position revealable again; input back to row 0, position 0.
+    void ClearRows();
     /// Clears a row to empty tiles and marks its first tile as the input position.
     void PrepareRow(Row* row);
 
-    // Hooks of each board.
+    /// Moves the game to `phase`; `isRestoring` mirrors it.
+    void SetPhase(Phase phase);
+
+    // What a board supplies.
     virtual bool IsValidWord(const std::string& guess) = 0;
     /// The on-screen letter keys the board colours.
     virtual std::vector<Ref<Button>> LetterButtons() const = 0;
+
+    // The events a board answers.
     /// A valid row was scored: record and save it.
     virtual void OnGuessAccepted(Row* row) { (void)row; }
-    /// The reveal of a winning row ended (the board is already disabled).
+    /// The reveal of a winning row ended (the board is already disabled, in the Won phase).
     virtual void OnWin() {}
     /// The reveal of the last row ended without a win.
     virtual void FailGame() {}
@@ -136,35 +211,31 @@ protected:
     virtual void OnLetterRemoved(char letter) { (void)letter; }
     /// The reveal of the last row of the grid ended without a win; by default the game is lost.
     virtual void OnLastRowPlayed() { FailGame(); }
-    /// Runs just before a letter is typed, a letter erased or a row submitted, from either keyboard.
-    virtual void BeforeEntry() {}
     /// The input position moved by `delta` (+1 a letter typed, -1 a letter erased); `onScreen` for the
     /// on-screen keys, false for the physical keyboard.
     virtual void OnInputMoved(int delta, bool onScreen) {
         (void)delta;
         (void)onScreen;
     }
-    /// True when a letter typed on the physical keyboard pops as an on-screen one does.
-    virtual bool PopsPhysicalLetters() const { return false; }
-    /// True when an erase on the physical keyboard hides the invalid-word message at once.
-    virtual bool PhysicalEraseHidesMessage() const { return true; }
-    /// Asked once for every Enter on the active row: true submits it. By default every position must hold a
-    /// letter, typed or revealed.
-    virtual bool AcceptsEnter(const Row& row) { return row.IsFull(); }
-    /// Pays for one reveal; false when it cannot be paid (nothing is revealed or charged then). By default 70 coins
-    /// when both the shown and the stored balance are 70 or more, else one owned "Boster" when both the label and
-    /// the store hold one; flushed at once.
-    virtual bool PayForReveal();
+    /// Enter was pressed on the on-screen keys with `row` active, before the rules decide whether it submits.
+    virtual void OnEnterPressed(const Row& row) { (void)row; }
     /// A reveal wrote `letter` at `position` of the active row (its tile already shows it locked).
     virtual void OnLetterRevealed(char letter, int position) {
         (void)letter;
         (void)position;
     }
-    /// When true the booster steps write their log lines: the letters compared, revealed, removed and painted.
-    bool logsBoosterSteps = false;
+
+    /// Pays for one reveal as the rules say; false when it cannot be paid (nothing is revealed or charged then).
+    /// Flushed at once.
+    bool PayForReveal();
+    /// Hides the invalid-word message at once, without its animation, and cancels its timed hide; nothing when it
+    /// is not up.
+    void HideMessageAtOnce();
+    /// Hides the invalid-word message at once, without its animation; the submit key becomes usable.
+    void HideMessageInstantly();
     /// True when a booster may act now: the board takes input on a row of the grid and no reveal runs.
     bool BoostersAllowed() const { return AcceptsInput(); }
-    /// The first-run grant of 100 coins, once per install.
+    /// The first-run grant of kFirstRunBalance, once per install; shows the balance.
     void GrantFirstRunCoins();
     /// Refreshes the coin and booster labels from the store.
     void RefreshLabels();
@@ -181,7 +252,10 @@ private:
     void PopTile(Tile* tile);
     void ShakeRow(Row* row);
 
-    bool revealing_ = false;
+    void BeforeEntry();
+
+    BoardRules rules_;
+    Phase phase_ = Phase::Entering;
     std::map<char, StateRef> keyMarks_;
 };
 
@@ -190,6 +264,22 @@ private:
 void DimGroup(CanvasGroup* group, float alpha, float fadeSeconds = 0, float from = -1, Ease ease = Ease::Default);
 /// Brings a dimming group back: alpha 1, taking taps again.
 void RestoreGroup(CanvasGroup* group);
+
+/// How a board opens a panel over its game.
+struct PanelLook {
+    /// The board's dimming group, and its alpha behind an open panel.
+    CanvasGroup* group = nullptr;
+    float alpha = 0.35f;
+    /// The dimming fades in from 0 over this long; 0: at once.
+    float fadeSeconds = 0;
+};
+
+/// Shows `panel` (with `raise`, above every other card of its parent, so its close button is never under
+/// another one) and dims the game behind it as `look` says.
+void OpenPanel(GameObject* panel, const PanelLook& look, bool raise = true);
+/// Hides `panel`; the game comes back, or stays dimmed and out of reach when `resultShowing` (a result panel is
+/// still up behind it).
+void ClosePanel(GameObject* panel, const PanelLook& look, bool resultShowing);
 
 /// The button whose key label reads `letter` (basic label if it has text, else advanced), or nullptr.
 Button* FindKey(const std::vector<Ref<Button>>& keys, char letter);

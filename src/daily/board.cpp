@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "ads/ads_manager.h"
+#include "ads/ads.h"
 #include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/economy.h"
@@ -17,6 +17,8 @@
 namespace glimra {
 
 Ref<Board> Board::instance;
+
+Board::Board() : WordBoard(BoardRules{}) {}
 
 namespace {
 // The list the calendar draws each length's daily word from.
@@ -34,11 +36,6 @@ const char* DailyListName(int length) {
             return nullptr;
     }
 }
-
-// An info panel opens above any card already up, so its close button is never under another one.
-void Raise(GameObject* panel) {
-    if (panel) panel->SetAsLastSibling();
-}
 }  // namespace
 
 void Board::Awake() {
@@ -52,7 +49,7 @@ void Board::OnEnable() {
 }
 
 void Board::Start() {
-    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowBanner();
+    ads::ShowBanner();
     GrantFirstRunCoins();
 
     PrefStore& prefs = engine().prefs();
@@ -96,7 +93,7 @@ void Board::Start() {
     ChooseWord(length, day);
     if (Text* a = actualWord.get()) a->text = "ACTUAL WORD: " + Upper(word);
     // A day without a word is not played: its stored attempt and progress stay as they are.
-    if (noWord_) return;
+    if (noWord()) return;
     ReplaySavedAttempt();
 }
 
@@ -113,7 +110,7 @@ void Board::ChooseWord(int length, int day) {
         engine().log().Warning("no word for day " + std::to_string(day) + " at length " + std::to_string(length) +
                                ": this day cannot be played");
         word.clear();
-        noWord_ = true;
+        SetPhase(Phase::NoWord);
         SetEnabled(false);
         if (GameObject* m = noWordMessage.get()) m->SetActive(true);
         SetSubmitInteractable(false);
@@ -186,33 +183,29 @@ void Board::ReduceTo(int n) {
     if (GameObject* g = invalidEnteries.get()) g->SetActive(false);
 }
 
-void Board::ClearBoard() {
-    for (auto& ref : rows) {
-        Row* row = ref.get();
-        if (!row) continue;
-        for (auto& t : row->tiles) {
-            if (!t) continue;
-            t->SetLetter(0);
-            t->SetState(emptyState);
-        }
-    }
-    // An emptied grid holds no revealed letter: every position may be revealed again.
-    ForgetRevealedLetters();
-    rowIndex = 0;
-    columnIndex = 0;
-}
+void Board::ClearBoard() { ClearRows(); }
 
 void Board::NewGame() {
     ClearBoard();
     rowIndex = 0;
     columnIndex = 0;
-    SetEnabled(!noWord_);
+    Restart();
 }
 
 void Board::TryAgain() {
     ClearBoard();
-    SetEnabled(!noWord_);
+    Restart();
     if (GameObject* c = completeImage.get()) c->SetActive(false);
+}
+
+void Board::Restart() {
+    // A day without a word stays unplayable.
+    if (noWord()) {
+        SetEnabled(false);
+        return;
+    }
+    SetPhase(Phase::Entering);
+    SetEnabled(true);
 }
 
 void Board::index() {
@@ -238,19 +231,7 @@ void Board::SetRandomWord() {
 
 // ---- panels and navigation ----
 
-void Board::OpenPanel(GameObject* panel, float fadeSeconds) {
-    if (panel) panel->SetActive(true);
-    DimGroup(Bluring.get(), alphaValue, fadeSeconds, 0);
-}
-
-void Board::ClosePanel(GameObject* panel) {
-    if (panel) panel->SetActive(false);
-    // Behind a result panel the game stays dimmed and out of reach.
-    if (ResultPanelShowing())
-        DimGroup(Bluring.get(), alphaValue);
-    else
-        RestoreGroup(Bluring.get());
-}
+PanelLook Board::Look(float fadeSeconds) const { return {Bluring.get(), alphaValue, fadeSeconds}; }
 
 bool Board::ResultPanelShowing() const {
     for (const auto* ref : {&completeImage, &failImage})
@@ -263,16 +244,11 @@ void Board::CloseInfoPanels() {
         if (GameObject* p = ref->get()) p->SetActive(false);
 }
 
-void Board::showinstruction() {
-    Raise(instructionPanel.get());
-    OpenPanel(instructionPanel.get(), 0.25f);
-}
-void Board::hindinstruction() { ClosePanel(instructionPanel.get()); }
-void Board::showhint() {
-    Raise(hintPanel.get());
-    OpenPanel(hintPanel.get(), 0.25f);
-}
-void Board::Hidehint() { ClosePanel(hintPanel.get()); }
+// An info panel opens above any card already up; behind a result panel the game stays dimmed when it closes.
+void Board::showinstruction() { OpenPanel(instructionPanel.get(), Look(0.25f)); }
+void Board::hindinstruction() { ClosePanel(instructionPanel.get(), Look(), ResultPanelShowing()); }
+void Board::showhint() { OpenPanel(hintPanel.get(), Look(0.25f)); }
+void Board::Hidehint() { ClosePanel(hintPanel.get(), Look(), ResultPanelShowing()); }
 
 void Board::glimra() {
     if (GameObject* g = glimraCanvas.get()) g->SetActive(true);
@@ -281,14 +257,14 @@ void Board::glimra() {
 
 void Board::backtodateselection() {
     engine().LoadScene(Calender);
-    if (AdsManager* ads = AdsManager::instance.get()) ads->HideMRec();
+    ads::HideMRec();
 }
 
 // ---- the saved attempt and the progress ----
 
 void Board::UpdateData(bool clear) {
     // Without a word nothing was played, so nothing of that day is stored or deleted.
-    if (noWord_) return;
+    if (noWord()) return;
     PrefStore& prefs = engine().prefs();
     if (clear) {
         data = DailyChallengeData{};
@@ -299,7 +275,7 @@ void Board::UpdateData(bool clear) {
 }
 
 void Board::UpdateProgress(ProgressStatus progressStatus) {
-    if (noWord_) return;
+    if (noWord()) return;
     engine().prefs().SetInt(uniqueKeyForProgress, static_cast<int>(progressStatus));
 }
 
@@ -328,7 +304,7 @@ void Board::ReadSavedAttempt() {
 }
 
 void Board::ReplaySavedAttempt() {
-    isRestoring = true;
+    SetPhase(Phase::Restoring);
     completedBefore_ = StoredProgress() == ProgressStatus::Completed;
     ReadSavedAttempt();
     CompareLetters(word);
@@ -378,14 +354,14 @@ void Board::ReplaySavedAttempt() {
     if (won) {
         // The app stopped during the reveal of the winning row: the day is won now.
         rowIndex = played - 1;
-        isRestoring = false;
+        SetPhase(Phase::Won);
         SetEnabled(false);
         OnWin();
         return;
     }
     rowIndex = played;
     if (Row* next = ActiveRow()) PrepareRow(next);
-    isRestoring = false;
+    SetPhase(Phase::Entering);
     if (!completedBefore_) UpdateProgress(ProgressStatus::Unfinished);
     if (played >= rowCount && rowCount > 0) FailGame();  // it stopped during the reveal of the last row
 }
@@ -396,10 +372,10 @@ void Board::StartWinSequence() {
     Invoke("completepanel", 1.0, [this] { completepanel(); });
     Invoke("showInterstitialad", 1.0, [this] { showInterstitialad(); });
     // A day already won pays nothing more.
-    if (!completedBefore_) AddToStored(engine().prefs(), kCoinsKey, kWinCoins);
+    if (!completedBefore_) AddToStored(engine().prefs(), kCoinsKey, rules().winCoins);
     // The board is disabled from now on and no longer refreshes its labels each frame: show the new balance.
     RefreshLabels();
-    if (Text* t = completeCoinsText.get()) t->text = completedBefore_ ? "+0" : "+" + std::to_string(kWinCoins);
+    if (Text* t = completeCoinsText.get()) t->text = completedBefore_ ? "+0" : "+" + std::to_string(rules().winCoins);
     if (Text* t = completeCaptionText.get()) t->text = WinCaption();
     if (Text* t = completeWordText.get()) t->text = Upper(word);
     ResetKeyboardState();
@@ -422,12 +398,11 @@ void Board::OnWin() {
 }
 
 void Board::completepanel() {
-    AdsManager* ads = AdsManager::instance.get();
-    if (ads) ads->ShowMRec();
+    ads::ShowMRec();
     GameObject* panel = completeImage.get();
     // A panel opened in the second before would lie under the win card, out of reach.
     CloseInfoPanels();
-    OpenPanel(panel, 0.3f);
+    OpenPanel(panel, Look(0.3f), false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
     if (panel) {
         RectTransform* tr = panel->transform();
@@ -437,15 +412,15 @@ void Board::completepanel() {
             .Append(ScaleTo(tr, 1.12f, 0.18f).SetEase(Ease::OutBack))
             .Append(ScaleTo(tr, 1.0f, 0.08f).SetEase(Ease::InBack));
     }
-    if (ads) ads->ShowInterstitialWithoutConditions("Inter");
+    ads::ShowInterstitialWithoutConditions("Inter");
 }
 
-void Board::showInterstitialad() {
-    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitialWithoutConditions("Inter");
-}
+void Board::showInterstitialad() { ads::ShowInterstitialWithoutConditions("Inter"); }
 
 void Board::FailGame() {
     engine().log().Info("❌ Player failed the game.");
+    // The last row was played: the row index is past the grid.
+    SetPhase(Phase::Lost);
     SetEnabled(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
     CloseInfoPanels();
@@ -455,8 +430,7 @@ void Board::FailGame() {
     // A day won before stays won, whatever a replay of it does.
     if (!completedBefore_) UpdateProgress(ProgressStatus::Failed);
     UpdateData(true);
-    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitialWithoutConditions("Inter");
-    rowIndex = static_cast<int>(rows.size());
+    ads::ShowInterstitialWithoutConditions("Inter");
 }
 
 void Board::ShowFailPanelProgress() {
@@ -498,28 +472,17 @@ void Board::ShowFailPanelProgress() {
 }
 
 void Board::OnReviveButtonPressed() {
-    AdsManager* ads = AdsManager::instance.get();
-    if (!ads) return;
     Ref<Board> self = this;
-    ads->ShowRewardedAd([self] {
+    ads::ShowRewardedAd([self] {
         if (Board* b = self.get()) b->ReviveGame();
     });
 }
 
 void Board::ReviveGame() {
     if (GameObject* f = failImage.get()) f->SetActive(false);
+    SetPhase(Phase::Entering);
     SetEnabled(true);
-    rowIndex = 0;
-    columnIndex = 0;
-    for (auto& ref : rows) {
-        if (Row* row = ref.get()) {
-            for (auto& t : row->tiles) {
-                if (!t) continue;
-                t->SetLetter(0);
-                t->SetState(emptyState);
-            }
-        }
-    }
+    ClearRows();
     if (Row* first = ActiveRow(); first && first->size() > 0) first->TileAt(0)->SetState(availableForInputState);
     if (GameObject* s = submitButton.get()) {
         s->SetActive(true);
@@ -531,13 +494,10 @@ void Board::ReviveGame() {
     data.allRemovedLetters = removedLettersInspector;
     // Stored at once: leaving before the next row must not lose a removal that was paid for.
     if (!data.allRemovedLetters.empty()) UpdateData(false);
-    ForgetRevealedLetters();
     engine().log().Info("🩷 Game revived — board cleared, keyboard preserved!");
 }
 
-void Board::ShowMrecBanner() {
-    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowMRec();
-}
+void Board::ShowMrecBanner() { ads::ShowMRec(); }
 
 void Board::DumpFields(nlohmann::json& out) const {
     out["word"] = word;

@@ -16,6 +16,7 @@ class Board : public WordBoard {
 public:
     /// The live daily board; set when a board wakes and no live one is registered.
     static Ref<Board> instance;
+    Board();
 
     WordList solutions, validWords, validFourLetterWords, validsixLetterWords, validSevenLetterWords;
     /// Every accepted guess of four, six and seven letters (supersets of the daily lists).
@@ -87,7 +88,7 @@ public:
 
     /// True when no word could be found for the day: the day cannot be played, every input is ignored, the board
     /// stays disabled and nothing of the day (attempt or progress) is written.
-    bool noWord() const { return noWord_; }
+    bool noWord() const { return phase() == Phase::NoWord; }
 
     const char* TypeName() const override { return "Board"; }
     void DumpFields(nlohmann::json& out) const override;
@@ -106,12 +107,14 @@ protected:
 
 private:
     void ReduceTo(int n);
+    /// Back to entering, enabled; nothing on a day without a word.
+    void Restart();
     void ChooseWord(int length, int day);
     void ReplaySavedAttempt();
     void ReadSavedAttempt();
     void StartWinSequence();
-    void OpenPanel(GameObject* panel, float fadeSeconds);
-    void ClosePanel(GameObject* panel);
+    /// How a panel dims this board, fading in over `fadeSeconds`.
+    PanelLook Look(float fadeSeconds = 0) const;
     /// True while the win or the fail panel is up.
     bool ResultPanelShowing() const;
     /// Hides the instruction and hint panels; a result panel coming up takes the screen.
@@ -119,7 +122,6 @@ private:
     /// The win panel's caption for the day played, in the device's language for the month.
     std::string WinCaption() const;
     bool fourListLoaded_ = false, sixListLoaded_ = false, sevenListLoaded_ = false;
-    bool noWord_ = false;
     /// The day was already Completed when the board opened: it stays Completed and pays no second win.
     bool completedBefore_ = false;
     /// The day played: the date of its word, of its saved attempt and of its progress.

@@ -1,10 +1,9 @@
 #include "endless/boardsecond.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "ads/ads_manager.h"
+#include "ads/ads.h"
 #include "core/economy.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -13,6 +12,21 @@
 namespace glimra {
 
 Ref<Boardsecond> Boardsecond::instance;
+
+namespace {
+BoardRules EndlessRules() {
+    BoardRules r;
+    r.popsPhysicalLetters = true;
+    r.entryHidesMessageAtOnce = true;
+    r.logsBoosterSteps = true;
+    r.logsKeyRest = true;
+    r.keyRest = KeyRest::White;
+    r.revealPayment = RevealPayment::StoredFirst;
+    return r;
+}
+}  // namespace
+
+Boardsecond::Boardsecond() : WordBoard(EndlessRules()) {}
 
 namespace {
 constexpr float kRowGap = 10;  // canvas units between two rows of the grid
@@ -31,7 +45,6 @@ void LoadListLogged(const char* resource, size_t length, WordList& list, const c
 
 void Boardsecond::Awake() {
     if (!instance) instance = this;
-    logsBoosterSteps = true;
     engine().tweens().Init(TweenSettings{});
     CollectRows();
     LoadData();
@@ -46,14 +59,7 @@ void Boardsecond::Start() { StartCoroutine(StartUp()); }
 
 Routine Boardsecond::StartUp() {
     co_await WaitForSeconds{0.25};
-    PrefStore& prefs = engine().prefs();
-    // The first-run grant, in the order the other modes expect to find it.
-    if (prefs.GetInt("FixedCoins") == 0) {
-        prefs.SetInt("LevelCurrent", 1);
-        prefs.SetInt("TotalCoins", 100);
-        prefs.SetInt("EndlessLevel", 1);
-        prefs.SetInt("FixedCoins", 1);
-    }
+    GrantFirstRun(engine().prefs(), FirstRunGrant::CoinsAndLevels);
     ShowLevel();
     UpdateCoins();
     LoadData();
@@ -73,7 +79,7 @@ std::vector<Ref<Button>> Boardsecond::LetterButtons() const {
 }
 
 void Boardsecond::ShowLevel() {
-    if (Text* t = levelNo.get()) t->text = std::to_string(engine().prefs().GetInt("EndlessLevel", 1));
+    if (Text* t = levelNo.get()) t->text = std::to_string(engine().prefs().GetInt(kEndlessLevelKey, 1));
 }
 
 // ---- word lists and words ----
@@ -122,19 +128,7 @@ GameObject* Boardsecond::RowsContainer() const {
 }
 
 void Boardsecond::ClearBoard() {
-    for (auto& ref : rows) {
-        Row* row = ref.get();
-        if (!row) continue;
-        for (auto& t : row->tiles) {
-            if (!t) continue;
-            t->SetLetter(0);
-            t->SetState(emptyState);
-        }
-    }
-    // An emptied grid holds no revealed letter: every position may be revealed again.
-    ForgetRevealedLetters();
-    rowIndex = 0;
-    columnIndex = 0;
+    ClearRows();
     TotalLetterCount = 0;
     engine().log().Info("Board Cleared: Row Index " + std::to_string(rowIndex) + ", Column Index " +
                         std::to_string(columnIndex));
@@ -157,10 +151,12 @@ void Boardsecond::NewGame() {
     DestroyRows();
     if (word.empty()) {
         // Without a hidden word there is nothing to play: the board takes no input.
+        SetPhase(Phase::NoWord);
         SetEnabled(false);
         SetSubmitInteractable(false);
         return;
     }
+    SetPhase(Phase::Entering);
     SetEnabled(true);
     if (GameObject* s = submitButton.get()) {
         s->SetActive(true);
@@ -246,28 +242,6 @@ void Boardsecond::ResetInputForNewRow() {
 
 // ---- entry ----
 
-void Boardsecond::DeactivateInvalidWordInstant() {
-    if (invalidWordTween.IsActive()) {
-        invalidWordTween.Kill();
-        invalidWordTween = Tween();
-    }
-    if (GameObject* msg = invalidWordText.get()) {
-        KillTweensOf(msg->transform());
-        msg->SetActive(false);
-        msg->transform()->localScale = Vec3(1);
-    }
-    SetSubmitInteractable(true);
-}
-
-void Boardsecond::HideMessageAtOnce() {
-    GameObject* msg = invalidWordText.get();
-    if (!msg || !msg->activeSelf()) return;
-    CancelInvoke("DeactivateInvalidWordAnimated");
-    DeactivateInvalidWordInstant();
-}
-
-void Boardsecond::BeforeEntry() { HideMessageAtOnce(); }
-
 void Boardsecond::OnInputMoved(int delta, bool onScreen) {
     TotalLetterCount += delta;
     if (delta >= 0 || !onScreen) return;
@@ -283,11 +257,11 @@ void Boardsecond::OnInputMoved(int delta, bool onScreen) {
     }
 }
 
-bool Boardsecond::AcceptsEnter(const Row& row) {
+void Boardsecond::OnEnterPressed(const Row& row) {
+    (void)row;
+    // Letters the reveal placed count too, so a row whose gap was revealed goes in without typing to its end.
     engine().log().Error("Enter Pressed : States " + std::to_string(columnIndex) + "  Total Word Letters " +
                          std::to_string(TotalLetterCount));
-    // Letters the reveal placed count too, so a row whose gap was revealed goes in without typing to its end.
-    return row.IsFull();
 }
 
 void Boardsecond::OnGuessAccepted(Row* row) {
@@ -307,7 +281,7 @@ void Boardsecond::OnLastRowPlayed() {
 void Boardsecond::OnWin() {
     Invoke("completepanel", 1.0, [this] { completepanel(); });
     Invoke("showInterstitialad", 2.0, [this] { showInterstitialad(); });
-    AddToStored(engine().prefs(), kCoinsKey, kWinCoins);
+    AddToStored(engine().prefs(), kCoinsKey, rules().winCoins);
     engine().log().Info("Coins Added: ");
     // A disabled board no longer refreshes its labels each frame: show the reward now.
     RefreshLabels();
@@ -344,19 +318,15 @@ void Boardsecond::completepanel() {
                 ntr->localScale = Vec3(0);
                 ScaleTo(ntr, rest, 0.16f).SetEase(Ease::OutBack);
             }
-            if (AdsManager* ads = AdsManager::instance.get()) {
-                ads->ShowInterstitialWithoutConditions("completeGame");
-                ads->ShowMRec();
-            }
+            ads::ShowInterstitialWithoutConditions("completeGame");
+            ads::ShowMRec();
         });
 }
 
-void Boardsecond::showInterstitialad() {
-    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitialWithoutConditions("Inter");
-}
+void Boardsecond::showInterstitialad() { ads::ShowInterstitialWithoutConditions("Inter"); }
 
 void Boardsecond::DestroyPreviousRows() {
-    if (AdsManager* ads = AdsManager::instance.get()) ads->HideMRec();
+    ads::HideMRec();
     RestoreGroup(Blur.get());
     ResetKeyboardState();
     IncreaseLevel();
@@ -372,6 +342,7 @@ void Boardsecond::DestroyPreviousRows() {
     rowIndex = 0;
     columnIndex = 0;
     if (Row* first = ActiveRow()) PrepareRow(first);
+    SetPhase(Phase::Entering);
     SetEnabled(true);
     ResetInputForNewRow();
     if (GameObject* b = newWordButton.get()) b->SetActive(false);
@@ -379,7 +350,7 @@ void Boardsecond::DestroyPreviousRows() {
 
 void Boardsecond::IncreaseLevel() {
     PrefStore& prefs = engine().prefs();
-    prefs.SetInt("EndlessLevel", SaturatingAdd(prefs.GetInt("EndlessLevel", 1), 1));
+    prefs.SetInt(kEndlessLevelKey, SaturatingAdd(prefs.GetInt(kEndlessLevelKey, 1), 1));
     ShowLevel();
     prefs.Save();
 }
@@ -387,48 +358,12 @@ void Boardsecond::IncreaseLevel() {
 void Boardsecond::TryAgain() {
     ClearBoard();
     if (GameObject* c = completeImage.get()) c->SetActive(false);
+    SetPhase(Phase::Entering);
     SetEnabled(true);
     KeepActiveRowInView();
 }
 
-void Boardsecond::ResetKeyboardState() {
-    // Unlike the daily keys, these return to white: the next word starts with a clean keyboard. White first, so
-    // the labels the shared reset gives read on white.
-    for (auto& k : LetterButtons()) {
-        Button* b = k.get();
-        if (!b) continue;
-        if (auto* img = b->gameObject()->GetComponent<Image>()) {
-            engine().log().Info("Resetting image color for button: " + b->gameObject()->name);
-            KillTweensOf(img);
-            img->color = Color::White();
-        }
-    }
-    WordBoard::ResetKeyboardState();
-    ForgetKeyMarks();
-}
-
 // ---- boosters ----
-
-bool Boardsecond::PayForReveal() {
-    engine().log().Info("Search Letter Boster Function In");
-    PrefStore& prefs = engine().prefs();
-    const Text* money = UserMoney.get();
-    const int shownCoins = money ? std::atoi(money->text.c_str()) : 0;
-    const int owned = prefs.GetInt("Boster");
-    if (shownCoins < kRevealPrice && owned <= 0) return false;
-    engine().log().Info("Search Letter Boster Function IF Statement Check");
-    // A reveal is paid once: with coins when the balance allows, otherwise with one owned booster.
-    const int coins = prefs.GetInt("TotalCoins");
-    if (coins >= kRevealPrice) {
-        prefs.SetInt("TotalCoins", coins - kRevealPrice);
-        prefs.Save();
-        return true;
-    }
-    if (owned <= 0) return false;
-    prefs.SetInt("Boster", owned - 1);
-    prefs.Save();
-    return true;
-}
 
 void Boardsecond::OnLetterRevealed(char letter, int position) {
     (void)letter;
@@ -439,33 +374,20 @@ void Boardsecond::OnLetterRevealed(char letter, int position) {
 
 // ---- panels and leaving ----
 
-void Boardsecond::OpenPanel(GameObject* panel) {
-    if (panel) {
-        panel->SetActive(true);
-        // Above any card already up, so its close button is never under another one.
-        panel->SetAsLastSibling();
-    }
-    DimGroup(Blur.get(), alphavalue);
-}
-
-void Boardsecond::ClosePanel(GameObject* panel) {
-    if (panel) panel->SetActive(false);
-    // Behind the win panel the game stays dimmed and out of reach until the next word.
+bool Boardsecond::WinShowing() const {
     const GameObject* win = completeImage.get();
-    if (win && win->activeSelf())
-        DimGroup(Blur.get(), alphavalue);
-    else
-        RestoreGroup(Blur.get());
+    return win && win->activeSelf();
 }
 
-void Boardsecond::showinstruction() { OpenPanel(instructionPanel.get()); }
-void Boardsecond::hindinstruction() { ClosePanel(instructionPanel.get()); }
-void Boardsecond::showhint() { OpenPanel(hintPanel.get()); }
-void Boardsecond::Hidehint() { ClosePanel(hintPanel.get()); }
+// Behind the win panel the game stays dimmed and out of reach until the next word.
+void Boardsecond::showinstruction() { OpenPanel(instructionPanel.get(), {Blur.get(), alphavalue}); }
+void Boardsecond::hindinstruction() { ClosePanel(instructionPanel.get(), {Blur.get(), alphavalue}, WinShowing()); }
+void Boardsecond::showhint() { OpenPanel(hintPanel.get(), {Blur.get(), alphavalue}); }
+void Boardsecond::Hidehint() { ClosePanel(hintPanel.get(), {Blur.get(), alphavalue}, WinShowing()); }
 
 void Boardsecond::switchtosplash() {
     engine().LoadScene(Menu);
-    if (AdsManager* ads = AdsManager::instance.get()) ads->HideBannersAds();
+    ads::HideBannersAds();
 }
 
 void Boardsecond::DumpFields(nlohmann::json& out) const {

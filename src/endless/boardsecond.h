@@ -15,6 +15,7 @@ class Boardsecond : public WordBoard {
 public:
     /// The live endless board; set when a board wakes and no live one is registered.
     static Ref<Boardsecond> instance;
+    Boardsecond();
 
     /// The hidden words, the accepted five-letter guesses and the accepted four-letter guesses.
     WordList solutions, validWords, validFourLetterWords;
@@ -66,7 +67,7 @@ public:
     /// The same word again from row 0; the rows stay, emptied.
     void TryAgain();
     /// Every key back to rest and to white: the scored colours and the black of removed letters go.
-    void ResetKeyboardState();
+    void ResetKeyboardState() { ResetKeys(KeyRest::White); }
 
     void showinstruction();
     void hindinstruction();
@@ -76,7 +77,7 @@ public:
     void switchtosplash();
 
     /// Hides the invalid-word message at once, without its animation; the submit key becomes usable.
-    void DeactivateInvalidWordInstant();
+    void DeactivateInvalidWordInstant() { HideMessageInstantly(); }
 
     /// The container the rows hang in: the first child of the board object's first child (or nullptr).
     GameObject* RowsContainer() const;
@@ -94,11 +95,8 @@ protected:
     void OnGuessAccepted(Row* row) override;
     void OnWin() override;
     void OnLastRowPlayed() override;
-    void BeforeEntry() override;
     void OnInputMoved(int delta, bool onScreen) override;
-    bool PopsPhysicalLetters() const override { return true; }
-    bool AcceptsEnter(const Row& row) override;
-    bool PayForReveal() override;
+    void OnEnterPressed(const Row& row) override;
     void OnLetterRevealed(char letter, int position) override;
 
 private:
@@ -109,9 +107,8 @@ private:
     void PopIn(Row* row);
     /// Scrolls the rows view so the active row shows.
     void KeepActiveRowInView();
-    void HideMessageAtOnce();
-    void OpenPanel(GameObject* panel);
-    void ClosePanel(GameObject* panel);
+    /// True while the win panel is up.
+    bool WinShowing() const;
     void ShowLevel();
 };
 

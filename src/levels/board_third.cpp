@@ -5,7 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "ads/ads_manager.h"
+#include "ads/ads.h"
 #include "core/economy.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -14,6 +14,23 @@
 namespace glimra {
 
 Ref<BoardThird> BoardThird::instance;
+
+namespace {
+BoardRules LevelRules() {
+    BoardRules r;
+    // The message stays up through a physical erase on this board.
+    r.physicalEraseHidesMessage = false;
+    // Full or not: a row with empty tiles holds the character 0 and is rejected as not a word.
+    r.entersShortRow = true;
+    r.logsBoosterSteps = true;
+    r.keyRest = KeyRest::White;
+    // A win moves the level on and pays no coins.
+    r.winCoins = 0;
+    return r;
+}
+}  // namespace
+
+BoardThird::BoardThird() : WordBoard(LevelRules()) {}
 
 namespace {
 // The bar fills by one step per win and grants its reward when it holds all of them.
@@ -27,10 +44,10 @@ const Color kNotFound(0.2f, 0.2f, 0.2f, 0.35f);
 
 void BoardThird::Awake() {
     PrefStore& prefs = engine().prefs();
-    prefs.SetInt("FixedCoins", 1);
+    // A first run that begins here starts with no coins.
+    GrantFirstRun(prefs, FirstRunGrant::Nothing);
     prefs.Save();
     if (!instance) instance = this;
-    logsBoosterSteps = true;
     engine().tweens().Init(TweenSettings{});
     CollectRows();
     LoadData();
@@ -40,7 +57,7 @@ void BoardThird::Awake() {
 
 void BoardThird::Start() {
     ShowLevel();
-    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowBanner();
+    ads::ShowBanner();
     NewGame();
     // The word drawn here is the one played.
     SetRandomWord();
@@ -63,8 +80,8 @@ void BoardThird::Update() {
 
 void BoardThird::ShowLevel() {
     PrefStore& prefs = engine().prefs();
-    if (Text* t = levelNo.get()) t->text = std::to_string(prefs.GetInt("LevelCurrent", 1));
-    if (Image* f = fillImage.get()) f->fillAmount = prefs.GetFloat("FillAmount", 0);
+    if (Text* t = levelNo.get()) t->text = std::to_string(prefs.GetInt(kLevelKey, 1));
+    if (Image* f = fillImage.get()) f->fillAmount = prefs.GetFloat(kLevelBarKey, 0);
 }
 
 std::vector<Ref<Button>> BoardThird::LetterButtons() const {
@@ -92,38 +109,10 @@ void BoardThird::SetRandomWord() {
 
 // ---- a new word ----
 
-void BoardThird::ClearBoard() {
-    for (auto& ref : rows) {
-        Row* row = ref.get();
-        if (!row) continue;
-        for (auto& t : row->tiles) {
-            if (!t) continue;
-            t->SetLetter(0);
-            t->SetState(emptyState);
-        }
-    }
-    // An emptied grid holds no revealed letter: every position may be revealed again.
-    ForgetRevealedLetters();
-    rowIndex = 0;
-    columnIndex = 0;
-}
-
-void BoardThird::ResetKeyboardState() {
-    Keyboardthird* k = Keyboardthird::instance.get();
-    if (!k || k->letterButtons.empty()) return;
-    for (auto& ref : k->letterButtons) {
-        Button* b = ref.get();
-        if (!b) continue;
-        GameObject* o = b->gameObject();
-        if (auto* img = o->GetComponent<Image>()) img->color = Color::White();
-        if (auto* rich = o->GetComponentInChildren<RichText>(true)) rich->color = Color::Black();
-        b->transform()->localScale = Vec3(1);
-    }
-    // White keys start from no mark, so the next word's marks are not held back by this one's.
-    ForgetKeyMarks();
-}
+void BoardThird::ClearBoard() { ClearRows(); }
 
 void BoardThird::NewGame() {
+    SetPhase(Phase::Entering);
     hasFailed = false;
     // A bar shown full with its reward empties as the next level starts.
     ShowLevel();
@@ -134,13 +123,14 @@ void BoardThird::NewGame() {
     rowIndex = 0;
     columnIndex = 0;
     // Without a hidden word there is nothing to play: the board takes no input.
+    if (word.empty()) SetPhase(Phase::NoWord);
     SetEnabled(!word.empty());
     if (Text* a = actualWord.get()) a->text = "Actual Word  " + Upper(word);
     for (auto* ref : {&completeImage, &RewardImage, &failImage, &failPanel})
         if (GameObject* o = ref->get()) o->SetActive(false);
     // The next word's board comes back bright, and the ad that came with the win goes with it.
     RestoreGroup(blureEffect.get());
-    if (AdsManager* ads = AdsManager::instance.get()) ads->HideMRec();
+    ads::HideMRec();
     if (GameObject* s = submitButton.get()) {
         s->SetActive(true);
         SetSubmitInteractable(true);
@@ -153,14 +143,6 @@ void BoardThird::NewGame() {
         if (GameObject* o = ref.get()) o->SetActive(true);
 }
 
-// ---- entry ----
-
-bool BoardThird::AcceptsEnter(const Row& row) {
-    (void)row;
-    // Full or not: a row with empty tiles holds the character 0 and is rejected as not a word.
-    return true;
-}
-
 // ---- the win ----
 
 void BoardThird::OnWin() {
@@ -169,7 +151,7 @@ void BoardThird::OnWin() {
     // As on the other boards, the game behind a result is dimmed and takes no taps.
     DimGroup(blureEffect.get(), alphaValue);
     if (GameObject* c = completeImage.get()) c->SetActive(true);
-    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowMRec();
+    ads::ShowMRec();
     for (auto& ref : buttonsToHide)
         if (GameObject* o = ref.get()) o->SetActive(false);
     AdvanceLevel();
@@ -179,9 +161,9 @@ void BoardThird::OnWin() {
 
 void BoardThird::AdvanceLevel() {
     PrefStore& prefs = engine().prefs();
-    prefs.SetInt("LevelCurrent", SaturatingAdd(prefs.GetInt("LevelCurrent", 1), 1));
+    prefs.SetInt(kLevelKey, SaturatingAdd(prefs.GetInt(kLevelKey, 1), 1));
     // Counted in whole steps, so five wins make a full bar whatever the float rounding.
-    int steps = static_cast<int>(std::lround(prefs.GetFloat("FillAmount", 0) * kBarSteps)) + 1;
+    int steps = static_cast<int>(std::lround(prefs.GetFloat(kLevelBarKey, 0) * kBarSteps)) + 1;
     const bool full = steps >= kBarSteps;
     if (full) {
         if (GameObject* r = RewardImage.get()) r->SetActive(true);
@@ -190,7 +172,7 @@ void BoardThird::AdvanceLevel() {
     }
     // The emptied bar is stored in the same flush as the booster it paid: quitting now neither loses the reward
     // nor pays it twice.
-    prefs.SetFloat("FillAmount", static_cast<float>(steps) / kBarSteps);
+    prefs.SetFloat(kLevelBarKey, static_cast<float>(steps) / kBarSteps);
     prefs.Save();
     ShowLevel();
     // The player sees the bar full, with its reward, until the next level starts.
@@ -202,7 +184,8 @@ void BoardThird::AdvanceLevel() {
 // ---- the loss and the revive ----
 
 void BoardThird::FailGame() {
-    if (hasFailed) return;
+    if (phase() == Phase::Lost) return;
+    SetPhase(Phase::Lost);
     hasFailed = true;
     engine().log().Info("❌ Player failed.");
     CloseInfoPanels();
@@ -263,11 +246,11 @@ void BoardThird::ShowFailPanelProgress() {
 
 void BoardThird::OnReviveButtonPressed() {
     engine().log().Info("🎬 Revive pressed - playing ad");
-    AdsManager* ads = AdsManager::instance.get();
-    if (!ads) return;
+    // Without an ad service there is no ad to watch: the button stays usable.
+    if (!ads::Available()) return;
     if (Button* b = reviveButton.get()) b->interactable = false;
     Ref<BoardThird> self = this;
-    ads->ShowRewardedAd([self] {
+    ads::ShowRewardedAd([self] {
         if (BoardThird* b = self.get()) b->ReloadSceneForRevive();
     });
 }
@@ -275,6 +258,7 @@ void BoardThird::OnReviveButtonPressed() {
 void BoardThird::ReloadSceneForRevive() {
     if (GameObject* p = failPanel.get()) p->SetActive(false);
     RestoreGroup(blureEffect.get());
+    SetPhase(Phase::Entering);
     hasFailed = false;
     SetEnabled(true);
     ClearBoard();
@@ -297,15 +281,6 @@ void BoardThird::OnLetterRevealed(char letter, int position) {
 
 // ---- panels and leaving ----
 
-void BoardThird::OpenPanel(GameObject* panel) {
-    if (panel) {
-        panel->SetActive(true);
-        // Above every other card of the scene, close button and all.
-        panel->SetAsLastSibling();
-    }
-    DimGroup(blureEffect.get(), alphaValue);
-}
-
 void BoardThird::CloseInfoPanels() {
     bool closed = false;
     for (const auto* ref : {&instructionPanel, &hintPanel}) {
@@ -318,24 +293,18 @@ void BoardThird::CloseInfoPanels() {
     if (closed) RestoreGroup(blureEffect.get());
 }
 
-void BoardThird::ClosePanel(GameObject* panel) {
-    if (panel) panel->SetActive(false);
-    RestoreGroup(blureEffect.get());
-}
-
-void BoardThird::showinstruction() { OpenPanel(instructionPanel.get()); }
-void BoardThird::hindinstruction() { ClosePanel(instructionPanel.get()); }
-void BoardThird::showhint() { OpenPanel(hintPanel.get()); }
-void BoardThird::Hidehint() { ClosePanel(hintPanel.get()); }
+// The result panels close the info panels as they come up, so closing one always brings the game back.
+void BoardThird::showinstruction() { OpenPanel(instructionPanel.get(), {blureEffect.get(), alphaValue}); }
+void BoardThird::hindinstruction() { ClosePanel(instructionPanel.get(), {blureEffect.get(), alphaValue}, false); }
+void BoardThird::showhint() { OpenPanel(hintPanel.get(), {blureEffect.get(), alphaValue}); }
+void BoardThird::Hidehint() { ClosePanel(hintPanel.get(), {blureEffect.get(), alphaValue}, false); }
 
 void BoardThird::backtodateselection() {
     engine().LoadScene(Menu);
-    if (AdsManager* ads = AdsManager::instance.get()) ads->HideMRec();
+    ads::HideMRec();
 }
 
-void BoardThird::ShowMrecBanner() {
-    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowMRec();
-}
+void BoardThird::ShowMrecBanner() { ads::ShowMRec(); }
 
 void BoardThird::DumpFields(nlohmann::json& out) const {
     out["word"] = word;

@@ -16,6 +16,7 @@ class BoardThird : public WordBoard {
 public:
     /// The live level board; set when a board is created and no live one is registered.
     static Ref<BoardThird> instance;
+    BoardThird();
 
     /// The hidden words ("official_glimra_common") and the accepted guesses ("official_glimra_all").
     WordList solutions, validWords;
@@ -45,7 +46,7 @@ public:
     /// The revive button; its press is bound at start-up.
     Ref<Button> reviveButton;
     Ref<GameObject> failPanel;
-    /// True from a failure until a revive or a new word.
+    /// True from a failure until a revive or a new word (the Lost phase), kept for inspection.
     bool hasFailed = false;
     /// Shown when a new word starts, hidden on a win.
     std::vector<Ref<GameObject>> buttonsToHide;
@@ -58,8 +59,8 @@ public:
     void NewGame();
     /// Every tile of every row empty; input back to row 0.
     void ClearBoard();
-    /// Every key image white, every advanced key label black, every key at scale 1.
-    void ResetKeyboardState();
+    /// Every key image white, every key label black, every key at scale 1.
+    void ResetKeyboardState() { ResetKeys(KeyRest::White); }
 
     /// Ends the word: the fail panel with the letters found and the revive button. A second call before a
     /// revive or a new word does nothing.
@@ -91,17 +92,12 @@ protected:
     bool IsValidWord(const std::string& guess) override;
     std::vector<Ref<Button>> LetterButtons() const override;
     void OnWin() override;
-    bool AcceptsEnter(const Row& row) override;
-    /// The message stays up through a physical erase on this board.
-    bool PhysicalEraseHidesMessage() const override { return false; }
     void OnLetterRevealed(char letter, int position) override;
 
 private:
     void ShowLevel();
     /// The level moves on: "LevelCurrent" + 1, the bar a fifth fuller; a full bar grants a reveal booster.
     void AdvanceLevel();
-    void OpenPanel(GameObject* panel);
-    void ClosePanel(GameObject* panel);
     /// Hides the instruction and hint panels; a result panel coming up takes the screen.
     void CloseInfoPanels();
 };
