@@ -1,15 +1,19 @@
 #pragma once
-// A small daily board scene for tests: rows of seven tiles, a keyboard of 26 keys, the message and submit key,
-// and word lists of our own in a scratch resource folder.
+// The fixtures of the three boards' tests. `BoardTestBase` is what they share: an engine of its own on a scratch
+// resource folder of small word lists, typing on the on-screen keys, physical presses, frames, stored values and
+// the log. The daily board adds a small scene built here (rows of seven tiles, a keyboard of 26 keys, the message
+// and submit key); the endless and level boards add `SceneBoardTest`, which opens their own scene builders.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "ads/ads_manager.h"
 #include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
@@ -29,6 +33,92 @@ inline std::shared_ptr<Tile::State> MakeState(const char* name, Color key) {
     s->keyBoardColor = key;
     return s;
 }
+
+/// An engine of its own on a scratch resource folder (named for the test, so tests never share one), with the
+/// helpers every board's tests use. A board's fixture writes its word lists in `WriteLists` and says where its
+/// on-screen keys are in `KeyButton`.
+class BoardTestBase : public ::testing::Test {
+protected:
+    /// `folderPrefix` names the scratch folders of one fixture's tests.
+    explicit BoardTestBase(std::string folderPrefix) : folderPrefix_(std::move(folderPrefix)) {}
+
+    void WriteList(const std::string& name, const std::string& text) {
+        std::ofstream(resDir / (name + ".txt"), std::ios::binary) << text;
+    }
+    /// The word lists of the scratch folder, written before the engine starts.
+    virtual void WriteLists() = 0;
+    /// The on-screen key of letter `c` (lower case).
+    virtual Button* KeyButton(char c) const = 0;
+
+    void SetUp() override {
+        std::string testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(testName.begin(), testName.end(), '/', '_');  // a table's case is "Name/Case"
+        resDir = std::filesystem::path(::testing::TempDir()) / (folderPrefix_ + testName);
+        std::filesystem::remove_all(resDir);
+        std::filesystem::create_directories(resDir);
+        WriteLists();
+        engine = std::make_unique<Engine>();
+        engine->SetResources(std::make_unique<Resources>(resDir.string()));
+    }
+
+    void TearDown() override {
+        engine.reset();
+        std::filesystem::remove_all(resDir);
+    }
+
+    Image* KeyImage(char c) const { return KeyButton(c)->gameObject()->GetComponent<Image>(); }
+    /// Taps the on-screen keys of `letters`.
+    void Type(const std::string& letters) {
+        for (char c : letters) KeyButton(c)->onClick.Invoke();
+    }
+    void PressPhysical(Key k) {
+        engine->input().PressKey(k);
+        engine->Frame();
+    }
+    void Frames(int n) { engine->RunFrames(n); }
+    int Pref(const char* key, int def = 0) const { return engine->prefs().GetInt(key, def); }
+    bool Logged(const std::string& part, LogLevel level = LogLevel::Info) const {
+        return engine->logCapture()->HasContaining(level, part);
+    }
+
+    std::filesystem::path resDir;
+    std::unique_ptr<Engine> engine;
+
+private:
+    std::string folderPrefix_;
+};
+
+/// A board opened through its own scene builder, found through its `instance`, with the ad service the scene
+/// expects kept across scenes. `Guess` plays a guess out to the end of its reveal.
+template <class BoardT, class KeyboardT>
+class SceneBoardTest : public BoardTestBase {
+protected:
+    using BoardTestBase::BoardTestBase;
+
+    void SetUp() override {
+        BoardTestBase::SetUp();
+        GameObject* ads = engine->persistentRoot()->CreateChild("AdsManager");
+        ads->AddComponent<AdsManager>();
+        engine->Awaken(ads);
+    }
+
+    BoardT* board() const { return BoardT::instance.get(); }
+    KeyboardT* keyboard() const { return KeyboardT::instance.get(); }
+    /// The scene's keys are named "Key_A" to "Key_Z".
+    Button* KeyButton(char c) const override {
+        for (auto& k : keyboard()->letterButtons)
+            if (k->gameObject()->name == std::string("Key_") + static_cast<char>(c - 'a' + 'A')) return k.get();
+        return nullptr;
+    }
+    void Enter() { keyboard()->HandleEnter(); }
+    void Erase() { keyboard()->HandleBackspace(); }
+    /// A guess typed on screen and submitted, with its reveal played out.
+    void Guess(const std::string& letters) {
+        Type(letters);
+        Enter();
+        engine->RunSeconds(1.1);
+    }
+};
 
 struct BoardScene {
     std::shared_ptr<Tile::State> empty = MakeState("emptyState", Color::White());
@@ -134,17 +224,11 @@ struct BoardScene {
 };
 
 /// An engine with a scratch resource folder of small word lists and the daily board scene loaded.
-class DailyBoardTest : public ::testing::Test {
+class DailyBoardTest : public BoardTestBase {
 protected:
-    void WriteList(const std::string& name, const std::string& text) {
-        std::ofstream(resDir / (name + ".txt"), std::ios::binary) << text;
-    }
+    DailyBoardTest() : BoardTestBase("glimra_board_") {}
 
-    void SetUp() override {
-        resDir = std::filesystem::path(::testing::TempDir()) /
-                 ("glimra_board_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(resDir);
-        std::filesystem::create_directories(resDir);
+    void WriteLists() override {
         WriteList("official_glimra_common", "crane\nslate\n");
         WriteList("official_glimra_all", "crane\nslate\nabbey\nbobby\nsheet\neerie\nbrick\nlemon\nmelon\nstone\ncivic\nfudge\n");
         WriteList("fourletter", "moon\nbird\ncake\n");
@@ -152,16 +236,14 @@ protected:
         WriteList("six_letter_word", "planet\nbridge\n");
         WriteList("seven_letter_word", "kitchen\nblanket\n");
         WriteList("fourletter_all", "moon\nbird\ncake\nmoan\n");
-        engine = std::make_unique<Engine>();
-        engine->SetResources(std::make_unique<Resources>(resDir.string()));
+    }
+    Button* KeyButton(char c) const override { return scene.Key(c); }
+
+    void SetUp() override {
+        BoardTestBase::SetUp();
         engine->dates().SetToday(Date{2025, 3, 14});
         CalendarScreen::currentDateTime() = DateTime{Date{2025, 3, 14}, 0, 0, 0};
         CalendarScreen::selectedWordForDate = "crane";
-    }
-
-    void TearDown() override {
-        engine.reset();
-        std::filesystem::remove_all(resDir);
     }
 
     /// Sets the hand-off of day `day` of 2025 as the calendar does (the word, the length, the day of the year and
@@ -180,17 +262,9 @@ protected:
         engine->Frame();  // Start
     }
 
-    void TypeOnScreen(const std::string& letters) {
-        for (char c : letters) scene.Key(c)->onClick.Invoke();
-    }
-    void PressPhysical(Key k) {
-        engine->input().PressKey(k);
-        engine->Frame();
-    }
-    void Frames(int n) { engine->RunFrames(n); }
     /// Types a guess on screen and submits it; returns after the submission frame.
     void Guess(const std::string& letters) {
-        TypeOnScreen(letters);
+        Type(letters);
         scene.keyboard->HandleEnter();
         engine->Frame();
     }
@@ -199,8 +273,6 @@ protected:
         Frames(70);
     }
 
-    std::filesystem::path resDir;
-    std::unique_ptr<Engine> engine;
     BoardScene scene;
 };
 

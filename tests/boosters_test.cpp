@@ -198,7 +198,7 @@ TEST_F(Boosters, FiveRevealsFillTheRowAndTheButtonRestsUntilTheRowIsPlayed) {
     EXPECT_EQ(Coins(), 1000 - 5 * 70);
     EXPECT_EQ(scene.board->columnIndex, 5) << "no free position is left to type into";
     // Revealed letters are locked: typing and erasing pass them by, and the full row can be submitted.
-    TypeOnScreen("slate");
+    Type("slate");
     scene.keyboard->HandleBackspace();
     PressPhysical(Key::Backspace);
     EXPECT_EQ(scene.RowAt(0)->word(), "crane");
@@ -218,7 +218,7 @@ TEST_F(Boosters, AfterARevealedRowIsPlayedTheNextRowOffersEveryPositionAgain) {
     const char* words[] = {"civic", "brick", "slate", "stone", "slate"};
     std::string typed = words[p];
     typed.erase(p, 1);
-    TypeOnScreen(typed);
+    Type(typed);
     scene.keyboard->HandleEnter();
     Frames(70);
     ASSERT_EQ(scene.board->rowIndex, 1);
@@ -227,7 +227,7 @@ TEST_F(Boosters, AfterARevealedRowIsPlayedTheNextRowOffersEveryPositionAgain) {
     EXPECT_TRUE(scene.board->showLetter->interactable);
     EXPECT_TRUE(scene.board->revealedIndices.empty());
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(scene.RowAt(1)->IsRevealed(i));
-    TypeOnScreen("s");
+    Type("s");
     EXPECT_EQ(scene.RowAt(1)->TileAt(0)->letter, 's') << "the next row types from its first position";
 }
 
@@ -260,7 +260,7 @@ TEST_F(Boosters, TypingAndErasingPassOverARevealedLetter) {
                     if (physical)
                         PressPhysical(KeyForLetter(ch));
                     else
-                        TypeOnScreen(std::string(1, ch));
+                        Type(std::string(1, ch));
             };
             auto erase = [&] {
                 if (physical)
@@ -298,7 +298,7 @@ TEST_F(Boosters, TypingAndErasingPassOverARevealedLetter) {
 
 TEST_F(Boosters, ARevealedLetterTakesThePlaceOfATypedOneAndStays) {
     OpenWith(1000, 0, 0);
-    TypeOnScreen("slat");
+    Type("slat");
     scene.board->PlaceRandomLetterInTile('c', 0);
     EXPECT_EQ(Shown(0), "clat.");
     EXPECT_EQ(scene.board->columnIndex, 4);
@@ -312,20 +312,20 @@ TEST_F(Boosters, ARevealedLetterTakesThePlaceOfATypedOneAndStays) {
 
 TEST_F(Boosters, ARevealedLetterAtTheInputPositionMovesItOn) {
     OpenWith(1000, 0, 0);
-    TypeOnScreen("sl");
+    Type("sl");
     scene.board->PlaceRandomLetterInTile('a', 2);
     scene.board->PlaceRandomLetterInTile('n', 3);
     EXPECT_EQ(scene.board->columnIndex, 4);
     EXPECT_EQ(scene.RowAt(0)->TileAt(4)->state, scene.available);
     EXPECT_EQ(scene.RowAt(0)->TileAt(2)->state, scene.correct) << "the input mark never lands on a revealed letter";
-    TypeOnScreen("e");
+    Type("e");
     EXPECT_EQ(Shown(0), "slane");
 }
 
 TEST_F(Boosters, AReplayedSavedRowIsPlayedAsTyped) {
     OpenWith(1000, 0, 0);
     scene.board->PlaceRandomLetterInTile('a', 2);
-    TypeOnScreen("slte");
+    Type("slte");
     scene.keyboard->HandleEnter();
     Frames(70);
     ASSERT_EQ(scene.board->rowIndex, 1);
@@ -335,7 +335,7 @@ TEST_F(Boosters, AReplayedSavedRowIsPlayedAsTyped) {
     EXPECT_EQ(scene.RowAt(0)->TileAt(2)->state, scene.correct);
     EXPECT_FALSE(scene.RowAt(0)->IsRevealed(2)) << "a replayed letter is a typed one";
     EXPECT_EQ(scene.board->rowIndex, 1);
-    TypeOnScreen("crane");
+    Type("crane");
     EXPECT_EQ(scene.RowAt(1)->word(), "crane");
 }
 

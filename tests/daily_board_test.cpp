@@ -84,7 +84,7 @@ TEST_F(DailyStartup, ShapesTheGridToTheWordLength) {
 
 TEST_F(DailyStartup, FourLetterRowTakesNoFifthLetter) {
     Open("moon", 4);
-    TypeOnScreen("moans");
+    Type("moans");
     EXPECT_EQ(scene.RowAt(0)->word(), "moan");
     EXPECT_EQ(scene.board->columnIndex, 4);
     scene.keyboard->HandleEnter();
@@ -191,7 +191,7 @@ TEST_F(DailyStartup, NoListForTheLengthBlocksTheBoard) {
     EXPECT_TRUE(scene.board->word.empty());
     EXPECT_TRUE(scene.board->noWord());
     EXPECT_FALSE(scene.board->enabled());
-    TypeOnScreen("kitchen");
+    Type("kitchen");
     EXPECT_EQ(scene.RowAt(0)->TileAt(0)->letter, 0);
     EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, "no word"));
 }

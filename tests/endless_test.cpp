@@ -14,6 +14,7 @@
 #include "core/economy.h"
 #include "core/keyboard.h"
 #include "endless/boardsecond.h"
+#include "board_fixture.h"
 #include "endless/endless_scene.h"
 #include "key_contrast.h"
 #include "platform/engine.h"
@@ -45,31 +46,15 @@ GameObject* HundredUnitRow(GameObject* parent) {
     return row;
 }
 
-class Endless : public ::testing::Test {
+class Endless : public testing_support::SceneBoardTest<Boardsecond, Keyboardsecond> {
 protected:
-    void WriteList(const std::string& name, const std::string& text) {
-        std::ofstream(resDir / (name + ".txt"), std::ios::binary) << text;
-    }
+    Endless() : SceneBoardTest("glimra_endless_") {}
 
-    void SetUp() override {
-        resDir = std::filesystem::path(::testing::TempDir()) /
-                 ("glimra_endless_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(resDir);
-        std::filesystem::create_directories(resDir);
+    void WriteLists() override {
         // One hidden word, so every game plays "crane".
         WriteList("official_glimra_common", "crane\n");
         WriteList("official_glimra_all", "crane\nslate\nbrick\nlemon\nmelon\nstone\nmoist\nplumb\nfudge\ncivic\n");
         WriteList("fourletter", "moon\nbird\n");
-        engine = std::make_unique<Engine>();
-        engine->SetResources(std::make_unique<Resources>(resDir.string()));
-        GameObject* ads = engine->persistentRoot()->CreateChild("AdsManager");
-        ads->AddComponent<AdsManager>();
-        engine->Awaken(ads);
-    }
-
-    void TearDown() override {
-        engine.reset();
-        std::filesystem::remove_all(resDir);
     }
 
     /// Opens the scene; `beforeStartUp` runs once the scene is awake, before the delayed start-up. Returns once
@@ -83,36 +68,9 @@ protected:
         engine->RunSeconds(0.6);  // the first row pops in
     }
 
-    Boardsecond* board() const { return Boardsecond::instance.get(); }
-    Keyboardsecond* keyboard() const { return Keyboardsecond::instance.get(); }
     GameObject* Find(const std::string& name) const { return engine->sceneRoot()->Find(name); }
-    Button* KeyButton(char c) const {
-        for (auto& k : keyboard()->letterButtons)
-            if (k->gameObject()->name == std::string("Key_") + static_cast<char>(c - 'a' + 'A')) return k.get();
-        return nullptr;
-    }
-    Image* KeyImage(char c) const { return KeyButton(c)->gameObject()->GetComponent<Image>(); }
     RectTransform* Container() const { return board()->RowsContainer()->transform(); }
 
-    void Type(const std::string& letters) {
-        for (char c : letters) KeyButton(c)->onClick.Invoke();
-    }
-    void Enter() { keyboard()->HandleEnter(); }
-    void Erase() { keyboard()->HandleBackspace(); }
-    /// A guess typed on screen and submitted, with its reveal played out.
-    void Guess(const std::string& letters) {
-        Type(letters);
-        Enter();
-        engine->RunSeconds(1.1);
-    }
-    void PressPhysical(glimra::Key k) {
-        engine->input().PressKey(k);
-        engine->Frame();
-    }
-    int Pref(const char* key, int def = 0) const { return engine->prefs().GetInt(key, def); }
-    bool Logged(const std::string& part, LogLevel level = LogLevel::Info) const {
-        return engine->logCapture()->HasContaining(level, part);
-    }
     /// Game seconds until `done` holds, stepping frames (at most 5 s); -1 when it never does.
     double SecondsUntil(const std::function<bool()>& done) {
         const double start = engine->time().time;
@@ -122,9 +80,6 @@ protected:
         }
         return -1;
     }
-
-    std::filesystem::path resDir;
-    std::unique_ptr<Engine> engine;
 };
 
 // ---- the growing grid ----

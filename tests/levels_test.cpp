@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "board_fixture.h"
 #include "core/economy.h"
 #include "core/keyboard.h"
 #include "key_contrast.h"
@@ -26,30 +27,14 @@ using glimra::testing_support::UnreadableKeyLabels;
 
 namespace {
 
-class Levels : public ::testing::Test {
+class Levels : public testing_support::SceneBoardTest<BoardThird, Keyboardthird> {
 protected:
-    void WriteList(const std::string& name, const std::string& text) {
-        std::ofstream(resDir / (name + ".txt"), std::ios::binary) << text;
-    }
+    Levels() : SceneBoardTest("glimra_levels_") {}
 
-    void SetUp() override {
-        resDir = std::filesystem::path(::testing::TempDir()) /
-                 ("glimra_levels_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(resDir);
-        std::filesystem::create_directories(resDir);
+    void WriteLists() override {
         // One hidden word, so every game plays "crane".
         WriteList("official_glimra_common", "crane\n");
         WriteList("official_glimra_all", "crane\nbrick\nfudge\nmoist\nplumb\nlemon\n");
-        engine = std::make_unique<Engine>();
-        engine->SetResources(std::make_unique<Resources>(resDir.string()));
-        GameObject* ads = engine->persistentRoot()->CreateChild("AdsManager");
-        ads->AddComponent<AdsManager>();
-        engine->Awaken(ads);
-    }
-
-    void TearDown() override {
-        engine.reset();
-        std::filesystem::remove_all(resDir);
     }
 
     void Open() {
@@ -59,26 +44,8 @@ protected:
         engine->Frame();
     }
 
-    BoardThird* board() const { return BoardThird::instance.get(); }
-    Keyboardthird* keyboard() const { return Keyboardthird::instance.get(); }
-    Button* KeyButton(char c) const {
-        for (auto& k : keyboard()->letterButtons)
-            if (k->gameObject()->name == std::string("Key_") + static_cast<char>(c - 'a' + 'A')) return k.get();
-        return nullptr;
-    }
-    Image* KeyImage(char c) const { return KeyButton(c)->gameObject()->GetComponent<Image>(); }
     Tile* TileAt(int row, int col) const { return board()->rows[row]->TileAt(col); }
 
-    void Type(const std::string& letters) {
-        for (char c : letters) KeyButton(c)->onClick.Invoke();
-    }
-    void Enter() { keyboard()->HandleEnter(); }
-    /// A guess typed on screen and submitted, with its reveal played out.
-    void Guess(const std::string& letters) {
-        Type(letters);
-        Enter();
-        engine->RunSeconds(1.1);
-    }
     /// Guesses `letters` and returns once the reveal has ended the word (the board disabled).
     void FinalGuess(const std::string& letters) {
         Type(letters);
@@ -91,19 +58,12 @@ protected:
         for (const char* g : {"brick", "fudge", "moist", "plumb", "moist"}) Guess(g);
         FinalGuess("plumb");
     }
-    int Pref(const char* key, int def = 0) const { return engine->prefs().GetInt(key, def); }
-    bool Logged(const std::string& part, LogLevel level = LogLevel::Info) const {
-        return engine->logCapture()->HasContaining(level, part);
-    }
     std::vector<GameObject*> FailTiles() const {
         std::vector<GameObject*> out;
         for (auto& c : board()->failPanelTilesParent->children())
             if (c->IsAlive()) out.push_back(c.get());
         return out;
     }
-
-    std::filesystem::path resDir;
-    std::unique_ptr<Engine> engine;
 };
 
 // ---- start-up ----

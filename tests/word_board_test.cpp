@@ -16,7 +16,7 @@ TEST_F(Entry, EraseAtTheFirstPositionDoesNothing) {
 
 TEST_F(Entry, OnScreenEraseClearsTheLastLetterAndMarksItTheInputPosition) {
     Open("crane", 5);
-    TypeOnScreen("slate");
+    Type("slate");
     EXPECT_EQ(scene.board->columnIndex, 5);
     scene.keyboard->HandleBackspace();
     Row* row = scene.RowAt(0);
@@ -29,12 +29,12 @@ TEST_F(Entry, OnScreenEraseClearsTheLastLetterAndMarksItTheInputPosition) {
 
 TEST_F(Entry, IncompleteRowCannotBeSubmitted) {
     Open("crane", 5);
-    TypeOnScreen("slat");
+    Type("slat");
     scene.keyboard->HandleEnter();
     Frames(80);
     EXPECT_EQ(scene.board->rowIndex, 0);
     EXPECT_FALSE(scene.board->invalidWordText->activeSelf());
-    TypeOnScreen("e");
+    Type("e");
     scene.keyboard->HandleEnter();
     EXPECT_TRUE(scene.board->revealing());
 }
@@ -46,7 +46,7 @@ TEST_F(Entry, KeysLabelledInEitherCaseTypeLowerCase) {
     engine->LoadScene("DailyGame");
     engine->Frame();
     engine->Frame();
-    TypeOnScreen("q");
+    Type("q");
     EXPECT_EQ(scene.RowAt(0)->TileAt(0)->letter, 'q');
 }
 
@@ -113,7 +113,7 @@ TEST_F(Entry, PhysicalKeyboardPlaysAWholeRow) {
 
 TEST_F(Entry, InvalidWordShowsTheMessageForAboutOnePointTwoSeconds) {
     Open("crane", 5);
-    TypeOnScreen("zzzzz");
+    Type("zzzzz");
     scene.keyboard->HandleEnter();
     GameObject* msg = scene.board->invalidWordText.get();
     EXPECT_TRUE(msg->activeSelf());
@@ -131,7 +131,7 @@ TEST_F(Entry, InvalidWordShowsTheMessageForAboutOnePointTwoSeconds) {
 
 TEST_F(Entry, SecondInvalidWordRestartsTheOneSecondTimer) {
     Open("crane", 5);
-    TypeOnScreen("zzzzz");
+    Type("zzzzz");
     scene.keyboard->HandleEnter();
     Frames(30);  // 0.5 s
     scene.keyboard->HandleEnter();
@@ -144,7 +144,7 @@ TEST_F(Entry, SecondInvalidWordRestartsTheOneSecondTimer) {
 
 TEST_F(Entry, EraseHidesTheMessageAtOnce) {
     Open("crane", 5);
-    TypeOnScreen("zzzzz");
+    Type("zzzzz");
     scene.keyboard->HandleEnter();
     scene.keyboard->HandleBackspace();
     EXPECT_FALSE(scene.board->invalidWordText->activeSelf());
@@ -177,7 +177,7 @@ TEST_F(Entry, InputIsIgnoredWhileARowIsRevealed) {
     scene.keyboard->HandleBackspace();
     engine->input().PressKey(Key::Backspace);
     engine->Frame();
-    TypeOnScreen("b");
+    Type("b");
     EXPECT_EQ(scene.RowAt(0)->word(), "slate");
     Frames(70);
     // Every tile shows the mark of the letter it holds.
@@ -216,7 +216,7 @@ TEST_F(Entry, LastRowWithoutAWinLoses) {
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
     EXPECT_FALSE(scene.board->enabled());
     EXPECT_EQ(scene.board->rowIndex, 6);
-    TypeOnScreen("a");  // nothing to type into
+    Type("a");  // nothing to type into
 }
 
 using KeyColours = DailyBoardTest;
