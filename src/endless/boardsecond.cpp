@@ -119,14 +119,6 @@ void Boardsecond::BeginWordLists() {
 
 // ---- the grid ----
 
-GameObject* Boardsecond::RowsContainer() const {
-    const auto& top = gameObject()->children();
-    if (top.empty() || !top[0]->IsAlive()) return nullptr;
-    const auto& inner = top[0]->children();
-    if (inner.empty() || !inner[0]->IsAlive()) return nullptr;
-    return inner[0].get();
-}
-
 void Boardsecond::ClearBoard() {
     ClearRows();
     TotalLetterCount = 0;

@@ -24,6 +24,8 @@ public:
     int TotalLetterCount = 0;
     /// The template every row is a copy of: one object carrying a Row and its five tiles, all the same height.
     std::string rowTemplate;
+    /// The container the rows hang in, set by whoever builds the board; its parent may carry the scrolling view.
+    Ref<GameObject> rowsContainer;
     /// The main menu's scene.
     std::string Menu = "MainMenu";
 
@@ -79,8 +81,8 @@ public:
     /// Hides the invalid-word message at once, without its animation; the submit key becomes usable.
     void DeactivateInvalidWordInstant() { HideMessageInstantly(); }
 
-    /// The container the rows hang in: the first child of the board object's first child (or nullptr).
-    GameObject* RowsContainer() const;
+    /// The container the rows hang in (nullptr when none was set or it is gone).
+    GameObject* RowsContainer() const { return rowsContainer.get(); }
 
     const char* TypeName() const override { return "Boardsecond"; }
     void DumpFields(nlohmann::json& out) const override;

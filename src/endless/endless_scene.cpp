@@ -116,7 +116,6 @@ void BuildGrid(Boardsecond* board) {
                               [emptySprite](GameObject* parent) { return BuildRow(parent, emptySprite); });
     board->rowTemplate = kEndlessRowTemplate;
 
-    // The board's first child is the scrolling view, and the view's first child the rows container.
     GameObject* view = Stretched(board->gameObject(), "RowsView");
     // Invisible, but it catches the drags that scroll the grid.
     AddImage(view, nullptr, Color(1, 1, 1, 0), true);
@@ -130,6 +129,7 @@ void BuildGrid(Boardsecond* board) {
     rowsBox->pivot = {0, 1};
     rowsBox->sizeDelta = {kViewWidth, 0};
     scroll->content = rowsBox;
+    board->rowsContainer = rowsObj;
     // Rows far out of the view are not drawn: a long grid costs about what a screenful does.
     view->AddComponent<RowsInView>();
 }
