@@ -11,10 +11,10 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "board_fixture.h"
 #include "core/economy.h"
 #include "core/keyboard.h"
 #include "endless/boardsecond.h"
-#include "board_fixture.h"
 #include "endless/endless_scene.h"
 #include "key_contrast.h"
 #include "platform/engine.h"
