@@ -34,6 +34,12 @@ inline std::shared_ptr<Tile::State> MakeState(const char* name, Color key) {
     return s;
 }
 
+/// The name of a table's case in test names: its `name` field (letters, digits and '_' only).
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
 /// An engine of its own on a scratch resource folder (named for the test, so tests never share one), with the
 /// helpers every board's tests use. A board's fixture writes its word lists in `WriteLists` and says where its
 /// on-screen keys are in `KeyButton`.

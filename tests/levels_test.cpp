@@ -68,35 +68,39 @@ protected:
 
 // ---- start-up ----
 
-TEST_F(Levels, StartUpShowsTheStoredLevelAndBar) {
-    struct Case {
-        bool stored;
-        int level;
-        float fill;
-        const char* label;
-        float shownFill;
-    };
-    for (const Case& c : {Case{false, 0, 0, "1", 0}, Case{true, 7, 0.4f, "7", 0.4f}}) {
-        SCOPED_TRACE(c.label);
-        TearDown();
-        SetUp();
-        if (c.stored) {
-            engine->prefs().SetInt("LevelCurrent", c.level);
-            engine->prefs().SetFloat("FillAmount", c.fill);
-        }
-        Open();
-        EXPECT_EQ(board()->levelNo->text, c.label);
-        EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, c.shownFill);
-        EXPECT_EQ(Pref("FixedCoins"), 1);
-        EXPECT_EQ(board()->word, "crane");
-        EXPECT_EQ(board()->actualWord->text, "Actual Word  CRANE");
-        EXPECT_EQ(board()->rows.size(), 6u);
-        EXPECT_FALSE(board()->reviveButton->gameObject()->activeSelf());
-        EXPECT_FALSE(board()->failPanel->activeSelf());
-        EXPECT_EQ(TileAt(0, 0)->state, board()->availableForInputState);
-        EXPECT_TRUE(AdsManager::instance->isBannerShowing);
+struct StoredLevelCase {
+    const char* name;
+    bool stored;
+    int level;
+    float fill;
+    const char* label;
+    float shownFill;
+};
+class LevelsStartUp : public Levels, public ::testing::WithParamInterface<StoredLevelCase> {};
+
+TEST_P(LevelsStartUp, ShowsTheStoredLevelAndBar) {
+    const StoredLevelCase& c = GetParam();
+    if (c.stored) {
+        engine->prefs().SetInt("LevelCurrent", c.level);
+        engine->prefs().SetFloat("FillAmount", c.fill);
     }
+    Open();
+    EXPECT_EQ(board()->levelNo->text, c.label);
+    EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, c.shownFill);
+    EXPECT_EQ(Pref("FixedCoins"), 1);
+    EXPECT_EQ(board()->word, "crane");
+    EXPECT_EQ(board()->actualWord->text, "Actual Word  CRANE");
+    EXPECT_EQ(board()->rows.size(), 6u);
+    EXPECT_FALSE(board()->reviveButton->gameObject()->activeSelf());
+    EXPECT_FALSE(board()->failPanel->activeSelf());
+    EXPECT_EQ(TileAt(0, 0)->state, board()->availableForInputState);
+    EXPECT_TRUE(AdsManager::instance->isBannerShowing);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelsStartUp,
+                         ::testing::Values(StoredLevelCase{"NothingStored", false, 0, 0, "1", 0},
+                                           StoredLevelCase{"LevelSevenStored", true, 7, 0.4f, "7", 0.4f}),
+                         testing_support::CaseName<StoredLevelCase>);
 
 // ---- the win and the progression ----
 
@@ -199,32 +203,35 @@ TEST_F(Levels, TheFifthWinShowsTheBarFullUntilTheNextLevelStarts) {
     }
 }
 
-TEST_F(Levels, TheRewardAndTheLevelSaturateAtTheTopOfTheRange) {
-    struct Case {
-        int boosters, boostersAfter;
-        int level, levelAfter;
-    };
-    const Case cases[] = {{0, 1, 1, 2},
-                          {kMaxCount - 1, kMaxCount, kMaxCount - 1, kMaxCount},
-                          {kMaxCount, kMaxCount, kMaxCount, kMaxCount},
-                          {INT_MAX, kMaxCount, INT_MAX, kMaxCount}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.boosters);
-        TearDown();
-        SetUp();
-        engine->prefs().SetInt("Boster", c.boosters);
-        engine->prefs().SetInt("LevelCurrent", c.level);
-        engine->prefs().SetFloat("FillAmount", 0.8f);  // this win fills the bar
-        engine->prefs().SetInt("TotalCoins", 40);
-        Open();
-        FinalGuess("crane");
-        EXPECT_EQ(Pref("Boster"), c.boostersAfter);
-        EXPECT_EQ(board()->Booster->text, std::to_string(c.boostersAfter));
-        EXPECT_EQ(Pref("LevelCurrent"), c.levelAfter);
-        EXPECT_EQ(board()->levelNo->text, std::to_string(c.levelAfter));
-        EXPECT_EQ(board()->UserMoney->text, "40") << "the coin label shows the stored balance; a level win pays none";
-    }
+struct SaturationCase {
+    const char* name;
+    int boosters, boostersAfter;
+    int level, levelAfter;
+};
+class LevelsSaturation : public Levels, public ::testing::WithParamInterface<SaturationCase> {};
+
+TEST_P(LevelsSaturation, TheRewardAndTheLevelSaturateAtTheTopOfTheRange) {
+    const SaturationCase& c = GetParam();
+    engine->prefs().SetInt("Boster", c.boosters);
+    engine->prefs().SetInt("LevelCurrent", c.level);
+    engine->prefs().SetFloat("FillAmount", 0.8f);  // this win fills the bar
+    engine->prefs().SetInt("TotalCoins", 40);
+    Open();
+    FinalGuess("crane");
+    EXPECT_EQ(Pref("Boster"), c.boostersAfter);
+    EXPECT_EQ(board()->Booster->text, std::to_string(c.boostersAfter));
+    EXPECT_EQ(Pref("LevelCurrent"), c.levelAfter);
+    EXPECT_EQ(board()->levelNo->text, std::to_string(c.levelAfter));
+    EXPECT_EQ(board()->UserMoney->text, "40") << "the coin label shows the stored balance; a level win pays none";
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelsSaturation,
+                         ::testing::Values(SaturationCase{"FromNothing", 0, 1, 1, 2},
+                                           SaturationCase{"OneBelowTheTop", kMaxCount - 1, kMaxCount, kMaxCount - 1,
+                                                          kMaxCount},
+                                           SaturationCase{"AtTheTop", kMaxCount, kMaxCount, kMaxCount, kMaxCount},
+                                           SaturationCase{"StoredAboveTheTop", INT_MAX, kMaxCount, INT_MAX, kMaxCount}),
+                         testing_support::CaseName<SaturationCase>);
 
 TEST_F(Levels, TheNextLevelButtonStartsAFreshWord) {
     Open();
