@@ -44,21 +44,24 @@ protected:
     std::vector<std::string> notices;
 };
 
-TEST_F(Boosters, FirstRunGrantSetsTheBalanceAsTheMenuDoes) {
-    struct Case {
-        int before, after;
-    };
-    const Case cases[] = {{0, 100}, {30, 100}, {2'147'483'600, 100}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.before);
-        TearDown();
-        SetUp();
-        engine->prefs().SetInt("TotalCoins", c.before);
-        Open("crane", 5);
-        EXPECT_EQ(Coins(), c.after);
-        EXPECT_EQ(scene.board->UserMoney->text, std::to_string(c.after));
-    }
+struct GrantCase {
+    const char* name;
+    int before, after;
+};
+class BoostersGrant : public Boosters, public ::testing::WithParamInterface<GrantCase> {};
+
+TEST_P(BoostersGrant, FirstRunGrantSetsTheBalanceAsTheMenuDoes) {
+    const GrantCase& c = GetParam();
+    engine->prefs().SetInt("TotalCoins", c.before);
+    Open("crane", 5);
+    EXPECT_EQ(Coins(), c.after);
+    EXPECT_EQ(scene.board->UserMoney->text, std::to_string(c.after));
 }
+
+INSTANTIATE_TEST_SUITE_P(Boosters, BoostersGrant,
+                         ::testing::Values(GrantCase{"FromNothing", 0, 100}, GrantCase{"FromThirty", 30, 100},
+                                           GrantCase{"FromNearTheTop", 2'147'483'600, 100}),
+                         CaseName<GrantCase>);
 
 TEST_F(Boosters, FirstRunGrantsOneHundredCoinsOnce) {
     Open("crane", 5);
