@@ -139,6 +139,19 @@ void AddLegendLine(GameObject* card, int index, char letter, Color fill, Color i
     AddLabel<Text>(Placed(line, "Meaning", {1, 0.5f}, {700, 110}), meaning, 40, kInk, false, TextAlign::Left);
 }
 
+void AddBoardBackground(GameObject* canvas) {
+    GameObject* bg = Stretched(canvas, "Background");
+    Image* image = AddImage(bg, nullptr, Color::White());
+    if (auto m = FindShaderMaterial("UI/Default")) {
+        m->SetColor("_GradientTop", kSkyTop);
+        m->SetColor("_GradientBottom", kSkyBottom);
+        m->SetColor("_Color", Color::White());
+        image->material = m;
+    } else {
+        image->color = kSkyTop;
+    }
+}
+
 GameObject* AddHowToPlayCard(GameObject* parent, std::string intro, std::string noteName, std::string note) {
     GameObject* card = AddCard(parent, "instructionPanel", {920, kHelpCardHeight});
     AddCardTitle(card, "Title", "How to play");

@@ -143,4 +143,79 @@ GameObject* AddKeyboardObject(GameObject* parent, float bottom);
 /// wired to the keyboard; ENTER becomes the board's submitButton.
 void BuildKeyRows(GameObject* keyboardObject, KeyboardBase* keyboard, WordBoard* board);
 
+// ---- the parts every board scene shows ----
+
+/// A board's backdrop: the calm sky gradient (a plain colour where the gradient shader is missing).
+void AddBoardBackground(GameObject* canvas);
+
+/// What a board's top bar made, for the scene to add what its board does differently.
+struct BoardTopBar {
+    GameObject* bar = nullptr;
+    GameObject* back = nullptr;
+    Button* reveal = nullptr;
+    Button* remove = nullptr;
+};
+
+/// The top bar of a board: the back button (object `backName`, wired to `back`), the title, the coin balance, the
+/// how-to-play and hint buttons, and the two boosters with their counts. The remove-letters booster is wired here;
+/// the reveal one too, unless `wireReveal` is false (a board that wires it as it starts).
+template <class B>
+BoardTopBar AddBoardTopBar(GameObject* content, B* board, std::string title, std::string backName, void (B::*back)(),
+                           bool wireReveal = true) {
+    BoardTopBar made;
+    made.bar = Placed(content, "TopBar", {0.5f, 1}, {1080, 230}, {0, -30});
+    made.back = Placed(made.bar, std::move(backName), {0, 1}, {100, 100}, {40, -10});
+    Wire(AddButton(made.back, Round(made.back->name, "back"), kSurface), board, back);
+    AddLabel<Text>(Placed(made.bar, "Title", {0.5f, 1}, {520, 100}, {0, -10}), std::move(title), 56, kInk, true);
+
+    GameObject* coins = Placed(made.bar, "Coins", {1, 1}, {230, 84}, {-40, -18});
+    AddImage(coins, Rounded("Coins", 42), kSurface);
+    AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {16, 0}, kCoinGold);
+    board->UserMoney = AddLabel<Text>(Placed(coins, "UserMoney", {1, 0.5f}, {140, 72}, {-18, 0}), "0", 44, kInk, true,
+                                      TextAlign::Right);
+
+    GameObject* help = Placed(made.bar, "showinstruction", {0, 0}, {88, 88}, {40, 4});
+    Wire(AddButton(help, Round(help->name), kSurface), board, &B::showinstruction);
+    AddTextChild(help, "Label", "?", 50, kInk, true);
+    GameObject* hint = Placed(made.bar, "showhint", {0, 0}, {88, 88}, {148, 4});
+    Wire(AddButton(hint, Round(hint->name), kSurface), board, &B::showhint);
+    AddTextChild(hint, "Label", "i", 50, kInk, true);
+
+    Text* boosterCount = nullptr;
+    made.reveal = AddBooster(made.bar, "showLetter", "bulb", kCoinGold, {-250, 4}, "Booster", &boosterCount);
+    if (wireReveal) Wire(made.reveal, static_cast<WordBoard*>(board), &WordBoard::searchLetter);
+    board->showLetter = made.reveal;
+    board->Booster = boosterCount;
+    Text* boomCount = nullptr;
+    made.remove = AddBooster(made.bar, "NotInword", "close", kRemoveRed, {-40, 4}, "Boom", &boomCount);
+    Wire(made.remove, static_cast<WordBoard*>(board), &WordBoard::NotInword);
+    board->Boom = boomCount;
+    return made;
+}
+
+/// The board's keyboard of kind `K` (`bottom` units above the canvas's lower edge), bound to `board` through the
+/// keyboard's field `boardField` (the keyboards name it differently).
+template <class K, class B>
+K* AddBoardKeyboard(GameObject* content, B* board, float bottom, Ref<WordBoard> K::*boardField = &K::board) {
+    GameObject* kbObj = AddKeyboardObject(content, bottom);
+    auto* keyboard = kbObj->AddComponent<K>();
+    keyboard->*boardField = board;
+    BuildKeyRows(kbObj, keyboard, board);
+    return keyboard;
+}
+
+/// The invalid-word message (hidden; `fromTop` units under the top edge, over the grid) and the answer label (for
+/// testing: the player never sees it).
+template <class B>
+void AddBoardMessages(GameObject* content, B* board, float fromTop) {
+    GameObject* answer = Placed(content, "actualWord", {0.5f, 0}, {900, 48}, {0, 656});
+    board->actualWord = AddLabel<Text>(answer, "", 34, kMutedInk, true);
+    answer->SetActive(false);
+    GameObject* invalid = Placed(content, "invalidWordText", {0.5f, 1}, {560, 84}, {0, -fromTop});
+    AddImage(invalid, Rounded("invalidWordText", 42), kPill);
+    AddTextChild(invalid, "Label", "Not in word list", 40, Color::White(), true);
+    invalid->SetActive(false);
+    board->invalidWordText = invalid;
+}
+
 }  // namespace glimra::kit

@@ -32,49 +32,6 @@ constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
 
 // ---- parts of the scene ----
 
-void BuildBackground(GameObject* canvas) {
-    GameObject* bg = Stretched(canvas, "Background");
-    Image* image = AddImage(bg, nullptr, Color::White());
-    if (auto m = FindShaderMaterial("UI/Default")) {
-        m->SetColor("_GradientTop", kSkyTop);
-        m->SetColor("_GradientBottom", kSkyBottom);
-        m->SetColor("_Color", Color::White());
-        image->material = m;
-    } else {
-        image->color = kSkyTop;
-    }
-}
-
-void BuildTopBar(GameObject* content, Board* board) {
-    GameObject* bar = Placed(content, "TopBar", {0.5f, 1}, {1080, 230}, {0, -30});
-
-    GameObject* back = Placed(bar, "backtodateselection", {0, 1}, {100, 100}, {40, -10});
-    Wire(AddButton(back, Round(back->name, "back"), kSurface), board, &Board::backtodateselection);
-
-    AddLabel<Text>(Placed(bar, "Title", {0.5f, 1}, {520, 100}, {0, -10}), "Daily Challenge", 56, kInk, true);
-
-    GameObject* coins = Placed(bar, "Coins", {1, 1}, {230, 84}, {-40, -18});
-    AddImage(coins, Rounded("Coins", 42), kSurface);
-    AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {16, 0}, kCoinGold);
-    GameObject* money = Placed(coins, "UserMoney", {1, 0.5f}, {140, 72}, {-18, 0});
-    board->UserMoney = AddLabel<Text>(money, "0", 44, kInk, true, TextAlign::Right);
-
-    GameObject* help = Placed(bar, "showinstruction", {0, 0}, {88, 88}, {40, 4});
-    Wire(AddButton(help, Round(help->name), kSurface), board, &Board::showinstruction);
-    AddTextChild(help, "Label", "?", 50, kInk, true);
-
-    GameObject* hint = Placed(bar, "showhint", {0, 0}, {88, 88}, {148, 4});
-    Wire(AddButton(hint, Round(hint->name), kSurface), board, &Board::showhint);
-    AddTextChild(hint, "Label", "i", 50, kInk, true);
-
-    Text* boosterCount = nullptr;
-    board->showLetter = AddBooster(bar, "showLetter", "bulb", kCoinGold, {-250, 4}, "Booster", &boosterCount);
-    board->Booster = boosterCount;
-    Text* boomCount = nullptr;
-    Wire(AddBooster(bar, "NotInword", "close", kRemoveRed, {-40, 4}, "Boom", &boomCount), board, &Board::NotInword);
-    board->Boom = boomCount;
-}
-
 void BuildGrid(GameObject* boardObj, Board* board) {
     GiveBoardLooks(board);
 
@@ -99,29 +56,12 @@ void BuildGrid(GameObject* boardObj, Board* board) {
     }
 }
 
-Keyboard* BuildKeyboard(GameObject* content, Board* board) {
-    GameObject* kbObj = AddKeyboardObject(content, kKeyboardBottom);
-    auto* keyboard = kbObj->AddComponent<Keyboard>();
-    keyboard->board = board;
-    BuildKeyRows(kbObj, keyboard, board);
-    return keyboard;
-}
-
 void BuildMessages(GameObject* content, Board* board) {
     GameObject* listHint = Placed(content, "invalidEnteries", {0.5f, 0}, {900, 48}, {0, 656});
     AddLabel<Text>(listHint, "Use only listed words", 34, kMutedInk, false);
     board->invalidEnteries = listHint;
-
-    GameObject* answer = Placed(content, "actualWord", {0.5f, 0}, {900, 48}, {0, 656});
-    board->actualWord = AddLabel<Text>(answer, "", 34, kMutedInk, true);
-    answer->SetActive(false);
-
     // Above the grid, over everything else of the game; the board pops it in and out.
-    GameObject* invalid = Placed(content, "invalidWordText", {0.5f, 1}, {560, 84}, {0, -274});
-    AddImage(invalid, Rounded("invalidWordText", 42), kPill);
-    AddTextChild(invalid, "Label", "Not in word list", 40, Color::White(), true);
-    invalid->SetActive(false);
-    board->invalidWordText = invalid;
+    AddBoardMessages(content, board, 274);
 }
 
 // The small tile the fail panel shows for each letter of the word: found ones with their letter.
@@ -193,7 +133,7 @@ void BuildNoWordMessage(GameObject* canvas, Board* board) {
 
 void BuildDailyGameScene(GameObject* root) {
     GameObject* canvas = Stretched(root, "glimraCanvas");
-    BuildBackground(canvas);
+    AddBoardBackground(canvas);
 
     // Everything the panels dim and block: top bar, grid, keyboard and their messages.
     GameObject* content = Stretched(canvas, "Bluring");
@@ -208,8 +148,9 @@ void BuildDailyGameScene(GameObject* root) {
     board->glimraCanvas = canvas;
 
     BuildGrid(boardObj, board);
-    BuildTopBar(content, board);
-    BuildKeyboard(content, board);
+    // The board wires its reveal booster as it starts.
+    AddBoardTopBar(content, board, "Daily Challenge", "backtodateselection", &Board::backtodateselection, false);
+    AddBoardKeyboard<Keyboard>(content, board, kKeyboardBottom);
     BuildMessages(content, board);
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.

@@ -36,57 +36,14 @@ constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
 
 // ---- parts of the scene ----
 
-void BuildBackground(GameObject* canvas) {
-    GameObject* bg = Stretched(canvas, "Background");
-    Image* image = AddImage(bg, nullptr, Color::White());
-    if (auto m = FindShaderMaterial("UI/Default")) {
-        m->SetColor("_GradientTop", kSkyTop);
-        m->SetColor("_GradientBottom", kSkyBottom);
-        m->SetColor("_Color", Color::White());
-        image->material = m;
-    } else {
-        image->color = kSkyTop;
-    }
-}
-
-void BuildTopBar(GameObject* content, Boardsecond* board) {
-    GameObject* bar = Placed(content, "TopBar", {0.5f, 1}, {1080, 230}, {0, -30});
-
-    GameObject* back = Placed(bar, "switchtosplash", {0, 1}, {100, 100}, {40, -10});
-    Wire(AddButton(back, Round(back->name, "back"), kSurface), board, &Boardsecond::switchtosplash);
-
-    AddLabel<Text>(Placed(bar, "Title", {0.5f, 1}, {520, 100}, {0, -10}), "Endless", 56, kInk, true);
-
-    GameObject* coins = Placed(bar, "Coins", {1, 1}, {230, 84}, {-40, -18});
-    AddImage(coins, Rounded("Coins", 42), kSurface);
-    AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {16, 0}, kCoinGold);
-    board->UserMoney = AddLabel<Text>(Placed(coins, "UserMoney", {1, 0.5f}, {140, 72}, {-18, 0}), "0", 44, kInk, true,
-                                      TextAlign::Right);
-
-    GameObject* help = Placed(bar, "showinstruction", {0, 0}, {88, 88}, {40, 4});
-    Wire(AddButton(help, Round(help->name), kSurface), board, &Boardsecond::showinstruction);
-    AddTextChild(help, "Label", "?", 50, kInk, true);
-
-    GameObject* hint = Placed(bar, "showhint", {0, 0}, {88, 88}, {148, 4});
-    Wire(AddButton(hint, Round(hint->name), kSurface), board, &Boardsecond::showhint);
-    AddTextChild(hint, "Label", "i", 50, kInk, true);
-
-    // The level sits in the free stretch between the panel buttons and the boosters.
+// The level sits in the free stretch of the top bar between the panel buttons and the boosters.
+void BuildLevelLabel(GameObject* bar, Boardsecond* board) {
     GameObject* level = Placed(bar, "Level", {0, 0}, {250, 88}, {296, 4});
     AddImage(level, Rounded("Level", 44), kSoftSurface);
     AddLabel<Text>(Placed(level, "LevelCaption", {0, 0.5f}, {130, 72}, {24, 0}), "LEVEL", 34, kMutedInk, true,
                    TextAlign::Left);
     board->levelNo =
         AddLabel<Text>(Placed(level, "levelNo", {1, 0.5f}, {100, 72}, {-24, 0}), "1", 46, kInk, true, TextAlign::Right);
-
-    Text* boosterCount = nullptr;
-    Button* reveal = AddBooster(bar, "showLetter", "bulb", kCoinGold, {-250, 4}, "Booster", &boosterCount);
-    Wire(reveal, board, &WordBoard::searchLetter);
-    board->showLetter = reveal;
-    board->Booster = boosterCount;
-    Text* boomCount = nullptr;
-    Wire(AddBooster(bar, "NotInword", "close", kRemoveRed, {-40, 4}, "Boom", &boomCount), board, &WordBoard::NotInword);
-    board->Boom = boomCount;
 }
 
 // One row of the grid: five tiles centred in a row hung from its top edge, as the board stacks them.
@@ -134,26 +91,6 @@ void BuildGrid(Boardsecond* board) {
     view->AddComponent<RowsInView>();
 }
 
-void BuildKeyboard(GameObject* content, Boardsecond* board) {
-    GameObject* kbObj = AddKeyboardObject(content, kKeyboardBottom);
-    auto* keyboard = kbObj->AddComponent<Keyboardsecond>();
-    keyboard->board2 = board;
-    BuildKeyRows(kbObj, keyboard, board);
-}
-
-void BuildMessages(GameObject* content, Boardsecond* board) {
-    // The answer, for testing; the player never sees it.
-    GameObject* answer = Placed(content, "actualWord", {0.5f, 0}, {900, 48}, {0, 656});
-    board->actualWord = AddLabel<Text>(answer, "", 34, kMutedInk, true);
-    answer->SetActive(false);
-
-    GameObject* invalid = Placed(content, "invalidWordText", {0.5f, 1}, {560, 84}, {0, -274});
-    AddImage(invalid, Rounded("invalidWordText", 42), kPill);
-    AddTextChild(invalid, "Label", "Not in word list", 40, Color::White(), true);
-    invalid->SetActive(false);
-    board->invalidWordText = invalid;
-}
-
 // The win card shows with the medium-rectangle ad: the word and the reward above its slot, the buttons below.
 void BuildWinPanel(GameObject* canvas, Boardsecond* board) {
     GameObject* card = AddAdCard(canvas, "completeImage");
@@ -179,7 +116,7 @@ void BuildWinPanel(GameObject* canvas, Boardsecond* board) {
 
 void BuildEndlessScene(GameObject* root) {
     GameObject* canvas = Stretched(root, "EndlessCanvas");
-    BuildBackground(canvas);
+    AddBoardBackground(canvas);
 
     // Everything the panels dim and block: top bar, grid, keyboard and their messages.
     GameObject* content = Stretched(canvas, "Blur");
@@ -192,9 +129,10 @@ void BuildEndlessScene(GameObject* root) {
     board->alphavalue = 0.35f;
 
     BuildGrid(board);
-    BuildTopBar(content, board);
-    BuildKeyboard(content, board);
-    BuildMessages(content, board);
+    BuildLevelLabel(AddBoardTopBar(content, board, "Endless", "switchtosplash", &Boardsecond::switchtosplash).bar,
+                    board);
+    AddBoardKeyboard<Keyboardsecond>(content, board, kKeyboardBottom, &Keyboardsecond::board2);
+    AddBoardMessages(content, board, 274);
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.
     AddHelpPanels(canvas, board, "Guess the five-letter word.\nEvery guess adds a row: no limit.", "Levels",

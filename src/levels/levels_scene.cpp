@@ -35,55 +35,6 @@ constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
 
 // ---- parts of the scene ----
 
-void BuildBackground(GameObject* canvas) {
-    GameObject* bg = Stretched(canvas, "Background");
-    Image* image = AddImage(bg, nullptr, Color::White());
-    if (auto m = FindShaderMaterial("UI/Default")) {
-        m->SetColor("_GradientTop", kSkyTop);
-        m->SetColor("_GradientBottom", kSkyBottom);
-        m->SetColor("_Color", Color::White());
-        image->material = m;
-    } else {
-        image->color = kSkyTop;
-    }
-}
-
-void BuildTopBar(GameObject* content, BoardThird* board) {
-    GameObject* bar = Placed(content, "TopBar", {0.5f, 1}, {1080, 230}, {0, -30});
-
-    GameObject* back = Placed(bar, "backtodateselection", {0, 1}, {100, 100}, {40, -10});
-    Wire(AddButton(back, Round(back->name, "back"), kSurface), board, &BoardThird::backtodateselection);
-    board->buttonsToHide.emplace_back(back);
-
-    AddLabel<Text>(Placed(bar, "Title", {0.5f, 1}, {520, 100}, {0, -10}), "Levels", 56, kInk, true);
-
-    GameObject* coins = Placed(bar, "Coins", {1, 1}, {230, 84}, {-40, -18});
-    AddImage(coins, Rounded("Coins", 42), kSurface);
-    AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {16, 0}, kCoinGold);
-    board->UserMoney = AddLabel<Text>(Placed(coins, "UserMoney", {1, 0.5f}, {140, 72}, {-18, 0}), "0", 44, kInk, true,
-                                      TextAlign::Right);
-
-    GameObject* help = Placed(bar, "showinstruction", {0, 0}, {88, 88}, {40, 4});
-    Wire(AddButton(help, Round(help->name), kSurface), board, &BoardThird::showinstruction);
-    AddTextChild(help, "Label", "?", 50, kInk, true);
-
-    GameObject* hint = Placed(bar, "showhint", {0, 0}, {88, 88}, {148, 4});
-    Wire(AddButton(hint, Round(hint->name), kSurface), board, &BoardThird::showhint);
-    AddTextChild(hint, "Label", "i", 50, kInk, true);
-
-    Text* boosterCount = nullptr;
-    Button* reveal = AddBooster(bar, "showLetter", "bulb", kCoinGold, {-250, 4}, "Booster", &boosterCount);
-    Wire(reveal, board, &WordBoard::searchLetter);
-    board->showLetter = reveal;
-    board->Booster = boosterCount;
-    board->buttonsToHide.emplace_back(reveal->gameObject());
-    Text* boomCount = nullptr;
-    Button* remove = AddBooster(bar, "NotInword", "close", kRemoveRed, {-40, 4}, "Boom", &boomCount);
-    Wire(remove, board, &WordBoard::NotInword);
-    board->Boom = boomCount;
-    board->buttonsToHide.emplace_back(remove->gameObject());
-}
-
 // The level and its bar sit between the top bar and the grid.
 void BuildLevelBar(GameObject* content, BoardThird* board) {
     GameObject* level = Placed(content, "Level", {0.5f, 1}, {760, 70}, {0, -280});
@@ -118,26 +69,6 @@ void BuildGrid(BoardThird* board) {
     GiveBoardLooks(board);
     for (int r = 0; r < kRows; ++r)
         BuildRow(board->gameObject(), r, r * (kTileSize + kTileGap), board->emptyState->sprite);
-}
-
-void BuildKeyboard(GameObject* content, BoardThird* board) {
-    GameObject* kbObj = AddKeyboardObject(content, kKeyboardBottom);
-    auto* keyboard = kbObj->AddComponent<Keyboardthird>();
-    keyboard->board = board;
-    BuildKeyRows(kbObj, keyboard, board);
-}
-
-void BuildMessages(GameObject* content, BoardThird* board) {
-    // The answer, for testing; the player never sees it.
-    GameObject* answer = Placed(content, "actualWord", {0.5f, 0}, {900, 48}, {0, 656});
-    board->actualWord = AddLabel<Text>(answer, "", 34, kMutedInk, true);
-    answer->SetActive(false);
-
-    GameObject* invalid = Placed(content, "invalidWordText", {0.5f, 1}, {560, 84}, {0, -360});
-    AddImage(invalid, Rounded("invalidWordText", 42), kPill);
-    AddTextChild(invalid, "Label", "Not in word list", 40, Color::White(), true);
-    invalid->SetActive(false);
-    board->invalidWordText = invalid;
 }
 
 // The win and fail cards show with the medium-rectangle ad: what they say above its slot, their buttons below.
@@ -195,7 +126,7 @@ void BuildFailPanel(GameObject* canvas, BoardThird* board) {
 
 void BuildLevelsScene(GameObject* root) {
     GameObject* canvas = Stretched(root, "LevelsCanvas");
-    BuildBackground(canvas);
+    AddBoardBackground(canvas);
 
     // Everything the panels dim and block: top bar, grid, keyboard and their messages.
     GameObject* content = Stretched(canvas, "blureEffect");
@@ -208,10 +139,14 @@ void BuildLevelsScene(GameObject* root) {
     board->alphaValue = 0.35f;
 
     BuildGrid(board);
-    BuildTopBar(content, board);
+    // A win hides the way back and the boosters until the next word.
+    const BoardTopBar bar =
+        AddBoardTopBar(content, board, "Levels", "backtodateselection", &BoardThird::backtodateselection);
+    for (GameObject* hidden : {bar.back, bar.reveal->gameObject(), bar.remove->gameObject()})
+        board->buttonsToHide.emplace_back(hidden);
     BuildLevelBar(content, board);
-    BuildKeyboard(content, board);
-    BuildMessages(content, board);
+    AddBoardKeyboard<Keyboardthird>(content, board, kKeyboardBottom);
+    AddBoardMessages(content, board, 360);
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.
     AddHelpPanels(canvas, board, "Guess the five-letter word\nin six tries.", "Levels",
