@@ -41,21 +41,6 @@ constexpr const char* kDeclinedText =
     "Nothing has been shared. Read the text\n"
     "again, or agree to start playing.";
 
-GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0}) {
-    GameObject* o = parent->CreateChild(std::move(name));
-    o->transform()->Place(anchor, size, offset);
-    return o;
-}
-
-Text* AddText(GameObject* obj, std::string text, float size, Color color, bool bold) {
-    auto* label = obj->AddComponent<Text>();
-    label->text = std::move(text);
-    label->fontSize = size;
-    label->color = color;
-    label->bold = bold;
-    return label;
-}
-
 // A button named after the operation it runs, with a centred caption.
 Button* AddButton(GameObject* parent, const char* operation, Vec2 offset, Color face, const char* caption,
                   Color captionColor, QuelmGDPRSmart* popup, void (QuelmGDPRSmart::*fn)()) {

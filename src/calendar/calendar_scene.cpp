@@ -47,17 +47,6 @@ constexpr float kMonthCardHeight = kGridTop + kGridHeight + 36;
 
 // ---- building blocks ----
 
-Text* AddText(GameObject* obj, std::string text, float fontSize, Color color, bool bold,
-              TextAlign align = TextAlign::Center) {
-    auto* label = obj->AddComponent<Text>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->color = color;
-    label->bold = bold;
-    label->align = align;
-    return label;
-}
-
 // Clicks call `operation` on `target` for as long as it lives.
 template <class T>
 void Wire(Button* button, T* target, void (T::*operation)()) {

@@ -51,15 +51,6 @@ constexpr float kWeekdayHeight = 70;
 
 // ---- building blocks ----
 
-Text* AddText(GameObject* obj, std::string text, float fontSize, Color color, bool bold) {
-    auto* label = obj->AddComponent<Text>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->color = color;
-    label->bold = bold;
-    return label;
-}
-
 std::shared_ptr<Sprite> Rounded(const std::string& name, float radius, const char* icon = "", float outline = 0,
                                 Color color = Color::White()) {
     auto s = MakeRoundedRect(name, radius, outline, color);

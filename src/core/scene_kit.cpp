@@ -10,27 +10,6 @@ namespace glimra::kit {
 
 std::string UpperLetter(char c) { return std::string(1, static_cast<char>(c - 'a' + 'A')); }
 
-GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset) {
-    GameObject* o = parent->CreateChild(std::move(name));
-    o->transform()->Place(anchor, size, offset);
-    return o;
-}
-
-GameObject* Stretched(GameObject* parent, std::string name) {
-    GameObject* o = parent->CreateChild(std::move(name));
-    o->transform()->Stretch();
-    return o;
-}
-
-// Only buttons and cards take pointer hits; decoration lets them through to what lies below.
-Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool catchesHits) {
-    auto* image = obj->AddComponent<Image>();
-    image->sprite = std::move(sprite);
-    image->color = color;
-    image->raycastTarget = catchesHits;
-    return image;
-}
-
 // A label filling its own child object of `parent`.
 Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Color color, bool bold,
                    TextAlign align) {

@@ -38,25 +38,12 @@ constexpr Color kOccupiedOutline = Color::Hex(0x7D8596);
 
 /// The upper-case letter of a lower-case `c`.
 std::string UpperLetter(char c);
-/// A child of `parent` anchored at one point, with that size and offset.
-GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0});
-/// A child of `parent` stretched over it.
-GameObject* Stretched(GameObject* parent, std::string name);
-/// An image on `obj`; only buttons and cards catch pointer hits, decoration lets them through.
-Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool catchesHits = false);
-
-/// A label of kind `L` (Text or RichText) on `obj`.
-template <class L>
-L* AddLabel(GameObject* obj, std::string text, float fontSize, Color color, bool bold,
-            TextAlign align = TextAlign::Center) {
-    auto* label = obj->AddComponent<L>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->color = color;
-    label->bold = bold;
-    label->align = align;
-    return label;
-}
+// The engine's generic builders, under the names the scene builders use.
+using glimra::AddImage;
+using glimra::AddLabel;
+using glimra::AddText;
+using glimra::Placed;
+using glimra::Stretched;
 
 /// A basic label filling its own child object of `parent`.
 Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Color color, bool bold,

@@ -235,4 +235,31 @@ public:
 /// Runs every layout component below `root`, parents before children.
 void ApplyLayouts(GameObject* root);
 
+// ---- building objects in code, the way a scene file would ----
+
+/// A child of `parent` anchored at one point (0..1 of the parent), with that size and offset.
+GameObject* Placed(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0});
+/// A child of `parent` stretched over it.
+GameObject* Stretched(GameObject* parent, std::string name);
+/// An image on `obj`; with `catchesHits` false (decoration) pointer hits pass through it to what lies below.
+Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool catchesHits = false);
+
+/// A label of kind `L` (Text or RichText) on `obj`.
+template <class L>
+L* AddLabel(GameObject* obj, std::string text, float fontSize, Color color, bool bold,
+            TextAlign align = TextAlign::Center) {
+    auto* label = obj->AddComponent<L>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->color = color;
+    label->bold = bold;
+    label->align = align;
+    return label;
+}
+/// A basic label on `obj`.
+inline Text* AddText(GameObject* obj, std::string text, float fontSize, Color color, bool bold,
+                     TextAlign align = TextAlign::Center) {
+    return AddLabel<Text>(obj, std::move(text), fontSize, color, bold, align);
+}
+
 }  // namespace glimra

@@ -51,17 +51,6 @@ constexpr ShopItem kShopItems[] = {
 
 // ---- building blocks ----
 
-Text* AddText(GameObject* obj, std::string text, float fontSize, Color color, bool bold,
-              TextAlign align = TextAlign::Center) {
-    auto* label = obj->AddComponent<Text>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->color = color;
-    label->bold = bold;
-    label->align = align;
-    return label;
-}
-
 Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Color color, bool bold,
                    TextAlign align = TextAlign::Center) {
     return AddText(Stretched(parent, std::move(name)), std::move(text), fontSize, color, bold, align);

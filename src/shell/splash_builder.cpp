@@ -29,23 +29,6 @@ using kit::kIncorrect;
 constexpr float kBarWidth = 760;
 constexpr float kBarHeight = 36;
 
-Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color) {
-    auto* image = obj->AddComponent<Image>();
-    image->sprite = std::move(sprite);
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
-
-Text* AddText(GameObject* obj, std::string text, float fontSize, Color color, bool bold) {
-    auto* label = obj->AddComponent<Text>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->color = color;
-    label->bold = bold;
-    return label;
-}
-
 // The game's name spelt on tiles in the three marks of a scored guess.
 void BuildLogo(GameObject* parent) {
     const char* word = "GLIMRA";

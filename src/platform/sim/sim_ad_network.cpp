@@ -92,32 +92,9 @@ std::string TitleOf(AdFormat format) {
     return "Test ad";
 }
 
-GameObject* Child(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0}) {
-    GameObject* o = parent->CreateChild(std::move(name));
-    o->transform()->Place(anchor, size, offset);
-    return o;
-}
-
-Image* AddImage(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color, bool catchesHits) {
-    auto* image = obj->AddComponent<Image>();
-    image->sprite = std::move(sprite);
-    image->color = color;
-    image->raycastTarget = catchesHits;
-    return image;
-}
-
-Text* AddText(GameObject* obj, std::string text, float size, Color color, bool bold) {
-    auto* label = obj->AddComponent<Text>();
-    label->text = std::move(text);
-    label->fontSize = size;
-    label->color = color;
-    label->bold = bold;
-    return label;
-}
-
 // The yellow "TEST AD" pill that marks every ad of the network.
 void AddBadge(GameObject* parent, Vec2 anchor, Vec2 offset) {
-    GameObject* badge = Child(parent, "AdBadge", anchor, {220, 64}, offset);
+    GameObject* badge = Placed(parent, "AdBadge", anchor, {220, 64}, offset);
     AddImage(badge, MakeRoundedRect("AdBadge", 32), kAdBadge, false);
     GameObject* label = badge->CreateChild("Label");
     label->transform()->Stretch();
@@ -385,17 +362,17 @@ private:
         button->onClick.AddListener(
             [this, format = view.format, unit = view.unit] { Clicked(format, unit, InfoFor(format, unit)); });
 
-        GameObject* face = Child(obj, "AdBody", {0.5f, 0.5f}, size - Vec2{40, 32});
+        GameObject* face = Placed(obj, "AdBody", {0.5f, 0.5f}, size - Vec2{40, 32});
         AddImage(face, MakeRoundedRect("AdBody", banner ? 20 : 36), kAdCard, false);
         if (banner) {
             AddBadge(face, {0, 0.5f}, {140, 0});
-            GameObject* title = Child(face, "AdTitle", {0.5f, 0.5f}, {640, 80}, {110, 0});
+            GameObject* title = Placed(face, "AdTitle", {0.5f, 0.5f}, {640, 80}, {110, 0});
             AddText(title, "Simulated banner", 44, kAdInk, true);
         } else {
             AddBadge(face, {0.5f, 1}, {0, -90});
-            GameObject* title = Child(face, "AdTitle", {0.5f, 0.5f}, {760, 100}, {0, 40});
+            GameObject* title = Placed(face, "AdTitle", {0.5f, 0.5f}, {760, 100}, {0, 40});
             AddText(title, "Simulated medium rectangle", 52, kAdInk, true);
-            GameObject* note = Child(face, "AdNote", {0.5f, 0.5f}, {760, 70}, {0, -60});
+            GameObject* note = Placed(face, "AdNote", {0.5f, 0.5f}, {760, 70}, {0, -60});
             AddText(note, view.unit.empty() ? "(no unit)" : view.unit, 36, kAdMuted, false);
         }
         engine_.Awaken(obj);
@@ -418,14 +395,14 @@ private:
             if (showing_.object) Clicked(showing_.format, showing_.unit, showing_.info);
         });
         AddBadge(ad, {0, 1}, {170, -110});
-        GameObject* title = Child(ad, "AdTitle", {0.5f, 0.5f}, {1000, 120}, {0, 160});
+        GameObject* title = Placed(ad, "AdTitle", {0.5f, 0.5f}, {1000, 120}, {0, 160});
         AddText(title, TitleOf(format), 76, kAdInk, true);
-        GameObject* note = Child(ad, "AdNote", {0.5f, 0.5f}, {1000, 80}, {0, 60});
+        GameObject* note = Placed(ad, "AdNote", {0.5f, 0.5f}, {1000, 80}, {0, 60});
         AddText(note, fmt::format("{} · {}", kNetworkName, unit.empty() ? "(no unit)" : unit), 38, kAdMuted, false);
-        GameObject* countdown = Child(ad, "AdCountdown", {0.5f, 0.5f}, {1000, 100}, {-0.0f, -120});
+        GameObject* countdown = Placed(ad, "AdCountdown", {0.5f, 0.5f}, {1000, 100}, {-0.0f, -120});
         Text* countdownText = AddText(countdown, "", 56, kAdBadge, true);
 
-        GameObject* close = Child(ad, "AdCloseButton", {1, 1}, {120, 120}, {-100, -110});
+        GameObject* close = Placed(ad, "AdCloseButton", {1, 1}, {120, 120}, {-100, -110});
         auto closeSprite = MakeCircle("AdCloseButton");
         closeSprite->icon = "close";
         AddImage(close, closeSprite, kAdClose, true);
