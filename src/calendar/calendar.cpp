@@ -23,7 +23,7 @@ void Show(const Ref<Image>& image, bool shown) {
     if (Image* i = image.get()) i->gameObject()->SetActive(shown);
 }
 
-bool Shown(const Ref<Image>& image) {
+bool IsShown(const Ref<Image>& image) {
     const Image* i = image.get();
     return i && i->gameObject()->activeSelf();
 }
@@ -207,7 +207,7 @@ void Calendar::SetNumberOfLetters(int value) { numberOfLetters = value; }
 void Calendar::OnSeletedChange(int no) {
     assert(no >= 0 && no < static_cast<int>(days.size()));
     for (Day& d : days) {
-        if (Shown(d.selected)) {
+        if (IsShown(d.selected)) {
             Show(d.selected, false);
             Show(d.bg, true);
         }

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kNotEnoughCoins = "Not enough coins";
 
 // The value a label shows, as the booster decisions read it; a label that shows no number reads as 0.
-int Shown(const Ref<Text>& label) {
+int LabelNumber(const Ref<Text>& label) {
     const Text* t = label.get();
     if (!t) return 0;
     int value = 0;
@@ -69,7 +69,7 @@ bool WordBoard::PayForReveal() {
     if (rules_.revealPayment == RevealPayment::StoredFirst) {
         engine().log().Info("Search Letter Boster Function In");
         const int owned = prefs.GetInt(kRevealBoosterKey);
-        if (Shown(UserMoney) < price && owned <= 0) return false;
+        if (LabelNumber(UserMoney) < price && owned <= 0) return false;
         engine().log().Info("Search Letter Boster Function IF Statement Check");
         // A reveal is paid once: with coins when the balance allows, otherwise with one owned booster.
         if (prefs.GetInt(kCoinsKey) >= price) {
@@ -84,12 +84,12 @@ bool WordBoard::PayForReveal() {
     }
     // Coins first, then an owned booster. The labels are what the player saw, the store what there is (another
     // screen may have spent it since): a payment needs both, so nothing ever goes below zero.
-    if (Shown(UserMoney) >= price && prefs.GetInt(kCoinsKey) >= price) {
+    if (LabelNumber(UserMoney) >= price && prefs.GetInt(kCoinsKey) >= price) {
         AddToStored(prefs, kCoinsKey, -price);
         prefs.Save();
         return true;
     }
-    if (Shown(Booster) <= 0 || prefs.GetInt(kRevealBoosterKey) <= 0) return false;
+    if (LabelNumber(Booster) <= 0 || prefs.GetInt(kRevealBoosterKey) <= 0) return false;
     const int left = AddToStored(prefs, kRevealBoosterKey, -1);
     prefs.Save();
     if (Text* t = Booster.get()) t->text = std::to_string(left);
@@ -134,7 +134,7 @@ void WordBoard::NotInword() {
     PrefStore& prefs = engine().prefs();
     // As for a reveal, the shown and the stored balance must both allow it.
     const int price = rules_.removePrice;
-    const bool withCoins = Shown(UserMoney) > price && prefs.GetInt(kCoinsKey) > price;
+    const bool withCoins = LabelNumber(UserMoney) > price && prefs.GetInt(kCoinsKey) > price;
     if (!withCoins && prefs.GetInt(kRemoveBoosterKey) <= 0) {
         if (remainingLettersInInspector.size() >= 3) Notice(kNotEnoughCoins);
         return;

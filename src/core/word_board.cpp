@@ -388,7 +388,7 @@ void PlayMarkAnimation(RectTransform* tr, const MarkAnimation& m) {
 const MarkAnimation kTileCorrect{Vec3(1.2f), 0.12f, Ease::OutBack, 0.08f, Ease::InBack, 0.12f, 0.18f, 10};
 const MarkAnimation kTileWrongSpot{Vec3(1.1f), 0.1f, Ease::OutBack, 0.08f, Ease::InBack};
 const MarkAnimation kTileIncorrect{{0.96f, 1.04f, 1}, 0.06f, Ease::OutQuad, 0.06f, Ease::InQuad, 0, 0, 0, 0.14f, 8, 12};
-const MarkAnimation kTileOther{Vec3(1.08f), 0.08f, Ease::OutBack, 0.08f, Ease::InBack};
+const MarkAnimation kTileUnscored{Vec3(1.08f), 0.08f, Ease::OutBack, 0.08f, Ease::InBack};
 const MarkAnimation kKeyCorrect{Vec3(1.12f), 0.08f, Ease::OutBack, 0.06f, Ease::InBack, 0.08f, 0.14f, 8};
 const MarkAnimation kKeyWrongSpot{Vec3(1.06f), 0.08f, Ease::OutBack, 0.06f, Ease::InBack};
 const MarkAnimation kKeyIncorrect{{0.98f, 1.02f, 1}, 0.05f, Ease::OutQuad, 0.05f, Ease::InQuad, 0, 0, 0, 0.12f, 6, 10};
@@ -401,7 +401,7 @@ void WordBoard::UpdateTileState(Tile* tile, StateRef state) {
     PlayMarkAnimation(tile->transform(), state == correctState     ? kTileCorrect
                                          : state == wrongSpotState ? kTileWrongSpot
                                          : state == incorrectState ? kTileIncorrect
-                                                                   : kTileOther);
+                                                                   : kTileUnscored);
 }
 
 namespace {

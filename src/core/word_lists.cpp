@@ -29,7 +29,7 @@ void ForEachLine(std::string_view text, Fn fn) {
 bool IsPrintableAscii(char c) { return c >= 0x20 && c < 0x7f; }
 
 // A character for a log line: itself when printable, its byte value otherwise (a binary file, a UTF-8 letter).
-std::string Shown(char c) {
+std::string Printable(char c) {
     if (IsPrintableAscii(c)) return fmt::format("'{}'", c);
     return fmt::format("byte 0x{:02X}", static_cast<unsigned char>(c));
 }
@@ -39,7 +39,7 @@ std::string DropReason(std::string_view entry, size_t length) {
     if (entry.empty()) return "the line is empty";
     for (size_t i = 0; i < entry.size(); ++i)
         if (entry[i] < 'a' || entry[i] > 'z')
-            return fmt::format("{} at column {} is not a lower-case letter a to z", Shown(entry[i]), i + 1);
+            return fmt::format("{} at column {} is not a lower-case letter a to z", Printable(entry[i]), i + 1);
     return fmt::format("{} letters where {} are expected", entry.size(), length);
 }
 

@@ -112,7 +112,7 @@ void Boardsecond::SetRandomWord() {
     if (Text* a = actualWord.get()) a->text = "ACTUAL WORD: " + Upper(word);
 }
 
-void Boardsecond::BeginWordLists() {
+void Boardsecond::ResetRemovableLetters() {
     removedLettersInspector.clear();
     CompareLetters(word);
 }
@@ -135,7 +135,7 @@ void Boardsecond::DestroyRows() {
 void Boardsecond::NewGame() {
     ClearBoard();
     SetRandomWord();
-    BeginWordLists();
+    ResetRemovableLetters();
     rowIndex = 0;
     columnIndex = 0;
     if (GameObject* c = completeImage.get()) c->SetActive(false);
@@ -323,7 +323,7 @@ void Boardsecond::DestroyPreviousRows() {
     ResetKeyboardState();
     IncreaseLevel();
     SetRandomWord();
-    BeginWordLists();
+    ResetRemovableLetters();
     if (GameObject* c = completeImage.get()) c->SetActive(false);
     if (GameObject* s = submitButton.get()) {
         s->SetActive(true);

@@ -104,7 +104,7 @@ protected:
 private:
     Routine StartUp();
     /// The remove-letters lists of a new word: every letter it lacks, none removed yet.
-    void BeginWordLists();
+    void ResetRemovableLetters();
     void DestroyRows();
     void PopIn(Row* row);
     /// Scrolls the rows view so the active row shows.
