@@ -1,8 +1,12 @@
 // The SDL2 backend: the window and its renderer, the frame's events, drawing only what changed, pacing,
 // screenshots, and the device services.
 //
-// GLIMRA_DRAW_EVERY_FRAME=1 in the environment makes Present draw every frame, headless too (into the offscreen
-// window), so the cost of drawing can be measured.
+// Knobs for the benchmarks, read from the environment:
+// - GLIMRA_DRAW_EVERY_FRAME=1 makes Present draw every frame, headless too (into the offscreen window), so the
+//   cost of drawing can be measured; with GLIMRA_DRAW_FROM_FRAME=N it starts doing so at frame N.
+// - GLIMRA_WINDOW_SIZE=WxH opens the window (or the offscreen one) at that size instead of the default.
+// - GLIMRA_FRAME_STATS=FILE appends to FILE the steady-clock time of the first presented frame
+//   ("first-present SECONDS") and, at the end, how many frames ran and were presented, and the triangles drawn.
 
 #include "platform/sdl/backend.h"
 
@@ -10,6 +14,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -36,6 +42,29 @@ constexpr uint64_t kTextIdleMs = 10000;  // a string not drawn for this long giv
 bool EnvFlag(const char* name) {
     const char* v = std::getenv(name);
     return v && *v && std::strcmp(v, "0") != 0;
+}
+
+long EnvLong(const char* name, long fallback) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return fallback;
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    return end && *end == 0 ? n : fallback;
+}
+
+// "WxH" with both in 64..8192; false otherwise.
+bool ParseSize(const char* text, int* w, int* h) {
+    int a = 0, b = 0;
+    char x = 0;
+    if (!text || std::sscanf(text, "%d%c%d", &a, &x, &b) != 3 || x != 'x') return false;
+    if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+    *w = a;
+    *h = b;
+    return true;
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::optional<Key> KeyOf(SDL_Keycode sym) {
@@ -65,7 +94,9 @@ public:
     void WaitForNextFrame(bool fixedStep) override;
     bool Screenshot(const std::string& pngPath, std::string* error) override;
     std::unique_ptr<AudioBackend> MakeAudio() override;
-    std::unique_ptr<Application> MakeApplication() override { return MakeSdlApplication(engine_, window_, options_.headless); }
+    std::unique_ptr<Application> MakeApplication() override {
+        return MakeSdlApplication(engine_, window_, options_.headless);
+    }
     std::vector<std::string> PreferredLocales() override { return SdlPreferredLocales(); }
 
 private:
@@ -76,9 +107,16 @@ private:
     void Handle(const SDL_Event& ev, bool* open);
     Vec2 WindowToCanvas(float x, float y) const;
 
+    void AppendStats(const std::string& line) const;
+
     BackendOptions options_;
     Engine& engine_;
     bool drawEveryFrame_ = false;
+    long drawFromFrame_ = 0;
+    std::string statsPath_;
+    long framesPresented_ = 0;
+    long framesPumped_ = 0;
+    double openedAt_ = 0;
     bool videoUp_ = false, ttfUp_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -115,7 +153,11 @@ private:
 };
 
 bool SdlBackendImpl::Open(std::string* error) {
+    openedAt_ = SteadySeconds();
     drawEveryFrame_ = EnvFlag("GLIMRA_DRAW_EVERY_FRAME");
+    drawFromFrame_ = EnvLong("GLIMRA_DRAW_FROM_FRAME", 0);
+    if (const char* stats = std::getenv("GLIMRA_FRAME_STATS")) statsPath_ = stats;
+    ParseSize(std::getenv("GLIMRA_WINDOW_SIZE"), &options_.windowWidth, &options_.windowHeight);
     if (options_.headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         // Without this SDL backs the offscreen window with software OpenGL: a dozen threads and 100 MB.
@@ -168,7 +210,24 @@ bool SdlBackendImpl::Open(std::string* error) {
     return true;
 }
 
+void SdlBackendImpl::AppendStats(const std::string& line) const {
+    if (statsPath_.empty()) return;
+    if (FILE* f = std::fopen(statsPath_.c_str(), "a")) {
+        std::fprintf(f, "%s\n", line.c_str());
+        std::fclose(f);
+    }
+}
+
 SdlBackendImpl::~SdlBackendImpl() {
+    if (!statsPath_.empty() && painter_) {
+        const Painter::Stats& st = painter_->stats();
+        char line[256];
+        std::snprintf(line, sizeof line, "frames %ld presented %ld seconds %.3f triangles %llu blended %llu",
+                      framesPumped_, framesPresented_, SteadySeconds() - openedAt_,
+                      static_cast<unsigned long long>(st.triangles),
+                      static_cast<unsigned long long>(st.blendedTriangles));
+        AppendStats(line);
+    }
     shotPainter_.reset();
     shotText_.reset();
     if (shotRenderer_) SDL_DestroyRenderer(shotRenderer_);
@@ -193,6 +252,7 @@ Vec2 SdlBackendImpl::WindowToCanvas(float x, float y) const {
 
 bool SdlBackendImpl::PumpEvents() {
     bool open = true;
+    ++framesPumped_;
     // Events taken while waiting for the frame come first, in the order they arrived.
     std::vector<SDL_Event> early;
     early.swap(pending_);
@@ -291,11 +351,12 @@ void SdlBackendImpl::Present(bool force) {
     presentedThisFrame_ = false;
     const bool input = inputSincePresent_ || engine_.input().HadInput();
     inputSincePresent_ = false;
-    if (options_.headless && !drawEveryFrame_) return;
+    const bool drawAll = drawEveryFrame_ && engine_.time().frameCount >= drawFromFrame_;
+    if (options_.headless && !drawAll) return;
 
     BuildDrawList(engine_, list_);
-    const bool needed = force || drawEveryFrame_ || dirty_ || !shownOnce_ || input || engine_.tweens().Busy() ||
-                        list_.hash != lastHash_;
+    const bool needed =
+        force || drawAll || dirty_ || !shownOnce_ || input || engine_.tweens().Busy() || list_.hash != lastHash_;
     if (!needed) return;
 
     int w = 0, h = 0;
@@ -306,6 +367,11 @@ void SdlBackendImpl::Present(bool force) {
     shownOnce_ = true;
     dirty_ = false;
     presentedThisFrame_ = true;
+    if (++framesPresented_ == 1 && !statsPath_.empty()) {
+        char line[64];
+        std::snprintf(line, sizeof line, "first-present %.6f", SteadySeconds());
+        AppendStats(line);
+    }
 
     const uint64_t now = SDL_GetTicks64();
     if (now - lastSweepMs_ > 2000) {

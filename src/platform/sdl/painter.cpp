@@ -240,6 +240,8 @@ void Painter::SetClip(const SDL_Rect& clip) {
 void Painter::Flush() {
     if (vertices_.empty()) return;
     SDL_SetRenderDrawBlendMode(renderer_, batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    stats_.triangles += indices_.size() / 3;
+    if (!batchOpaque_) stats_.blendedTriangles += indices_.size() / 3;
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
     vertices_.clear();

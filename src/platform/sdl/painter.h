@@ -82,6 +82,13 @@ public:
     /// Clears the target to black and draws every item of `list` into the canvas's part of it.
     void Draw(const DrawList& list, const CanvasView& view);
 
+    /// What the draws so far have sent to the renderer (for the benchmarks).
+    struct Stats {
+        uint64_t triangles = 0;
+        uint64_t blendedTriangles = 0;  // drawn with alpha blending
+    };
+    const Stats& stats() const { return stats_; }
+
 private:
     struct PVert {
         Vec2 p;   // the rect's own space
@@ -119,6 +126,7 @@ private:
     SDL_Renderer* renderer_;
     TextCache* text_;
     bool snapsVertices_;
+    Stats stats_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     bool batchOpaque_ = false;  // every vertex of the batch is opaque: drawn without blending
