@@ -31,7 +31,6 @@
 #include "platform/log.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/services.h"
-#include "platform/tween.h"
 
 namespace glimra {
 
@@ -137,7 +136,6 @@ private:
     uint64_t lastHash_ = 0;
     bool shownOnce_ = false;
     bool dirty_ = true;  // exposed, resized or textures lost since the last drawing
-    bool inputSincePresent_ = false;
     bool presentedThisFrame_ = false;
     uint64_t lastSweepMs_ = 0;
 
@@ -296,7 +294,6 @@ void SdlBackendImpl::Handle(const SDL_Event& ev, bool* open) {
             if (!ev.key.repeat) {
                 if (auto key = KeyOf(ev.key.keysym.sym)) {
                     input.PressKey(*key);
-                    inputSincePresent_ = true;
                 }
             }
             break;
@@ -305,19 +302,15 @@ void SdlBackendImpl::Handle(const SDL_Event& ev, bool* open) {
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || fingerHeld_) break;
             mouseHeld_ = true;
             input.PointerDown(WindowToCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
-            inputSincePresent_ = true;
             break;
         case SDL_MOUSEBUTTONUP:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
             mouseHeld_ = false;
             input.PointerUp(WindowToCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
-            inputSincePresent_ = true;
             break;
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID || fingerHeld_) break;
             input.PointerMove(WindowToCanvas(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
-            // Only a drag can change what is shown.
-            if (mouseHeld_) inputSincePresent_ = true;
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -339,7 +332,6 @@ void SdlBackendImpl::Handle(const SDL_Event& ev, bool* open) {
                 fingerHeld_ = false;
                 input.PointerUp(p);
             }
-            inputSincePresent_ = true;
             break;
         }
         default:
@@ -349,14 +341,12 @@ void SdlBackendImpl::Handle(const SDL_Event& ev, bool* open) {
 
 void SdlBackendImpl::Present(bool force) {
     presentedThisFrame_ = false;
-    const bool input = inputSincePresent_ || engine_.input().HadInput();
-    inputSincePresent_ = false;
     const bool drawAll = drawEveryFrame_ && engine_.time().frameCount >= drawFromFrame_;
     if (options_.headless && !drawAll) return;
 
     BuildDrawList(engine_, list_);
-    const bool needed =
-        force || drawAll || dirty_ || !shownOnce_ || input || engine_.tweens().Busy() || list_.hash != lastHash_;
+    // Only a different picture is drawn: a running tween or a tap that changes nothing on screen costs nothing.
+    const bool needed = force || drawAll || dirty_ || !shownOnce_ || list_.hash != lastHash_;
     if (!needed) return;
 
     int w = 0, h = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/shading.h"
+
 namespace glimra {
 
 namespace {
@@ -15,7 +17,10 @@ float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 float Length(Vec2 v) { return std::sqrt(Dot(v, v)); }
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 ToByte(float v) { return shading::Level(v); }
+// Every colour of an item is taken at its 8-bit levels before it is mixed, so the picture depends only on what the
+// draw list's hash sees.
+Color Q(Color c) { return shading::Quantized(c); }
 
 // The outline of a rounded rectangle or an ellipse spanning lo..hi, grown by `grow` (negative: shrunk),
 // counter-clockwise. Every `grow` gives the same number of points, so two outlines can be joined as a ring.
@@ -186,11 +191,8 @@ Color Painter::Shade::At(Vec2 local) const {
             return flat;
         case Mode::Gradient:
             return Lerp(bottom, top, t);
-        case Mode::Waves: {
-            // A slow swell of the two colours rolling up the rect.
-            float m = 0.5f + 0.5f * std::sin(kPi * 1.5f * t - time * 0.8f);
-            return Lerp(bottom, top, m);
-        }
+        case Mode::Waves:
+            return Lerp(bottom, top, shading::WavesMix(t, time));
     }
     return flat;
 }
@@ -288,16 +290,16 @@ void Painter::DrawImage(const DrawItem& it, const Affine& toPixel, float ppu) {
     Shade shade;
     shade.height = h;
     const DrawMaterial& m = it.material;
-    const Color tint = m.shader.empty() ? it.color : Mul(it.color, m.color);
+    const Color tint = m.shader.empty() ? Q(it.color) : Mul(Q(it.color), Q(m.color));
     bands_ = 1;
     if (m.shader == "UI/Default" && m.hasGradient) {
         shade.mode = Shade::Mode::Gradient;
-        shade.top = Mul(m.gradientTop, tint);
-        shade.bottom = Mul(m.gradientBottom, tint);
+        shade.top = Mul(Q(m.gradientTop), tint);
+        shade.bottom = Mul(Q(m.gradientBottom), tint);
     } else if (m.shader == "UI/AnimatedGradient") {
         shade.mode = Shade::Mode::Waves;
-        shade.top = Mul(m.hasGradient ? m.gradientTop : Color(0.27f, 0.18f, 0.62f), tint);
-        shade.bottom = Mul(m.hasGradient ? m.gradientBottom : Color(0.93f, 0.45f, 0.55f), tint);
+        shade.top = Mul(m.hasGradient ? Q(m.gradientTop) : shading::kWavesTop, tint);
+        shade.bottom = Mul(m.hasGradient ? Q(m.gradientBottom) : shading::kWavesBottom, tint);
         shade.time = m.customTime;
         bands_ = 24;
         bandHeight_ = h / bands_;
@@ -511,15 +513,12 @@ void Painter::DrawAura(const DrawItem& it, const Affine& toPixel, float ppu) {
     fillPieces_.assign(1, {{{1, 0}, w}, {{-1, 0}, 0}, {{0, 1}, h}, {{0, -1}, 0}});
     bands_ = 1;
     Shade shade;
-    shade.flat = Mul(it.color, it.material.color);
+    shade.flat = Mul(Q(it.color), Q(it.material.color));
     const Vec2 c{it.material.auraPos.x * w, it.material.auraPos.y * h};
     const float radius = 0.5f * std::min(w, h);
     const int segs = std::clamp(static_cast<int>(std::sqrt(radius * ppu) * 3), 24, 96);
     constexpr int kRings = 10;
-    auto falloff = [](float t) {
-        float u = 1 - t * t;
-        return u * u;  // a bell: bright middle, no visible rim
-    };
+    auto falloff = [](float t) { return shading::AuraFalloff(t * t); };
     auto at = [&](int ring, int i) {
         // The last segment ends on the very points the first one starts from, so no seam shows.
         float r = radius * ring / kRings, a = 2 * kPi * (i % segs) / segs;
