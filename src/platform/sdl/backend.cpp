@@ -29,6 +29,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/sdl/frame_pacing.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/services.h"
 
@@ -141,7 +142,7 @@ private:
 
     // Pacing.
     uint64_t lastMeasure_ = 0;
-    uint64_t lastTick_ = 0;
+    std::optional<FramePacing> pacing_;
     std::vector<SDL_Event> pending_;  // events taken while waiting, handled by the next PumpEvents
 
     // The pointer: the mouse, or the first finger down.
@@ -204,7 +205,7 @@ bool SdlBackendImpl::Open(std::string* error) {
     SDL_DisableScreenSaver();
     // Letters come from key presses; no text-input method is wanted.
     SDL_StopTextInput();
-    lastMeasure_ = lastTick_ = SDL_GetPerformanceCounter();
+    lastMeasure_ = SDL_GetPerformanceCounter();
     return true;
 }
 
@@ -381,14 +382,15 @@ float SdlBackendImpl::MeasureFrameSeconds() {
 void SdlBackendImpl::WaitForNextFrame(bool fixedStep) {
     if (fixedStep) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();
-    const uint64_t period = freq / 60;
-    uint64_t due = lastTick_ + period;
-    // A vsynced present has already waited for the display; the slack keeps a late wake-up from costing a
-    // whole refresh. A frame that was not drawn had no present, so it waits here like a headless one.
-    if (presentedThisFrame_ && vsync_) due -= freq / 500;
-    uint64_t now = SDL_GetPerformanceCounter();
+    auto seconds = [freq](uint64_t counter) { return static_cast<double>(counter) / static_cast<double>(freq); };
+    if (!pacing_) pacing_.emplace(vsync_, seconds(lastMeasure_));
+    const bool pacedBefore = pacing_->displayPaces();
+    const double due = pacing_->Due(seconds(SDL_GetPerformanceCounter()), presentedThisFrame_);
+    if (pacedBefore && !pacing_->displayPaces())
+        engine_.log().Info("the renderer's present does not wait for the display: pacing to 60 frames a second");
+    double now = seconds(SDL_GetPerformanceCounter());
     while (now < due) {
-        const int ms = static_cast<int>((due - now) * 1000 / freq);
+        const int ms = static_cast<int>((due - now) * 1000);
         if (ms <= 0) break;
         if (options_.headless) {
             SDL_Delay(static_cast<Uint32>(ms));
@@ -397,12 +399,9 @@ void SdlBackendImpl::WaitForNextFrame(bool fixedStep) {
             SDL_Event ev;
             if (SDL_WaitEventTimeout(&ev, ms)) pending_.push_back(ev);
         }
-        now = SDL_GetPerformanceCounter();
+        now = seconds(SDL_GetPerformanceCounter());
     }
-    // Keep to the 60 Hz grid, unless the frame ran so late that catching up would rush the next ones; after a
-    // vsynced present the display's refresh is the grid.
-    const bool synced = presentedThisFrame_ && vsync_;
-    lastTick_ = synced || now > due + period ? now : due;
+    pacing_->Woke(now);
 }
 
 bool SdlBackendImpl::Screenshot(const std::string& pngPath, std::string* error) {
