@@ -63,6 +63,21 @@ bool ParseSize(const char* text, int* w, int* h) {
     return true;
 }
 
+// SDL2_image's PNG writer. Only screenshots use it, so where the build names the library's shared object it is
+// loaded on the first screenshot: the program starts without it and its image codecs.
+using SavePng = int (*)(SDL_Surface*, const char*);
+SavePng SavePngFunction() {
+#ifdef GLIMRA_IMAGE_SONAME
+    static SavePng fn = [] {
+        void* lib = SDL_LoadObject(GLIMRA_IMAGE_SONAME);
+        return lib ? reinterpret_cast<SavePng>(SDL_LoadFunction(lib, "IMG_SavePNG")) : nullptr;
+    }();
+    return fn;
+#else
+    return IMG_SavePNG;
+#endif
+}
+
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -125,6 +140,7 @@ private:
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<Painter> painter_;
     DrawList list_;
+    std::weak_ptr<AudioOpener> audioOpener_;  // the player's, until its device is open
 
     // Screenshots: a canvas-sized surface (opaque, so the PNG is too) with a software renderer of its own, made on
     // first use.
@@ -358,10 +374,13 @@ void SdlBackendImpl::Present(bool force) {
     shownOnce_ = true;
     dirty_ = false;
     presentedThisFrame_ = true;
-    if (++framesPresented_ == 1 && !statsPath_.empty()) {
-        char line[64];
-        std::snprintf(line, sizeof line, "first-present %.6f", SteadySeconds());
-        AppendStats(line);
+    if (++framesPresented_ == 1) {
+        if (!statsPath_.empty()) {
+            char line[64];
+            std::snprintf(line, sizeof line, "first-present %.6f", SteadySeconds());
+            AppendStats(line);
+        }
+        if (auto opener = audioOpener_.lock()) opener->Open();
     }
 
     const uint64_t now = SDL_GetTicks64();
@@ -420,8 +439,13 @@ bool SdlBackendImpl::Screenshot(const std::string& pngPath, std::string* error) 
     BuildDrawList(engine_, list_);
     shotPainter_->Draw(list_, CanvasView::Fit(kCanvasWidth, kCanvasHeight));
     SDL_RenderFlush(shotRenderer_);
-    if (IMG_SavePNG(shotSurface_, pngPath.c_str()) != 0) {
-        if (error) *error = "cannot write " + pngPath + ": " + IMG_GetError();
+    auto savePng = SavePngFunction();
+    if (!savePng) {
+        if (error) *error = "cannot write " + pngPath + ": no PNG writer: " + SDL_GetError();
+        return false;
+    }
+    if (savePng(shotSurface_, pngPath.c_str()) != 0) {
+        if (error) *error = "cannot write " + pngPath + ": " + SDL_GetError();
         return false;
     }
     return true;
@@ -429,8 +453,8 @@ bool SdlBackendImpl::Screenshot(const std::string& pngPath, std::string* error) 
 
 std::unique_ptr<AudioBackend> SdlBackendImpl::MakeAudio() {
     if (options_.mute) return MakeSilentAudio();
-    auto audio = OpenMixerAudio(engine_);
-    return audio ? std::move(audio) : MakeSilentAudio();
+    // The device opens after the first frame is presented (see Present), off the way to the first picture.
+    return MakeLateMixerAudio(engine_, &audioOpener_);
 }
 
 }  // namespace

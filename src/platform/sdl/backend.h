@@ -42,7 +42,8 @@ public:
     /// Draws the current tree and writes it as a PNG file. False (with `error`) when it cannot.
     virtual bool Screenshot(const std::string& pngPath, std::string* error) = 0;
 
-    /// Audio through SDL2_mixer (silent when muted or when no device opens).
+    /// Audio through SDL2_mixer (silent when muted or when no device opens); the device opens after the first
+    /// presented frame.
     virtual std::unique_ptr<AudioBackend> MakeAudio() = 0;
     /// The device: screen height, sleep timeout (the screen is kept awake), web pages through SDL_OpenURL.
     virtual std::unique_ptr<Application> MakeApplication() = 0;
