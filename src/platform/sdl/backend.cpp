@@ -303,6 +303,7 @@ void SdlBackendImpl::Handle(const SDL_Event& ev, bool* open) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             text_->Clear();
+            painter_->DropTextures();
             if (shotText_) shotText_->Clear();
             dirty_ = true;
             break;

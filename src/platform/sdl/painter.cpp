@@ -206,7 +206,9 @@ void Painter::Draw(const DrawList& list, const CanvasView& view) {
     clip_ = {0, 0, -1, -1};
 
     const Affine canvasToPixel{view.scale, 0, 0, -view.scale, view.offsetX, view.offsetY + kCanvasH * view.scale};
-    for (const DrawItem& it : list.items) {
+    const size_t first = DrawBackdrop(list, view, canvasToPixel);
+    for (size_t i = first; i < list.items.size(); ++i) {
+        const DrawItem& it = list.items[i];
         SDL_Rect clip = view.viewport;
         if (it.clipped) {
             SDL_FPoint a = view.ToPixel({it.clipMin.x, it.clipMax.y}), b = view.ToPixel({it.clipMax.x, it.clipMin.y});
@@ -230,6 +232,316 @@ void Painter::Draw(const DrawList& list, const CanvasView& view) {
     }
     Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+Painter::~Painter() { DropTextures(); }
+
+void Painter::DropTextures() {
+    for (auto& [key, texture] : corners_)
+        if (texture) SDL_DestroyTexture(texture);
+    corners_.clear();
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+    backdropW_ = backdropH_ = 0;
+    backdropKey_ = 0;
+}
+
+// ---- the backdrop ----
+
+namespace {
+
+uint32_t Pack(Uint8 r, Uint8 g, Uint8 b) { return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
+
+// `over` at `alpha` (0..255) over the opaque pixel `under`, as the renderer blends.
+uint32_t BlendOver(uint32_t under, Uint8 r, Uint8 g, Uint8 b, int alpha) {
+    auto mix = [alpha](uint32_t d, uint32_t s) { return (s * alpha + d * (255 - alpha) + 127) / 255; };
+    return Pack(static_cast<Uint8>(mix((under >> 16) & 255, r)), static_cast<Uint8>(mix((under >> 8) & 255, g)),
+                static_cast<Uint8>(mix(under & 255, b)));
+}
+
+class Fnv64 {
+public:
+    void Add(const void* data, size_t n) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ p[i]) * 1099511628211ull;
+    }
+    void Add(float f) { Add(&f, sizeof f); }
+    void Add(int i) { Add(&i, sizeof i); }
+    void Add(Color c) {
+        for (float f : {c.r, c.g, c.b, c.a}) Add(f);
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+size_t Painter::DrawBackdrop(const DrawList& list, const CanvasView& view, const Affine& canvasToPixel) {
+    // The leading images without sprites that are upright rectangles: full-width flat colours and gradients (whose
+    // rows are one colour each), and one aura over them. They change seldom (the background effects step), so
+    // they are composed into a texture once and copied while they stay the same.
+    const SDL_Rect& vp = view.viewport;
+    layers_.clear();
+    size_t n = 0;
+    for (; n < list.items.size(); ++n) {
+        const DrawItem& it = list.items[n];
+        if (it.kind != DrawItem::Kind::Image || it.hasSprite || it.clipped || it.fillAmount < 1 || !it.icon.empty())
+            break;
+        const DrawMaterial& m = it.material;
+        const bool aura = m.shader == "UI/Aura";
+        if (!aura && !m.shader.empty() && m.shader != "UI/Default" && m.shader != "UI/AnimatedGradient") break;
+        const Affine t = canvasToPixel * it.world;
+        if (std::fabs(t.b) > 1e-5f || std::fabs(t.c) > 1e-5f || t.a <= 0 || t.d >= 0) break;
+        const Vec2 topLeft = t.Apply({0, it.size.y}), bottomRight = t.Apply({it.size.x, 0});
+        BackdropLayer layer;
+        layer.rect.x = static_cast<int>(std::lround(topLeft.x));
+        layer.rect.y = static_cast<int>(std::lround(topLeft.y));
+        layer.rect.w = static_cast<int>(std::lround(bottomRight.x)) - layer.rect.x;
+        layer.rect.h = static_cast<int>(std::lround(bottomRight.y)) - layer.rect.y;
+        // Only rows that are one colour from edge to edge can lie under the aura, which is drawn in runs per row.
+        if (!aura && (layer.rect.x > vp.x || layer.rect.x + layer.rect.w < vp.x + vp.w)) break;
+        layer.toPixel = t;
+        layer.aura = aura;
+        if (aura) {
+            layer.glow = Mul(Q(it.color), Q(m.color));
+            layer.radius = shading::AuraRadius(it.size) * t.a;
+            const Vec2 c = t.Apply({m.auraPos.x * it.size.x, m.auraPos.y * it.size.y});
+            layer.cx = c.x;
+            layer.cy = c.y;
+        } else {
+            Shade& shade = layer.shade;
+            shade.height = it.size.y;
+            const Color tint = m.shader.empty() ? Q(it.color) : Mul(Q(it.color), Q(m.color));
+            if (m.shader == "UI/Default" && m.hasGradient) {
+                shade.mode = Shade::Mode::Gradient;
+                shade.top = Mul(Q(m.gradientTop), tint);
+                shade.bottom = Mul(Q(m.gradientBottom), tint);
+            } else if (m.shader == "UI/AnimatedGradient") {
+                shade.mode = Shade::Mode::Waves;
+                shade.top = Mul(m.hasGradient ? Q(m.gradientTop) : shading::kWavesTop, tint);
+                shade.bottom = Mul(m.hasGradient ? Q(m.gradientBottom) : shading::kWavesBottom, tint);
+                shade.time = m.customTime;
+            } else {
+                shade.flat = tint;
+            }
+        }
+        layers_.push_back(layer);
+        if (aura) {
+            ++n;
+            break;
+        }
+    }
+    if (layers_.empty() || vp.w <= 0 || vp.h <= 0) return 0;
+
+    Fnv64 key;
+    key.Add(&vp, sizeof vp);
+    for (const BackdropLayer& l : layers_) {
+        key.Add(&l.rect, sizeof l.rect);
+        key.Add(static_cast<int>(l.aura));
+        key.Add(static_cast<int>(l.shade.mode));
+        for (Color c : {l.shade.flat, l.shade.top, l.shade.bottom, l.glow}) key.Add(c);
+        for (float f : {l.shade.height, l.shade.time, l.cx, l.cy, l.radius, l.toPixel.d, l.toPixel.ty}) key.Add(f);
+    }
+    if (!backdrop_ || backdropW_ != vp.w || backdropH_ != vp.h) {
+        if (backdrop_) SDL_DestroyTexture(backdrop_);
+        backdrop_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, vp.w, vp.h);
+        if (!backdrop_) {
+            backdropW_ = backdropH_ = 0;
+            return 0;  // drawn the general way instead
+        }
+        SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+        backdropW_ = vp.w;
+        backdropH_ = vp.h;
+        backdropKey_ = ~key.value();
+    }
+    if (backdropKey_ != key.value()) {
+        backdropOriginX_ = vp.x;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(backdrop_, nullptr, &pixels, &pitch) != 0) return 0;
+        // The aura's 8-bit levels: level k shows within squared distance auraLevels_[k] (radii) of its centre.
+        auraLevels_.clear();
+        for (const BackdropLayer& l : layers_) {
+            if (!l.aura) continue;
+            const float strength = 255 * std::clamp(l.glow.a, 0.0f, 1.0f);
+            auraLevels_.push_back(1);
+            for (int k = 1; k - 0.5f <= strength; ++k)
+                auraLevels_.push_back(1 - std::sqrt((k - 0.5f) / strength));  // falloff (1 - d2)^2 reaches it
+        }
+        for (int y = 0; y < vp.h; ++y)
+            ComposeBackdropRow(vp.y + y, reinterpret_cast<uint32_t*>(static_cast<char*>(pixels) + y * pitch), vp.w);
+        SDL_UnlockTexture(backdrop_);
+        backdropKey_ = key.value();
+    }
+    SDL_Rect dst = vp;
+    SDL_RenderCopy(renderer_, backdrop_, nullptr, &dst);
+    stats_.triangles += 2;
+    return n;
+}
+
+void Painter::ComposeBackdropRow(int y, uint32_t* row, int width) {
+    std::fill(row, row + width, Pack(0, 0, 0));
+    for (const BackdropLayer& l : layers_) {
+        if (y < l.rect.y || y >= l.rect.y + l.rect.h) continue;
+        // Columns of the layer, as indices into the row (which starts at the viewport's left edge).
+        const int x0 = std::max(l.rect.x - backdropOriginX_, 0);
+        const int x1 = std::min(l.rect.x + l.rect.w - backdropOriginX_, width);
+        if (x1 <= x0) continue;
+        if (!l.aura) {
+            const Color c = l.shade.At({0, (y + 0.5f - l.toPixel.ty) / l.toPixel.d});
+            const int alpha = ToByte(c.a);
+            if (alpha == 0) continue;
+            if (alpha == 255) {
+                std::fill(row + x0, row + x1, Pack(ToByte(c.r), ToByte(c.g), ToByte(c.b)));
+            } else {
+                for (int x = x0; x < x1; ++x) row[x] = BlendOver(row[x], ToByte(c.r), ToByte(c.g), ToByte(c.b), alpha);
+            }
+            continue;
+        }
+        // The aura: over a row of one colour, each 8-bit level of the glow is one run on either side of the centre.
+        if (l.radius <= 0 || auraLevels_.size() < 2) continue;
+        const float dy = (y + 0.5f - l.cy) / l.radius, dy2 = dy * dy;
+        if (dy2 >= 1) continue;
+        const uint32_t base = row[x0];
+        const Uint8 gr = ToByte(l.glow.r), gg = ToByte(l.glow.g), gb = ToByte(l.glow.b);
+        const float cx = l.cx - backdropOriginX_;
+        // From the rim in: where each new colour starts; a level that blends to the colour before it adds no run.
+        uint32_t last = base;
+        struct Run {
+            int lo, hi;  // pixels [lo, hi] reach this colour or a brighter one
+            uint32_t color;
+        };
+        Run runs[256];
+        int count = 0;
+        for (size_t k = 1; k < auraLevels_.size() && count < 256; ++k) {
+            const float s = auraLevels_[k];
+            if (s <= dy2) break;
+            const uint32_t color = BlendOver(base, gr, gg, gb, static_cast<int>(k));
+            if (color == last) continue;
+            last = color;
+            const float half = l.radius * std::sqrt(s - dy2);
+            const int lo = static_cast<int>(std::ceil(cx - half - 0.5f)),
+                      hi = static_cast<int>(std::floor(cx + half - 0.5f));
+            if (hi < lo) break;
+            runs[count++] = {lo, hi, color};
+        }
+        for (int j = 0; j < count; ++j) {
+            const Run& r = runs[j];
+            const int innerLo = j + 1 < count ? runs[j + 1].lo : r.hi + 1;
+            const int innerHi = j + 1 < count ? runs[j + 1].hi : r.hi;
+            const int aLo = std::max(r.lo, x0), aHi = std::min(innerLo, x1);
+            if (aLo < aHi) std::fill(row + aLo, row + aHi, r.color);
+            const int bLo = std::max(innerHi + 1, x0), bHi = std::min(r.hi + 1, x1);
+            if (bLo < bHi && j + 1 < count) std::fill(row + bLo, row + bHi, r.color);
+        }
+    }
+}
+
+// ---- rounded shapes ----
+
+SDL_Texture* Painter::CornerTexture(int radius, int ring) {
+    const auto key = std::make_pair(radius, ring);
+    if (auto it = corners_.find(key); it != corners_.end()) return it->second;
+    // A screen uses a handful of radii; a zoom or a resize brings new ones, and the old ones are made again if
+    // they come back.
+    if (corners_.size() >= 128) {
+        for (auto& [k, texture] : corners_)
+            if (texture) SDL_DestroyTexture(texture);
+        corners_.clear();
+    }
+    const int size = 2 * radius;
+    std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
+    for (int py = 0; py < size; ++py) {
+        for (int px = 0; px < size; ++px) {
+            const float dx = px + 0.5f - radius, dy = py + 0.5f - radius;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            // A pixel's coverage, ramped over one pixel across the edge as the soft edges elsewhere are.
+            float cover = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
+            if (ring > 0) cover -= std::clamp(radius - ring + 0.5f - d, 0.0f, 1.0f);
+            pixels[static_cast<size_t>(py) * size + px] = uint32_t(ToByte(cover)) << 24 | 0xFFFFFFu;
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
+    if (texture) {
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), size * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    }
+    corners_[key] = texture;
+    return texture;
+}
+
+bool Painter::DrawNineSlice(const DrawItem& it, const Shade& shade, Vec2 lo, Vec2 hi, float radiusUnits, bool circle,
+                            bool outline) {
+    if (shade.mode != Shade::Mode::Flat) return false;
+    if (!fillPieces_.empty() && !fillIsRect_) return false;
+    const Affine& t = toPixel_;
+    if (std::fabs(t.b) > 1e-5f || std::fabs(t.c) > 1e-5f || t.a <= 0 || t.d >= 0) return false;
+    // Corners stay round only when the shape is scaled alike both ways.
+    if (std::fabs(t.a + t.d) * radiusUnits > 0.5f) return false;
+    const Vec2 topLeft = t.Apply({lo.x, hi.y}), bottomRight = t.Apply({hi.x, lo.y});
+    const int x0 = static_cast<int>(std::lround(topLeft.x)), y0 = static_cast<int>(std::lround(topLeft.y));
+    const int x1 = static_cast<int>(std::lround(bottomRight.x)), y1 = static_cast<int>(std::lround(bottomRight.y));
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return true;
+    const int most = std::min(w, h) / 2;
+    const int radius = circle ? most : std::min(most, static_cast<int>(std::lround(radiusUnits * t.a)));
+    if (radius < 1) return false;
+    int ring = 0;
+    if (outline) {
+        ring = std::max(1, static_cast<int>(std::lround(it.outlineWidth * t.a)));
+        if (ring >= most) ring = 0;  // an outline that thick leaves no hole
+    }
+    const Uint8 r = ToByte(shade.flat.r), g = ToByte(shade.flat.g), b = ToByte(shade.flat.b);
+    const Uint8 a = ToByte(shade.flat.a);
+    if (a == 0) return true;
+    SDL_Texture* corner = CornerTexture(radius, ring);
+    if (!corner) return false;
+
+    Flush();
+    const SDL_Rect saved = clip_;
+    if (fillIsRect_) {
+        // A horizontal or vertical fill is a rectangle of the shape's own space: a clip of pixels.
+        const int right = static_cast<int>(std::lround(t.a * fillMax_.x + t.tx));
+        const int top = static_cast<int>(std::lround(t.d * fillMax_.y + t.ty));
+        SDL_Rect fill{saved.x, std::max(saved.y, top), 0, 0};
+        fill.w = std::min(saved.x + saved.w, right) - fill.x;
+        fill.h = saved.y + saved.h - fill.y;
+        if (fill.w <= 0 || fill.h <= 0) return true;
+        SetClip(fill);
+    }
+    SDL_Rect rects[4];
+    int count = 0;
+    auto add = [&](int x, int y, int rw, int rh) {
+        if (rw > 0 && rh > 0) rects[count++] = {x, y, rw, rh};
+    };
+    if (ring == 0) {
+        add(x0, y0 + radius, w, h - 2 * radius);
+        add(x0 + radius, y0, w - 2 * radius, radius);
+        add(x0 + radius, y1 - radius, w - 2 * radius, radius);
+    } else {
+        add(x0 + radius, y0, w - 2 * radius, ring);
+        add(x0 + radius, y1 - ring, w - 2 * radius, ring);
+        add(x0, y0 + radius, ring, h - 2 * radius);
+        add(x1 - ring, y0 + radius, ring, h - 2 * radius);
+    }
+    if (count > 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+        SDL_RenderFillRects(renderer_, rects, count);
+    }
+    SDL_SetTextureColorMod(corner, r, g, b);
+    SDL_SetTextureAlphaMod(corner, a);
+    const int q = radius;
+    const SDL_Rect src[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
+    const SDL_Rect dst[4] = {{x0, y0, q, q}, {x1 - q, y0, q, q}, {x0, y1 - q, q, q}, {x1 - q, y1 - q, q, q}};
+    for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, corner, &src[i], &dst[i]);
+    stats_.triangles += 2 * (count + 4);
+    stats_.blendedTriangles += 2 * (4 + (a == 255 ? 0 : count));
+    if (fillIsRect_) SetClip(saved);
+    return true;
 }
 
 void Painter::SetClip(const SDL_Rect& clip) {
@@ -257,14 +569,19 @@ void Painter::DrawImage(const DrawItem& it, const Affine& toPixel, float ppu) {
     const float halfPixel = 0.5f / ppu;
 
     fillPieces_.clear();
+    fillIsRect_ = false;
     if (it.fillAmount < 1) {
         const float f = it.fillAmount;
         switch (it.fillMethod) {
             case Image::FillMethod::Horizontal:
                 fillPieces_.push_back({{{1, 0}, f * w}});
+                fillIsRect_ = true;
+                fillMax_ = {f * w, h};
                 break;
             case Image::FillMethod::Vertical:
                 fillPieces_.push_back({{{0, 1}, f * h}});
+                fillIsRect_ = true;
+                fillMax_ = {w, f * h};
                 break;
             case Image::FillMethod::Radial360: {
                 // Clockwise from the top, in quarter turns so that every part is convex. Directions are
@@ -324,6 +641,7 @@ void Painter::DrawImage(const DrawItem& it, const Affine& toPixel, float ppu) {
         DrawIcon(it, iconShade, halfPixel, iconOnly ? 0.9f : 0.55f);
     }
     fillPieces_.clear();
+    fillIsRect_ = false;
     bands_ = 1;
 }
 
@@ -357,6 +675,11 @@ void Painter::DrawShape(const DrawItem& it, const Shade& shade, float ppu, float
         FillGridRect(w, h, shade);
         return;
     }
+    // Rounded rectangles and round buttons: a few rectangles and four cached corners, not a ring of thin triangles.
+    const bool circle = geo.ellipse && std::fabs((geo.hi.x - geo.lo.x) - (geo.hi.y - geo.lo.y)) < 1e-3f;
+    if ((circle || (geo.radius > 0 && geo.segments > 0)) &&
+        DrawNineSlice(it, shade, geo.lo, geo.hi, circle ? (geo.hi.x - geo.lo.x) / 2 : geo.radius, circle, outline))
+        return;
 
     // Rings between successive outlines; the outer and inner half pixel fade out for smooth edges.
     struct Ring {

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/draw_list.h"
@@ -78,6 +79,12 @@ public:
     /// `snapsVertices`: the renderer rounds vertices to whole pixels (SDL's software renderer does).
     Painter(SDL_Renderer* renderer, TextCache* text, bool snapsVertices)
         : renderer_(renderer), text_(text), snapsVertices_(snapsVertices) {}
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    /// Drops the painter's own textures (the renderer lost them, or is going away); they are made again on use.
+    void DropTextures();
 
     /// Clears the target to black and draws every item of `list` into the canvas's part of it.
     void Draw(const DrawList& list, const CanvasView& view);
@@ -103,6 +110,17 @@ private:
         Color At(Vec2 local) const;
     };
 
+    // Draws the leading items that make up the screen's backdrop (full-width gradients, the animated gradient and
+    // the aura over them) from one texture, made again only when they change; returns how many it drew.
+    size_t DrawBackdrop(const DrawList& list, const CanvasView& view, const Affine& canvasToPixel);
+    // Fills `row` (`width` pixels, ARGB) with what the backdrop layers show on pixel row `y`.
+    void ComposeBackdropRow(int y, uint32_t* row, int width);
+    // Draws an upright rounded rectangle, circle or outline of one colour as a nine-slice: whole-pixel rectangles
+    // and the four quarters of a cached disc or ring. False when the shape needs the general path.
+    bool DrawNineSlice(const DrawItem& it, const Shade& shade, Vec2 lo, Vec2 hi, float radiusUnits, bool circle,
+                       bool outline);
+    // A disc (`ring` 0) or a ring `ring` pixels wide of `radius` pixels, white with its coverage as alpha.
+    SDL_Texture* CornerTexture(int radius, int ring);
     void DrawImage(const DrawItem& it, const Affine& toPixel, float pixelsPerUnit);
     void DrawLabel(const DrawItem& it, const CanvasView& view, const Affine& toPixel);
     void DrawShape(const DrawItem& it, const Shade& shade, float pixelsPerUnit, float halfPixel);
@@ -127,6 +145,29 @@ private:
     TextCache* text_;
     bool snapsVertices_;
     Stats stats_;
+
+    // Rounded corners: whole discs and rings by (radius, ring width) in pixels.
+    std::map<std::pair<int, int>, SDL_Texture*> corners_;
+    // The fill region of the image being drawn, when it is a plain rectangle of its own space (a horizontal or
+    // vertical fill): x <= fillMax.x and y <= fillMax.y.
+    bool fillIsRect_ = false;
+    Vec2 fillMax_;
+
+    // The backdrop: its layers, the texture they were last composed into and what it showed.
+    struct BackdropLayer {
+        Shade shade;  // flat, gradient or waves across the layer's rows
+        bool aura = false;
+        Color glow;                        // the aura's colour and strength
+        float cx = 0, cy = 0, radius = 0;  // the aura's centre and radius, pixels of the target
+        SDL_Rect rect{};                   // the layer's pixels in the target
+        Affine toPixel;
+    };
+    std::vector<BackdropLayer> layers_;
+    std::vector<float> auraLevels_;  // squared distance (radii) within which the glow reaches each 8-bit level
+    SDL_Texture* backdrop_ = nullptr;
+    int backdropW_ = 0, backdropH_ = 0;
+    int backdropOriginX_ = 0;  // the target's column of the texture's first
+    uint64_t backdropKey_ = 0;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     bool batchOpaque_ = false;  // every vertex of the batch is opaque: drawn without blending
