@@ -215,7 +215,7 @@ bool SdlBackendImpl::Open(std::string* error) {
     else
         engine_.log().Warning("cannot open the font " + bold + "; bold text is drawn emboldened");
     text_ = std::make_unique<TextCache>(renderer_, &fonts_);
-    painter_ = std::make_unique<Painter>(renderer_, text_.get(), software);
+    painter_ = std::make_unique<Painter>(renderer_, text_.get(), software, SDL_GetWindowPixelFormat(window_));
 
     // A word game is read, not watched: the screen stays awake until the game says otherwise.
     SDL_DisableScreenSaver();
@@ -435,7 +435,7 @@ bool SdlBackendImpl::Screenshot(const std::string& pngPath, std::string* error) 
             return Fail(error, "cannot draw the screenshot");
         }
         shotText_ = std::make_unique<TextCache>(shotRenderer_, &fonts_);
-        shotPainter_ = std::make_unique<Painter>(shotRenderer_, shotText_.get(), true);
+        shotPainter_ = std::make_unique<Painter>(shotRenderer_, shotText_.get(), true, shotSurface_->format->format);
     }
     BuildDrawList(engine_, list_);
     shotPainter_->Draw(list_, CanvasView::Fit(kCanvasWidth, kCanvasHeight));

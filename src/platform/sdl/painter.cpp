@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "platform/shading.h"
@@ -121,9 +122,10 @@ TextCache::TextCache(SDL_Renderer* renderer, Fonts* fonts) : renderer_(renderer)
 
 TextCache::~TextCache() { Clear(); }
 
-const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, bool bold, TextAlign align) {
+const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, bool bold, TextAlign align,
+                                       uint32_t rgb) {
     const bool multiline = text.find('\n') != std::string::npos;
-    Key key{text, pixelSize, bold, multiline ? static_cast<int>(align) : -1};
+    Key key{text, pixelSize, bold, multiline ? static_cast<int>(align) : -1, rgb};
     const uint64_t now = SDL_GetTicks64();
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsedMs = now;
@@ -136,15 +138,15 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
     if (loadedSize != pixelSize) loadedSize = TTF_SetFontSize(font, pixelSize) == 0 ? pixelSize : 0;
     if (!boldFace) TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
 
-    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
     SDL_Surface* surface = nullptr;
     if (multiline) {
         TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                   : TTF_WRAPPED_ALIGN_CENTER);
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), colour, 0);
     } else {
-        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), colour);
     }
     // A string that cannot be rendered is remembered as such, so it is not tried again every frame.
     Entry entry;
@@ -240,6 +242,9 @@ void Painter::DropTextures() {
     for (auto& [key, texture] : corners_)
         if (texture) SDL_DestroyTexture(texture);
     corners_.clear();
+    for (auto& [key, texture] : icons_)
+        if (texture) SDL_DestroyTexture(texture);
+    icons_.clear();
     if (backdrop_) SDL_DestroyTexture(backdrop_);
     backdrop_ = nullptr;
     backdropW_ = backdropH_ = 0;
@@ -257,6 +262,18 @@ uint32_t BlendOver(uint32_t under, Uint8 r, Uint8 g, Uint8 b, int alpha) {
     auto mix = [alpha](uint32_t d, uint32_t s) { return (s * alpha + d * (255 - alpha) + 127) / 255; };
     return Pack(static_cast<Uint8>(mix((under >> 16) & 255, r)), static_cast<Uint8>(mix((under >> 8) & 255, g)),
                 static_cast<Uint8>(mix(under & 255, b)));
+}
+
+// Sets `n` pixels to `v`: a few by hand, then doubling copies, which run at the speed of memcpy.
+void FillPixels(uint32_t* p, int n, uint32_t v) {
+    if (n <= 0) return;
+    const int first = std::min(n, 16);
+    for (int i = 0; i < first; ++i) p[i] = v;
+    for (int done = first; done < n;) {
+        const int step = std::min(done, n - done);
+        std::memcpy(p + done, p, static_cast<size_t>(step) * sizeof *p);
+        done += step;
+    }
 }
 
 class Fnv64 {
@@ -346,7 +363,11 @@ size_t Painter::DrawBackdrop(const DrawList& list, const CanvasView& view, const
     }
     if (!backdrop_ || backdropW_ != vp.w || backdropH_ != vp.h) {
         if (backdrop_) SDL_DestroyTexture(backdrop_);
-        backdrop_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, vp.w, vp.h);
+        // In the target's own format, so the copy each frame is a plain one; rows are composed as 0xAARRGGBB, which
+        // both formats read alike.
+        const Uint32 format =
+            targetFormat_ == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        backdrop_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, vp.w, vp.h);
         if (!backdrop_) {
             backdropW_ = backdropH_ = 0;
             return 0;  // drawn the general way instead
@@ -370,8 +391,22 @@ size_t Painter::DrawBackdrop(const DrawList& list, const CanvasView& view, const
             for (int k = 1; k - 0.5f <= strength; ++k)
                 auraLevels_.push_back(1 - std::sqrt((k - 0.5f) / strength));  // falloff (1 - d2)^2 reaches it
         }
-        for (int y = 0; y < vp.h; ++y)
-            ComposeBackdropRow(vp.y + y, reinterpret_cast<uint32_t*>(static_cast<char*>(pixels) + y * pitch), vp.w);
+        // Most rows repeat the one above (a gradient of a few dozen levels over the screen's height): those are
+        // copied rather than composed.
+        uint64_t lastKey = 0;
+        bool haveLast = false;
+        for (int y = 0; y < vp.h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(pixels) + y * pitch);
+            uint64_t rowKey = 0;
+            const bool plain = BackdropRowKey(vp.y + y, &rowKey);
+            if (plain && haveLast && rowKey == lastKey) {
+                std::memcpy(row, reinterpret_cast<char*>(row) - pitch, static_cast<size_t>(vp.w) * 4);
+                continue;
+            }
+            ComposeBackdropRow(vp.y + y, row, vp.w);
+            haveLast = plain;
+            lastKey = rowKey;
+        }
         SDL_UnlockTexture(backdrop_);
         backdropKey_ = key.value();
     }
@@ -381,8 +416,27 @@ size_t Painter::DrawBackdrop(const DrawList& list, const CanvasView& view, const
     return n;
 }
 
+bool Painter::BackdropRowKey(int y, uint64_t* key) const {
+    // A row that no aura crosses is its layers' colours on that row, nothing more.
+    Fnv64 h;
+    for (const BackdropLayer& l : layers_) {
+        if (y < l.rect.y || y >= l.rect.y + l.rect.h) continue;
+        if (l.aura) {
+            const float dy = (y + 0.5f - l.cy) / std::max(l.radius, 1e-6f);
+            if (dy * dy < 1) return false;
+            continue;
+        }
+        const Color c = l.shade.At({0, (y + 0.5f - l.toPixel.ty) / l.toPixel.d});
+        const uint32_t packed = Pack(ToByte(c.r), ToByte(c.g), ToByte(c.b)) ^ uint32_t(ToByte(c.a)) << 24;
+        h.Add(&packed, sizeof packed);
+        h.Add(&l.rect, sizeof l.rect);
+    }
+    *key = h.value();
+    return true;
+}
+
 void Painter::ComposeBackdropRow(int y, uint32_t* row, int width) {
-    std::fill(row, row + width, Pack(0, 0, 0));
+    FillPixels(row, width, Pack(0, 0, 0));
     for (const BackdropLayer& l : layers_) {
         if (y < l.rect.y || y >= l.rect.y + l.rect.h) continue;
         // Columns of the layer, as indices into the row (which starts at the viewport's left edge).
@@ -394,7 +448,7 @@ void Painter::ComposeBackdropRow(int y, uint32_t* row, int width) {
             const int alpha = ToByte(c.a);
             if (alpha == 0) continue;
             if (alpha == 255) {
-                std::fill(row + x0, row + x1, Pack(ToByte(c.r), ToByte(c.g), ToByte(c.b)));
+                FillPixels(row + x0, x1 - x0, Pack(ToByte(c.r), ToByte(c.g), ToByte(c.b)));
             } else {
                 for (int x = x0; x < x1; ++x) row[x] = BlendOver(row[x], ToByte(c.r), ToByte(c.g), ToByte(c.b), alpha);
             }
@@ -432,21 +486,21 @@ void Painter::ComposeBackdropRow(int y, uint32_t* row, int width) {
             const int innerLo = j + 1 < count ? runs[j + 1].lo : r.hi + 1;
             const int innerHi = j + 1 < count ? runs[j + 1].hi : r.hi;
             const int aLo = std::max(r.lo, x0), aHi = std::min(innerLo, x1);
-            if (aLo < aHi) std::fill(row + aLo, row + aHi, r.color);
+            if (aLo < aHi) FillPixels(row + aLo, aHi - aLo, r.color);
             const int bLo = std::max(innerHi + 1, x0), bHi = std::min(r.hi + 1, x1);
-            if (bLo < bHi && j + 1 < count) std::fill(row + bLo, row + bHi, r.color);
+            if (bLo < bHi && j + 1 < count) FillPixels(row + bLo, bHi - bLo, r.color);
         }
     }
 }
 
 // ---- rounded shapes ----
 
-SDL_Texture* Painter::CornerTexture(int radius, int ring) {
-    const auto key = std::make_pair(radius, ring);
+SDL_Texture* Painter::CornerTexture(int radius, int ring, uint32_t argb) {
+    const auto key = std::make_tuple(radius, ring, argb);
     if (auto it = corners_.find(key); it != corners_.end()) return it->second;
     // A screen uses a handful of radii; a zoom or a resize brings new ones, and the old ones are made again if
     // they come back.
-    if (corners_.size() >= 128) {
+    if (corners_.size() >= 512) {
         for (auto& [k, texture] : corners_)
             if (texture) SDL_DestroyTexture(texture);
         corners_.clear();
@@ -460,7 +514,8 @@ SDL_Texture* Painter::CornerTexture(int radius, int ring) {
             // A pixel's coverage, ramped over one pixel across the edge as the soft edges elsewhere are.
             float cover = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
             if (ring > 0) cover -= std::clamp(radius - ring + 0.5f - d, 0.0f, 1.0f);
-            pixels[static_cast<size_t>(py) * size + px] = uint32_t(ToByte(cover)) << 24 | 0xFFFFFFu;
+            const int alpha = static_cast<int>(std::lround(cover * static_cast<float>(argb >> 24)));
+            pixels[static_cast<size_t>(py) * size + px] = uint32_t(alpha) << 24 | (argb & 0xFFFFFFu);
         }
     }
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
@@ -497,7 +552,7 @@ bool Painter::DrawNineSlice(const DrawItem& it, const Shade& shade, Vec2 lo, Vec
     const Uint8 r = ToByte(shade.flat.r), g = ToByte(shade.flat.g), b = ToByte(shade.flat.b);
     const Uint8 a = ToByte(shade.flat.a);
     if (a == 0) return true;
-    SDL_Texture* corner = CornerTexture(radius, ring);
+    SDL_Texture* corner = CornerTexture(radius, ring, uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b);
     if (!corner) return false;
 
     Flush();
@@ -532,8 +587,6 @@ bool Painter::DrawNineSlice(const DrawItem& it, const Shade& shade, Vec2 lo, Vec
         SDL_SetRenderDrawColor(renderer_, r, g, b, a);
         SDL_RenderFillRects(renderer_, rects, count);
     }
-    SDL_SetTextureColorMod(corner, r, g, b);
-    SDL_SetTextureAlphaMod(corner, a);
     const int q = radius;
     const SDL_Rect src[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
     const SDL_Rect dst[4] = {{x0, y0, q, q}, {x1 - q, y0, q, q}, {x0, y1 - q, q, q}, {x1 - q, y1 - q, q, q}};
@@ -638,7 +691,7 @@ void Painter::DrawImage(const DrawItem& it, const Affine& toPixel, float ppu) {
             iconShade.flat = lum > 0.6f ? Color(0.13f, 0.13f, 0.16f, tint.a) : Color(1, 1, 1, tint.a);
         }
         bands_ = 1;
-        DrawIcon(it, iconShade, halfPixel, iconOnly ? 0.9f : 0.55f);
+        DrawIconCached(it, iconShade, halfPixel, iconOnly ? 0.9f : 0.55f);
     }
     fillPieces_.clear();
     fillIsRect_ = false;
@@ -765,6 +818,115 @@ void Painter::DrawIcon(const DrawItem& it, const Shade& shade, float hp, float b
     }
 }
 
+void Painter::DrawIconCached(const DrawItem& it, const Shade& shade, float hp, float boxScale) {
+    const Affine& t = toPixel_;
+    const bool uprightAndEven =
+        std::fabs(t.b) < 1e-5f && std::fabs(t.c) < 1e-5f && t.a > 0 && std::fabs(t.a + t.d) < 1e-4f * t.a;
+    if (!uprightAndEven || shade.mode != Shade::Mode::Flat || !fillPieces_.empty() || capturing_) {
+        DrawIcon(it, shade, hp, boxScale);
+        return;
+    }
+    const float scale = t.a;
+    const Vec2 centre{it.size.x / 2, it.size.y / 2};
+    const float half = std::min(it.size.x, it.size.y) * boxScale / 2;
+    // Strokes and the coin reach a little past the icon's box; a pixel more for the soft edge.
+    const int extent = static_cast<int>(std::ceil(half * scale * 1.15f)) + 2;
+    if (extent > 512) {
+        DrawIcon(it, shade, hp, boxScale);
+        return;
+    }
+    const Vec2 at = t.Apply(centre);
+    const int cx = static_cast<int>(std::lround(at.x)), cy = static_cast<int>(std::lround(at.y));
+    const uint32_t argb = uint32_t(ToByte(shade.flat.a)) << 24 | uint32_t(ToByte(shade.flat.r)) << 16 |
+                          uint32_t(ToByte(shade.flat.g)) << 8 | ToByte(shade.flat.b);
+    const IconKey key{it.icon, static_cast<int>(std::lround(half * scale * 16)), argb};
+    SDL_Texture* texture = nullptr;
+    if (auto found = icons_.find(key); found != icons_.end()) {
+        texture = found->second;
+    } else {
+        if (icons_.size() >= 256) {
+            for (auto& [k, tex] : icons_)
+                if (tex) SDL_DestroyTexture(tex);
+            icons_.clear();
+        }
+        // The icon's shapes, as it would draw them, in the pixels of a texture centred on it.
+        capturing_ = true;
+        captured_.clear();
+        const Affine saved = toPixel_;
+        toPixel_ = Affine{scale, 0, 0, -scale, extent - centre.x * scale, extent + centre.y * scale};
+        DrawIcon(it, shade, hp, boxScale);
+        toPixel_ = saved;
+        capturing_ = false;
+        texture = RasteriseIcon(2 * extent);
+        icons_[key] = texture;
+    }
+    if (!texture) {
+        DrawIcon(it, shade, hp, boxScale);
+        return;
+    }
+    Flush();
+    const SDL_Rect dst{cx - extent, cy - extent, 2 * extent, 2 * extent};
+    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+    stats_.triangles += 2;
+    stats_.blendedTriangles += 2;
+}
+
+SDL_Texture* Painter::RasteriseIcon(int size) {
+    // Each convex shape in turn over the ones before it, its edge ramped over one pixel as the soft edges of the
+    // general path are: coverage is how far inside the nearest edge a pixel's centre lies, plus half a pixel.
+    std::vector<Color> pixels(static_cast<size_t>(size) * size, Color(0, 0, 0, 0));
+    for (const CapturedPoly& poly : captured_) {
+        const size_t n = poly.points.size();
+        std::vector<Vec2> normals(n);
+        std::vector<float> offsets(n);
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        // Counter-clockwise in the icon's own space is clockwise in pixels (y points down): outward normals
+        // turn the other way.
+        for (size_t i = 0; i < n; ++i) {
+            const Vec2 a = poly.points[i], b = poly.points[(i + 1) % n];
+            const Vec2 e = b - a;
+            const float len = Length(e);
+            normals[i] = len > 0 ? Vec2{-e.y / len, e.x / len} : Vec2{};
+            offsets[i] = Dot(normals[i], a);
+            x0 = std::min(x0, a.x);
+            y0 = std::min(y0, a.y);
+            x1 = std::max(x1, a.x);
+            y1 = std::max(y1, a.y);
+        }
+        const int px0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+        const int py0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+        const int px1 = std::min(size, static_cast<int>(std::ceil(x1)) + 1);
+        const int py1 = std::min(size, static_cast<int>(std::ceil(y1)) + 1);
+        for (int py = py0; py < py1; ++py) {
+            for (int px = px0; px < px1; ++px) {
+                const Vec2 p{px + 0.5f, py + 0.5f};
+                float outside = -1e9f;
+                for (size_t i = 0; i < n; ++i) outside = std::max(outside, Dot(normals[i], p) - offsets[i]);
+                const float cover = std::clamp(0.5f - outside, 0.0f, 1.0f);
+                if (cover <= 0) continue;
+                Color& d = pixels[static_cast<size_t>(py) * size + px];
+                const float sa = cover * poly.color.a;
+                const float outA = sa + d.a * (1 - sa);
+                if (outA <= 0) continue;
+                auto mix = [&](float s, float dst) { return (s * sa + dst * d.a * (1 - sa)) / outA; };
+                d = {mix(poly.color.r, d.r), mix(poly.color.g, d.g), mix(poly.color.b, d.b), outA};
+            }
+        }
+    }
+    captured_.clear();
+    std::vector<uint32_t> argb(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const Color& c = pixels[i];
+        argb[i] = uint32_t(ToByte(c.a)) << 24 | uint32_t(ToByte(c.r)) << 16 | uint32_t(ToByte(c.g)) << 8 | ToByte(c.b);
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, argb.data(), size * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return texture;
+}
+
 void Painter::AddConvex(const std::vector<Vec2>& input, const Shade& shade, float hp) {
     // Counter-clockwise without repeated points, so edge normals point outwards.
     std::vector<Vec2> poly;
@@ -779,6 +941,13 @@ void Painter::AddConvex(const std::vector<Vec2>& input, const Shade& shade, floa
         area += a.x * b.y - b.x * a.y;
     }
     if (area < 0) std::reverse(poly.begin(), poly.end());
+    if (capturing_) {
+        // Kept for the icon's texture, in its pixels; the soft edge comes from the rasteriser.
+        CapturedPoly& c = captured_.emplace_back();
+        c.color = shade.flat;
+        for (Vec2 p : poly) c.points.push_back(toPixel_.Apply(p));
+        return;
+    }
 
     Vec2 centroid{0, 0};
     for (Vec2 p : poly) centroid = centroid + p;
@@ -860,7 +1029,8 @@ void Painter::DrawLabel(const DrawItem& it, const CanvasView& view, const Affine
     // Rendered at the size the canvas has on screen; the object's own scale and turn are applied when copying,
     // so a label that pulses does not re-render every frame.
     const int pixelSize = std::clamp(static_cast<int>(std::lround(it.fontSize * view.scale)), 1, 512);
-    const TextCache::Entry* e = text_->Get(it.text, pixelSize, it.bold, it.align);
+    const uint32_t rgb = uint32_t(ToByte(it.color.r)) << 16 | uint32_t(ToByte(it.color.g)) << 8 | ToByte(it.color.b);
+    const TextCache::Entry* e = text_->Get(it.text, pixelSize, it.bold, it.align, rgb);
     if (!e) return;
     Flush();
     const float lw = e->width / view.scale, lh = e->height / view.scale;
@@ -868,7 +1038,7 @@ void Painter::DrawLabel(const DrawItem& it, const CanvasView& view, const Affine
     const float x0 = it.align == TextAlign::Left ? 0 : it.align == TextAlign::Right ? w - lw : (w - lw) / 2;
     const float y0 = (h - lh) / 2;
 
-    SDL_SetTextureColorMod(e->texture, ToByte(it.color.r), ToByte(it.color.g), ToByte(it.color.b));
+    // The colour is in the texture; only a fading label is tinted, in its alpha.
     SDL_SetTextureAlphaMod(e->texture, ToByte(it.color.a));
     const bool upright = std::fabs(toPixel.b) < 1e-5f && std::fabs(toPixel.c) < 1e-5f && toPixel.a > 0 && toPixel.d < 0;
     if (upright && std::fabs(toPixel.a - view.scale) < 1e-4f && std::fabs(-toPixel.d - view.scale) < 1e-4f) {
