@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 
 #include "platform/shading.h"
 
@@ -123,9 +124,9 @@ TextCache::TextCache(SDL_Renderer* renderer, Fonts* fonts) : renderer_(renderer)
 TextCache::~TextCache() { Clear(); }
 
 const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, bool bold, TextAlign align,
-                                       uint32_t rgb) {
+                                       uint32_t argb) {
     const bool multiline = text.find('\n') != std::string::npos;
-    Key key{text, pixelSize, bold, multiline ? static_cast<int>(align) : -1, rgb};
+    Key key{text, pixelSize, bold, multiline ? static_cast<int>(align) : -1, argb};
     const uint64_t now = SDL_GetTicks64();
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsedMs = now;
@@ -138,7 +139,9 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
     if (loadedSize != pixelSize) loadedSize = TTF_SetFontSize(font, pixelSize) == 0 ? pixelSize : 0;
     if (!boldFace) TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
 
-    const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+    const SDL_Color colour{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb),
+                           255};
+    const uint32_t alpha = argb >> 24;
     SDL_Surface* surface = nullptr;
     if (multiline) {
         TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
@@ -152,9 +155,46 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
     Entry entry;
     entry.lastUsedMs = now;
     if (surface) {
-        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         entry.width = surface->w;
         entry.height = surface->h;
+        // The inked part: SDL_ttf renders ARGB with the coverage in alpha.
+        int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+        if (surface->format->BytesPerPixel == 4 && SDL_LockSurface(surface) == 0) {
+            const Uint32 amask = surface->format->Amask;
+            const int ashift = surface->format->Ashift;
+            for (int y = 0; y < surface->h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<char*>(surface->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * surface->pitch);
+                for (int x = 0; x < surface->w; ++x) {
+                    if (!(row[x] & amask)) continue;
+                    // A translucent label's alpha goes into its pixels, so it too is copied untinted.
+                    if (alpha < 255) {
+                        const uint32_t a = ((row[x] & amask) >> ashift) * alpha / 255;
+                        row[x] = (row[x] & ~amask) | (a << ashift);
+                    }
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+            }
+            SDL_UnlockSurface(surface);
+        } else {
+            x0 = y0 = 0;
+            x1 = surface->w - 1;
+            y1 = surface->h - 1;
+        }
+        if (x1 >= x0 && y1 >= y0) {
+            entry.ink = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+            SDL_Surface* inked = SDL_CreateRGBSurfaceWithFormatFrom(
+                static_cast<char*>(surface->pixels) + static_cast<ptrdiff_t>(y0) * surface->pitch +
+                    static_cast<ptrdiff_t>(x0) * 4,
+                entry.ink.w, entry.ink.h, 32, surface->pitch, surface->format->format);
+            if (inked) {
+                entry.texture = SDL_CreateTextureFromSurface(renderer_, inked);
+                SDL_FreeSurface(inked);
+            }
+        }
         SDL_FreeSurface(surface);
         if (entry.texture) {
             SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -163,7 +203,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
     }
     auto [it, inserted] = entries_.emplace(std::move(key), entry);
     (void)inserted;
-    return it->second.texture ? &it->second : nullptr;
+    return it->second.width > 0 ? &it->second : nullptr;
 }
 
 void TextCache::Sweep(uint64_t maxIdleMs) {
@@ -201,10 +241,6 @@ Color Painter::Shade::At(Vec2 local) const {
 
 void Painter::Draw(const DrawList& list, const CanvasView& view) {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     clip_ = {0, 0, -1, -1};
 
     const Affine canvasToPixel{view.scale, 0, 0, -view.scale, view.offsetX, view.offsetY + kCanvasH * view.scale};
@@ -224,6 +260,10 @@ void Painter::Draw(const DrawList& list, const CanvasView& view) {
         const float pixelsPerUnit =
             view.scale * std::sqrt(std::fabs(it.world.a * it.world.d - it.world.b * it.world.c));
         if (pixelsPerUnit <= 1e-6f) continue;
+        under_.reset();
+        if (it.kind == DrawItem::Kind::Image && it.hasSprite && it.icon.empty() && it.material.shader.empty() &&
+            ToByte(it.color.a) < 255)
+            under_ = FlatColourUnder(list, i);
         if (it.kind == DrawItem::Kind::Label) {
             DrawLabel(it, view, toPixel);
         } else if (it.material.shader == "UI/Aura") {
@@ -301,6 +341,17 @@ size_t Painter::DrawBackdrop(const DrawList& list, const CanvasView& view, const
     // they are composed into a texture once and copied while they stay the same.
     const SDL_Rect& vp = view.viewport;
     layers_.clear();
+    // The target is cleared to black (the bars beside the canvas), unless the first layer covers all of it.
+    auto clear = [&](bool covered) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (!covered || vp.x > 0 || vp.y > 0 || vp.w < w || vp.h < h) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    };
     size_t n = 0;
     for (; n < list.items.size(); ++n) {
         const DrawItem& it = list.items[n];
@@ -350,7 +401,18 @@ size_t Painter::DrawBackdrop(const DrawList& list, const CanvasView& view, const
             break;
         }
     }
-    if (layers_.empty() || vp.w <= 0 || vp.h <= 0) return 0;
+    const bool opaqueFirst =
+        !layers_.empty() && !layers_[0].aura && layers_[0].rect.x <= vp.x && layers_[0].rect.y <= vp.y &&
+        layers_[0].rect.x + layers_[0].rect.w >= vp.x + vp.w && layers_[0].rect.y + layers_[0].rect.h >= vp.y + vp.h &&
+        std::min({layers_[0].shade.flat.a, layers_[0].shade.top.a, layers_[0].shade.bottom.a}) >= 1;
+    // Without an aura the layers are rows of one colour each, which the general path fills as runs of rectangles
+    // more cheaply than a full-screen copy.
+    const bool anyAura = !layers_.empty() && layers_.back().aura;
+    if (!anyAura || vp.w <= 0 || vp.h <= 0) {
+        clear(opaqueFirst);
+        return 0;
+    }
+    clear(true);  // the texture covers the canvas
 
     Fnv64 key;
     key.Add(&vp, sizeof vp);
@@ -549,9 +611,18 @@ bool Painter::DrawNineSlice(const DrawItem& it, const Shade& shade, Vec2 lo, Vec
         ring = std::max(1, static_cast<int>(std::lround(it.outlineWidth * t.a)));
         if (ring >= most) ring = 0;  // an outline that thick leaves no hole
     }
-    const Uint8 r = ToByte(shade.flat.r), g = ToByte(shade.flat.g), b = ToByte(shade.flat.b);
-    const Uint8 a = ToByte(shade.flat.a);
+    Uint8 r = ToByte(shade.flat.r), g = ToByte(shade.flat.g), b = ToByte(shade.flat.b);
+    Uint8 a = ToByte(shade.flat.a);
     if (a == 0) return true;
+    if (a < 255 && under_) {
+        // Over one flat colour a translucent shape is that colour mixed once: drawn opaque, it blends only at its
+        // rounded edges.
+        const uint32_t mixed = BlendOver(Pack(ToByte(under_->r), ToByte(under_->g), ToByte(under_->b)), r, g, b, a);
+        r = static_cast<Uint8>(mixed >> 16);
+        g = static_cast<Uint8>(mixed >> 8);
+        b = static_cast<Uint8>(mixed);
+        a = 255;
+    }
     SDL_Texture* corner = CornerTexture(radius, ring, uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b);
     if (!corner) return false;
 
@@ -595,6 +666,50 @@ bool Painter::DrawNineSlice(const DrawItem& it, const Shade& shade, Vec2 lo, Vec
     stats_.blendedTriangles += 2 * (4 + (a == 255 ? 0 : count));
     if (fillIsRect_) SetClip(saved);
     return true;
+}
+
+namespace {
+
+struct Box {
+    Vec2 lo, hi;
+};
+
+Box BoxOf(const DrawItem& it) {
+    Box b{it.corners[0], it.corners[0]};
+    for (Vec2 p : it.corners) {
+        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
+        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
+    }
+    return b;
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
+}
+
+}  // namespace
+
+std::optional<Color> Painter::FlatColourUnder(const DrawList& list, size_t index) const {
+    // Back through what was drawn before the item: the first thing that reaches its box must be one opaque flat
+    // colour all over it (away from its own rounded corners), or the pixels beneath are not known.
+    const Box box = BoxOf(list.items[index]);
+    constexpr size_t kLookBack = 400;
+    for (size_t j = index; j-- > 0 && index - j <= kLookBack;) {
+        const DrawItem& o = list.items[j];
+        const Box ob = BoxOf(o);
+        if (!Overlap(box, ob)) continue;
+        const bool flat = o.kind == DrawItem::Kind::Image && o.material.shader.empty() && o.icon.empty() &&
+                          o.fillAmount >= 1 && o.outlineWidth <= 0 && ToByte(o.color.a) == 255 && !o.clipped &&
+                          std::fabs(o.world.b) < 1e-5f && std::fabs(o.world.c) < 1e-5f &&
+                          !(o.hasSprite && o.shape == Sprite::Shape::Circle);
+        if (!flat) return std::nullopt;
+        const float inset = o.hasSprite ? o.radius * std::fabs(o.world.a) : 0;
+        if (box.lo.x < ob.lo.x + inset || box.hi.x > ob.hi.x - inset || box.lo.y < ob.lo.y + inset ||
+            box.hi.y > ob.hi.y - inset)
+            return std::nullopt;
+        return Q(o.color);
+    }
+    return std::nullopt;
 }
 
 void Painter::SetClip(const SDL_Rect& clip) {
@@ -1029,8 +1144,9 @@ void Painter::DrawLabel(const DrawItem& it, const CanvasView& view, const Affine
     // Rendered at the size the canvas has on screen; the object's own scale and turn are applied when copying,
     // so a label that pulses does not re-render every frame.
     const int pixelSize = std::clamp(static_cast<int>(std::lround(it.fontSize * view.scale)), 1, 512);
-    const uint32_t rgb = uint32_t(ToByte(it.color.r)) << 16 | uint32_t(ToByte(it.color.g)) << 8 | ToByte(it.color.b);
-    const TextCache::Entry* e = text_->Get(it.text, pixelSize, it.bold, it.align, rgb);
+    const uint32_t argb = uint32_t(ToByte(it.color.a)) << 24 | uint32_t(ToByte(it.color.r)) << 16 |
+                          uint32_t(ToByte(it.color.g)) << 8 | ToByte(it.color.b);
+    const TextCache::Entry* e = text_->Get(it.text, pixelSize, it.bold, it.align, argb);
     if (!e) return;
     Flush();
     const float lw = e->width / view.scale, lh = e->height / view.scale;
@@ -1038,23 +1154,27 @@ void Painter::DrawLabel(const DrawItem& it, const CanvasView& view, const Affine
     const float x0 = it.align == TextAlign::Left ? 0 : it.align == TextAlign::Right ? w - lw : (w - lw) / 2;
     const float y0 = (h - lh) / 2;
 
-    // The colour is in the texture; only a fading label is tinted, in its alpha.
-    SDL_SetTextureAlphaMod(e->texture, ToByte(it.color.a));
     const bool upright = std::fabs(toPixel.b) < 1e-5f && std::fabs(toPixel.c) < 1e-5f && toPixel.a > 0 && toPixel.d < 0;
+    if (!e->texture) return;  // a blank string
     if (upright && std::fabs(toPixel.a - view.scale) < 1e-4f && std::fabs(-toPixel.d - view.scale) < 1e-4f) {
         // Unscaled: one texel per pixel on whole pixels, as sharp as the font renders.
         Vec2 p = toPixel.Apply({x0, y0 + lh});
-        SDL_Rect dst{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), e->width, e->height};
+        SDL_Rect dst{static_cast<int>(std::lround(p.x)) + e->ink.x, static_cast<int>(std::lround(p.y)) + e->ink.y,
+                     e->ink.w, e->ink.h};
         SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
         return;
     }
     const Vec2 centre = toPixel.Apply({x0 + lw / 2, y0 + lh / 2});
-    const float dw = std::hypot(toPixel.a, toPixel.b) * lw, dh = std::hypot(toPixel.c, toPixel.d) * lh;
+    const float sx = std::hypot(toPixel.a, toPixel.b) / view.scale, sy = std::hypot(toPixel.c, toPixel.d) / view.scale;
+    const float dw = sx * e->width, dh = sy * e->height;
     const double angle = std::atan2(toPixel.b, toPixel.a) * 180.0 / std::numbers::pi;
     // The canvas flips y on the way to the screen; a mirrored object flips it once more.
     const bool mirrored = toPixel.a * toPixel.d - toPixel.b * toPixel.c > 0;
-    SDL_FRect dst{centre.x - dw / 2, centre.y - dh / 2, dw, dh};
-    SDL_RenderCopyExF(renderer_, e->texture, nullptr, &dst, angle, nullptr,
+    // The inked part's place in the whole box (flipped with it), turned about the box's centre.
+    const float inkY = mirrored ? e->height - e->ink.y - e->ink.h : e->ink.y;
+    SDL_FRect dst{centre.x - dw / 2 + sx * e->ink.x, centre.y - dh / 2 + sy * inkY, sx * e->ink.w, sy * e->ink.h};
+    const SDL_FPoint pivot{centre.x - dst.x, centre.y - dst.y};
+    SDL_RenderCopyExF(renderer_, e->texture, nullptr, &dst, angle, &pivot,
                       mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 

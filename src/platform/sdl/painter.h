@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -55,13 +56,15 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     struct Entry {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;  // pixels
+        SDL_Texture* texture = nullptr;  // only the inked part of the string's box; null when nothing is inked
+        int width = 0, height = 0;       // the string's box, pixels
+        SDL_Rect ink{0, 0, 0, 0};        // the texture's place in the box
         uint64_t lastUsedMs = 0;
     };
-    /// The texture of `text` at `pixelSize` in the opaque colour `rgb` (0xRRGGBB), rendered now if needed; null
-    /// when it cannot be rendered.
-    const Entry* Get(const std::string& text, int pixelSize, bool bold, TextAlign align, uint32_t rgb);
+    /// The texture of `text` at `pixelSize` in the colour `argb` (0xAARRGGBB), rendered now if needed; null
+    /// when it cannot be rendered. The texture holds only the inked part of the box: the blank margins of a line
+    /// are never blended.
+    const Entry* Get(const std::string& text, int pixelSize, bool bold, TextAlign align, uint32_t argb);
     /// Drops the entries not drawn for `maxIdleMs` milliseconds.
     void Sweep(uint64_t maxIdleMs);
     /// Drops every texture (the renderer lost them, or is going away).
@@ -121,6 +124,8 @@ private:
     void ComposeBackdropRow(int y, uint32_t* row, int width);
     // False when an aura crosses pixel row `y`; otherwise true, with `key` equal for rows that look the same.
     bool BackdropRowKey(int y, uint64_t* key) const;
+    // The one flat colour that lies under all of item `index`'s box, when the items before it make that sure.
+    std::optional<Color> FlatColourUnder(const DrawList& list, size_t index) const;
     // Draws an upright rounded rectangle, circle or outline of one colour as a nine-slice: whole-pixel rectangles
     // and the four quarters of a cached disc or ring. False when the shape needs the general path.
     bool DrawNineSlice(const DrawItem& it, const Shade& shade, Vec2 lo, Vec2 hi, float radiusUnits, bool circle,
@@ -164,6 +169,8 @@ private:
     // vertical fill): x <= fillMax.x and y <= fillMax.y.
     bool fillIsRect_ = false;
     Vec2 fillMax_;
+    // What lies under the item being drawn, when it is known to be one flat colour.
+    std::optional<Color> under_;
 
     // Icons by name, size (sixteenths of a pixel) and colour; and the shapes of the one being made.
     using IconKey = std::tuple<std::string, int, uint32_t>;
