@@ -256,6 +256,10 @@ TEST(DrawList, HashChangesWithWhatIsSeenOnly) {
         {"label text", [](Image*, Text* t, Image*) { t->text = "HELLO!"; }, true},
         {"label size", [](Image*, Text* t, Image*) { t->fontSize = 40; }, true},
         {"position", [](Image* i, Text*, Image*) { i->transform()->anchoredPosition.x += 1; }, true},
+        {"position by a tenth of a unit", [](Image* i, Text*, Image*) { i->transform()->anchoredPosition.x += 0.1f; },
+         true},
+        {"position by a thousandth of a unit, an ease's last creep",
+         [](Image* i, Text*, Image*) { i->transform()->anchoredPosition.x += 0.001f; }, false},
         {"fill amount", [](Image* i, Text*, Image*) { i->fillAmount = 0.5f; }, true},
         {"material property",
          [](Image* i, Text*, Image*) {
@@ -281,6 +285,35 @@ TEST(DrawList, HashChangesWithWhatIsSeenOnly) {
         BuildDrawList(e, list);  // rebuilt in place, as the window does every frame
         EXPECT_EQ(list.hash != before, c.changes) << c.name;
         EXPECT_EQ(list.hash, HashDrawItems(BuildDrawList(e).items)) << c.name;
+    }
+}
+
+TEST(DrawList, HashSeesColoursAsTheLevelsTheyAreDrawnWith) {
+    // 0.5 and 0.5015 are both level 128 of 255; 0.504 is level 129.
+    struct Case {
+        const char* name;
+        std::function<void(Image* img, Text* label, float v)> set;
+    };
+    const Case cases[] = {
+        {"image colour", [](Image* i, Text*, float v) { i->color.g = v; }},
+        {"image alpha", [](Image* i, Text*, float v) { i->color.a = v; }},
+        {"label colour", [](Image*, Text* t, float v) { t->color.b = v; }},
+        {"gradient colour",
+         [](Image* i, Text*, float v) { i->material->SetColor("_GradientTop", Color(v, 0.2f, 0.3f)); }},
+        {"material tint", [](Image* i, Text*, float v) { i->material->SetColor("_Color", Color(1, v, 1)); }},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        Image* img = AddImage(e.sceneRoot(), "Image", Color(0.1f, 0.2f, 0.3f));
+        img->material = FindShaderMaterial("UI/Default");
+        Text* label = AddBox(e.sceneRoot(), "Label")->AddComponent<Text>();
+        label->text = "HELLO";
+        c.set(img, label, 0.5f);
+        const uint64_t base = BuildDrawList(e).hash;
+        c.set(img, label, 0.5015f);
+        EXPECT_EQ(BuildDrawList(e).hash, base) << c.name << ": the same level";
+        c.set(img, label, 0.504f);
+        EXPECT_NE(BuildDrawList(e).hash, base) << c.name << ": the next level";
     }
 }
 

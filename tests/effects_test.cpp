@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -8,7 +10,10 @@
 #include "effects/backgrounds.h"
 #include "effects/bg_gradient_animator.h"
 #include "effects/bg_gradient_pulse.h"
+#include "effects/level_step.h"
+#include "platform/draw_list.h"
 #include "platform/engine.h"
+#include "platform/shading.h"
 #include "platform/widgets.h"
 
 using namespace glimra;
@@ -298,4 +303,158 @@ TEST_F(EffectsTest, CalmBackgroundIsLightAndSlowerThanTheDefault) {
             EXPECT_GT(std::min({c.r, c.g, c.b}), 0.8f) << "light enough for dark ink";
         }
     }
+}
+
+// ---- stepping at the pace of the 8-bit output ----
+
+namespace {
+
+int LevelDiff(float a, float b) { return std::abs(int(shading::Level(a)) - int(shading::Level(b))); }
+
+int MaxLevelDiff(Color a, Color b) {
+    return std::max({LevelDiff(a.r, b.r), LevelDiff(a.g, b.g), LevelDiff(a.b, b.b), LevelDiff(a.a, b.a)});
+}
+
+}  // namespace
+
+TEST(LevelStep, IsTheLongestPowerOfTwoFractionOfASecondWithinOneLevel) {
+    struct Case {
+        double levelsPerSecond;
+        double step;
+    };
+    const Case cases[] = {{0, 1},           {0.5, 1},       {1, 1},          {1.5, 0.5},
+                          {11.6, 1.0 / 16}, {64, 1.0 / 64}, {67, 1.0 / 128}, {1e9, 1.0 / 1024}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LevelStepSeconds(c.levelsPerSecond), c.step) << c.levelsPerSecond << " levels a second";
+        if (c.levelsPerSecond > 0 && c.step > 1.0 / 1024) {
+            EXPECT_LE(c.step * c.levelsPerSecond, 1.0);
+        }
+    }
+}
+
+TEST(LevelStep, IsDueOncePerStepAndWheneverTheStepChanges) {
+    LevelStepper s;
+    EXPECT_TRUE(s.Due(0.30, 0.25)) << "the first call";
+    EXPECT_FALSE(s.Due(0.40, 0.25));
+    EXPECT_FALSE(s.Due(0.49, 0.25));
+    EXPECT_TRUE(s.Due(0.50, 0.25)) << "a new step";
+    EXPECT_FALSE(s.Due(0.74, 0.25));
+    EXPECT_TRUE(s.Due(0.74, 0.125)) << "a finer step";
+    EXPECT_FALSE(s.Due(0.74, 0.125));
+    s.Reset();
+    EXPECT_TRUE(s.Due(0.74, 0.125)) << "after a reset";
+}
+
+TEST_F(EffectsTest, GradientPulseStepsStayWithinALevelOfThePerFrameColours) {
+    // The boards' calm background: a few levels over 8 s per transition.
+    const GradientSet a{Color::Hex(0xF3F5FB), Color::Hex(0xD9E1F0)}, b{Color::Hex(0xEEF2FB), Color::Hex(0xD2DCF0)};
+    BGGradientPulse* pulse = MakePulse({a, b}, 1.0f / 8);
+    int writes = 0;
+    Color lastTop{-1, -1, -1, -1};
+    for (int frame = 0; frame < 16 * 60; ++frame) {
+        e.RunFrames(1);
+        const GradientSet& from = pulse->gradients[pulse->currentIndex];
+        const GradientSet& to = pulse->gradients[pulse->nextIndex];
+        // The colours of this frame by the formula (t is 0 again on the frame after a transition ends).
+        const float u = std::clamp(pulse->t, 0.0f, 1.0f);
+        ASSERT_LE(MaxLevelDiff(Top(), Lerp(from.topColor, to.topColor, u)), 1) << "frame " << frame;
+        ASSERT_LE(MaxLevelDiff(Bottom(), Lerp(from.bottomColor, to.bottomColor, u)), 1) << "frame " << frame;
+        if (!(Top() == lastTop)) ++writes;
+        lastTop = Top();
+    }
+    // Seven levels at most per transition: about one write a second, not sixty.
+    EXPECT_GE(writes, 8);
+    EXPECT_LE(writes, 2 * 16 + 4);
+}
+
+TEST_F(EffectsTest, GradientAnimatorStepsStayWithinALevelOfTheWaves) {
+    // The menu's and the splash's colours.
+    const Color top = Color::Hex(0xF3F5FB), bottom = Color::Hex(0xD6DEF5);
+    GameObject* obj = e.sceneRoot()->CreateChild("Animated");
+    auto* image = obj->AddComponent<Image>();
+    image->material = FindShaderMaterial("UI/AnimatedGradient");
+    image->material->SetColor("_GradientTop", top);
+    image->material->SetColor("_GradientBottom", bottom);
+    auto* animator = obj->AddComponent<BGGradientAnimator>();
+    e.Awaken(obj);
+    int writes = 0;
+    float last = -1;
+    const int frames = 10 * 60;
+    for (int frame = 0; frame < frames; ++frame) {
+        e.RunFrames(1);
+        const float shown = animator->mat->GetFloat("_CustomTime");
+        const float now = static_cast<float>(e.time().time);
+        for (int i = 0; i <= 100; ++i) {
+            const float h = i / 100.0f;
+            const Color held = Lerp(bottom, top, shading::WavesMix(h, shown));
+            const Color exact = Lerp(bottom, top, shading::WavesMix(h, now));
+            ASSERT_LE(MaxLevelDiff(held, exact), 1) << "frame " << frame << ", height " << h;
+        }
+        if (shown != last) ++writes;
+        last = shown;
+    }
+    // 29 levels apart, at most 11.6 levels a second: a write every 1/16 s.
+    EXPECT_LE(writes, 10 * 16 + 1);
+    EXPECT_GE(writes, 10 * 16 - 1);
+}
+
+TEST_F(EffectsTest, AuraStepsStayWithinALevelOfTheGlowOverItsBackdrop) {
+    GameObject* bg = AddAuraBackground(e.sceneRoot());
+    Image* backdrop = bg->GetComponent<Image>();
+    backdrop->material->SetColor("_GradientTop", Color::Hex(0xF3F5FB));
+    backdrop->material->SetColor("_GradientBottom", Color::Hex(0xD6DEF5));
+    GameObject* auraObj = e.sceneRoot()->Find("Aura");
+    e.Awaken(e.sceneRoot());
+    e.RunFrames(1);
+    auto* aura = auraObj->GetComponent<AuraAnimator>();
+    const Image* glow = auraObj->GetComponent<Image>();
+    const Vec2 size = auraObj->transform()->Size();
+    ASSERT_GT(size.x, 0);
+    const float r = shading::AuraRadius(size);
+    // White over the backdrop's darkest colour: the most a pixel can move per unit of the glow's strength.
+    const float contrast = 1 - 0xD6 / 255.0f;
+    int writes = 0;
+    Vec3 last{-1, -1, -1};
+    const int frames = 40 * 60;
+    for (int frame = 0; frame < frames; ++frame) {
+        e.RunFrames(1);
+        const Vec3 shown = aura->auraMat->GetVector("_AuraPos");
+        const Vec2 exact = aura->PositionAt(e.time().time);
+        for (int iy = 0; iy <= 24; ++iy) {
+            for (int ix = 0; ix <= 12; ++ix) {
+                const Vec2 p{size.x * ix / 12, size.y * iy / 24};
+                auto strength = [&](Vec2 c) {
+                    const float dx = (p.x - c.x * size.x) / r, dy = (p.y - c.y * size.y) / r;
+                    return glow->color.a * shading::AuraFalloff(dx * dx + dy * dy);
+                };
+                const float moved = std::fabs(strength({shown.x, shown.y}) - strength(exact)) * contrast * 255;
+                ASSERT_LT(moved, 1.0f) << "frame " << frame << " at " << p.x << ", " << p.y;
+            }
+        }
+        if (!(shown == last)) ++writes;
+        last = shown;
+    }
+    // A few levels a second over this light backdrop: four writes a second, not sixty.
+    EXPECT_LE(writes, 40 * 4 + 1);
+    EXPECT_GE(writes, 40 * 4 - 1);
+}
+
+TEST_F(EffectsTest, ACalmScreenIsANewPictureOnlyWhenAColourLevelChanges) {
+    GameObject* bg = AddCalmBackground(e.sceneRoot());
+    GameObject* title = e.sceneRoot()->CreateChild("Title");
+    title->AddComponent<Text>()->text = "March";
+    e.Awaken(bg);
+    e.RunFrames(1);
+    DrawList list = BuildDrawList(e);
+    uint64_t last = list.hash;
+    int pictures = 0;
+    for (int frame = 0; frame < 16 * 60; ++frame) {
+        e.RunFrames(1);
+        BuildDrawList(e, list);
+        if (list.hash != last) ++pictures;
+        last = list.hash;
+    }
+    // Two transitions of 8 s, each a handful of levels: a new picture about once a second.
+    EXPECT_GE(pictures, 8);
+    EXPECT_LE(pictures, 2 * 16 + 4);
 }

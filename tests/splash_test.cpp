@@ -148,3 +148,36 @@ TEST(BacktoMainmenu, SceneswitchLoadsTheNamedScene) {
     EXPECT_EQ(engine.activeScene(), "Menu");
     EXPECT_NE(engine.sceneRoot()->Find("MenuMarker"), nullptr);
 }
+
+TEST_F(SplashTest, TheCountTakesFourPointFourFiveSecondsAtAnyRefreshRate) {
+    // Steps counted on the game clock, not waits of whole frames: 63 Hz used to stretch it to 5.7 s.
+    for (const int hz : {30, 50, 60, 63, 75, 120, 144}) {
+        SCOPED_TRACE(testing::Message() << hz << " Hz");
+        const float frame = 1.0f / static_cast<float>(hz);
+        engine.LoadScene("Splash");
+        engine.RunFrames(1);  // the swap
+        engine.Frame(frame);  // the splash's first frame: Start
+        const double start = engine.time().time;
+        Ref<Text> text = engine.sceneRoot()->Find("percentageText")->GetComponent<Text>();
+        ASSERT_EQ(text->text, "0%");
+        std::vector<std::string> figures{text->text};
+        double full = -1, menu = -1;
+        for (int i = 0; i < 10 * hz && menu < 0; ++i) {
+            engine.Frame(frame);
+            if (engine.activeScene() != "Splash") {
+                menu = engine.time().time - start;
+                break;
+            }
+            if (figures.back() != text->text) figures.push_back(text->text);
+            if (text->text == "100%" && full < 0) full = engine.time().time - start;
+        }
+        std::vector<std::string> expected;
+        for (int p = 0; p <= 89; ++p) expected.push_back(std::to_string(p) + "%");
+        expected.push_back("100%");
+        EXPECT_EQ(figures, expected) << "every figure once, in order";
+        EXPECT_GE(full, 4.45 - 1e-6);
+        EXPECT_LT(full, 4.45 + frame + 1e-6) << "the full bar within a frame of 4.45 s";
+        EXPECT_NEAR(menu, full + frame, 1e-6) << "and the menu one frame later";
+        engine.Frame(frame);
+    }
+}

@@ -48,7 +48,9 @@ GameObject* AddAuraBackground(GameObject* root) {
     Image* aura = AddLayer(root, "Aura", 1);
     aura->color = kAuraTint;
     aura->material = FindShaderMaterial("UI/Aura");
-    aura->gameObject()->AddComponent<AuraAnimator>()->auraMat = aura->material;
+    auto* animator = aura->gameObject()->AddComponent<AuraAnimator>();
+    animator->auraMat = aura->material;
+    animator->backdrop = background;
     return background->gameObject();
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "platform/engine.h"
+#include "platform/shading.h"
 
 namespace glimra {
 
@@ -53,6 +55,15 @@ void BGGradientPulse::Start() {
     if (gradients.size() < 2) gradients = DefaultGradients();
 }
 
+double BGGradientPulse::StepSeconds() const {
+    if (gradients.size() < 2) return LevelStepSeconds(0);
+    const GradientSet& from = gradients[static_cast<size_t>(currentIndex)];
+    const GradientSet& to = gradients[static_cast<size_t>(nextIndex)];
+    const float delta = std::max(shading::MaxChannelDelta(from.topColor, to.topColor),
+                                 shading::MaxChannelDelta(from.bottomColor, to.bottomColor));
+    return LevelStepSeconds(255.0 * delta * std::fabs(transitionSpeed));
+}
+
 void BGGradientPulse::Update() {
     Image* image = backgroundImage.get();
     if (!image || !mat) return;
@@ -69,9 +80,15 @@ void BGGradientPulse::Update() {
     // The image's current material: ours, unless something has given the image another one since.
     if (Material* current = image->material.get()) {
         current->SetColor(kColor, Color::White());
-        // Colours rather than 3-vectors, so that the alpha of each pair reaches the shader too.
-        current->SetColor(kGradientTop, top);
-        current->SetColor(kGradientBottom, bottom);
+        // A new material, and the frame that ends a transition (it shows the target in full), always take the
+        // colours; otherwise they wait until they may have moved by a level.
+        const bool due = stepper_.Due(engine().time().time, StepSeconds());
+        if (due || t >= 1 || current != written_) {
+            // Colours rather than 3-vectors, so that the alpha of each pair reaches the shader too.
+            current->SetColor(kGradientTop, top);
+            current->SetColor(kGradientBottom, bottom);
+            written_ = current;
+        }
     }
 
     if (t >= 1) {
@@ -79,6 +96,8 @@ void BGGradientPulse::Update() {
         t = 0;
         currentIndex = nextIndex;
         nextIndex = (nextIndex + 1) % static_cast<int32_t>(gradients.size());
+        // The next pair may move faster: its steps start now.
+        stepper_.Reset();
     }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // A background that cross-fades between pairs of top and bottom colours, one pair after the other, on game time.
-// It draws through a vertical-gradient material ("UI/Default") of its own that it feeds every frame.
+// It draws through a vertical-gradient material ("UI/Default") of its own. Its progress runs every frame; the
+// colours reach the material only as often as their 8-bit levels can change (see effects/level_step.h), and at
+// the end of every transition.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "effects/level_step.h"
 #include "platform/object.h"
 #include "platform/widgets.h"
 
@@ -36,9 +39,17 @@ public:
 
     const char* TypeName() const override { return "BGGradientPulse"; }
 
+    /// Seconds of game time between two writes of the colours in the current transition: the time in which no
+    /// channel of either colour moves by a whole 8-bit level.
+    double StepSeconds() const;
+
 protected:
     void Start() override;
     void Update() override;
+
+private:
+    LevelStepper stepper_;
+    const Material* written_ = nullptr;  // the material the colours last went to
 };
 
 }  // namespace glimra

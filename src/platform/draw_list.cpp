@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/object.h"
+#include "platform/shading.h"
 
 namespace glimra {
 
@@ -182,13 +183,20 @@ public:
         F(v.x);
         F(v.y);
     }
+    // Colours count as the 8-bit levels they are drawn with: a change the screen cannot show is no change.
     void C(Color c) {
-        F(c.r);
-        F(c.g);
-        F(c.b);
-        F(c.a);
+        const unsigned char levels[4] = {shading::Level(c.r), shading::Level(c.g), shading::Level(c.b),
+                                         shading::Level(c.a)};
+        Bytes(levels, sizeof levels);
     }
     void U(uint32_t u) { Bytes(&u, sizeof u); }
+    // A place on the canvas, to a 64th of a unit.
+    void P(Vec2 v) {
+        for (float f : {v.x, v.y}) {
+            const auto q = static_cast<int64_t>(std::llround(static_cast<double>(f) * 64));
+            Bytes(&q, sizeof q);
+        }
+    }
     void S(const std::string& s) {
         U(static_cast<uint32_t>(s.size()));
         Bytes(s.data(), s.size());
@@ -206,9 +214,10 @@ uint64_t HashDrawItems(const std::vector<DrawItem>& items) {
     h.U(static_cast<uint32_t>(items.size()));
     for (const DrawItem& it : items) {
         h.U(static_cast<uint32_t>(it.kind));
-        for (float f : {it.world.a, it.world.b, it.world.c, it.world.d, it.world.tx, it.world.ty}) h.F(f);
-        h.V(it.size);
-        for (Vec2 p : it.corners) h.V(p);
+        // The corners and the size pin down the world map; they count to a 64th of a canvas unit, so an ease
+        // creeping towards its end does not make every frame a new picture long after the motion stopped showing.
+        h.P(it.size);
+        for (Vec2 p : it.corners) h.P(p);
         h.C(it.color);
         h.U(it.hasSprite);
         h.U(static_cast<uint32_t>(it.shape));
@@ -231,8 +240,8 @@ uint64_t HashDrawItems(const std::vector<DrawItem>& items) {
         h.U(it.bold);
         h.U(static_cast<uint32_t>(it.align));
         h.U(it.clipped);
-        h.V(it.clipMin);
-        h.V(it.clipMax);
+        h.P(it.clipMin);
+        h.P(it.clipMax);
     }
     return h.value();
 }

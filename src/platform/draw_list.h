@@ -77,7 +77,8 @@ struct DrawItem {
 
 struct DrawList {
     std::vector<DrawItem> items;
-    /// 64-bit FNV-1a over every field of every item: equal hashes mean the same picture.
+    /// 64-bit FNV-1a over every field of every item, colours as their 8-bit levels (the backend draws from those)
+    /// and places to a 64th of a canvas unit: equal hashes mean the same picture.
     uint64_t hash = 0;
 };
 

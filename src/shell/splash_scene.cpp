@@ -1,6 +1,7 @@
 #include "shell/splash_scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -34,22 +35,32 @@ Routine splashScene::LoadAsyncScene(std::string sceneToLoad) {
     operation = engine().LoadSceneAsync(sceneToLoad);
     operation->allowSceneActivation = false;
     int percentage = 0;
-    // The 0 % that Start wrote stays up for a step like every later figure, so the first frame shows it.
-    co_await WaitForSeconds{kStepSeconds};
-    while (!operation->isDone) {
-        percentage = std::clamp(percentage + 1, 0, 100);
-        UpdateText(percentage);
-        UpdateLoaderBarFill(static_cast<float>(percentage) / 100.0f);
-        if (percentage >= kLastCountedPercent) {
-            UpdateText(100);
-            UpdateLoaderBarFill(1);
-            // A held load swaps in at the end of the frame that allows it; one frame at 100 % first, so the
-            // full bar is seen.
-            co_await NextFrame{};
-            operation->allowSceneActivation = true;
-            co_return;
+    // Step n is due 0.05 s x (n - 1) of game time after the start, counted on the game clock itself: a wait per
+    // step would round every step up to whole frames (at 63 Hz each 0.05 s becomes four frames, 5.7 s in all).
+    // Step 90 is due at 4.45 s, whatever the refresh rate; while game time stands still, so does the count.
+    const double start = engine().time().time;
+    // The 0 % that Start wrote is what the first frame shows; the first step comes with the next one.
+    co_await NextFrame{};
+    int steps = 0;
+    for (;;) {
+        const double counted = engine().time().time - start;
+        const int due = 1 + static_cast<int>(std::floor(counted / kStepSeconds + 1e-6));
+        for (; steps < due; ++steps) {
+            if (operation->isDone) co_return;
+            percentage = std::clamp(percentage + 1, 0, 100);
+            UpdateText(percentage);
+            UpdateLoaderBarFill(static_cast<float>(percentage) / 100.0f);
+            if (percentage >= kLastCountedPercent) {
+                UpdateText(100);
+                UpdateLoaderBarFill(1);
+                // A held load swaps in at the end of the frame that allows it; one frame at 100 % first, so the
+                // full bar is seen.
+                co_await NextFrame{};
+                operation->allowSceneActivation = true;
+                co_return;
+            }
         }
-        co_await WaitForSeconds{kStepSeconds};
+        co_await NextFrame{};
     }
 }
 

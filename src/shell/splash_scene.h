@@ -11,7 +11,8 @@
 namespace glimra {
 
 /// Counts 0 % to 89 % at 0.05 s steps of game time, then shows 100 % and lets the menu, loaded in the
-/// background meanwhile, replace the splash: at least 4.45 s of game time however fast the menu loads.
+/// background meanwhile, replace the splash: the full bar comes on the first frame at or after 4.45 s of game time
+/// since the splash started, at any refresh rate, however fast the menu loads.
 class splashScene : public Behaviour {
 public:
     /// The scene loaded behind the splash (the main menu).
@@ -26,7 +27,7 @@ public:
     void UpdateText(int progress);
     /// Sets the bar's fill amount to `progress` (0..1).
     void UpdateLoaderBarFill(float progress);
-    /// The loading count; it ends once it has allowed the scene to replace the splash.
+    /// The loading count, stepped on the game clock; it ends once it has allowed the scene to replace the splash.
     Routine LoadAsyncScene(std::string sceneToLoad);
 
     const char* TypeName() const override { return "splashScene"; }

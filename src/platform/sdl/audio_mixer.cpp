@@ -1,4 +1,11 @@
 // Audio through SDL2_mixer: one channel per playing voice, clips loaded on first use and kept.
+//
+// The device opens after the first frame is on screen, not before it: SDL2_mixer brings a dozen codec libraries
+// the game never plays (its MIDI, tracker and MP3 decoders among them), and a machine without sound spends a
+// while finding that out. Until then the player remembers what it was asked to play and starts it once the device
+// is open. Where the build names SDL2_mixer's shared object (GLIMRA_MIXER_SONAME), the library itself is loaded
+// only then, so the program starts without it and its codecs. When no device opens the game runs silent, and the
+// audio subsystem is left as it is: shutting down after a failed open costs a tenth of a second for nothing.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -6,12 +13,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/sdl/late_audio.h"
 #include "platform/sdl/services.h"
 
 namespace glimra {
@@ -20,19 +29,93 @@ namespace {
 
 constexpr int kChannels = 16;
 
+// The part of SDL2_mixer the player uses.
+struct MixerApi {
+    int (*Init)(int) = nullptr;
+    void (*Quit)() = nullptr;
+    int (*OpenAudio)(int, Uint16, int, int) = nullptr;
+    void (*CloseAudio)() = nullptr;
+    int (*AllocateChannels)(int) = nullptr;
+    Mix_Chunk* (*LoadWAV_RW)(SDL_RWops*, int) = nullptr;
+    void (*FreeChunk)(Mix_Chunk*) = nullptr;
+    int (*PlayChannelTimed)(int, Mix_Chunk*, int, int) = nullptr;
+    int (*HaltChannel)(int) = nullptr;
+    int (*HaltMusic)() = nullptr;
+    int (*Volume)(int, int) = nullptr;
+    void (*Pause)(int) = nullptr;
+    void (*Resume)(int) = nullptr;
+    int (*Playing)(int) = nullptr;
+    void (*PauseMusic)() = nullptr;
+    void (*ResumeMusic)() = nullptr;
+
+    // Fills the table, loading the library first where it is not linked in. False (with `error`) when it cannot.
+    bool Load(std::string* error) {
+#ifdef GLIMRA_MIXER_SONAME
+        void* lib = SDL_LoadObject(GLIMRA_MIXER_SONAME);
+        if (!lib) {
+            *error = SDL_GetError();
+            return false;
+        }
+        bool all = true;
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
+            all = all && fn;
+        };
+        // The library stays loaded for the rest of the run: its decoders may be running on the audio thread.
+        find(Init, "Mix_Init");
+        find(Quit, "Mix_Quit");
+        find(OpenAudio, "Mix_OpenAudio");
+        find(CloseAudio, "Mix_CloseAudio");
+        find(AllocateChannels, "Mix_AllocateChannels");
+        find(LoadWAV_RW, "Mix_LoadWAV_RW");
+        find(FreeChunk, "Mix_FreeChunk");
+        find(PlayChannelTimed, "Mix_PlayChannelTimed");
+        find(HaltChannel, "Mix_HaltChannel");
+        find(HaltMusic, "Mix_HaltMusic");
+        find(Volume, "Mix_Volume");
+        find(Pause, "Mix_Pause");
+        find(Resume, "Mix_Resume");
+        find(Playing, "Mix_Playing");
+        find(PauseMusic, "Mix_PauseMusic");
+        find(ResumeMusic, "Mix_ResumeMusic");
+        if (!all) *error = std::string(GLIMRA_MIXER_SONAME) + " lacks a function: " + SDL_GetError();
+        return all;
+#else
+        (void)error;
+        Init = Mix_Init;
+        Quit = Mix_Quit;
+        OpenAudio = Mix_OpenAudio;
+        CloseAudio = Mix_CloseAudio;
+        AllocateChannels = Mix_AllocateChannels;
+        LoadWAV_RW = Mix_LoadWAV_RW;
+        FreeChunk = Mix_FreeChunk;
+        PlayChannelTimed = Mix_PlayChannelTimed;
+        HaltChannel = Mix_HaltChannel;
+        HaltMusic = Mix_HaltMusic;
+        Volume = Mix_Volume;
+        Pause = Mix_Pause;
+        Resume = Mix_Resume;
+        Playing = Mix_Playing;
+        PauseMusic = Mix_PauseMusic;
+        ResumeMusic = Mix_ResumeMusic;
+        return true;
+#endif
+    }
+};
+
 class MixerAudio final : public AudioBackend {
 public:
-    explicit MixerAudio(Engine& engine) : engine_(engine), voiceOnChannel_(kChannels, 0) {
-        Mix_AllocateChannels(kChannels);
+    MixerAudio(Engine& engine, const MixerApi& mix) : engine_(engine), mix_(mix), voiceOnChannel_(kChannels, 0) {
+        mix_.AllocateChannels(kChannels);
     }
 
     ~MixerAudio() override {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mix_.HaltChannel(-1);
+        mix_.HaltMusic();
         for (auto& [name, chunk] : clips_)
-            if (chunk) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
-        Mix_Quit();
+            if (chunk) mix_.FreeChunk(chunk);
+        mix_.CloseAudio();
+        mix_.Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
@@ -40,21 +123,21 @@ public:
     int Play(const std::string& clip, bool loop, float volume) override {
         Mix_Chunk* chunk = Load(clip);
         if (!chunk) return 0;
-        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        int channel = mix_.PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
         if (channel < 0) {
             // Every channel busy: make room rather than drop the sound.
             int count = static_cast<int>(voiceOnChannel_.size()) * 2;
-            Mix_AllocateChannels(count);
+            mix_.AllocateChannels(count);
             voiceOnChannel_.resize(count, 0);
-            if (paused_) Mix_Pause(-1);
-            channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+            if (paused_) mix_.Pause(-1);
+            channel = mix_.PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
         }
         if (channel < 0 || channel >= static_cast<int>(voiceOnChannel_.size())) {
-            engine_.log().Warning("cannot play the sound '" + clip + "': " + Mix_GetError());
+            engine_.log().Warning("cannot play the sound '" + clip + "': " + SDL_GetError());
             return 0;
         }
-        Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-        if (paused_) Mix_Pause(channel);
+        mix_.Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        if (paused_) mix_.Pause(channel);
         voiceOnChannel_[channel] = ++lastVoice_;
         return lastVoice_;
     }
@@ -62,23 +145,23 @@ public:
     void Stop(int voice) override {
         int channel = ChannelOf(voice);
         if (channel < 0) return;
-        Mix_HaltChannel(channel);
+        mix_.HaltChannel(channel);
         voiceOnChannel_[channel] = 0;
     }
 
     bool IsPlaying(int voice) const override {
         int channel = ChannelOf(voice);
-        return channel >= 0 && Mix_Playing(channel) != 0;
+        return channel >= 0 && mix_.Playing(channel) != 0;
     }
 
     void SetPaused(bool paused) override {
         paused_ = paused;
         if (paused) {
-            Mix_Pause(-1);
-            Mix_PauseMusic();
+            mix_.Pause(-1);
+            mix_.PauseMusic();
         } else {
-            Mix_Resume(-1);
-            Mix_ResumeMusic();
+            mix_.Resume(-1);
+            mix_.ResumeMusic();
         }
     }
     bool Paused() const override { return paused_; }
@@ -101,9 +184,9 @@ private:
                 const std::string path = engine_.resources().PathOf("audio/" + name + ext);
                 std::error_code ec;
                 if (!std::filesystem::is_regular_file(path, ec)) continue;
-                chunk = Mix_LoadWAV(path.c_str());
+                chunk = mix_.LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
                 if (chunk) break;
-                problem = Mix_GetError();
+                problem = SDL_GetError();
             }
         }
         if (!chunk)
@@ -114,27 +197,45 @@ private:
     }
 
     Engine& engine_;
+    MixerApi mix_;
     std::map<std::string, Mix_Chunk*> clips_;
     std::vector<int> voiceOnChannel_;  // the voice each channel last started, 0 when none
     int lastVoice_ = 0;
     bool paused_ = false;
 };
 
-}  // namespace
-
-std::unique_ptr<AudioBackend> OpenMixerAudio(Engine& engine) {
+// Opens the default device through SDL2_mixer; null (with a warning) when it cannot. Called once.
+std::unique_ptr<AudioBackend> OpenMixer(Engine& engine) {
+    MixerApi mix;
+    std::string error;
+    if (!mix.Load(&error)) {
+        engine.log().Warning("no audio: cannot load SDL2_mixer: " + error);
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine.log().Warning(std::string("no audio: ") + SDL_GetError());
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        engine.log().Warning(std::string("no audio device: ") + Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Only the clips' own format: the other decoders are never started.
+    mix.Init(MIX_INIT_OGG);
+    if (mix.OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // The audio subsystem stays up: taking it down again would wait on its device watcher for nothing.
+        engine.log().Warning(std::string("no audio device: ") + SDL_GetError());
+        mix.Quit();
         return nullptr;
     }
-    return std::make_unique<MixerAudio>(engine);
+    return std::make_unique<MixerAudio>(engine, mix);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> MakeLateMixerAudio(Engine& engine, std::weak_ptr<AudioOpener>* opener) {
+    auto audio = std::make_shared<LateAudio>([&engine] {
+        auto mixer = OpenMixer(engine);
+        return mixer ? std::move(mixer) : MakeSilentAudio();
+    });
+    *opener = audio;
+    return std::make_unique<LatePlayer>(std::move(audio));
 }
 
 }  // namespace glimra

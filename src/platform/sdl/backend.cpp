@@ -1,8 +1,12 @@
 // The SDL2 backend: the window and its renderer, the frame's events, drawing only what changed, pacing,
 // screenshots, and the device services.
 //
-// GLIMRA_DRAW_EVERY_FRAME=1 in the environment makes Present draw every frame, headless too (into the offscreen
-// window), so the cost of drawing can be measured.
+// Knobs for the benchmarks, read from the environment:
+// - GLIMRA_DRAW_EVERY_FRAME=1 makes Present draw every frame, headless too (into the offscreen window), so the
+//   cost of drawing can be measured; with GLIMRA_DRAW_FROM_FRAME=N it starts doing so at frame N.
+// - GLIMRA_WINDOW_SIZE=WxH opens the window (or the offscreen one) at that size instead of the default.
+// - GLIMRA_FRAME_STATS=FILE appends to FILE the steady-clock time of the first presented frame
+//   ("first-present SECONDS") and, at the end, how many frames ran and were presented, and the triangles drawn.
 
 #include "platform/sdl/backend.h"
 
@@ -10,6 +14,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -23,9 +29,9 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/sdl/frame_pacing.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/services.h"
-#include "platform/tween.h"
 
 namespace glimra {
 
@@ -36,6 +42,44 @@ constexpr uint64_t kTextIdleMs = 10000;  // a string not drawn for this long giv
 bool EnvFlag(const char* name) {
     const char* v = std::getenv(name);
     return v && *v && std::strcmp(v, "0") != 0;
+}
+
+long EnvLong(const char* name, long fallback) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return fallback;
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    return end && *end == 0 ? n : fallback;
+}
+
+// "WxH" with both in 64..8192; false otherwise.
+bool ParseSize(const char* text, int* w, int* h) {
+    int a = 0, b = 0;
+    char x = 0;
+    if (!text || std::sscanf(text, "%d%c%d", &a, &x, &b) != 3 || x != 'x') return false;
+    if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+    *w = a;
+    *h = b;
+    return true;
+}
+
+// SDL2_image's PNG writer. Only screenshots use it, so where the build names the library's shared object it is
+// loaded on the first screenshot: the program starts without it and its image codecs.
+using SavePng = int (*)(SDL_Surface*, const char*);
+SavePng SavePngFunction() {
+#ifdef GLIMRA_IMAGE_SONAME
+    static SavePng fn = [] {
+        void* lib = SDL_LoadObject(GLIMRA_IMAGE_SONAME);
+        return lib ? reinterpret_cast<SavePng>(SDL_LoadFunction(lib, "IMG_SavePNG")) : nullptr;
+    }();
+    return fn;
+#else
+    return IMG_SavePNG;
+#endif
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::optional<Key> KeyOf(SDL_Keycode sym) {
@@ -65,7 +109,9 @@ public:
     void WaitForNextFrame(bool fixedStep) override;
     bool Screenshot(const std::string& pngPath, std::string* error) override;
     std::unique_ptr<AudioBackend> MakeAudio() override;
-    std::unique_ptr<Application> MakeApplication() override { return MakeSdlApplication(engine_, window_, options_.headless); }
+    std::unique_ptr<Application> MakeApplication() override {
+        return MakeSdlApplication(engine_, window_, options_.headless);
+    }
     std::vector<std::string> PreferredLocales() override { return SdlPreferredLocales(); }
 
 private:
@@ -76,9 +122,16 @@ private:
     void Handle(const SDL_Event& ev, bool* open);
     Vec2 WindowToCanvas(float x, float y) const;
 
+    void AppendStats(const std::string& line) const;
+
     BackendOptions options_;
     Engine& engine_;
     bool drawEveryFrame_ = false;
+    long drawFromFrame_ = 0;
+    std::string statsPath_;
+    long framesPresented_ = 0;
+    long framesPumped_ = 0;
+    double openedAt_ = 0;
     bool videoUp_ = false, ttfUp_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -87,6 +140,7 @@ private:
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<Painter> painter_;
     DrawList list_;
+    std::weak_ptr<AudioOpener> audioOpener_;  // the player's, until its device is open
 
     // Screenshots: a canvas-sized surface (opaque, so the PNG is too) with a software renderer of its own, made on
     // first use.
@@ -99,13 +153,12 @@ private:
     uint64_t lastHash_ = 0;
     bool shownOnce_ = false;
     bool dirty_ = true;  // exposed, resized or textures lost since the last drawing
-    bool inputSincePresent_ = false;
     bool presentedThisFrame_ = false;
     uint64_t lastSweepMs_ = 0;
 
     // Pacing.
     uint64_t lastMeasure_ = 0;
-    uint64_t lastTick_ = 0;
+    std::optional<FramePacing> pacing_;
     std::vector<SDL_Event> pending_;  // events taken while waiting, handled by the next PumpEvents
 
     // The pointer: the mouse, or the first finger down.
@@ -115,7 +168,11 @@ private:
 };
 
 bool SdlBackendImpl::Open(std::string* error) {
+    openedAt_ = SteadySeconds();
     drawEveryFrame_ = EnvFlag("GLIMRA_DRAW_EVERY_FRAME");
+    drawFromFrame_ = EnvLong("GLIMRA_DRAW_FROM_FRAME", 0);
+    if (const char* stats = std::getenv("GLIMRA_FRAME_STATS")) statsPath_ = stats;
+    ParseSize(std::getenv("GLIMRA_WINDOW_SIZE"), &options_.windowWidth, &options_.windowHeight);
     if (options_.headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         // Without this SDL backs the offscreen window with software OpenGL: a dozen threads and 100 MB.
@@ -158,17 +215,34 @@ bool SdlBackendImpl::Open(std::string* error) {
     else
         engine_.log().Warning("cannot open the font " + bold + "; bold text is drawn emboldened");
     text_ = std::make_unique<TextCache>(renderer_, &fonts_);
-    painter_ = std::make_unique<Painter>(renderer_, text_.get(), software);
+    painter_ = std::make_unique<Painter>(renderer_, text_.get(), software, SDL_GetWindowPixelFormat(window_));
 
     // A word game is read, not watched: the screen stays awake until the game says otherwise.
     SDL_DisableScreenSaver();
     // Letters come from key presses; no text-input method is wanted.
     SDL_StopTextInput();
-    lastMeasure_ = lastTick_ = SDL_GetPerformanceCounter();
+    lastMeasure_ = SDL_GetPerformanceCounter();
     return true;
 }
 
+void SdlBackendImpl::AppendStats(const std::string& line) const {
+    if (statsPath_.empty()) return;
+    if (FILE* f = std::fopen(statsPath_.c_str(), "a")) {
+        std::fprintf(f, "%s\n", line.c_str());
+        std::fclose(f);
+    }
+}
+
 SdlBackendImpl::~SdlBackendImpl() {
+    if (!statsPath_.empty() && painter_) {
+        const Painter::Stats& st = painter_->stats();
+        char line[256];
+        std::snprintf(line, sizeof line, "frames %ld presented %ld seconds %.3f triangles %llu blended %llu",
+                      framesPumped_, framesPresented_, SteadySeconds() - openedAt_,
+                      static_cast<unsigned long long>(st.triangles),
+                      static_cast<unsigned long long>(st.blendedTriangles));
+        AppendStats(line);
+    }
     shotPainter_.reset();
     shotText_.reset();
     if (shotRenderer_) SDL_DestroyRenderer(shotRenderer_);
@@ -193,6 +267,7 @@ Vec2 SdlBackendImpl::WindowToCanvas(float x, float y) const {
 
 bool SdlBackendImpl::PumpEvents() {
     bool open = true;
+    ++framesPumped_;
     // Events taken while waiting for the frame come first, in the order they arrived.
     std::vector<SDL_Event> early;
     early.swap(pending_);
@@ -228,6 +303,7 @@ void SdlBackendImpl::Handle(const SDL_Event& ev, bool* open) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             text_->Clear();
+            painter_->DropTextures();
             if (shotText_) shotText_->Clear();
             dirty_ = true;
             break;
@@ -236,7 +312,6 @@ void SdlBackendImpl::Handle(const SDL_Event& ev, bool* open) {
             if (!ev.key.repeat) {
                 if (auto key = KeyOf(ev.key.keysym.sym)) {
                     input.PressKey(*key);
-                    inputSincePresent_ = true;
                 }
             }
             break;
@@ -245,19 +320,15 @@ void SdlBackendImpl::Handle(const SDL_Event& ev, bool* open) {
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || fingerHeld_) break;
             mouseHeld_ = true;
             input.PointerDown(WindowToCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
-            inputSincePresent_ = true;
             break;
         case SDL_MOUSEBUTTONUP:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
             mouseHeld_ = false;
             input.PointerUp(WindowToCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
-            inputSincePresent_ = true;
             break;
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID || fingerHeld_) break;
             input.PointerMove(WindowToCanvas(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
-            // Only a drag can change what is shown.
-            if (mouseHeld_) inputSincePresent_ = true;
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -279,7 +350,6 @@ void SdlBackendImpl::Handle(const SDL_Event& ev, bool* open) {
                 fingerHeld_ = false;
                 input.PointerUp(p);
             }
-            inputSincePresent_ = true;
             break;
         }
         default:
@@ -289,13 +359,12 @@ void SdlBackendImpl::Handle(const SDL_Event& ev, bool* open) {
 
 void SdlBackendImpl::Present(bool force) {
     presentedThisFrame_ = false;
-    const bool input = inputSincePresent_ || engine_.input().HadInput();
-    inputSincePresent_ = false;
-    if (options_.headless && !drawEveryFrame_) return;
+    const bool drawAll = drawEveryFrame_ && engine_.time().frameCount >= drawFromFrame_;
+    if (options_.headless && !drawAll) return;
 
     BuildDrawList(engine_, list_);
-    const bool needed = force || drawEveryFrame_ || dirty_ || !shownOnce_ || input || engine_.tweens().Busy() ||
-                        list_.hash != lastHash_;
+    // Only a different picture is drawn: a running tween or a tap that changes nothing on screen costs nothing.
+    const bool needed = force || drawAll || dirty_ || !shownOnce_ || list_.hash != lastHash_;
     if (!needed) return;
 
     int w = 0, h = 0;
@@ -306,6 +375,14 @@ void SdlBackendImpl::Present(bool force) {
     shownOnce_ = true;
     dirty_ = false;
     presentedThisFrame_ = true;
+    if (++framesPresented_ == 1) {
+        if (!statsPath_.empty()) {
+            char line[64];
+            std::snprintf(line, sizeof line, "first-present %.6f", SteadySeconds());
+            AppendStats(line);
+        }
+        if (auto opener = audioOpener_.lock()) opener->Open();
+    }
 
     const uint64_t now = SDL_GetTicks64();
     if (now - lastSweepMs_ > 2000) {
@@ -325,14 +402,15 @@ float SdlBackendImpl::MeasureFrameSeconds() {
 void SdlBackendImpl::WaitForNextFrame(bool fixedStep) {
     if (fixedStep) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();
-    const uint64_t period = freq / 60;
-    uint64_t due = lastTick_ + period;
-    // A vsynced present has already waited for the display; the slack keeps a late wake-up from costing a
-    // whole refresh. A frame that was not drawn had no present, so it waits here like a headless one.
-    if (presentedThisFrame_ && vsync_) due -= freq / 500;
-    uint64_t now = SDL_GetPerformanceCounter();
+    auto seconds = [freq](uint64_t counter) { return static_cast<double>(counter) / static_cast<double>(freq); };
+    if (!pacing_) pacing_.emplace(vsync_, seconds(lastMeasure_));
+    const bool pacedBefore = pacing_->displayPaces();
+    const double due = pacing_->Due(seconds(SDL_GetPerformanceCounter()), presentedThisFrame_);
+    if (pacedBefore && !pacing_->displayPaces())
+        engine_.log().Info("the renderer's present does not wait for the display: pacing to 60 frames a second");
+    double now = seconds(SDL_GetPerformanceCounter());
     while (now < due) {
-        const int ms = static_cast<int>((due - now) * 1000 / freq);
+        const int ms = static_cast<int>((due - now) * 1000);
         if (ms <= 0) break;
         if (options_.headless) {
             SDL_Delay(static_cast<Uint32>(ms));
@@ -341,12 +419,9 @@ void SdlBackendImpl::WaitForNextFrame(bool fixedStep) {
             SDL_Event ev;
             if (SDL_WaitEventTimeout(&ev, ms)) pending_.push_back(ev);
         }
-        now = SDL_GetPerformanceCounter();
+        now = seconds(SDL_GetPerformanceCounter());
     }
-    // Keep to the 60 Hz grid, unless the frame ran so late that catching up would rush the next ones; after a
-    // vsynced present the display's refresh is the grid.
-    const bool synced = presentedThisFrame_ && vsync_;
-    lastTick_ = synced || now > due + period ? now : due;
+    pacing_->Woke(now);
 }
 
 bool SdlBackendImpl::Screenshot(const std::string& pngPath, std::string* error) {
@@ -360,13 +435,18 @@ bool SdlBackendImpl::Screenshot(const std::string& pngPath, std::string* error) 
             return Fail(error, "cannot draw the screenshot");
         }
         shotText_ = std::make_unique<TextCache>(shotRenderer_, &fonts_);
-        shotPainter_ = std::make_unique<Painter>(shotRenderer_, shotText_.get(), true);
+        shotPainter_ = std::make_unique<Painter>(shotRenderer_, shotText_.get(), true, shotSurface_->format->format);
     }
     BuildDrawList(engine_, list_);
     shotPainter_->Draw(list_, CanvasView::Fit(kCanvasWidth, kCanvasHeight));
     SDL_RenderFlush(shotRenderer_);
-    if (IMG_SavePNG(shotSurface_, pngPath.c_str()) != 0) {
-        if (error) *error = "cannot write " + pngPath + ": " + IMG_GetError();
+    auto savePng = SavePngFunction();
+    if (!savePng) {
+        if (error) *error = "cannot write " + pngPath + ": no PNG writer: " + SDL_GetError();
+        return false;
+    }
+    if (savePng(shotSurface_, pngPath.c_str()) != 0) {
+        if (error) *error = "cannot write " + pngPath + ": " + SDL_GetError();
         return false;
     }
     return true;
@@ -374,8 +454,8 @@ bool SdlBackendImpl::Screenshot(const std::string& pngPath, std::string* error) 
 
 std::unique_ptr<AudioBackend> SdlBackendImpl::MakeAudio() {
     if (options_.mute) return MakeSilentAudio();
-    auto audio = OpenMixerAudio(engine_);
-    return audio ? std::move(audio) : MakeSilentAudio();
+    // The device opens after the first frame is presented (see Present), off the way to the first picture.
+    return MakeLateMixerAudio(engine_, &audioOpener_);
 }
 
 }  // namespace

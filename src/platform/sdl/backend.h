@@ -35,13 +35,15 @@ public:
     virtual void Present(bool force = false) = 0;
     /// Real seconds since the previous call (for the frame's delta time).
     virtual float MeasureFrameSeconds() = 0;
-    /// Waits until the next frame is due: with vsync the display paces; otherwise 60 frames a second,
-    /// sleeping until the next event or tick. `fixedStep` returns at once (tests run fast).
+    /// Waits until the next frame is due: when the present waits for the display, the display paces; otherwise
+    /// 60 frames a second (see frame_pacing.h), sleeping until the next event or tick. `fixedStep` returns at once
+    /// (tests run fast).
     virtual void WaitForNextFrame(bool fixedStep) = 0;
     /// Draws the current tree and writes it as a PNG file. False (with `error`) when it cannot.
     virtual bool Screenshot(const std::string& pngPath, std::string* error) = 0;
 
-    /// Audio through SDL2_mixer (silent when muted or when no device opens).
+    /// Audio through SDL2_mixer (silent when muted or when no device opens); the device opens after the first
+    /// presented frame.
     virtual std::unique_ptr<AudioBackend> MakeAudio() = 0;
     /// The device: screen height, sleep timeout (the screen is kept awake), web pages through SDL_OpenURL.
     virtual std::unique_ptr<Application> MakeApplication() = 0;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <optional>
+
+#include "platform/shading.h"
 
 namespace glimra {
 
@@ -15,7 +19,10 @@ float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 float Length(Vec2 v) { return std::sqrt(Dot(v, v)); }
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 ToByte(float v) { return shading::Level(v); }
+// Every colour of an item is taken at its 8-bit levels before it is mixed, so the picture depends only on what the
+// draw list's hash sees.
+Color Q(Color c) { return shading::Quantized(c); }
 
 // The outline of a rounded rectangle or an ellipse spanning lo..hi, grown by `grow` (negative: shrunk),
 // counter-clockwise. Every `grow` gives the same number of points, so two outlines can be joined as a ring.
@@ -116,9 +123,10 @@ TextCache::TextCache(SDL_Renderer* renderer, Fonts* fonts) : renderer_(renderer)
 
 TextCache::~TextCache() { Clear(); }
 
-const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, bool bold, TextAlign align) {
+const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, bool bold, TextAlign align,
+                                       uint32_t argb) {
     const bool multiline = text.find('\n') != std::string::npos;
-    Key key{text, pixelSize, bold, multiline ? static_cast<int>(align) : -1};
+    Key key{text, pixelSize, bold, multiline ? static_cast<int>(align) : -1, argb};
     const uint64_t now = SDL_GetTicks64();
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsedMs = now;
@@ -131,23 +139,62 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
     if (loadedSize != pixelSize) loadedSize = TTF_SetFontSize(font, pixelSize) == 0 ? pixelSize : 0;
     if (!boldFace) TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
 
-    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Color colour{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb),
+                           255};
+    const uint32_t alpha = argb >> 24;
     SDL_Surface* surface = nullptr;
     if (multiline) {
         TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                   : TTF_WRAPPED_ALIGN_CENTER);
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), colour, 0);
     } else {
-        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), colour);
     }
     // A string that cannot be rendered is remembered as such, so it is not tried again every frame.
     Entry entry;
     entry.lastUsedMs = now;
     if (surface) {
-        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         entry.width = surface->w;
         entry.height = surface->h;
+        // The inked part: SDL_ttf renders ARGB with the coverage in alpha.
+        int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+        if (surface->format->BytesPerPixel == 4 && SDL_LockSurface(surface) == 0) {
+            const Uint32 amask = surface->format->Amask;
+            const int ashift = surface->format->Ashift;
+            for (int y = 0; y < surface->h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<char*>(surface->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * surface->pitch);
+                for (int x = 0; x < surface->w; ++x) {
+                    if (!(row[x] & amask)) continue;
+                    // A translucent label's alpha goes into its pixels, so it too is copied untinted.
+                    if (alpha < 255) {
+                        const uint32_t a = ((row[x] & amask) >> ashift) * alpha / 255;
+                        row[x] = (row[x] & ~amask) | (a << ashift);
+                    }
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+            }
+            SDL_UnlockSurface(surface);
+        } else {
+            x0 = y0 = 0;
+            x1 = surface->w - 1;
+            y1 = surface->h - 1;
+        }
+        if (x1 >= x0 && y1 >= y0) {
+            entry.ink = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+            SDL_Surface* inked = SDL_CreateRGBSurfaceWithFormatFrom(
+                static_cast<char*>(surface->pixels) + static_cast<ptrdiff_t>(y0) * surface->pitch +
+                    static_cast<ptrdiff_t>(x0) * 4,
+                entry.ink.w, entry.ink.h, 32, surface->pitch, surface->format->format);
+            if (inked) {
+                entry.texture = SDL_CreateTextureFromSurface(renderer_, inked);
+                SDL_FreeSurface(inked);
+            }
+        }
         SDL_FreeSurface(surface);
         if (entry.texture) {
             SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -156,7 +203,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
     }
     auto [it, inserted] = entries_.emplace(std::move(key), entry);
     (void)inserted;
-    return it->second.texture ? &it->second : nullptr;
+    return it->second.width > 0 ? &it->second : nullptr;
 }
 
 void TextCache::Sweep(uint64_t maxIdleMs) {
@@ -186,25 +233,20 @@ Color Painter::Shade::At(Vec2 local) const {
             return flat;
         case Mode::Gradient:
             return Lerp(bottom, top, t);
-        case Mode::Waves: {
-            // A slow swell of the two colours rolling up the rect.
-            float m = 0.5f + 0.5f * std::sin(kPi * 1.5f * t - time * 0.8f);
-            return Lerp(bottom, top, m);
-        }
+        case Mode::Waves:
+            return Lerp(bottom, top, shading::WavesMix(t, time));
     }
     return flat;
 }
 
 void Painter::Draw(const DrawList& list, const CanvasView& view) {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     clip_ = {0, 0, -1, -1};
 
     const Affine canvasToPixel{view.scale, 0, 0, -view.scale, view.offsetX, view.offsetY + kCanvasH * view.scale};
-    for (const DrawItem& it : list.items) {
+    const size_t first = DrawBackdrop(list, view, canvasToPixel);
+    for (size_t i = first; i < list.items.size(); ++i) {
+        const DrawItem& it = list.items[i];
         SDL_Rect clip = view.viewport;
         if (it.clipped) {
             SDL_FPoint a = view.ToPixel({it.clipMin.x, it.clipMax.y}), b = view.ToPixel({it.clipMax.x, it.clipMin.y});
@@ -218,6 +260,10 @@ void Painter::Draw(const DrawList& list, const CanvasView& view) {
         const float pixelsPerUnit =
             view.scale * std::sqrt(std::fabs(it.world.a * it.world.d - it.world.b * it.world.c));
         if (pixelsPerUnit <= 1e-6f) continue;
+        under_.reset();
+        if (it.kind == DrawItem::Kind::Image && it.hasSprite && it.icon.empty() && it.material.shader.empty() &&
+            ToByte(it.color.a) < 255)
+            under_ = FlatColourUnder(list, i);
         if (it.kind == DrawItem::Kind::Label) {
             DrawLabel(it, view, toPixel);
         } else if (it.material.shader == "UI/Aura") {
@@ -230,6 +276,442 @@ void Painter::Draw(const DrawList& list, const CanvasView& view) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+Painter::~Painter() { DropTextures(); }
+
+void Painter::DropTextures() {
+    for (auto& [key, texture] : corners_)
+        if (texture) SDL_DestroyTexture(texture);
+    corners_.clear();
+    for (auto& [key, texture] : icons_)
+        if (texture) SDL_DestroyTexture(texture);
+    icons_.clear();
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+    backdropW_ = backdropH_ = 0;
+    backdropKey_ = 0;
+}
+
+// ---- the backdrop ----
+
+namespace {
+
+uint32_t Pack(Uint8 r, Uint8 g, Uint8 b) { return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
+
+// `over` at `alpha` (0..255) over the opaque pixel `under`, as the renderer blends.
+uint32_t BlendOver(uint32_t under, Uint8 r, Uint8 g, Uint8 b, int alpha) {
+    auto mix = [alpha](uint32_t d, uint32_t s) { return (s * alpha + d * (255 - alpha) + 127) / 255; };
+    return Pack(static_cast<Uint8>(mix((under >> 16) & 255, r)), static_cast<Uint8>(mix((under >> 8) & 255, g)),
+                static_cast<Uint8>(mix(under & 255, b)));
+}
+
+// Sets `n` pixels to `v`: a few by hand, then doubling copies, which run at the speed of memcpy.
+void FillPixels(uint32_t* p, int n, uint32_t v) {
+    if (n <= 0) return;
+    const int first = std::min(n, 16);
+    for (int i = 0; i < first; ++i) p[i] = v;
+    for (int done = first; done < n;) {
+        const int step = std::min(done, n - done);
+        std::memcpy(p + done, p, static_cast<size_t>(step) * sizeof *p);
+        done += step;
+    }
+}
+
+class Fnv64 {
+public:
+    void Add(const void* data, size_t n) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ p[i]) * 1099511628211ull;
+    }
+    void Add(float f) { Add(&f, sizeof f); }
+    void Add(int i) { Add(&i, sizeof i); }
+    void Add(Color c) {
+        for (float f : {c.r, c.g, c.b, c.a}) Add(f);
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+size_t Painter::DrawBackdrop(const DrawList& list, const CanvasView& view, const Affine& canvasToPixel) {
+    // The leading images without sprites that are upright rectangles: full-width flat colours and gradients (whose
+    // rows are one colour each), and one aura over them. They change seldom (the background effects step), so
+    // they are composed into a texture once and copied while they stay the same.
+    const SDL_Rect& vp = view.viewport;
+    layers_.clear();
+    // The target is cleared to black (the bars beside the canvas), unless the first layer covers all of it.
+    auto clear = [&](bool covered) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (!covered || vp.x > 0 || vp.y > 0 || vp.w < w || vp.h < h) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    };
+    size_t n = 0;
+    for (; n < list.items.size(); ++n) {
+        const DrawItem& it = list.items[n];
+        if (it.kind != DrawItem::Kind::Image || it.hasSprite || it.clipped || it.fillAmount < 1 || !it.icon.empty())
+            break;
+        const DrawMaterial& m = it.material;
+        const bool aura = m.shader == "UI/Aura";
+        if (!aura && !m.shader.empty() && m.shader != "UI/Default" && m.shader != "UI/AnimatedGradient") break;
+        const Affine t = canvasToPixel * it.world;
+        if (std::fabs(t.b) > 1e-5f || std::fabs(t.c) > 1e-5f || t.a <= 0 || t.d >= 0) break;
+        const Vec2 topLeft = t.Apply({0, it.size.y}), bottomRight = t.Apply({it.size.x, 0});
+        BackdropLayer layer;
+        layer.rect.x = static_cast<int>(std::lround(topLeft.x));
+        layer.rect.y = static_cast<int>(std::lround(topLeft.y));
+        layer.rect.w = static_cast<int>(std::lround(bottomRight.x)) - layer.rect.x;
+        layer.rect.h = static_cast<int>(std::lround(bottomRight.y)) - layer.rect.y;
+        // Only rows that are one colour from edge to edge can lie under the aura, which is drawn in runs per row.
+        if (!aura && (layer.rect.x > vp.x || layer.rect.x + layer.rect.w < vp.x + vp.w)) break;
+        layer.toPixel = t;
+        layer.aura = aura;
+        if (aura) {
+            layer.glow = Mul(Q(it.color), Q(m.color));
+            layer.radius = shading::AuraRadius(it.size) * t.a;
+            const Vec2 c = t.Apply({m.auraPos.x * it.size.x, m.auraPos.y * it.size.y});
+            layer.cx = c.x;
+            layer.cy = c.y;
+        } else {
+            Shade& shade = layer.shade;
+            shade.height = it.size.y;
+            const Color tint = m.shader.empty() ? Q(it.color) : Mul(Q(it.color), Q(m.color));
+            if (m.shader == "UI/Default" && m.hasGradient) {
+                shade.mode = Shade::Mode::Gradient;
+                shade.top = Mul(Q(m.gradientTop), tint);
+                shade.bottom = Mul(Q(m.gradientBottom), tint);
+            } else if (m.shader == "UI/AnimatedGradient") {
+                shade.mode = Shade::Mode::Waves;
+                shade.top = Mul(m.hasGradient ? Q(m.gradientTop) : shading::kWavesTop, tint);
+                shade.bottom = Mul(m.hasGradient ? Q(m.gradientBottom) : shading::kWavesBottom, tint);
+                shade.time = m.customTime;
+            } else {
+                shade.flat = tint;
+            }
+        }
+        layers_.push_back(layer);
+        if (aura) {
+            ++n;
+            break;
+        }
+    }
+    const bool opaqueFirst =
+        !layers_.empty() && !layers_[0].aura && layers_[0].rect.x <= vp.x && layers_[0].rect.y <= vp.y &&
+        layers_[0].rect.x + layers_[0].rect.w >= vp.x + vp.w && layers_[0].rect.y + layers_[0].rect.h >= vp.y + vp.h &&
+        std::min({layers_[0].shade.flat.a, layers_[0].shade.top.a, layers_[0].shade.bottom.a}) >= 1;
+    // Without an aura the layers are rows of one colour each, which the general path fills as runs of rectangles
+    // more cheaply than a full-screen copy.
+    const bool anyAura = !layers_.empty() && layers_.back().aura;
+    if (!anyAura || vp.w <= 0 || vp.h <= 0) {
+        clear(opaqueFirst);
+        return 0;
+    }
+    clear(true);  // the texture covers the canvas
+
+    Fnv64 key;
+    key.Add(&vp, sizeof vp);
+    for (const BackdropLayer& l : layers_) {
+        key.Add(&l.rect, sizeof l.rect);
+        key.Add(static_cast<int>(l.aura));
+        key.Add(static_cast<int>(l.shade.mode));
+        for (Color c : {l.shade.flat, l.shade.top, l.shade.bottom, l.glow}) key.Add(c);
+        for (float f : {l.shade.height, l.shade.time, l.cx, l.cy, l.radius, l.toPixel.d, l.toPixel.ty}) key.Add(f);
+    }
+    if (!backdrop_ || backdropW_ != vp.w || backdropH_ != vp.h) {
+        if (backdrop_) SDL_DestroyTexture(backdrop_);
+        // In the target's own format, so the copy each frame is a plain one; rows are composed as 0xAARRGGBB, which
+        // both formats read alike.
+        const Uint32 format =
+            targetFormat_ == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        backdrop_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, vp.w, vp.h);
+        if (!backdrop_) {
+            backdropW_ = backdropH_ = 0;
+            return 0;  // drawn the general way instead
+        }
+        SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+        backdropW_ = vp.w;
+        backdropH_ = vp.h;
+        backdropKey_ = ~key.value();
+    }
+    if (backdropKey_ != key.value()) {
+        backdropOriginX_ = vp.x;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(backdrop_, nullptr, &pixels, &pitch) != 0) return 0;
+        // The aura's 8-bit levels: level k shows within squared distance auraLevels_[k] (radii) of its centre.
+        auraLevels_.clear();
+        for (const BackdropLayer& l : layers_) {
+            if (!l.aura) continue;
+            const float strength = 255 * std::clamp(l.glow.a, 0.0f, 1.0f);
+            auraLevels_.push_back(1);
+            for (int k = 1; k - 0.5f <= strength; ++k)
+                auraLevels_.push_back(1 - std::sqrt((k - 0.5f) / strength));  // falloff (1 - d2)^2 reaches it
+        }
+        // Most rows repeat the one above (a gradient of a few dozen levels over the screen's height): those are
+        // copied rather than composed.
+        uint64_t lastKey = 0;
+        bool haveLast = false;
+        for (int y = 0; y < vp.h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(pixels) + y * pitch);
+            uint64_t rowKey = 0;
+            const bool plain = BackdropRowKey(vp.y + y, &rowKey);
+            if (plain && haveLast && rowKey == lastKey) {
+                std::memcpy(row, reinterpret_cast<char*>(row) - pitch, static_cast<size_t>(vp.w) * 4);
+                continue;
+            }
+            ComposeBackdropRow(vp.y + y, row, vp.w);
+            haveLast = plain;
+            lastKey = rowKey;
+        }
+        SDL_UnlockTexture(backdrop_);
+        backdropKey_ = key.value();
+    }
+    SDL_Rect dst = vp;
+    SDL_RenderCopy(renderer_, backdrop_, nullptr, &dst);
+    stats_.triangles += 2;
+    return n;
+}
+
+bool Painter::BackdropRowKey(int y, uint64_t* key) const {
+    // A row that no aura crosses is its layers' colours on that row, nothing more.
+    Fnv64 h;
+    for (const BackdropLayer& l : layers_) {
+        if (y < l.rect.y || y >= l.rect.y + l.rect.h) continue;
+        if (l.aura) {
+            const float dy = (y + 0.5f - l.cy) / std::max(l.radius, 1e-6f);
+            if (dy * dy < 1) return false;
+            continue;
+        }
+        const Color c = l.shade.At({0, (y + 0.5f - l.toPixel.ty) / l.toPixel.d});
+        const uint32_t packed = Pack(ToByte(c.r), ToByte(c.g), ToByte(c.b)) ^ uint32_t(ToByte(c.a)) << 24;
+        h.Add(&packed, sizeof packed);
+        h.Add(&l.rect, sizeof l.rect);
+    }
+    *key = h.value();
+    return true;
+}
+
+void Painter::ComposeBackdropRow(int y, uint32_t* row, int width) {
+    FillPixels(row, width, Pack(0, 0, 0));
+    for (const BackdropLayer& l : layers_) {
+        if (y < l.rect.y || y >= l.rect.y + l.rect.h) continue;
+        // Columns of the layer, as indices into the row (which starts at the viewport's left edge).
+        const int x0 = std::max(l.rect.x - backdropOriginX_, 0);
+        const int x1 = std::min(l.rect.x + l.rect.w - backdropOriginX_, width);
+        if (x1 <= x0) continue;
+        if (!l.aura) {
+            const Color c = l.shade.At({0, (y + 0.5f - l.toPixel.ty) / l.toPixel.d});
+            const int alpha = ToByte(c.a);
+            if (alpha == 0) continue;
+            if (alpha == 255) {
+                FillPixels(row + x0, x1 - x0, Pack(ToByte(c.r), ToByte(c.g), ToByte(c.b)));
+            } else {
+                for (int x = x0; x < x1; ++x) row[x] = BlendOver(row[x], ToByte(c.r), ToByte(c.g), ToByte(c.b), alpha);
+            }
+            continue;
+        }
+        // The aura: over a row of one colour, each 8-bit level of the glow is one run on either side of the centre.
+        if (l.radius <= 0 || auraLevels_.size() < 2) continue;
+        const float dy = (y + 0.5f - l.cy) / l.radius, dy2 = dy * dy;
+        if (dy2 >= 1) continue;
+        const uint32_t base = row[x0];
+        const Uint8 gr = ToByte(l.glow.r), gg = ToByte(l.glow.g), gb = ToByte(l.glow.b);
+        const float cx = l.cx - backdropOriginX_;
+        // From the rim in: where each new colour starts; a level that blends to the colour before it adds no run.
+        uint32_t last = base;
+        struct Run {
+            int lo, hi;  // pixels [lo, hi] reach this colour or a brighter one
+            uint32_t color;
+        };
+        Run runs[256];
+        int count = 0;
+        for (size_t k = 1; k < auraLevels_.size() && count < 256; ++k) {
+            const float s = auraLevels_[k];
+            if (s <= dy2) break;
+            const uint32_t color = BlendOver(base, gr, gg, gb, static_cast<int>(k));
+            if (color == last) continue;
+            last = color;
+            const float half = l.radius * std::sqrt(s - dy2);
+            const int lo = static_cast<int>(std::ceil(cx - half - 0.5f)),
+                      hi = static_cast<int>(std::floor(cx + half - 0.5f));
+            if (hi < lo) break;
+            runs[count++] = {lo, hi, color};
+        }
+        for (int j = 0; j < count; ++j) {
+            const Run& r = runs[j];
+            const int innerLo = j + 1 < count ? runs[j + 1].lo : r.hi + 1;
+            const int innerHi = j + 1 < count ? runs[j + 1].hi : r.hi;
+            const int aLo = std::max(r.lo, x0), aHi = std::min(innerLo, x1);
+            if (aLo < aHi) FillPixels(row + aLo, aHi - aLo, r.color);
+            const int bLo = std::max(innerHi + 1, x0), bHi = std::min(r.hi + 1, x1);
+            if (bLo < bHi && j + 1 < count) FillPixels(row + bLo, bHi - bLo, r.color);
+        }
+    }
+}
+
+// ---- rounded shapes ----
+
+SDL_Texture* Painter::CornerTexture(int radius, int ring, uint32_t argb) {
+    const auto key = std::make_tuple(radius, ring, argb);
+    if (auto it = corners_.find(key); it != corners_.end()) return it->second;
+    // A screen uses a handful of radii; a zoom or a resize brings new ones, and the old ones are made again if
+    // they come back.
+    if (corners_.size() >= 512) {
+        for (auto& [k, texture] : corners_)
+            if (texture) SDL_DestroyTexture(texture);
+        corners_.clear();
+    }
+    const int size = 2 * radius;
+    std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
+    for (int py = 0; py < size; ++py) {
+        for (int px = 0; px < size; ++px) {
+            const float dx = px + 0.5f - radius, dy = py + 0.5f - radius;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            // A pixel's coverage, ramped over one pixel across the edge as the soft edges elsewhere are.
+            float cover = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
+            if (ring > 0) cover -= std::clamp(radius - ring + 0.5f - d, 0.0f, 1.0f);
+            const int alpha = static_cast<int>(std::lround(cover * static_cast<float>(argb >> 24)));
+            pixels[static_cast<size_t>(py) * size + px] = uint32_t(alpha) << 24 | (argb & 0xFFFFFFu);
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
+    if (texture) {
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), size * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    }
+    corners_[key] = texture;
+    return texture;
+}
+
+bool Painter::DrawNineSlice(const DrawItem& it, const Shade& shade, Vec2 lo, Vec2 hi, float radiusUnits, bool circle,
+                            bool outline) {
+    if (shade.mode != Shade::Mode::Flat) return false;
+    if (!fillPieces_.empty() && !fillIsRect_) return false;
+    const Affine& t = toPixel_;
+    if (std::fabs(t.b) > 1e-5f || std::fabs(t.c) > 1e-5f || t.a <= 0 || t.d >= 0) return false;
+    // Corners stay round only when the shape is scaled alike both ways.
+    if (std::fabs(t.a + t.d) * radiusUnits > 0.5f) return false;
+    const Vec2 topLeft = t.Apply({lo.x, hi.y}), bottomRight = t.Apply({hi.x, lo.y});
+    const int x0 = static_cast<int>(std::lround(topLeft.x)), y0 = static_cast<int>(std::lround(topLeft.y));
+    const int x1 = static_cast<int>(std::lround(bottomRight.x)), y1 = static_cast<int>(std::lround(bottomRight.y));
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return true;
+    const int most = std::min(w, h) / 2;
+    const int radius = circle ? most : std::min(most, static_cast<int>(std::lround(radiusUnits * t.a)));
+    if (radius < 1) return false;
+    int ring = 0;
+    if (outline) {
+        ring = std::max(1, static_cast<int>(std::lround(it.outlineWidth * t.a)));
+        if (ring >= most) ring = 0;  // an outline that thick leaves no hole
+    }
+    Uint8 r = ToByte(shade.flat.r), g = ToByte(shade.flat.g), b = ToByte(shade.flat.b);
+    Uint8 a = ToByte(shade.flat.a);
+    if (a == 0) return true;
+    if (a < 255 && under_) {
+        // Over one flat colour a translucent shape is that colour mixed once: drawn opaque, it blends only at its
+        // rounded edges.
+        const uint32_t mixed = BlendOver(Pack(ToByte(under_->r), ToByte(under_->g), ToByte(under_->b)), r, g, b, a);
+        r = static_cast<Uint8>(mixed >> 16);
+        g = static_cast<Uint8>(mixed >> 8);
+        b = static_cast<Uint8>(mixed);
+        a = 255;
+    }
+    SDL_Texture* corner = CornerTexture(radius, ring, uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b);
+    if (!corner) return false;
+
+    Flush();
+    const SDL_Rect saved = clip_;
+    if (fillIsRect_) {
+        // A horizontal or vertical fill is a rectangle of the shape's own space: a clip of pixels.
+        const int right = static_cast<int>(std::lround(t.a * fillMax_.x + t.tx));
+        const int top = static_cast<int>(std::lround(t.d * fillMax_.y + t.ty));
+        SDL_Rect fill{saved.x, std::max(saved.y, top), 0, 0};
+        fill.w = std::min(saved.x + saved.w, right) - fill.x;
+        fill.h = saved.y + saved.h - fill.y;
+        if (fill.w <= 0 || fill.h <= 0) return true;
+        SetClip(fill);
+    }
+    SDL_Rect rects[4];
+    int count = 0;
+    auto add = [&](int x, int y, int rw, int rh) {
+        if (rw > 0 && rh > 0) rects[count++] = {x, y, rw, rh};
+    };
+    if (ring == 0) {
+        add(x0, y0 + radius, w, h - 2 * radius);
+        add(x0 + radius, y0, w - 2 * radius, radius);
+        add(x0 + radius, y1 - radius, w - 2 * radius, radius);
+    } else {
+        add(x0 + radius, y0, w - 2 * radius, ring);
+        add(x0 + radius, y1 - ring, w - 2 * radius, ring);
+        add(x0, y0 + radius, ring, h - 2 * radius);
+        add(x1 - ring, y0 + radius, ring, h - 2 * radius);
+    }
+    if (count > 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+        SDL_RenderFillRects(renderer_, rects, count);
+    }
+    const int q = radius;
+    const SDL_Rect src[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
+    const SDL_Rect dst[4] = {{x0, y0, q, q}, {x1 - q, y0, q, q}, {x0, y1 - q, q, q}, {x1 - q, y1 - q, q, q}};
+    for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, corner, &src[i], &dst[i]);
+    stats_.triangles += 2 * (count + 4);
+    stats_.blendedTriangles += 2 * (4 + (a == 255 ? 0 : count));
+    if (fillIsRect_) SetClip(saved);
+    return true;
+}
+
+namespace {
+
+struct Box {
+    Vec2 lo, hi;
+};
+
+Box BoxOf(const DrawItem& it) {
+    Box b{it.corners[0], it.corners[0]};
+    for (Vec2 p : it.corners) {
+        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
+        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
+    }
+    return b;
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
+}
+
+}  // namespace
+
+std::optional<Color> Painter::FlatColourUnder(const DrawList& list, size_t index) const {
+    // Back through what was drawn before the item: the first thing that reaches its box must be one opaque flat
+    // colour all over it (away from its own rounded corners), or the pixels beneath are not known.
+    const Box box = BoxOf(list.items[index]);
+    constexpr size_t kLookBack = 400;
+    for (size_t j = index; j-- > 0 && index - j <= kLookBack;) {
+        const DrawItem& o = list.items[j];
+        const Box ob = BoxOf(o);
+        if (!Overlap(box, ob)) continue;
+        const bool flat = o.kind == DrawItem::Kind::Image && o.material.shader.empty() && o.icon.empty() &&
+                          o.fillAmount >= 1 && o.outlineWidth <= 0 && ToByte(o.color.a) == 255 && !o.clipped &&
+                          std::fabs(o.world.b) < 1e-5f && std::fabs(o.world.c) < 1e-5f &&
+                          !(o.hasSprite && o.shape == Sprite::Shape::Circle);
+        if (!flat) return std::nullopt;
+        const float inset = o.hasSprite ? o.radius * std::fabs(o.world.a) : 0;
+        if (box.lo.x < ob.lo.x + inset || box.hi.x > ob.hi.x - inset || box.lo.y < ob.lo.y + inset ||
+            box.hi.y > ob.hi.y - inset)
+            return std::nullopt;
+        return Q(o.color);
+    }
+    return std::nullopt;
+}
+
 void Painter::SetClip(const SDL_Rect& clip) {
     if (clip.x == clip_.x && clip.y == clip_.y && clip.w == clip_.w && clip.h == clip_.h) return;
     Flush();
@@ -240,6 +722,8 @@ void Painter::SetClip(const SDL_Rect& clip) {
 void Painter::Flush() {
     if (vertices_.empty()) return;
     SDL_SetRenderDrawBlendMode(renderer_, batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    stats_.triangles += indices_.size() / 3;
+    if (!batchOpaque_) stats_.blendedTriangles += indices_.size() / 3;
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
     vertices_.clear();
@@ -253,14 +737,19 @@ void Painter::DrawImage(const DrawItem& it, const Affine& toPixel, float ppu) {
     const float halfPixel = 0.5f / ppu;
 
     fillPieces_.clear();
+    fillIsRect_ = false;
     if (it.fillAmount < 1) {
         const float f = it.fillAmount;
         switch (it.fillMethod) {
             case Image::FillMethod::Horizontal:
                 fillPieces_.push_back({{{1, 0}, f * w}});
+                fillIsRect_ = true;
+                fillMax_ = {f * w, h};
                 break;
             case Image::FillMethod::Vertical:
                 fillPieces_.push_back({{{0, 1}, f * h}});
+                fillIsRect_ = true;
+                fillMax_ = {w, f * h};
                 break;
             case Image::FillMethod::Radial360: {
                 // Clockwise from the top, in quarter turns so that every part is convex. Directions are
@@ -286,16 +775,16 @@ void Painter::DrawImage(const DrawItem& it, const Affine& toPixel, float ppu) {
     Shade shade;
     shade.height = h;
     const DrawMaterial& m = it.material;
-    const Color tint = m.shader.empty() ? it.color : Mul(it.color, m.color);
+    const Color tint = m.shader.empty() ? Q(it.color) : Mul(Q(it.color), Q(m.color));
     bands_ = 1;
     if (m.shader == "UI/Default" && m.hasGradient) {
         shade.mode = Shade::Mode::Gradient;
-        shade.top = Mul(m.gradientTop, tint);
-        shade.bottom = Mul(m.gradientBottom, tint);
+        shade.top = Mul(Q(m.gradientTop), tint);
+        shade.bottom = Mul(Q(m.gradientBottom), tint);
     } else if (m.shader == "UI/AnimatedGradient") {
         shade.mode = Shade::Mode::Waves;
-        shade.top = Mul(m.hasGradient ? m.gradientTop : Color(0.27f, 0.18f, 0.62f), tint);
-        shade.bottom = Mul(m.hasGradient ? m.gradientBottom : Color(0.93f, 0.45f, 0.55f), tint);
+        shade.top = Mul(m.hasGradient ? Q(m.gradientTop) : shading::kWavesTop, tint);
+        shade.bottom = Mul(m.hasGradient ? Q(m.gradientBottom) : shading::kWavesBottom, tint);
         shade.time = m.customTime;
         bands_ = 24;
         bandHeight_ = h / bands_;
@@ -317,9 +806,10 @@ void Painter::DrawImage(const DrawItem& it, const Affine& toPixel, float ppu) {
             iconShade.flat = lum > 0.6f ? Color(0.13f, 0.13f, 0.16f, tint.a) : Color(1, 1, 1, tint.a);
         }
         bands_ = 1;
-        DrawIcon(it, iconShade, halfPixel, iconOnly ? 0.9f : 0.55f);
+        DrawIconCached(it, iconShade, halfPixel, iconOnly ? 0.9f : 0.55f);
     }
     fillPieces_.clear();
+    fillIsRect_ = false;
     bands_ = 1;
 }
 
@@ -353,6 +843,11 @@ void Painter::DrawShape(const DrawItem& it, const Shade& shade, float ppu, float
         FillGridRect(w, h, shade);
         return;
     }
+    // Rounded rectangles and round buttons: a few rectangles and four cached corners, not a ring of thin triangles.
+    const bool circle = geo.ellipse && std::fabs((geo.hi.x - geo.lo.x) - (geo.hi.y - geo.lo.y)) < 1e-3f;
+    if ((circle || (geo.radius > 0 && geo.segments > 0)) &&
+        DrawNineSlice(it, shade, geo.lo, geo.hi, circle ? (geo.hi.x - geo.lo.x) / 2 : geo.radius, circle, outline))
+        return;
 
     // Rings between successive outlines; the outer and inner half pixel fade out for smooth edges.
     struct Ring {
@@ -438,6 +933,115 @@ void Painter::DrawIcon(const DrawItem& it, const Shade& shade, float hp, float b
     }
 }
 
+void Painter::DrawIconCached(const DrawItem& it, const Shade& shade, float hp, float boxScale) {
+    const Affine& t = toPixel_;
+    const bool uprightAndEven =
+        std::fabs(t.b) < 1e-5f && std::fabs(t.c) < 1e-5f && t.a > 0 && std::fabs(t.a + t.d) < 1e-4f * t.a;
+    if (!uprightAndEven || shade.mode != Shade::Mode::Flat || !fillPieces_.empty() || capturing_) {
+        DrawIcon(it, shade, hp, boxScale);
+        return;
+    }
+    const float scale = t.a;
+    const Vec2 centre{it.size.x / 2, it.size.y / 2};
+    const float half = std::min(it.size.x, it.size.y) * boxScale / 2;
+    // Strokes and the coin reach a little past the icon's box; a pixel more for the soft edge.
+    const int extent = static_cast<int>(std::ceil(half * scale * 1.15f)) + 2;
+    if (extent > 512) {
+        DrawIcon(it, shade, hp, boxScale);
+        return;
+    }
+    const Vec2 at = t.Apply(centre);
+    const int cx = static_cast<int>(std::lround(at.x)), cy = static_cast<int>(std::lround(at.y));
+    const uint32_t argb = uint32_t(ToByte(shade.flat.a)) << 24 | uint32_t(ToByte(shade.flat.r)) << 16 |
+                          uint32_t(ToByte(shade.flat.g)) << 8 | ToByte(shade.flat.b);
+    const IconKey key{it.icon, static_cast<int>(std::lround(half * scale * 16)), argb};
+    SDL_Texture* texture = nullptr;
+    if (auto found = icons_.find(key); found != icons_.end()) {
+        texture = found->second;
+    } else {
+        if (icons_.size() >= 256) {
+            for (auto& [k, tex] : icons_)
+                if (tex) SDL_DestroyTexture(tex);
+            icons_.clear();
+        }
+        // The icon's shapes, as it would draw them, in the pixels of a texture centred on it.
+        capturing_ = true;
+        captured_.clear();
+        const Affine saved = toPixel_;
+        toPixel_ = Affine{scale, 0, 0, -scale, extent - centre.x * scale, extent + centre.y * scale};
+        DrawIcon(it, shade, hp, boxScale);
+        toPixel_ = saved;
+        capturing_ = false;
+        texture = RasteriseIcon(2 * extent);
+        icons_[key] = texture;
+    }
+    if (!texture) {
+        DrawIcon(it, shade, hp, boxScale);
+        return;
+    }
+    Flush();
+    const SDL_Rect dst{cx - extent, cy - extent, 2 * extent, 2 * extent};
+    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+    stats_.triangles += 2;
+    stats_.blendedTriangles += 2;
+}
+
+SDL_Texture* Painter::RasteriseIcon(int size) {
+    // Each convex shape in turn over the ones before it, its edge ramped over one pixel as the soft edges of the
+    // general path are: coverage is how far inside the nearest edge a pixel's centre lies, plus half a pixel.
+    std::vector<Color> pixels(static_cast<size_t>(size) * size, Color(0, 0, 0, 0));
+    for (const CapturedPoly& poly : captured_) {
+        const size_t n = poly.points.size();
+        std::vector<Vec2> normals(n);
+        std::vector<float> offsets(n);
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        // Counter-clockwise in the icon's own space is clockwise in pixels (y points down): outward normals
+        // turn the other way.
+        for (size_t i = 0; i < n; ++i) {
+            const Vec2 a = poly.points[i], b = poly.points[(i + 1) % n];
+            const Vec2 e = b - a;
+            const float len = Length(e);
+            normals[i] = len > 0 ? Vec2{-e.y / len, e.x / len} : Vec2{};
+            offsets[i] = Dot(normals[i], a);
+            x0 = std::min(x0, a.x);
+            y0 = std::min(y0, a.y);
+            x1 = std::max(x1, a.x);
+            y1 = std::max(y1, a.y);
+        }
+        const int px0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+        const int py0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+        const int px1 = std::min(size, static_cast<int>(std::ceil(x1)) + 1);
+        const int py1 = std::min(size, static_cast<int>(std::ceil(y1)) + 1);
+        for (int py = py0; py < py1; ++py) {
+            for (int px = px0; px < px1; ++px) {
+                const Vec2 p{px + 0.5f, py + 0.5f};
+                float outside = -1e9f;
+                for (size_t i = 0; i < n; ++i) outside = std::max(outside, Dot(normals[i], p) - offsets[i]);
+                const float cover = std::clamp(0.5f - outside, 0.0f, 1.0f);
+                if (cover <= 0) continue;
+                Color& d = pixels[static_cast<size_t>(py) * size + px];
+                const float sa = cover * poly.color.a;
+                const float outA = sa + d.a * (1 - sa);
+                if (outA <= 0) continue;
+                auto mix = [&](float s, float dst) { return (s * sa + dst * d.a * (1 - sa)) / outA; };
+                d = {mix(poly.color.r, d.r), mix(poly.color.g, d.g), mix(poly.color.b, d.b), outA};
+            }
+        }
+    }
+    captured_.clear();
+    std::vector<uint32_t> argb(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const Color& c = pixels[i];
+        argb[i] = uint32_t(ToByte(c.a)) << 24 | uint32_t(ToByte(c.r)) << 16 | uint32_t(ToByte(c.g)) << 8 | ToByte(c.b);
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, argb.data(), size * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return texture;
+}
+
 void Painter::AddConvex(const std::vector<Vec2>& input, const Shade& shade, float hp) {
     // Counter-clockwise without repeated points, so edge normals point outwards.
     std::vector<Vec2> poly;
@@ -452,6 +1056,13 @@ void Painter::AddConvex(const std::vector<Vec2>& input, const Shade& shade, floa
         area += a.x * b.y - b.x * a.y;
     }
     if (area < 0) std::reverse(poly.begin(), poly.end());
+    if (capturing_) {
+        // Kept for the icon's texture, in its pixels; the soft edge comes from the rasteriser.
+        CapturedPoly& c = captured_.emplace_back();
+        c.color = shade.flat;
+        for (Vec2 p : poly) c.points.push_back(toPixel_.Apply(p));
+        return;
+    }
 
     Vec2 centroid{0, 0};
     for (Vec2 p : poly) centroid = centroid + p;
@@ -509,15 +1120,12 @@ void Painter::DrawAura(const DrawItem& it, const Affine& toPixel, float ppu) {
     fillPieces_.assign(1, {{{1, 0}, w}, {{-1, 0}, 0}, {{0, 1}, h}, {{0, -1}, 0}});
     bands_ = 1;
     Shade shade;
-    shade.flat = Mul(it.color, it.material.color);
+    shade.flat = Mul(Q(it.color), Q(it.material.color));
     const Vec2 c{it.material.auraPos.x * w, it.material.auraPos.y * h};
     const float radius = 0.5f * std::min(w, h);
     const int segs = std::clamp(static_cast<int>(std::sqrt(radius * ppu) * 3), 24, 96);
     constexpr int kRings = 10;
-    auto falloff = [](float t) {
-        float u = 1 - t * t;
-        return u * u;  // a bell: bright middle, no visible rim
-    };
+    auto falloff = [](float t) { return shading::AuraFalloff(t * t); };
     auto at = [&](int ring, int i) {
         // The last segment ends on the very points the first one starts from, so no seam shows.
         float r = radius * ring / kRings, a = 2 * kPi * (i % segs) / segs;
@@ -536,7 +1144,9 @@ void Painter::DrawLabel(const DrawItem& it, const CanvasView& view, const Affine
     // Rendered at the size the canvas has on screen; the object's own scale and turn are applied when copying,
     // so a label that pulses does not re-render every frame.
     const int pixelSize = std::clamp(static_cast<int>(std::lround(it.fontSize * view.scale)), 1, 512);
-    const TextCache::Entry* e = text_->Get(it.text, pixelSize, it.bold, it.align);
+    const uint32_t argb = uint32_t(ToByte(it.color.a)) << 24 | uint32_t(ToByte(it.color.r)) << 16 |
+                          uint32_t(ToByte(it.color.g)) << 8 | ToByte(it.color.b);
+    const TextCache::Entry* e = text_->Get(it.text, pixelSize, it.bold, it.align, argb);
     if (!e) return;
     Flush();
     const float lw = e->width / view.scale, lh = e->height / view.scale;
@@ -544,23 +1154,27 @@ void Painter::DrawLabel(const DrawItem& it, const CanvasView& view, const Affine
     const float x0 = it.align == TextAlign::Left ? 0 : it.align == TextAlign::Right ? w - lw : (w - lw) / 2;
     const float y0 = (h - lh) / 2;
 
-    SDL_SetTextureColorMod(e->texture, ToByte(it.color.r), ToByte(it.color.g), ToByte(it.color.b));
-    SDL_SetTextureAlphaMod(e->texture, ToByte(it.color.a));
     const bool upright = std::fabs(toPixel.b) < 1e-5f && std::fabs(toPixel.c) < 1e-5f && toPixel.a > 0 && toPixel.d < 0;
+    if (!e->texture) return;  // a blank string
     if (upright && std::fabs(toPixel.a - view.scale) < 1e-4f && std::fabs(-toPixel.d - view.scale) < 1e-4f) {
         // Unscaled: one texel per pixel on whole pixels, as sharp as the font renders.
         Vec2 p = toPixel.Apply({x0, y0 + lh});
-        SDL_Rect dst{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), e->width, e->height};
+        SDL_Rect dst{static_cast<int>(std::lround(p.x)) + e->ink.x, static_cast<int>(std::lround(p.y)) + e->ink.y,
+                     e->ink.w, e->ink.h};
         SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
         return;
     }
     const Vec2 centre = toPixel.Apply({x0 + lw / 2, y0 + lh / 2});
-    const float dw = std::hypot(toPixel.a, toPixel.b) * lw, dh = std::hypot(toPixel.c, toPixel.d) * lh;
+    const float sx = std::hypot(toPixel.a, toPixel.b) / view.scale, sy = std::hypot(toPixel.c, toPixel.d) / view.scale;
+    const float dw = sx * e->width, dh = sy * e->height;
     const double angle = std::atan2(toPixel.b, toPixel.a) * 180.0 / std::numbers::pi;
     // The canvas flips y on the way to the screen; a mirrored object flips it once more.
     const bool mirrored = toPixel.a * toPixel.d - toPixel.b * toPixel.c > 0;
-    SDL_FRect dst{centre.x - dw / 2, centre.y - dh / 2, dw, dh};
-    SDL_RenderCopyExF(renderer_, e->texture, nullptr, &dst, angle, nullptr,
+    // The inked part's place in the whole box (flipped with it), turned about the box's centre.
+    const float inkY = mirrored ? e->height - e->ink.y - e->ink.h : e->ink.y;
+    SDL_FRect dst{centre.x - dw / 2 + sx * e->ink.x, centre.y - dh / 2 + sy * inkY, sx * e->ink.w, sy * e->ink.h};
+    const SDL_FPoint pivot{centre.x - dst.x, centre.y - dst.y};
+    SDL_RenderCopyExF(renderer_, e->texture, nullptr, &dst, angle, &pivot,
                       mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 

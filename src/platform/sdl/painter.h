@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/draw_list.h"
@@ -42,8 +44,9 @@ struct Fonts {
     int regularSize = 0, boldSize = 0;
 };
 
-/// Textures of rendered strings for one renderer, white on transparent: the drawing tints them. An entry is
-/// made when a string is first drawn at a pixel size and dropped after it has not been drawn for a while.
+/// Textures of rendered strings for one renderer, in their colour on transparent: a copy that needs no tint is
+/// blended by SDL's software renderer several times faster than a tinted one. An entry is made when a string is
+/// first drawn at a pixel size in a colour and dropped after it has not been drawn for a while.
 class TextCache {
 public:
     /// Borrows the renderer and the fonts.
@@ -53,12 +56,15 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     struct Entry {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;  // pixels
+        SDL_Texture* texture = nullptr;  // only the inked part of the string's box; null when nothing is inked
+        int width = 0, height = 0;       // the string's box, pixels
+        SDL_Rect ink{0, 0, 0, 0};        // the texture's place in the box
         uint64_t lastUsedMs = 0;
     };
-    /// The texture of `text` at `pixelSize`, rendered now if needed; null when it cannot be rendered.
-    const Entry* Get(const std::string& text, int pixelSize, bool bold, TextAlign align);
+    /// The texture of `text` at `pixelSize` in the colour `argb` (0xAARRGGBB), rendered now if needed; null
+    /// when it cannot be rendered. The texture holds only the inked part of the box: the blank margins of a line
+    /// are never blended.
+    const Entry* Get(const std::string& text, int pixelSize, bool bold, TextAlign align, uint32_t argb);
     /// Drops the entries not drawn for `maxIdleMs` milliseconds.
     void Sweep(uint64_t maxIdleMs);
     /// Drops every texture (the renderer lost them, or is going away).
@@ -66,7 +72,7 @@ public:
     size_t size() const { return entries_.size(); }
 
 private:
-    using Key = std::tuple<std::string, int, bool, int>;
+    using Key = std::tuple<std::string, int, bool, int, uint32_t>;
     SDL_Renderer* renderer_;
     Fonts* fonts_;
     std::map<Key, Entry> entries_;
@@ -76,11 +82,26 @@ private:
 class Painter {
 public:
     /// `snapsVertices`: the renderer rounds vertices to whole pixels (SDL's software renderer does).
-    Painter(SDL_Renderer* renderer, TextCache* text, bool snapsVertices)
-        : renderer_(renderer), text_(text), snapsVertices_(snapsVertices) {}
+    /// `targetFormat`: the pixel format of what it draws into (the window's, or the screenshot's surface), which
+    /// the painter's own full-screen texture takes so that copying it converts nothing.
+    Painter(SDL_Renderer* renderer, TextCache* text, bool snapsVertices, Uint32 targetFormat)
+        : renderer_(renderer), text_(text), snapsVertices_(snapsVertices), targetFormat_(targetFormat) {}
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    /// Drops the painter's own textures (the renderer lost them, or is going away); they are made again on use.
+    void DropTextures();
 
     /// Clears the target to black and draws every item of `list` into the canvas's part of it.
     void Draw(const DrawList& list, const CanvasView& view);
+
+    /// What the draws so far have sent to the renderer (for the benchmarks).
+    struct Stats {
+        uint64_t triangles = 0;
+        uint64_t blendedTriangles = 0;  // drawn with alpha blending
+    };
+    const Stats& stats() const { return stats_; }
 
 private:
     struct PVert {
@@ -96,11 +117,31 @@ private:
         Color At(Vec2 local) const;
     };
 
+    // Draws the leading items that make up the screen's backdrop (full-width gradients, the animated gradient and
+    // the aura over them) from one texture, made again only when they change; returns how many it drew.
+    size_t DrawBackdrop(const DrawList& list, const CanvasView& view, const Affine& canvasToPixel);
+    // Fills `row` (`width` pixels, ARGB) with what the backdrop layers show on pixel row `y`.
+    void ComposeBackdropRow(int y, uint32_t* row, int width);
+    // False when an aura crosses pixel row `y`; otherwise true, with `key` equal for rows that look the same.
+    bool BackdropRowKey(int y, uint64_t* key) const;
+    // The one flat colour that lies under all of item `index`'s box, when the items before it make that sure.
+    std::optional<Color> FlatColourUnder(const DrawList& list, size_t index) const;
+    // Draws an upright rounded rectangle, circle or outline of one colour as a nine-slice: whole-pixel rectangles
+    // and the four quarters of a cached disc or ring. False when the shape needs the general path.
+    bool DrawNineSlice(const DrawItem& it, const Shade& shade, Vec2 lo, Vec2 hi, float radiusUnits, bool circle,
+                       bool outline);
+    // A disc (`ring` 0) or a ring `ring` pixels wide of `radius` pixels, in the colour `argb` with its coverage
+    // times that colour's alpha as alpha: copied without any tint, which SDL's software renderer blends fastest.
+    SDL_Texture* CornerTexture(int radius, int ring, uint32_t argb);
     void DrawImage(const DrawItem& it, const Affine& toPixel, float pixelsPerUnit);
     void DrawLabel(const DrawItem& it, const CanvasView& view, const Affine& toPixel);
     void DrawShape(const DrawItem& it, const Shade& shade, float pixelsPerUnit, float halfPixel);
     void DrawAura(const DrawItem& it, const Affine& toPixel, float pixelsPerUnit);
     void DrawIcon(const DrawItem& it, const Shade& shade, float halfPixel, float boxScale);
+    // The icon from a cached texture of it at its size and colour, when it is upright and evenly scaled.
+    void DrawIconCached(const DrawItem& it, const Shade& shade, float halfPixel, float boxScale);
+    // The shapes captured from DrawIcon, rasterised into a `size` x `size` texture.
+    SDL_Texture* RasteriseIcon(int size);
     // Adds a filled convex polygon, with a soft edge when `halfPixel` > 0, through the fill clip.
     void AddConvex(const std::vector<Vec2>& poly, const Shade& shade, float halfPixel);
     void AddStroke(Vec2 a, Vec2 b, float width, const Shade& shade, float halfPixel, bool roundCaps);
@@ -119,6 +160,43 @@ private:
     SDL_Renderer* renderer_;
     TextCache* text_;
     bool snapsVertices_;
+    Uint32 targetFormat_;
+    Stats stats_;
+
+    // Rounded corners: whole discs and rings by (radius, ring width) in pixels and colour.
+    std::map<std::tuple<int, int, uint32_t>, SDL_Texture*> corners_;
+    // The fill region of the image being drawn, when it is a plain rectangle of its own space (a horizontal or
+    // vertical fill): x <= fillMax.x and y <= fillMax.y.
+    bool fillIsRect_ = false;
+    Vec2 fillMax_;
+    // What lies under the item being drawn, when it is known to be one flat colour.
+    std::optional<Color> under_;
+
+    // Icons by name, size (sixteenths of a pixel) and colour; and the shapes of the one being made.
+    using IconKey = std::tuple<std::string, int, uint32_t>;
+    std::map<IconKey, SDL_Texture*> icons_;
+    struct CapturedPoly {
+        std::vector<Vec2> points;  // the texture's pixels
+        Color color;
+    };
+    bool capturing_ = false;
+    std::vector<CapturedPoly> captured_;
+
+    // The backdrop: its layers, the texture they were last composed into and what it showed.
+    struct BackdropLayer {
+        Shade shade;  // flat, gradient or waves across the layer's rows
+        bool aura = false;
+        Color glow;                        // the aura's colour and strength
+        float cx = 0, cy = 0, radius = 0;  // the aura's centre and radius, pixels of the target
+        SDL_Rect rect{};                   // the layer's pixels in the target
+        Affine toPixel;
+    };
+    std::vector<BackdropLayer> layers_;
+    std::vector<float> auraLevels_;  // squared distance (radii) within which the glow reaches each 8-bit level
+    SDL_Texture* backdrop_ = nullptr;
+    int backdropW_ = 0, backdropH_ = 0;
+    int backdropOriginX_ = 0;  // the target's column of the texture's first
+    uint64_t backdropKey_ = 0;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     bool batchOpaque_ = false;  // every vertex of the batch is opaque: drawn without blending

@@ -14,9 +14,18 @@ class AudioBackend;
 class Application;
 class Engine;
 
-/// Opens the default audio device and plays clips from resources/audio/; null (with a warning) when no
-/// device opens. The player owns the audio subsystem: it may live on after the window has closed.
-std::unique_ptr<AudioBackend> OpenMixerAudio(Engine& engine);
+/// Opens the audio device when told to.
+class AudioOpener {
+public:
+    virtual ~AudioOpener() = default;
+    /// Opens the default device (once; later calls do nothing). Without one the player stays silent.
+    virtual void Open() = 0;
+};
+
+/// A player of clips from resources/audio/ through SDL2_mixer that opens no device until `opener` is told to:
+/// until then it remembers what it is asked and starts it when the device opens. `opener` expires with the player.
+/// The player owns the audio subsystem: it may live on after the window has closed.
+std::unique_ptr<AudioBackend> MakeLateMixerAudio(Engine& engine, std::weak_ptr<AudioOpener>* opener);
 
 /// Web pages through SDL_OpenURL, the display's height and the screen saver. `headless`: there is no screen,
 /// and the canvas's height is reported instead.
