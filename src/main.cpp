@@ -18,6 +18,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "calendar/calendar_screen.h"
 #include "calendar/handoff.h"
 #include "platform/application.h"
 #include "platform/attribution_file.h"

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "calendar/calendar_generator.h"
+#include "calendar/calendar_screen.h"
 #include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/keyboard.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calendar/calendar_generator.h"
+#include "calendar/calendar_screen.h"
 #include "calendar/calender_dates.h"
 #include "calendar/date_button_setup.h"
 #include "calendar/handoff.h"

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "calendar/calendar_screen.h"
 #include "calendar/calender_dates.h"
 #include "calendar/date_button_setup.h"
 #include "calendar/handoff.h"
@@ -17,8 +18,6 @@
 #include "shell/main_menu.h"
 
 namespace glimra {
-
-std::string CalendarGenerator::selectedWordForDate;
 
 namespace {
 

@@ -16,14 +16,6 @@
 
 namespace glimra {
 
-std::string CalendarScreen::selectedWordForDate;
-
-DateTime& CalendarScreen::currentDateTime() {
-    static std::optional<DateTime> value;
-    if (!value) value = engine().dates().Now();
-    return *value;
-}
-
 namespace {
 
 void SetShown(const Ref<Button>& button, bool shown) {
