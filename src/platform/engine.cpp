@@ -154,6 +154,7 @@ std::unique_ptr<GameObject> Engine::BuildScene(const std::string& name) {
 }
 
 void Engine::SwapScene(const std::string& name, std::unique_ptr<GameObject> built) {
+    assert(!inWalk_ && "a scene swaps only at the end of the frame; LoadScene queues it");
     if (!built) built = BuildScene(name);
     if (sceneRoot_) {
         QueueDestroy(sceneRoot_.get());
@@ -259,6 +260,8 @@ void Engine::QueueDestroy(Component* c) {
 }
 
 void Engine::ReleaseDoomed() {
+    // The update walk holds plain pointers into the tree: freeing objects under it would leave them dangling.
+    assert(!inWalk_ && "objects are released only at the end of the frame, never during the update walk");
     // OnDisable and OnDestroy run for what was marked; they may mark more, so loop until quiet.
     while (!doomedObjects_.empty() || !doomedComponents_.empty()) {
         auto objects = std::move(doomedObjects_);

@@ -145,7 +145,11 @@ public:
     /// Incremented whenever the tree changes shape (objects created, destroyed, activated, scenes swapped).
     uint64_t structureVersion() const { return structureVersion_; }
 
-    // Used by behaviours; game code calls the Behaviour members instead.
+private:
+    // What the object tree and the behaviours ask of the engine; reached through EngineInternal
+    // (platform/engine_internal.h), which game code never includes: it calls the Behaviour and GameObject
+    // members instead.
+    friend class EngineInternal;
     void AddTimer(Behaviour* owner, std::string name, double seconds, std::function<void()> fn);
     void CancelTimers(const Behaviour* owner, std::string_view name, bool allNames);
     bool HasTimer(const Behaviour* owner, std::string_view name) const;
@@ -154,10 +158,7 @@ public:
     void MarkStructureChanged() { ++structureVersion_; }
     void QueueDestroy(GameObject* obj);
     void QueueDestroy(Component* c);
-    /// True while the frame walks the behaviours (the tree must not change shape under it).
-    bool inUpdateWalk() const { return inWalk_; }
 
-private:
     struct Timer {
         Ref<Behaviour> owner;
         std::string name;
