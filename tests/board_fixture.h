@@ -155,7 +155,7 @@ protected:
         WriteList("seven_letter_word", "kitchen\nblanket\n");
         WriteList("fourletter_all", "moon\nbird\ncake\nmoan\n");
         engine = std::make_unique<Engine>();
-        engine->SetResources(std::make_unique<Resources>(resDir.string()));
+        engine->SetResources(MakeFileResources(resDir.string()));
         engine->dates().SetToday(Date{2025, 3, 14});
         CalendarScreen::currentDateTime() = DateTime{Date{2025, 3, 14}, 0, 0, 0};
         CalendarScreen::selectedWordForDate = "crane";

@@ -61,7 +61,7 @@ protected:
         WriteList("official_glimra_all", "crane\nslate\nbrick\nlemon\nmelon\nstone\nmoist\nplumb\nfudge\ncivic\n");
         WriteList("fourletter", "moon\nbird\n");
         engine = std::make_unique<Engine>();
-        engine->SetResources(std::make_unique<Resources>(resDir.string()));
+        engine->SetResources(MakeFileResources(resDir.string()));
         GameObject* ads = engine->persistentRoot()->CreateChild("AdsManager");
         ads->AddComponent<AdsManager>();
         engine->Awaken(ads);

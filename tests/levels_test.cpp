@@ -41,7 +41,7 @@ protected:
         WriteList("official_glimra_common", "crane\n");
         WriteList("official_glimra_all", "crane\nbrick\nfudge\nmoist\nplumb\nlemon\n");
         engine = std::make_unique<Engine>();
-        engine->SetResources(std::make_unique<Resources>(resDir.string()));
+        engine->SetResources(MakeFileResources(resDir.string()));
         GameObject* ads = engine->persistentRoot()->CreateChild("AdsManager");
         ads->AddComponent<AdsManager>();
         engine->Awaken(ads);

@@ -56,7 +56,7 @@ protected:
         WriteList(dir_, "fourletter", 365, 4);
         WriteList(dir_, "six_letter_word", 365, 6);
         WriteList(dir_, "seven_letter_word", 300, 7);  // one list short of a year
-        engine.SetResources(std::make_unique<Resources>(dir_.string()));
+        engine.SetResources(MakeFileResources(dir_.string()));
         CalendarGenerator::selectedWordForDate.clear();
         CalendarScreen::selectedWordForDate.clear();
     }

@@ -43,26 +43,6 @@ bool IsUnder(const GameObject* obj, const GameObject* root) {
 
 // ---- resources ----
 
-std::optional<std::string> Resources::LoadText(const std::string& name) const {
-    // Names are the game's own; refuse anything that could leave the resource folder.
-    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return std::nullopt;
-    return ReadTextFile(root_ + "/" + name + ".txt");
-}
-
-std::string FindResourceDir() {
-    namespace fs = std::filesystem;
-    if (const char* env = std::getenv("GLIMRA_RESOURCES"); env && *env) return env;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (fs::is_directory(dir / "resources", ec)) return (dir / "resources").string();
-            if (dir == dir.root_path()) break;
-        }
-    }
-    return "resources";
-}
-
 // ---- engine ----
 
 Engine::Engine() {
@@ -75,7 +55,7 @@ Engine::Engine() {
     random_ = std::make_unique<Random>();
     dates_ = std::make_unique<Dates>(log_.get());
     settings_ = std::make_unique<Settings>();
-    resources_ = std::make_unique<Resources>(FindResourceDir());
+    resources_ = MakeFileResources(FindResourceDir());
     audio_ = MakeSilentAudio();
     app_ = std::make_unique<FakeApplication>();
     tweens_ = std::make_unique<TweenRunner>();

@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "platform/resources.h"
 #include "platform/time.h"
 
 namespace glimra {
@@ -44,23 +45,6 @@ struct AsyncOperation {
     /// True only once the new scene has replaced the old one.
     bool isDone = false;
 };
-
-/// Text resources by name, read from `<root>/<name>.txt`.
-class Resources {
-public:
-    explicit Resources(std::string rootDir) : root_(std::move(rootDir)) {}
-    /// The text of resource `name` (no extension), or empty when there is no such file.
-    std::optional<std::string> LoadText(const std::string& name) const;
-    /// Full path of a file under the resource folder.
-    std::string PathOf(const std::string& relative) const { return root_ + "/" + relative; }
-    const std::string& root() const { return root_; }
-
-private:
-    std::string root_;
-};
-
-/// The folder of resources next to the running program, or the source tree's when run from a build folder.
-std::string FindResourceDir();
 
 class Engine {
 public:
