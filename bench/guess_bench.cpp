@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "calendar/calendar_screen.h"
 #include "calendar/handoff.h"
 #include "core/keyboard.h"
 #include "core/scoring.h"

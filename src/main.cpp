@@ -103,13 +103,42 @@ SimAdOptions AdNetworkOptions(const Flags& flags, const Settings& settings) {
 void HandOffDailyChallenge(const Flags& flags, Engine& engine) {
     const Date day = engine.dates().Today();
     const int length = flags.length ? flags.length : (flags.word.empty() ? 5 : static_cast<int>(flags.word.size()));
-    CalendarScreen::selectedWordForDate = flags.word;
+    handoffDailyWord = flags.word;
     engine.prefs().SetInt(kWordLengthKey, length);
     engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(day));
-    CalendarScreen::currentDateTime() = DateTime{day, 0, 0, 0};
+    HandoffDailyDate() = DateTime{day, 0, 0, 0};
 }
 
 void PrintError(const std::string& message) { std::fprintf(stderr, "glimra: %s\n", message.c_str()); }
+
+// The frame loop: events, the script's next step, one frame, the picture; until the game or the script ends.
+// Returns the exit status: a failed or timed-out script's, else kExitOk.
+int RunFrameLoop(const Flags& flags, Engine& engine, SdlBackend& backend, std::optional<ScriptRunner>& runner) {
+    int status = kExitOk;
+    backend.MeasureFrameSeconds();  // the first frame's time counts from here
+    while (!engine.quitRequested()) {
+        if (!backend.PumpEvents()) break;
+        // Frame 1 swaps the first scene in and frame 2 is its first frame (Start, layout, drawn); the script
+        // begins after that, as a player's first tap would.
+        if (runner && engine.time().frameCount >= 2) {
+            const ScriptRunner::Status s = runner->Step(engine);
+            if (s == ScriptRunner::Status::Failed || s == ScriptRunner::Status::TimedOut) {
+                std::fprintf(stderr, "%s\n", runner->error().Message().c_str());
+                status = s == ScriptRunner::Status::Failed ? kExitScript : kExitScriptTimeout;
+                break;
+            }
+            // Headless there is nobody to go on playing once the script is done.
+            if (s == ScriptRunner::Status::Finished && flags.headless) break;
+            if (s == ScriptRunner::Status::Quit) break;
+        }
+        const float measured = backend.MeasureFrameSeconds();
+        engine.Frame(flags.fixedStep ? kFixedFrame : measured);
+        if (engine.quitRequested()) break;
+        backend.Present();
+        backend.WaitForNextFrame(flags.fixedStep);
+    }
+    return status;
+}
 
 int Run(const Flags& flags) {
     for (char c : flags.word) {
@@ -229,30 +258,7 @@ int Run(const Flags& flags) {
         });
     }
 
-    int status = kExitOk;
-    backend->MeasureFrameSeconds();  // the first frame's time counts from here
-    while (!engine->quitRequested()) {
-        if (!backend->PumpEvents()) break;
-        // Frame 1 swaps the first scene in and frame 2 is its first frame (Start, layout, drawn); the script
-        // begins after that, as a player's first tap would.
-        if (runner && engine->time().frameCount >= 2) {
-            const ScriptRunner::Status s = runner->Step(*engine);
-            if (s == ScriptRunner::Status::Failed || s == ScriptRunner::Status::TimedOut) {
-                std::fprintf(stderr, "%s\n", runner->error().Message().c_str());
-                status = s == ScriptRunner::Status::Failed ? kExitScript : kExitScriptTimeout;
-                break;
-            }
-            // Headless there is nobody to go on playing once the script is done.
-            if (s == ScriptRunner::Status::Finished && flags.headless) break;
-            if (s == ScriptRunner::Status::Quit) break;
-        }
-        const float measured = backend->MeasureFrameSeconds();
-        engine->Frame(flags.fixedStep ? kFixedFrame : measured);
-        if (engine->quitRequested()) break;
-        backend->Present();
-        backend->WaitForNextFrame(flags.fixedStep);
-    }
-
+    const int status = RunFrameLoop(flags, *engine, *backend, runner);
     engine->prefs().Save();
     return status;
 }

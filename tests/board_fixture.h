@@ -14,6 +14,8 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "calendar/calendar_generator.h"
+#include "calendar/calendar_screen.h"
 #include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
@@ -64,7 +66,7 @@ protected:
         std::filesystem::create_directories(resDir);
         WriteLists();
         engine = std::make_unique<Engine>();
-        engine->SetResources(std::make_unique<Resources>(resDir.string()));
+        engine->SetResources(MakeFileResources(resDir.string()));
     }
 
     void TearDown() override {

@@ -299,7 +299,7 @@ protected:
               ("glimra_calendar_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        engine.SetResources(std::make_unique<Resources>(dir.string()));
+        engine.SetResources(MakeFileResources(dir.string()));
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     void WriteList(const std::string& name, const std::string& text) {

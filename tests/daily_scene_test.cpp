@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/calendar_screen.h"
 #include "calendar/handoff.h"
 #include "core/keyboard.h"
 #include "daily/board.h"

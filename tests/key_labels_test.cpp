@@ -2,6 +2,7 @@
 // the colour its key ends with.
 #include <gtest/gtest.h>
 
+#include "calendar/calendar_screen.h"
 #include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/keyboard.h"

@@ -12,6 +12,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 
 using namespace glimra;
 
@@ -35,12 +36,10 @@ TEST(WordLists, MatchIgnoresCaseButNotSpaces) {
 }
 
 TEST(WordLists, MissingResourceLeavesTheListAsItWas) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::path(testing::TempDir()) / ("glimra_wordlists_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "fivers.txt") << "crane\r\nslate\r\n";
     Engine e;
-    e.SetResources(std::make_unique<Resources>(dir.string()));
+    auto resources = MakeMemoryResources();
+    resources->Put("fivers", "crane\r\nslate\r\n");
+    e.SetResources(std::move(resources));
     WordList list{"kept"};
     EXPECT_FALSE(LoadWordList("nothing_here", 5, list));
     EXPECT_EQ(list, WordList{"kept"});
@@ -231,10 +230,10 @@ TEST(WordLists, ShippedListsReadWithoutADrop) {
     const Case cases[] = {{"official_glimra_common", 5}, {"official_glimra_all", 5}, {"fourletter", 4},
                           {"five_letter_word", 5},       {"six_letter_word", 6},     {"seven_letter_word", 7},
                           {"fourletter_all", 4},         {"six_letter_all", 6},      {"seven_letter_all", 7}};
-    const Resources shipped(std::string(GLIMRA_SOURCE_DIR) + "/resources");
+    const auto shipped = MakeFileResources(std::string(GLIMRA_SOURCE_DIR) + "/resources");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto text = shipped.LoadText(c.name);
+        const auto text = shipped->LoadText(c.name);
         ASSERT_TRUE(text.has_value());
         CapturedLog logs;
         const WordList read = ReadWordList(*text, c.name, c.length, *logs.log, DroppedEntry::KeptEmpty);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calendar/calendar_generator.h"
+#include "calendar/calendar_screen.h"
 #include "calendar/calender_dates.h"
 #include "calendar/date_button_setup.h"
 #include "calendar/handoff.h"
@@ -55,7 +56,7 @@ protected:
         WriteList(dir_, "fourletter", 365, 4);
         WriteList(dir_, "six_letter_word", 365, 6);
         WriteList(dir_, "seven_letter_word", 300, 7);  // one list short of a year
-        engine.SetResources(std::make_unique<Resources>(dir_.string()));
+        engine.SetResources(MakeFileResources(dir_.string()));
         CalendarGenerator::selectedWordForDate.clear();
         CalendarScreen::selectedWordForDate.clear();
     }

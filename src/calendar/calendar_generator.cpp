@@ -7,18 +7,17 @@
 #include <optional>
 #include <string_view>
 
+#include "calendar/calendar_screen.h"
 #include "calendar/calender_dates.h"
 #include "calendar/date_button_setup.h"
 #include "calendar/handoff.h"
+#include "core/open_daily.h"
 #include "core/word_lists.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/space.h"
-#include "shell/main_menu.h"
 
 namespace glimra {
-
-std::string CalendarGenerator::selectedWordForDate;
 
 namespace {
 
@@ -209,9 +208,7 @@ void CalendarGenerator::StartPickedDate(int dayOfYear) {
     prefs.SetInt(kWordLengthKey, lengthOfLetters);
     prefs.SetInt(dateOfYearKey, dayOfYear + 1);
     CalendarScreen::currentDateTime() = DateTime{date, 0, 0, 0};
-    if (MainMenu* menu = MainMenu::instance.get()) {
-        menu->ActivateScene();
-    } else {
+    if (!OpenDailyGame()) {
         // Opened straight into this scene (no menu woke this run): open the daily game ourselves.
         engine().log().Warning("No main menu to open the daily game; loading it directly");
         engine().LoadScene(kDailyGameScene);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/handoff.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -47,7 +48,7 @@ public:
     /// The loaded daily words, in file order; a dropped line is an empty entry.
     std::vector<std::string> words;
     /// The word of the last valid pick; empty until one. Survives scene changes.
-    static std::string selectedWordForDate;
+    static inline std::string& selectedWordForDate = handoffYearPick;
     /// Today's button, when the built year contains today.
     Ref<Button> CurrentDateButton;
     /// True from 2 seconds after today's button was marked: from then on a pick restores its sprite.

@@ -7,22 +7,14 @@
 #include <optional>
 #include <string_view>
 
-#include "ads/ads_manager.h"
+#include "ads/ads.h"
 #include "calendar/handoff.h"
+#include "core/open_daily.h"
 #include "core/word_lists.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "shell/main_menu.h"
 
 namespace glimra {
-
-std::string CalendarScreen::selectedWordForDate;
-
-DateTime& CalendarScreen::currentDateTime() {
-    static std::optional<DateTime> value;
-    if (!value) value = engine().dates().Now();
-    return *value;
-}
 
 namespace {
 
@@ -185,20 +177,16 @@ void CalendarScreen::PlayButton() {
     prefs.SetInt(dateOfYearKey, d);
     currentDateTime() = date;
 
-    if (MainMenu* menu = MainMenu::instance.get())
-        menu->ActivateScene();
-    else
-        engine().LoadScene(dailyGameScene);  // opened without the menu (straight into this scene)
+    if (!OpenDailyGame()) engine().LoadScene(dailyGameScene);  // opened without the menu (straight into this scene)
 }
 
 void CalendarScreen::PlayWithRewardedVideo() {
-    AdsManager* ads = AdsManager::instance.get();
-    if (!ads) {
+    if (!ads::Available()) {
         engine().log().Warning("no ad service: the rewarded video to start this day cannot be shown");
         return;
     }
     // The reward may come after this scene has gone; then there is nothing left to start.
-    ads->ShowRewardedAd([self = Ref<CalendarScreen>(this)] {
+    ads::ShowRewardedAd([self = Ref<CalendarScreen>(this)] {
         if (CalendarScreen* s = self.get()) s->PlayButton();
     });
 }

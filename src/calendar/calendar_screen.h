@@ -2,13 +2,14 @@
 // The daily-challenge screen: the player picks a word length (4 to 7) and a day of the month calendar, then
 // starts that day's challenge. Every day of the year has its own word per length: line k of the length's
 // 365-word list is the word of day k of the year. The choice reaches the daily board through this class's
-// class-wide values and the "Glimra" and "ActiveYearDay" keys; the main menu then opens the daily game.
-// Earlier days not yet won, and failed days, start through a rewarded video.
+// class-wide values (the calendar's hand-off) and the "Glimra" and "ActiveYearDay" keys; the main menu then opens the
+// daily game. Earlier days not yet won, and failed days, start through a rewarded video.
 
 #include <string>
 #include <vector>
 
 #include "calendar/calendar.h"
+#include "calendar/handoff.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -22,7 +23,7 @@ public:
     /// The preference key of the chosen day of the year.
     static constexpr const char* dateOfYearKey = "ActiveYearDay";
     /// The date of the challenge being started (its midnight once one starts); the local now when first used.
-    static DateTime& currentDateTime();
+    static DateTime& currentDateTime() { return HandoffDailyDate(); }
     /// Months moved back, counted down from `gobackUpTo` (the current month) to 0 (the oldest reachable).
     int currentIndex = 0;
     /// The length buttons, 4 to 7 letters.
@@ -42,7 +43,7 @@ public:
     std::string sixLetterWordFile = "six_letter_word";
     std::string sevenLetterWordFile = "seven_letter_word";
     /// The word of the challenge being started, lower-case letters; empty at launch.
-    static std::string selectedWordForDate;
+    static inline std::string& selectedWordForDate = handoffDailyWord;
     /// The two start buttons; at most one shows.
     Ref<Button> playButton, playWithVideo;
 

@@ -1,10 +1,13 @@
 #pragma once
-// How a chosen daily challenge crosses from the calendar screens to the daily board: class-wide values that
-// live for the whole run (CalendarScreen::selectedWordForDate and currentDateTime(), and the year calendar's
-// CalendarGenerator::selectedWordForDate), and two preference keys.
+// How a chosen daily challenge crosses from the calendar screens to the daily board: plain values that live for
+// the whole run, and two preference keys. The calendar code reaches the values under their own names
+// (CalendarScreen::selectedWordForDate and currentDateTime(), CalendarGenerator::selectedWordForDate).
 
-#include "calendar/calendar_generator.h"
-#include "calendar/calendar_screen.h"
+#include <optional>
+#include <string>
+
+#include "platform/dates.h"
+#include "platform/engine.h"
 
 namespace glimra {
 
@@ -12,5 +15,18 @@ namespace glimra {
 inline constexpr const char* kWordLengthKey = "Glimra";
 /// Preference key of the daily challenge's day of the year, 1 to 366 (default 1).
 inline constexpr const char* kActiveYearDayKey = "ActiveYearDay";
+
+/// The word of the daily challenge being started, lower-case letters; empty at launch.
+inline std::string handoffDailyWord;
+/// The year calendar's last valid pick; empty until one. The daily board plays it when asked for a new word.
+inline std::string handoffYearPick;
+
+/// The date of the daily challenge being started (its midnight once one starts); the live engine's local now
+/// when first read.
+inline DateTime& HandoffDailyDate() {
+    static std::optional<DateTime> value;
+    if (!value) value = engine().dates().Now();
+    return *value;
+}
 
 }  // namespace glimra

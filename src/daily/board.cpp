@@ -58,7 +58,7 @@ void Board::Start() {
     // One day for the word, the saved attempt and the progress: the hand-off's date, which is today's when the
     // board opens without one. "ActiveYearDay" is the same day on every hand-off; a value left by an earlier
     // one must not send the word and the save to another day than the progress the calendar shows.
-    wordDay_ = CalendarScreen::currentDateTime().date;
+    wordDay_ = HandoffDailyDate().date;
     const int day = DayOfYear(wordDay_);
     if (const int stored = prefs.GetInt(kActiveYearDayKey, 1); stored != day) {
         const std::string told = prefs.HasKey(kActiveYearDayKey) ? std::to_string(stored) : "(absent)";
@@ -213,7 +213,7 @@ void Board::index() {
     columnIndex = 0;
 }
 
-void Board::selectdateword() { word = Lower(CalendarScreen::selectedWordForDate); }
+void Board::selectdateword() { word = Lower(handoffDailyWord); }
 
 void Board::SetRandomWord() {
     Random& rng = engine().random();
@@ -222,8 +222,8 @@ void Board::SetRandomWord() {
             word = LowerTrimmed(validFourLetterWords[rng.Range(0, static_cast<int>(validFourLetterWords.size()))]);
         return;
     }
-    if (!CalendarGenerator::selectedWordForDate.empty()) {
-        word = CalendarGenerator::selectedWordForDate;
+    if (!handoffYearPick.empty()) {
+        word = handoffYearPick;
         return;
     }
     if (!solutions.empty()) word = LowerTrimmed(solutions[rng.Range(0, static_cast<int>(solutions.size()))]);

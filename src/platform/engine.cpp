@@ -43,26 +43,6 @@ bool IsUnder(const GameObject* obj, const GameObject* root) {
 
 // ---- resources ----
 
-std::optional<std::string> Resources::LoadText(const std::string& name) const {
-    // Names are the game's own; refuse anything that could leave the resource folder.
-    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return std::nullopt;
-    return ReadTextFile(root_ + "/" + name + ".txt");
-}
-
-std::string FindResourceDir() {
-    namespace fs = std::filesystem;
-    if (const char* env = std::getenv("GLIMRA_RESOURCES"); env && *env) return env;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (fs::is_directory(dir / "resources", ec)) return (dir / "resources").string();
-            if (dir == dir.root_path()) break;
-        }
-    }
-    return "resources";
-}
-
 // ---- engine ----
 
 Engine::Engine() {
@@ -75,7 +55,7 @@ Engine::Engine() {
     random_ = std::make_unique<Random>();
     dates_ = std::make_unique<Dates>(log_.get());
     settings_ = std::make_unique<Settings>();
-    resources_ = std::make_unique<Resources>(FindResourceDir());
+    resources_ = MakeFileResources(FindResourceDir());
     audio_ = MakeSilentAudio();
     app_ = std::make_unique<FakeApplication>();
     tweens_ = std::make_unique<TweenRunner>();
@@ -154,6 +134,7 @@ std::unique_ptr<GameObject> Engine::BuildScene(const std::string& name) {
 }
 
 void Engine::SwapScene(const std::string& name, std::unique_ptr<GameObject> built) {
+    assert(!inWalk_ && "a scene swaps only at the end of the frame; LoadScene queues it");
     if (!built) built = BuildScene(name);
     if (sceneRoot_) {
         QueueDestroy(sceneRoot_.get());
@@ -259,6 +240,8 @@ void Engine::QueueDestroy(Component* c) {
 }
 
 void Engine::ReleaseDoomed() {
+    // The update walk holds plain pointers into the tree: freeing objects under it would leave them dangling.
+    assert(!inWalk_ && "objects are released only at the end of the frame, never during the update walk");
     // OnDisable and OnDestroy run for what was marked; they may mark more, so loop until quiet.
     while (!doomedObjects_.empty() || !doomedComponents_.empty()) {
         auto objects = std::move(doomedObjects_);

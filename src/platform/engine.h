@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "platform/resources.h"
 #include "platform/time.h"
 
 namespace glimra {
@@ -44,23 +45,6 @@ struct AsyncOperation {
     /// True only once the new scene has replaced the old one.
     bool isDone = false;
 };
-
-/// Text resources by name, read from `<root>/<name>.txt`.
-class Resources {
-public:
-    explicit Resources(std::string rootDir) : root_(std::move(rootDir)) {}
-    /// The text of resource `name` (no extension), or empty when there is no such file.
-    std::optional<std::string> LoadText(const std::string& name) const;
-    /// Full path of a file under the resource folder.
-    std::string PathOf(const std::string& relative) const { return root_ + "/" + relative; }
-    const std::string& root() const { return root_; }
-
-private:
-    std::string root_;
-};
-
-/// The folder of resources next to the running program, or the source tree's when run from a build folder.
-std::string FindResourceDir();
 
 class Engine {
 public:
@@ -145,7 +129,11 @@ public:
     /// Incremented whenever the tree changes shape (objects created, destroyed, activated, scenes swapped).
     uint64_t structureVersion() const { return structureVersion_; }
 
-    // Used by behaviours; game code calls the Behaviour members instead.
+private:
+    // What the object tree and the behaviours ask of the engine; reached through EngineInternal
+    // (platform/engine_internal.h), which game code never includes: it calls the Behaviour and GameObject
+    // members instead.
+    friend class EngineInternal;
     void AddTimer(Behaviour* owner, std::string name, double seconds, std::function<void()> fn);
     void CancelTimers(const Behaviour* owner, std::string_view name, bool allNames);
     bool HasTimer(const Behaviour* owner, std::string_view name) const;
@@ -154,10 +142,7 @@ public:
     void MarkStructureChanged() { ++structureVersion_; }
     void QueueDestroy(GameObject* obj);
     void QueueDestroy(Component* c);
-    /// True while the frame walks the behaviours (the tree must not change shape under it).
-    bool inUpdateWalk() const { return inWalk_; }
 
-private:
     struct Timer {
         Ref<Behaviour> owner;
         std::string name;

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "platform/engine.h"
+#include "platform/engine_internal.h"
 
 namespace glimra {
 
@@ -53,11 +54,11 @@ void Behaviour::SetEnabled(bool value) {
 }
 
 void Behaviour::Invoke(std::string name, double seconds, std::function<void()> fn) {
-    engine().AddTimer(this, std::move(name), seconds, std::move(fn));
+    EngineInternal::AddTimer(this, std::move(name), seconds, std::move(fn));
 }
-void Behaviour::CancelInvoke(std::string_view name) { engine().CancelTimers(this, name, false); }
-void Behaviour::CancelInvoke() { engine().CancelTimers(this, {}, true); }
-bool Behaviour::IsInvoking(std::string_view name) const { return engine().HasTimer(this, name); }
+void Behaviour::CancelInvoke(std::string_view name) { EngineInternal::CancelTimers(this, name, false); }
+void Behaviour::CancelInvoke() { EngineInternal::CancelTimers(this, {}, true); }
+bool Behaviour::IsInvoking(std::string_view name) const { return EngineInternal::HasTimer(this, name); }
 
 void Behaviour::StartCoroutine(Routine routine) {
     Routine::Handle h = routine.Release();
@@ -66,9 +67,9 @@ void Behaviour::StartCoroutine(Routine routine) {
         h.destroy();
         return;
     }
-    engine().AddRoutine(this, h);
+    EngineInternal::AddRoutine(this, h);
 }
-void Behaviour::StopAllCoroutines() { engine().StopRoutines(this); }
+void Behaviour::StopAllCoroutines() { EngineInternal::StopRoutines(this); }
 
 // ---- RectTransform ----
 
@@ -125,7 +126,7 @@ GameObject* GameObject::CreateChild(std::string childName) {
     child->parent_ = this;
     GameObject* raw = child.get();
     children_.push_back(std::move(child));
-    if (Engine* e = &engine()) e->MarkStructureChanged();
+    EngineInternal::MarkStructureChanged();
     return raw;
 }
 
@@ -139,7 +140,7 @@ void GameObject::SetParent(GameObject* newParent) {
     sibs.erase(it);
     parent_ = newParent;
     newParent->children_.push_back(std::move(self));
-    engine().MarkStructureChanged();
+    EngineInternal::MarkStructureChanged();
 }
 
 int GameObject::GetSiblingIndex() const {
@@ -159,7 +160,7 @@ void GameObject::SetSiblingIndex(int index) {
     std::unique_ptr<GameObject> self = std::move(sibs[from]);
     sibs.erase(sibs.begin() + from);
     sibs.insert(sibs.begin() + index, std::move(self));
-    engine().MarkStructureChanged();
+    EngineInternal::MarkStructureChanged();
 }
 
 void GameObject::SetAsLastSibling() {
@@ -175,7 +176,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value || doomed_) return;
     activeSelf_ = value;
-    engine().MarkStructureChanged();
+    EngineInternal::MarkStructureChanged();
     // Wakes, enables or disables whatever this changed below here.
     engine().Awaken(this);
 }
@@ -185,7 +186,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     kinds_ |= raw->Kinds();
     components_.push_back(std::move(c));
-    engine().MarkStructureChanged();
+    EngineInternal::MarkStructureChanged();
     // A component added to an awake, active object wakes at once.
     if (awake_ && activeInHierarchy()) {
         if (auto* b = dynamic_cast<Behaviour*>(raw)) {
@@ -238,10 +239,10 @@ std::string GameObject::Path() const {
 }
 
 void Destroy(GameObject* obj) {
-    if (obj) engine().QueueDestroy(obj);
+    if (obj) EngineInternal::QueueDestroy(obj);
 }
 void Destroy(Component* component) {
-    if (component) engine().QueueDestroy(component);
+    if (component) EngineInternal::QueueDestroy(component);
 }
 
 }  // namespace glimra

@@ -7,6 +7,7 @@
 
 #include "ads/ads.h"
 #include "core/economy.h"
+#include "core/open_daily.h"
 #include "daily/board.h"
 #include "platform/application.h"
 #include "platform/dates.h"
@@ -56,6 +57,10 @@ void MainMenu::Awake() {
     g_standIn->endlessSceneName = endlessSceneName;
     g_standIn->wordRun = wordRun;
     g_standIn->Calender = Calender;
+    // The calendar screens open the daily game through core's OpenDailyGame, which lands here.
+    SetDailyGameOpener([] {
+        if (MainMenu* menu = instance.get()) menu->ActivateScene();
+    });
 }
 
 void MainMenu::OnDestroy() {

@@ -1,8 +1,8 @@
 #pragma once
 // The main menu: the coin balance and today's date, the first-run grant, the game modes opened by scene name,
 // coins for a rewarded video, the booster shop, the exit panel and the two store links. It also owns
-// ActivateScene, the one place that opens the daily game; the calendar screens call it through `instance`
-// from their own scenes, after the menu scene has closed.
+// ActivateScene, the one place that opens the daily game; it registers it as core's daily-game opener, which the
+// calendar screens call from their own scenes, after the menu scene has closed.
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "ads/ads_manager.h"
+#include "ads/ads.h"
 
 namespace glimra {
 
@@ -17,7 +17,7 @@ constexpr int kLastCountedPercent = 90;
 }  // namespace
 
 void splashScene::Start() {
-    if (AdsManager::instance) AdsManager::instance->ShowBanner();
+    ads::ShowBanner();
     UpdateText(0);
     UpdateLoaderBarFill(0);
     StartCoroutine(LoadAsyncScene(sceneName));

@@ -1,0 +1,43 @@
+#pragma once
+// The resource service: text by name. The files under the resource folder in the game; in memory in tests, so
+// a test hands a board its word lists without writing a folder. (Templates are the engine's, by name too.)
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace glimra {
+
+class Resources {
+public:
+    virtual ~Resources() = default;
+    /// The text of resource `name` (no extension), or empty when there is no such resource. Names are the game's
+    /// own: one that could leave the resources (empty, absolute, with "..") is none.
+    virtual std::optional<std::string> LoadText(const std::string& name) const = 0;
+    /// Full path of a file under the resource folder, for the backends that open files themselves (fonts,
+    /// sounds); a path to nothing when the resources are not files.
+    virtual std::string PathOf(const std::string& relative) const = 0;
+};
+
+/// Text resources read from `<rootDir>/<name>.txt`.
+std::unique_ptr<Resources> MakeFileResources(std::string rootDir);
+
+/// Text resources held in memory: what tests give the engine.
+class MemoryResources : public Resources {
+public:
+    /// Resource `name` reads as `text` from now on.
+    void Put(const std::string& name, std::string text) { texts_[name] = std::move(text); }
+    std::optional<std::string> LoadText(const std::string& name) const override;
+    std::string PathOf(const std::string& relative) const override { return "/nonexistent/" + relative; }
+
+private:
+    std::map<std::string, std::string> texts_;
+};
+
+std::unique_ptr<MemoryResources> MakeMemoryResources();
+
+/// The folder of resources next to the running program, or the source tree's when run from a build folder.
+std::string FindResourceDir();
+
+}  // namespace glimra

@@ -1,0 +1,39 @@
+#include "platform/resources.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace glimra;
+
+TEST(Resources, FilesAreReadByNameWithoutExtensionAndNeverFromOutsideTheFolder) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("glimra_resources_" + std::to_string(getpid()));
+    fs::create_directories(dir / "inner");
+    std::ofstream(dir / "fivers.txt") << "crane\nslate\n";
+    std::ofstream(dir / "inner" / "list.txt") << "brick";
+    const auto files = MakeFileResources(dir.string());
+    EXPECT_EQ(files->LoadText("fivers"), "crane\nslate\n");
+    EXPECT_EQ(files->LoadText("inner/list"), "brick");
+    EXPECT_FALSE(files->LoadText("nothing_here").has_value());
+    EXPECT_FALSE(files->LoadText("inner/../fivers").has_value());
+    EXPECT_FALSE(files->LoadText((dir / "fivers").string()).has_value()) << "an absolute name is none";
+    EXPECT_FALSE(files->LoadText("").has_value());
+    EXPECT_EQ(files->PathOf("fonts/a.ttf"), dir.string() + "/fonts/a.ttf");
+    fs::remove_all(dir);
+}
+
+TEST(Resources, TheMemoryFakeAnswersWhatWasPut) {
+    const auto memory = MakeMemoryResources();
+    EXPECT_FALSE(memory->LoadText("fivers").has_value());
+    memory->Put("fivers", "crane\n");
+    EXPECT_EQ(memory->LoadText("fivers"), "crane\n");
+    memory->Put("fivers", "slate\n");
+    EXPECT_EQ(memory->LoadText("fivers"), "slate\n") << "a later Put replaces the text";
+    memory->Put("../fivers", "never");
+    EXPECT_FALSE(memory->LoadText("../fivers").has_value()) << "the fake refuses the names the files refuse";
+    EXPECT_FALSE(std::filesystem::exists(memory->PathOf("fonts/a.ttf")));
+}
