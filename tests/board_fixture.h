@@ -238,7 +238,8 @@ protected:
 
     void WriteLists() override {
         WriteList("official_glimra_common", "crane\nslate\n");
-        WriteList("official_glimra_all", "crane\nslate\nabbey\nbobby\nsheet\neerie\nbrick\nlemon\nmelon\nstone\ncivic\nfudge\n");
+        WriteList("official_glimra_all",
+                  "crane\nslate\nabbey\nbobby\nsheet\neerie\nbrick\nlemon\nmelon\nstone\ncivic\nfudge\n");
         WriteList("fourletter", "moon\nbird\ncake\n");
         WriteList("five_letter_word", "crane\nslate\nbrick\n");
         WriteList("six_letter_word", "planet\nbridge\n");

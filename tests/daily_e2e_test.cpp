@@ -28,11 +28,11 @@ protected:
 };
 
 TEST_F(DailyProgram, PlaysADailyToAWin) {
-    const Outcome o = Play({"type slate", "key return", "wait 1.2",
-                            // the on-screen keys too, tapped like a player
-                            "click Key_C", "click Key_R", "click Key_A", "click Key_N", "click Key_E",
-                            "click submitButton", "wait 2.5", "dump " + Path("win.json"),
-                            "screenshot " + Path("win.png"), "quit"});
+    const Outcome o =
+        Play({"type slate", "key return", "wait 1.2",
+              // the on-screen keys too, tapped like a player
+              "click Key_C", "click Key_R", "click Key_A", "click Key_N", "click Key_E", "click submitButton",
+              "wait 2.5", "dump " + Path("win.json"), "screenshot " + Path("win.png"), "quit"});
     ASSERT_EQ(o.status, 0) << o.err;
     const json dump = ReadJson(Path("win.json"));
     ASSERT_FALSE(dump.is_discarded());

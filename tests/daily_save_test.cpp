@@ -48,7 +48,8 @@ TEST_F(DailySave, EveryValidRowIsSavedBeforeItsReveal) {
     EXPECT_EQ(Progress(), 1);
     EXPECT_FALSE(engine->prefs().HasKey(kSave)) << "nothing is stored before the first guess";
     Guess("slate");
-    EXPECT_EQ(Saved(), nlohmann::json::parse(R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["s","l","a","t","e"]}]})"));
+    EXPECT_EQ(Saved(),
+              nlohmann::json::parse(R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["s","l","a","t","e"]}]})"));
     EXPECT_EQ(engine->prefs().GetString(kSave),
               R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["s","l","a","t","e"]}]})")
         << "members in their stored order";
@@ -267,7 +268,8 @@ TEST_F(DailySave, ReplayOfEveryRowWithoutAWinIsALoss) {
         for (const char* c = g; *c; ++c) letters.push_back(std::string(1, *c));
         rows.push_back({{"allCharactes", letters}});
     }
-    engine->prefs().SetString(kSave, nlohmann::json{{"allRemovedLetters", nlohmann::json::array()}, {"allRows", rows}}.dump());
+    engine->prefs().SetString(kSave,
+                              nlohmann::json{{"allRemovedLetters", nlohmann::json::array()}, {"allRows", rows}}.dump());
     OpenDay();
     EXPECT_TRUE(scene.board->failImage->activeSelf());
     EXPECT_EQ(Progress(), 2);
@@ -289,7 +291,8 @@ TEST_F(DailySave, UnreadableAttemptsAreAbsentAndOversizedOnesAreCut) {
     // Longer rows than the board, and more rows than it has: what does not fit is ignored.
     TearDown();
     SetUp();
-    engine->prefs().SetString(kSave, R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["s","l","a","t","e","s","x"]}]})");
+    engine->prefs().SetString(kSave,
+                              R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["s","l","a","t","e","s","x"]}]})");
     OpenDay();
     EXPECT_EQ(scene.RowAt(0)->word(), "slate");
     EXPECT_EQ(scene.board->rowIndex, 1);
@@ -372,8 +375,8 @@ TEST_F(DailySave, RemovedLettersOfTheWordInAnEditedSaveAreIgnored) {
         SetUp();
         nlohmann::json letters = nlohmann::json::array();
         for (const char* l = c.stored; *l; ++l) letters.push_back(std::string(1, *l));
-        engine->prefs().SetString(kSave,
-                                  nlohmann::json{{"allRemovedLetters", letters}, {"allRows", nlohmann::json::array()}}.dump());
+        engine->prefs().SetString(
+            kSave, nlohmann::json{{"allRemovedLetters", letters}, {"allRows", nlohmann::json::array()}}.dump());
         OpenDay("crane");
         const std::string kept = c.kept;
         EXPECT_EQ(std::string(scene.board->removedLettersInspector.begin(), scene.board->removedLettersInspector.end()),

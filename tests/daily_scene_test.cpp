@@ -446,7 +446,8 @@ protected:
     }
     /// Taps a guess in on the on-screen keys and ENTER.
     void TapGuess(const std::string& letters) {
-        for (char c : letters) testing_support::Tap(engine, Obj(std::string("Key_") + static_cast<char>(c - 'a' + 'A')));
+        for (char c : letters)
+            testing_support::Tap(engine, Obj(std::string("Key_") + static_cast<char>(c - 'a' + 'A')));
         testing_support::Tap(engine, Obj("submitButton"));
         ASSERT_TRUE(board->revealing()) << letters;
     }
@@ -479,9 +480,9 @@ TEST_F(DailySceneGame, WinPanelNamesTheDayWhoseWordItWas) {
     };
     // The months of the device's language, as the calendar names them.
     nlohmann::json pl;
-    pl["months"] = {"styczeń", "luty",   "marzec",   "kwiecień", "maj",         "czerwiec",
+    pl["months"] = {"styczeń", "luty",     "marzec",   "kwiecień",    "maj",      "czerwiec",
                     "lipiec",  "sierpień", "wrzesień", "październik", "listopad", "grudzień"};
-    pl["monthsGenitive"] = {"stycznia", "lutego",   "marca",     "kwietnia",     "maja",      "czerwca",
+    pl["monthsGenitive"] = {"stycznia", "lutego",   "marca",    "kwietnia",     "maja",      "czerwca",
                             "lipca",    "sierpnia", "września", "października", "listopada", "grudnia"};
     pl["weekdays"] = {"niedziela", "poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota"};
     ASSERT_TRUE(engine.dates().LoadNames(nlohmann::json{{"pl", pl}}.dump()));
@@ -523,12 +524,27 @@ TEST_F(DailySceneGame, APanelOpenedJustBeforeTheResultNeverStaysStuck) {
         const char* result;
     };
     const Case cases[] = {
-        {"hint after the winning reveal", {"slate", "crane"}, true, "showhint", "hintPanel", "Hidehint",
+        {"hint after the winning reveal",
+         {"slate", "crane"},
+         true,
+         "showhint",
+         "hintPanel",
+         "Hidehint",
          "completeImage"},
-        {"instructions during the winning reveal", {"crane"}, false, "showinstruction", "instructionPanel",
-         "hindinstruction", "completeImage"},
-        {"hint during the last losing reveal", {"slate", "brick", "lemon", "melon", "stone", "sheet"}, false,
-         "showhint", "hintPanel", "Hidehint", "failImage"},
+        {"instructions during the winning reveal",
+         {"crane"},
+         false,
+         "showinstruction",
+         "instructionPanel",
+         "hindinstruction",
+         "completeImage"},
+        {"hint during the last losing reveal",
+         {"slate", "brick", "lemon", "melon", "stone", "sheet"},
+         false,
+         "showhint",
+         "hintPanel",
+         "Hidehint",
+         "failImage"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

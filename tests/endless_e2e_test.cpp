@@ -31,8 +31,8 @@ TEST_F(EndlessProgram, PlaysAWordToAWinAndTakesTheNextWord) {
     EXPECT_EQ(start["prefs"]["EndlessLevel"], 1);
 
     // The word typed on the physical keys, then the next word from the win panel.
-    o = Play({"wait 0.5", "type " + word, "key return", "wait 3.5", "dump " + Path("win.json"),
-              "click newWordButton", "wait 0.7", "dump " + Path("next.json"), "quit"});
+    o = Play({"wait 0.5", "type " + word, "key return", "wait 3.5", "dump " + Path("win.json"), "click newWordButton",
+              "wait 0.7", "dump " + Path("next.json"), "quit"});
     ASSERT_EQ(o.status, 0) << o.err;
     const json win = ReadJson(Path("win.json"));
     EXPECT_EQ((*FindNode(win["objects"][0], "completeImage"))["active"], true);

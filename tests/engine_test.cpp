@@ -61,9 +61,9 @@ TEST(Lifecycle, WakesWholeTreeInHierarchyOrderBeforeAnyStart) {
     });
     e.LoadScene("Test");
     e.Frame();  // the load swaps in at the end of this frame
-    EXPECT_EQ(j.calls, (std::vector<std::string>{"Board.Awake", "Board.OnEnable", "Row_0.Awake", "Row_0.OnEnable",
-                                                 "Tile_0.Awake", "Tile_0.OnEnable", "Keyboard.Awake",
-                                                 "Keyboard.OnEnable"}));
+    EXPECT_EQ(j.calls,
+              (std::vector<std::string>{"Board.Awake", "Board.OnEnable", "Row_0.Awake", "Row_0.OnEnable",
+                                        "Tile_0.Awake", "Tile_0.OnEnable", "Keyboard.Awake", "Keyboard.OnEnable"}));
     j.calls.clear();
     e.Frame();
     EXPECT_EQ(j.calls, (std::vector<std::string>{"Board.Start", "Row_0.Start", "Tile_0.Start", "Keyboard.Start"}));

@@ -14,11 +14,25 @@ TEST_F(ProgramTest, FromLaunchToAWonDayOnTheCalendar) {
         return w;
     }();
     ASSERT_EQ(word.size(), 6u);
-    const Outcome o = RunScript(Lines({"wait 4.4", "dump " + Path("splash.json"), "wait 0.6",
-                                       "dump " + Path("menu.json"), "click dailyWord", "frames 2", "click sixLetters",
-                                       "frames 2", "click Day_19", "click playButton", "frames 3", "type " + word,
-                                       "key return", "wait 2.5", "click glimraCanvas/completeImage/backtodateselection",
-                                       "frames 3", "click sixLetters", "frames 2", "dump " + Path("calendar.json"),
+    const Outcome o = RunScript(Lines({"wait 4.4",
+                                       "dump " + Path("splash.json"),
+                                       "wait 0.6",
+                                       "dump " + Path("menu.json"),
+                                       "click dailyWord",
+                                       "frames 2",
+                                       "click sixLetters",
+                                       "frames 2",
+                                       "click Day_19",
+                                       "click playButton",
+                                       "frames 3",
+                                       "type " + word,
+                                       "key return",
+                                       "wait 2.5",
+                                       "click glimraCanvas/completeImage/backtodateselection",
+                                       "frames 3",
+                                       "click sixLetters",
+                                       "frames 2",
+                                       "dump " + Path("calendar.json"),
                                        "quit"}),
                                 {"--today", "2025-03-14"});
     ASSERT_EQ(o.status, 0) << o.err;

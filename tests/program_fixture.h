@@ -126,5 +126,4 @@ inline std::string Lines(const std::vector<std::string>& lines) {
 
 inline json ReadJson(const std::string& path) { return json::parse(ReadAll(path), nullptr, false); }
 
-
 }  // namespace program_support

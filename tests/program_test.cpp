@@ -6,8 +6,8 @@ using nlohmann::json;
 
 namespace {
 // The daily board on a known day: the scene every script here plays on.
-const std::vector<std::string> kDaily = {"--scene", "DailyGame", "--word", "crane", "--length", "5",
-                                         "--today", "2025-03-14"};
+const std::vector<std::string> kDaily = {"--scene",  "DailyGame", "--word",  "crane",
+                                         "--length", "5",         "--today", "2025-03-14"};
 }  // namespace
 
 TEST_F(ProgramTest, ScriptTapsAKeyAndLeavesADumpAndAScreenshot) {
@@ -138,4 +138,3 @@ TEST_F(ProgramTest, HelpListsTheFlags) {
     for (const char* flag : {"--data", "--headless", "--fixed-step", "--script", "--scene", "--today", "--seed"})
         EXPECT_NE(o.out.find(flag), std::string::npos) << flag;
 }
-

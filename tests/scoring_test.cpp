@@ -20,6 +20,8 @@ TEST(Scoring, RepeatedLetterCreditsEachLetterOnce) {
         const char* guess;
         const char* marks;
     };
+    // One case a line, as a table reads.
+    // clang-format off
     const Case cases[] = {
         {"sheet", "eerie", "WWIII"},  // two e in the word: the third e of the guess is absent
         {"abbey", "bobby", "WICIC"},  // exact b first, then the leftmost surplus b takes the other
@@ -32,6 +34,7 @@ TEST(Scoring, RepeatedLetterCreditsEachLetterOnce) {
         {"moon", "oooo", "ICCI"},  // four letters
         {"letters", "settles", "ICCCWWC"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(Marks(c.guess, c.word), c.marks) << c.word << " / " << c.guess;
 }
 

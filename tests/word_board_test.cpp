@@ -240,9 +240,9 @@ TEST_F(KeyColours, KeyKeepsTheBestMarkOfItsLetter) {
         SetUp();
         Open(c.word, 5);
         GuessAndReveal(c.guess);
-        const Tile::State* want = c.expected == std::string("correctState")    ? scene.correct.get()
+        const Tile::State* want = c.expected == std::string("correctState")     ? scene.correct.get()
                                   : c.expected == std::string("wrongSpotState") ? scene.wrongSpot.get()
-                                                                               : scene.incorrect.get();
+                                                                                : scene.incorrect.get();
         Color got = scene.KeyImage(c.letter)->color;
         EXPECT_EQ(got, want->keyBoardColor);
     }

@@ -2,7 +2,8 @@
 # Installs what building, playing and testing the game needs, from Debian's archive.
 # Safe to run again: it installs only what is missing.
 # clang-14 is CI's second compiler and builds the fuzz targets; libclang-rt-14-dev holds libFuzzer and clang's
-# sanitizer runtimes; llvm-14 brings the symbolizer that names the frames of a fuzz finding.
+# sanitizer runtimes; llvm-14 brings the symbolizer that names the frames of a fuzz finding; clang-format-14 is the
+# formatter CI checks every file with.
 set -euo pipefail
 
 packages=(
@@ -11,7 +12,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth valgrind scowl
-  clang-14 libclang-rt-14-dev llvm-14
+  clang-14 libclang-rt-14-dev llvm-14 clang-format-14
 )
 
 missing=()

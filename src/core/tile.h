@@ -14,8 +14,8 @@ class Tile : public Behaviour {
 public:
     /// One look of a tile. Looks are told apart by identity: two looks with equal content are still two.
     struct State {
-        std::string name;  ///< the board field it is configured as ("correctState"), for dumps
-        std::shared_ptr<Sprite> sprite;  ///< background of a tile in this look; none hides the background
+        std::string name;                      ///< the board field it is configured as ("correctState"), for dumps
+        std::shared_ptr<Sprite> sprite;        ///< background of a tile in this look; none hides the background
         Color keyBoardColor = Color::White();  ///< colour a key takes when a tile of this look is scored
         Color textColor = Color::White();
     };

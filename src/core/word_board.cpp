@@ -222,7 +222,9 @@ void WordBoard::SubmitRow(Row* row) {
     DeactiveInvalidword();
     targetStates.clear();
     for (Mark m : ScoreGuess(guess, word))
-        targetStates.push_back(m == Mark::Correct ? correctState : m == Mark::WrongSpot ? wrongSpotState : incorrectState);
+        targetStates.push_back(m == Mark::Correct     ? correctState
+                               : m == Mark::WrongSpot ? wrongSpotState
+                                                      : incorrectState);
     OnGuessAccepted(row);
     SetSubmitInteractable(false);
     SetPhase(Phase::Revealing);
@@ -377,12 +379,14 @@ void PlayMarkAnimation(RectTransform* tr, const MarkAnimation& m) {
     // the scale this animation returns to is the one the tile rests at, not a moment of that pop.
     KillTweensOf(tr, true);
     const Vec3 s = tr->localScale;
-    auto seq = Sequence()
-                   .Append(ScaleTo(tr, Vec3(s.x * m.grow.x, s.y * m.grow.y, s.z * m.grow.z), m.growSeconds)
-                               .SetEase(m.growEase))
-                   .Append(ScaleTo(tr, s, m.settleSeconds).SetEase(m.settleEase));
+    auto seq =
+        Sequence()
+            .Append(
+                ScaleTo(tr, Vec3(s.x * m.grow.x, s.y * m.grow.y, s.z * m.grow.z), m.growSeconds).SetEase(m.growEase))
+            .Append(ScaleTo(tr, s, m.settleSeconds).SetEase(m.settleEase));
     if (m.punch > 0) seq.Append(PunchScale(tr, Vec3(m.punch), m.punchSeconds, m.punchVibrato, 0.9f));
-    if (m.shakeSeconds > 0) seq.Insert(0, ShakeRotation(tr, m.shakeSeconds, Vec3(0, 0, m.shakeDegrees), m.shakeVibrato, 90, true));
+    if (m.shakeSeconds > 0)
+        seq.Insert(0, ShakeRotation(tr, m.shakeSeconds, Vec3(0, 0, m.shakeDegrees), m.shakeVibrato, 90, true));
 }
 
 const MarkAnimation kTileCorrect{Vec3(1.2f), 0.12f, Ease::OutBack, 0.08f, Ease::InBack, 0.12f, 0.18f, 10};

@@ -43,8 +43,8 @@ void to_json(nlohmann::json& j, const DailyChallengeData& data) {
 
 void from_json(const nlohmann::json& j, DailyChallengeData& data) {
     if (!j.is_object()) throw std::runtime_error("not an object");
-    data.allRemovedLetters = j.contains("allRemovedLetters") ? ReadLetters(j.at("allRemovedLetters"))
-                                                             : std::vector<char>{};
+    data.allRemovedLetters =
+        j.contains("allRemovedLetters") ? ReadLetters(j.at("allRemovedLetters")) : std::vector<char>{};
     data.allRows.clear();
     if (j.contains("allRows")) {
         const auto& rows = j.at("allRows");

@@ -14,8 +14,37 @@ class GameObject;
 class Button;
 class ScrollRect;
 
-enum class Key { A = 0, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z, Backspace, Return,
-                 Count };
+enum class Key {
+    A = 0,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Backspace,
+    Return,
+    Count
+};
 
 /// The key of a letter 'a'..'z' (either case).
 inline Key KeyForLetter(char c) { return static_cast<Key>((c | 0x20) - 'a'); }

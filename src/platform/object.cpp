@@ -212,8 +212,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath) const {
         size_t start = 0;
         while (cur && start <= nameOrPath.size()) {
             size_t slash = nameOrPath.find('/', start);
-            std::string_view part = nameOrPath.substr(start, slash == std::string_view::npos ? std::string_view::npos
-                                                                                             : slash - start);
+            std::string_view part =
+                nameOrPath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
             // The first part may name this object itself.
             if (cur == this && part == name && start == 0) {
                 // fall through to the next part

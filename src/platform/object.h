@@ -53,9 +53,9 @@ enum ComponentKind : unsigned { kKindCanvasGroup = 1, kKindLayout = 2, kKindRect
 class Routine {
 public:
     struct promise_type {
-        double resumeAt = 0;   // game time at which the routine continues
-        bool unscaled = false; // wait on unscaled time instead
-        long minFrame = 0;     // never continues before this frame: a wait always spans into a later frame
+        double resumeAt = 0;    // game time at which the routine continues
+        bool unscaled = false;  // wait on unscaled time instead
+        long minFrame = 0;      // never continues before this frame: a wait always spans into a later frame
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
