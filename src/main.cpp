@@ -140,7 +140,15 @@ int RunFrameLoop(const Flags& flags, Engine& engine, SdlBackend& backend, std::o
     return status;
 }
 
-int Run(const Flags& flags) {
+// What the flags and the script file say, checked before anything starts.
+struct StartUp {
+    std::optional<Date> today;
+    std::optional<std::vector<ScriptStep>> steps;
+};
+
+// Checks the flags that need more than their parser's rules, and reads the whole script before anything starts,
+// so a typo on its last line costs nothing. Returns the exit status of the first fault, or nothing.
+std::optional<int> ReadStartUp(const Flags& flags, StartUp& start) {
     for (char c : flags.word) {
         if (c < 'a' || c > 'z') {
             PrintError(fmt::format("--word expects lower-case letters a to z, got '{}'", flags.word));
@@ -152,17 +160,13 @@ int Run(const Flags& flags) {
         PrintError(fmt::format("--word expects 4 to 7 letters, got '{}' ({})", flags.word, flags.word.size()));
         return kExitFlags;
     }
-    std::optional<Date> today;
     if (!flags.today.empty()) {
-        today = ParseDate(flags.today);
-        if (!today) {
+        start.today = ParseDate(flags.today);
+        if (!start.today) {
             PrintError(fmt::format("--today expects a date YYYY-MM-DD, got '{}'", flags.today));
             return kExitFlags;
         }
     }
-
-    // The whole script is read before anything starts, so a typo on its last line costs nothing.
-    std::optional<std::vector<ScriptStep>> steps;
     if (!flags.script.empty()) {
         auto text = ReadTextFile(flags.script);
         if (!text) {
@@ -170,12 +174,81 @@ int Run(const Flags& flags) {
             return kExitScript;
         }
         ScriptError error;
-        steps = ParseScript(*text, &error);
-        if (!steps) {
+        start.steps = ParseScript(*text, &error);
+        if (!start.steps) {
             std::fprintf(stderr, "%s\n", error.Message().c_str());
             return kExitScript;
         }
     }
+    return std::nullopt;
+}
+
+// Makes the data folder and locks it for this game alone. Returns the exit status of a fault, or nothing.
+std::optional<int> OpenDataFolder(const Flags& flags, std::string& dataDir, std::optional<FolderLock>& lock) {
+    dataDir = flags.dataDir.empty() ? DefaultDataDir() : flags.dataDir;
+    if (dataDir.empty()) {
+        PrintError("cannot find the user's data folder; name one with --data DIR");
+        return kExitFlags;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec || !std::filesystem::is_directory(dataDir)) {
+        PrintError(fmt::format("cannot create the data folder '{}': {}", dataDir, ec.message()));
+        return kExitFlags;
+    }
+    // Two games on one folder would each save over the other's coins: the second stops before it opens a file.
+    lock = FolderLock::Take(dataDir);
+    if (lock->result() == FolderLock::Result::Busy) {
+        PrintError(fmt::format("another Glimra is running with the data folder {}", dataDir));
+        return kExitFlags;
+    }
+    return std::nullopt;
+}
+
+std::string DataPath(const std::string& dataDir, const char* name) {
+    return (std::filesystem::path(dataDir) / name).string();
+}
+
+// The log, the preference store and the settings, all in the data folder.
+void OpenDataFiles(Engine& engine, const std::string& dataDir, const FolderLock& lock) {
+    engine.SetLogSink(MakeConsoleFileSink(DataPath(dataDir, "glimra.log")));
+    if (lock.result() == FolderLock::Result::Failed)
+        engine.log().Warning(fmt::format(
+            "cannot lock the data folder {} ({}); a second Glimra on it would not be stopped", dataDir, lock.error()));
+    engine.SetPrefs(OpenSqlitePrefStore(DataPath(dataDir, "prefs.sqlite"), engine.log()));
+    engine.SetSettings(std::make_unique<Settings>(
+        Settings::Load(engine.resources().PathOf("settings.json"), DataPath(dataDir, "settings.json"), &engine.log())));
+}
+
+// The device's language for month and weekday names, the day taken as today, and the random source.
+void SetUpDatesAndChance(const Flags& flags, const StartUp& start, Engine& engine, SdlBackend& backend) {
+    Dates& dates = engine.dates();
+    dates.SetLanguage(PickLanguage(backend.PreferredLocales()));
+    const std::string namesPath = engine.resources().PathOf("locale/names.json");
+    if (auto names = ReadTextFile(namesPath))
+        dates.LoadNames(*names);
+    else
+        engine.log().Warning("cannot read the month and weekday names " + namesPath + "; using English");
+    if (start.today) dates.SetToday(*start.today);
+    // Without --seed every run draws differently.
+    engine.random().Seed(flags.seedFlag->count() > 0 ? flags.seed : std::random_device{}());
+}
+
+// The ad network, the attribution file and the three services, then the first scene.
+void StartGame(const Flags& flags, Engine& engine, const std::string& dataDir, const std::string& firstScene) {
+    if (!flags.word.empty() || flags.length) HandOffDailyChallenge(flags, engine);
+    // The ad service finds its SDK and its attribution sink as it starts.
+    AdsManager::inDevelopmentEditor = flags.editor;
+    engine.SetAdSdk(MakeSimAdNetwork(engine, AdNetworkOptions(flags, engine.settings())));
+    engine.SetAttribution(MakeAttributionFile(DataPath(dataDir, "attribution.jsonl"), engine.log()));
+    CreatePersistentServices(engine);
+    engine.LoadScene(firstScene);
+}
+
+// Start-up, the frame loop, shut-down; returns the program's exit status.
+int Run(const Flags& flags) {
+    StartUp start;
+    if (auto failed = ReadStartUp(flags, start)) return *failed;
 
     // The backend is declared first so that it outlives the engine on every way out: the engine's objects and
     // audio players may still call into it while they end. The folder's lock outlives both: the store closes first.
@@ -191,34 +264,9 @@ int Run(const Flags& flags) {
         PrintError(fmt::format("--scene: there is no scene '{}'", firstScene));
         return kExitFlags;
     }
-
-    std::string dataDir = flags.dataDir.empty() ? DefaultDataDir() : flags.dataDir;
-    if (dataDir.empty()) {
-        PrintError("cannot find the user's data folder; name one with --data DIR");
-        return kExitFlags;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec || !std::filesystem::is_directory(dataDir)) {
-        PrintError(fmt::format("cannot create the data folder '{}': {}", dataDir, ec.message()));
-        return kExitFlags;
-    }
-    // Two games on one folder would each save over the other's coins: the second stops before it opens a file.
-    folderLock = FolderLock::Take(dataDir);
-    if (folderLock->result() == FolderLock::Result::Busy) {
-        PrintError(fmt::format("another Glimra is running with the data folder {}", dataDir));
-        return kExitFlags;
-    }
-    auto dataPath = [&](const char* name) { return (std::filesystem::path(dataDir) / name).string(); };
-
-    engine->SetLogSink(MakeConsoleFileSink(dataPath("glimra.log")));
-    if (folderLock->result() == FolderLock::Result::Failed)
-        engine->log().Warning(
-            fmt::format("cannot lock the data folder {} ({}); a second Glimra on it would not be stopped", dataDir,
-                        folderLock->error()));
-    engine->SetPrefs(OpenSqlitePrefStore(dataPath("prefs.sqlite"), engine->log()));
-    engine->SetSettings(std::make_unique<Settings>(
-        Settings::Load(engine->resources().PathOf("settings.json"), dataPath("settings.json"), &engine->log())));
+    std::string dataDir;
+    if (auto failed = OpenDataFolder(flags, dataDir, folderLock)) return *failed;
+    OpenDataFiles(*engine, dataDir, *folderLock);
 
     BackendOptions options;
     options.headless = flags.headless;
@@ -231,34 +279,18 @@ int Run(const Flags& flags) {
     }
     engine->SetAudio(backend->MakeAudio());
     engine->SetApp(backend->MakeApplication());
-
-    Dates& dates = engine->dates();
-    dates.SetLanguage(PickLanguage(backend->PreferredLocales()));
-    const std::string namesPath = engine->resources().PathOf("locale/names.json");
-    if (auto names = ReadTextFile(namesPath))
-        dates.LoadNames(*names);
-    else
-        engine->log().Warning("cannot read the month and weekday names " + namesPath + "; using English");
-    if (today) dates.SetToday(*today);
-    // Without --seed every run draws differently.
-    engine->random().Seed(flags.seedFlag->count() > 0 ? flags.seed : std::random_device{}());
-    if (!flags.word.empty() || flags.length) HandOffDailyChallenge(flags, *engine);
-
-    // The ad service finds its SDK and its attribution sink as it starts.
-    AdsManager::inDevelopmentEditor = flags.editor;
-    engine->SetAdSdk(MakeSimAdNetwork(*engine, AdNetworkOptions(flags, engine->settings())));
-    engine->SetAttribution(MakeAttributionFile(dataPath("attribution.jsonl"), engine->log()));
-    CreatePersistentServices(*engine);
-    engine->LoadScene(firstScene);
+    SetUpDatesAndChance(flags, start, *engine, *backend);
+    StartGame(flags, *engine, dataDir, firstScene);
 
     std::optional<ScriptRunner> runner;
-    if (steps) {
-        runner.emplace(std::move(*steps), [&backend](const std::string& path, std::string* error) {
+    if (start.steps) {
+        runner.emplace(std::move(*start.steps), [&backend](const std::string& path, std::string* error) {
             return backend->Screenshot(path, error);
         });
     }
-
     const int status = RunFrameLoop(flags, *engine, *backend, runner);
+
+    // Shut-down: what the last frame wrote reaches the disk; the engine, then the backend and the lock, end here.
     engine->prefs().Save();
     return status;
 }

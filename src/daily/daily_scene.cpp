@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "core/economy.h"
 #include "core/keyboard.h"
 #include "core/scene_kit.h"
 #include "core/tile.h"
@@ -85,7 +88,7 @@ void BuildResultPanels(GameObject* canvas, Board* board) {
     AddImage(reward, Rounded("Reward", 40), kSoftSurface);
     AddIcon(reward, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {20, 0}, kCoinGold);
     board->completeCoinsText = AddLabel<Text>(Placed(reward, "completeCoinsText", {1, 0.5f}, {190, 70}, {-24, 0}),
-                                              "+50", 46, kInk, true, TextAlign::Right);
+                                              fmt::format("+{}", kWinCoins), 46, kInk, true, TextAlign::Right);
     Wire(AddCaptionButton(complete, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 120}, {0, 40}), board,
          &Board::backtodateselection);
     Button* newWord = AddCaptionButton(complete, "newWordButton", "New word", {0.5f, 0}, {480, 110}, {0, 185});
