@@ -52,18 +52,7 @@ size_t CalendarGenerator::LengthOfFile(const std::string& fileName) const {
 }
 
 void CalendarGenerator::LoadWords(const std::string& fileName) {
-    words.clear();
-    const std::optional<std::string> text = engine().resources().LoadText(fileName);
-    if (!text) {
-        engine().log().Error("File " + fileName + " not found in Resources folder.");
-        return;
-    }
-    // A dropped line keeps its place (an empty entry), so every other day keeps its word.
-    words = ReadWordList(*text, fileName, LengthOfFile(fileName), engine().log(), DroppedEntry::KeptEmpty);
-    if (words.size() != 365)
-        engine().log().Error("The word file " + fileName + " does not contain exactly 365 words.");
-    else
-        engine().log().Info(fmt::format("Loaded {0} with {1} words.", fileName, CountWords(words)));
+    words = LoadDayList(fileName, LengthOfFile(fileName));
 }
 
 void CalendarGenerator::ChangeLength(int length) {

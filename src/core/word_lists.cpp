@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -152,6 +154,21 @@ std::string LowerTrimmed(std::string_view text) {
     while (b < e && isSpace(text[b])) ++b;
     while (e > b && isSpace(text[e - 1])) --e;
     return Lower(text.substr(b, e - b));
+}
+
+WordList LoadDayList(const std::string& name, size_t length) {
+    const std::optional<std::string> text = engine().resources().LoadText(name);
+    if (!text) {
+        engine().log().Error("File " + name + " not found in Resources folder.");
+        return {};
+    }
+    // A dropped line keeps its place (an empty entry), so every other day keeps its word.
+    WordList words = ReadWordList(*text, name, length, engine().log(), DroppedEntry::KeptEmpty);
+    if (words.size() != 365)
+        engine().log().Error("The word file " + name + " does not contain exactly 365 words.");
+    else
+        engine().log().Info(fmt::format("Loaded {0} with {1} words.", name, CountWords(words)));
+    return words;
 }
 
 }  // namespace glimra

@@ -51,6 +51,12 @@ bool LoadWordList(const std::string& name, size_t length, WordList& list, Droppe
 /// word at all. The pointer lives as long as the list is not changed.
 const std::string* WordOfDay(const WordList& perDay, int dayOfYear);
 
+/// The per-day list `name` (one line a day of the year) of words of `length` letters, read as the calendars read
+/// it: a dropped line keeps its place as an empty entry. Logs "File NAME not found in Resources folder." (and is
+/// empty) when there is none, "The word file NAME does not contain exactly 365 words." when it has another number
+/// of lines, else "Loaded NAME with N words.".
+WordList LoadDayList(const std::string& name, size_t length);
+
 /// How many entries hold a word: all but the empty places of the dropped lines of a per-day list.
 size_t CountWords(const WordList& list);
 
