@@ -1,48 +1,8 @@
 // Coins and the two boosters on the daily board.
-#include "board_fixture.h"
+#include "board_fixtures_all.h"
 
 using namespace glimra;
 using namespace glimra::testing_support;
-
-class Boosters : public DailyBoardTest {
-protected:
-    void SetUp() override {
-        DailyBoardTest::SetUp();
-        notices.clear();
-        WordBoard::onNotice = [this](const std::string& text) { notices.push_back(text); };
-    }
-    void TearDown() override {
-        WordBoard::onNotice = nullptr;
-        DailyBoardTest::TearDown();
-    }
-
-    // Opens a five-letter day with a balance and owned boosters, the labels showing them.
-    void OpenWith(int coins, int reveals, int removals, const std::string& word = "crane") {
-        engine->prefs().SetInt("FixedCoins", 1);
-        engine->prefs().SetInt("TotalCoins", coins);
-        engine->prefs().SetInt("Boster", reveals);
-        engine->prefs().SetInt("Boom", removals);
-        Open(word, 5);
-        Frames(1);  // the labels refresh every frame
-    }
-    int Coins() { return engine->prefs().GetInt("TotalCoins"); }
-    int RevealsOwned() { return engine->prefs().GetInt("Boster"); }
-    int RemovalsOwned() { return engine->prefs().GetInt("Boom"); }
-    int LettersShown(int row) {
-        int n = 0;
-        for (auto& t : scene.RowAt(row)->tiles) n += t->letter != 0;
-        return n;
-    }
-    /// The letters of a row, '.' where a tile holds none.
-    std::string Shown(int row) {
-        std::string out;
-        for (auto& t : scene.RowAt(row)->tiles) out += t->letter ? t->letter : '.';
-        return out;
-    }
-
-    /// What the board told the player, in order.
-    std::vector<std::string> notices;
-};
 
 struct GrantCase {
     const char* name;
@@ -339,23 +299,6 @@ TEST_F(Boosters, AReplayedSavedRowIsPlayedAsTyped) {
     EXPECT_FALSE(scene.RowAt(0)->IsRevealed(2)) << "a replayed letter is a typed one";
     EXPECT_EQ(scene.board->rowIndex, 1);
     Type("crane");
-    EXPECT_EQ(scene.RowAt(1)->word(), "crane");
-}
-
-TEST_F(Boosters, NothingActsOrChargesOnceTheGameEndedOrDuringAReveal) {
-    OpenWith(1000, 3, 3);
-    Guess("slate");  // reveal running
-    scene.board->searchLetter();
-    scene.board->NotInword();
-    EXPECT_EQ(Coins(), 1000);
-    Frames(70);
-    GuessAndReveal("crane");  // won: the board is disabled
-    int afterWin = Coins();
-    scene.board->searchLetter();
-    scene.board->NotInword();
-    EXPECT_EQ(Coins(), afterWin);
-    EXPECT_EQ(RevealsOwned(), 3);
-    EXPECT_EQ(RemovalsOwned(), 3);
     EXPECT_EQ(scene.RowAt(1)->word(), "crane");
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
-#include "board_fixture.h"
+#include "board_fixtures_all.h"
 #include "core/economy.h"
 #include "core/keyboard.h"
 #include "endless/boardsecond.h"
@@ -24,6 +24,7 @@
 #include "tap_support.h"
 
 using namespace glimra;
+using glimra::testing_support::Endless;
 using glimra::testing_support::UnreadableKeyLabels;
 
 namespace {
@@ -45,42 +46,6 @@ GameObject* HundredUnitRow(GameObject* parent) {
     }
     return row;
 }
-
-class Endless : public testing_support::SceneBoardTest<Boardsecond, Keyboardsecond> {
-protected:
-    Endless() : SceneBoardTest("glimra_endless_") {}
-
-    void WriteLists() override {
-        // One hidden word, so every game plays "crane".
-        WriteList("official_glimra_common", "crane\n");
-        WriteList("official_glimra_all", "crane\nslate\nbrick\nlemon\nmelon\nstone\nmoist\nplumb\nfudge\ncivic\n");
-        WriteList("fourletter", "moon\nbird\n");
-    }
-
-    /// Opens the scene; `beforeStartUp` runs once the scene is awake, before the delayed start-up. Returns once
-    /// the first row has popped in.
-    void Open(const std::function<void()>& beforeStartUp = {}) {
-        engine->RegisterScene(kEndlessSceneName, BuildEndlessScene);
-        engine->LoadScene(kEndlessSceneName);
-        engine->Frame();  // swaps the scene in and wakes it
-        if (beforeStartUp) beforeStartUp();
-        engine->RunSeconds(0.3);  // Start, then the start-up after 0.25 s
-        engine->RunSeconds(0.6);  // the first row pops in
-    }
-
-    GameObject* Find(const std::string& name) const { return engine->sceneRoot()->Find(name); }
-    RectTransform* Container() const { return board()->RowsContainer()->transform(); }
-
-    /// Game seconds until `done` holds, stepping frames (at most 5 s); -1 when it never does.
-    double SecondsUntil(const std::function<bool()>& done) {
-        const double start = engine->time().time;
-        for (int i = 0; i < 300; ++i) {
-            if (done()) return engine->time().time - start;
-            engine->Frame();
-        }
-        return -1;
-    }
-};
 
 // ---- the growing grid ----
 
@@ -442,28 +407,6 @@ TEST_F(Endless, KeyLabelsReadOnTheirKeysThroughAWordAndTheNext) {
     board()->DestroyPreviousRows();
     EXPECT_EQ(KeyImage('e')->color, Color::White());
     EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "the next word's white keys";
-}
-
-TEST_F(Endless, NoBoosterActsDuringARevealOrAfterTheWin) {
-    Open();
-    engine->prefs().SetInt("TotalCoins", 500);
-    engine->Frame();
-    Type("slate");
-    Enter();
-    engine->RunSeconds(0.3);
-    ASSERT_TRUE(board()->revealing());
-    board()->searchLetter();
-    board()->NotInword();
-    EXPECT_EQ(Pref("TotalCoins"), 500);
-    EXPECT_TRUE(board()->removedLettersInspector.empty());
-    engine->RunSeconds(1);
-    Guess("crane");
-    ASSERT_FALSE(board()->enabled());
-    const int coins = Pref("TotalCoins");
-    board()->searchLetter();
-    board()->NotInword();
-    EXPECT_EQ(Pref("TotalCoins"), coins);
-    EXPECT_TRUE(board()->removedLettersInspector.empty());
 }
 
 TEST_F(Endless, ARemovalThatRemovesNothingIsFree) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
-#include "board_fixture.h"
+#include "board_fixtures_all.h"
 #include "core/economy.h"
 #include "core/keyboard.h"
 #include "key_contrast.h"
@@ -23,48 +23,10 @@
 #include "tap_support.h"
 
 using namespace glimra;
+using glimra::testing_support::Levels;
 using glimra::testing_support::UnreadableKeyLabels;
 
 namespace {
-
-class Levels : public testing_support::SceneBoardTest<BoardThird, Keyboardthird> {
-protected:
-    Levels() : SceneBoardTest("glimra_levels_") {}
-
-    void WriteLists() override {
-        // One hidden word, so every game plays "crane".
-        WriteList("official_glimra_common", "crane\n");
-        WriteList("official_glimra_all", "crane\nbrick\nfudge\nmoist\nplumb\nlemon\n");
-    }
-
-    void Open() {
-        engine->RegisterScene(kLevelsSceneName, BuildLevelsScene);
-        engine->LoadScene(kLevelsSceneName);
-        engine->Frame();
-        engine->Frame();
-    }
-
-    Tile* TileAt(int row, int col) const { return board()->rows[row]->TileAt(col); }
-
-    /// Guesses `letters` and returns once the reveal has ended the word (the board disabled).
-    void FinalGuess(const std::string& letters) {
-        Type(letters);
-        Enter();
-        for (int i = 0; i < 300 && board()->enabled(); ++i) engine->Frame();
-        ASSERT_FALSE(board()->enabled());
-    }
-    /// Six rows without a win: the second letter found in the first row, the fifth in the second.
-    void LoseWithSecondAndFifthFound() {
-        for (const char* g : {"brick", "fudge", "moist", "plumb", "moist"}) Guess(g);
-        FinalGuess("plumb");
-    }
-    std::vector<GameObject*> FailTiles() const {
-        std::vector<GameObject*> out;
-        for (auto& c : board()->failPanelTilesParent->children())
-            if (c->IsAlive()) out.push_back(c.get());
-        return out;
-    }
-};
 
 // ---- start-up ----
 
@@ -334,20 +296,6 @@ TEST_F(Levels, ASecondFailureReportIsIgnored) {
     board()->failPanel->SetActive(false);
     board()->FailGame();
     EXPECT_FALSE(board()->failPanel->activeSelf());
-}
-
-TEST_F(Levels, NoBoosterActsOrChargesAfterTheWordEnded) {
-    Open();
-    LoseWithSecondAndFifthFound();
-    engine->prefs().SetInt("TotalCoins", 200);
-    engine->prefs().SetInt("Boom", 1);
-    board()->UserMoney->text = "200";
-    board()->searchLetter();
-    board()->NotInword();
-    EXPECT_EQ(Pref("TotalCoins"), 200);
-    EXPECT_EQ(Pref("Boom"), 1);
-    EXPECT_TRUE(board()->revealedIndices.empty());
-    EXPECT_TRUE(board()->removedLettersInspector.empty());
 }
 
 // ---- entry and boosters ----

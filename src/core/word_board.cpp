@@ -1,5 +1,7 @@
 #include "core/word_board.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -574,6 +576,62 @@ void WordBoard::ResetKeys(KeyRest rest) {
     }
     // White keys start from no mark, so the next word's marks are not held back by this one's.
     if (rest == KeyRest::White) ForgetKeyMarks();
+}
+
+void WordBoard::ShowFailPanelLetters(const FailPanelLetters& panel) {
+    GameObject* parent = panel.parent;
+    if (!parent || panel.tileTemplate.empty() || !panel.sentence) {
+        if (!panel.missingWarning.empty()) engine().log().Warning(panel.missingWarning);
+        return;
+    }
+    if (panel.destroyLastFirst) {
+        const auto& old = parent->children();
+        for (size_t i = old.size(); i-- > 0;)
+            if (old[i]->IsAlive()) Destroy(old[i].get());
+    } else {
+        for (auto& child : parent->children()) Destroy(child.get());
+    }
+
+    // A position is found when some counted row shows its letter in place.
+    const int n = static_cast<int>(word.size());
+    std::vector<bool> found(n, false);
+    const int counted = std::min(static_cast<int>(rows.size()), panel.rowsCounted);
+    for (int i = 0; i < counted; ++i) {
+        const Row* row = rows[i].get();
+        if (!row) continue;
+        for (int p = 0; p < std::min(row->size(), n); ++p) {
+            const Tile* t = row->TileAt(p);
+            if (!t || t->state != correctState) continue;
+            const bool same = panel.ignoreCase ? Lower(std::string(1, t->letter)) == Lower(std::string(1, word[p]))
+                                               : t->letter == word[p];
+            if (same) found[p] = true;
+        }
+    }
+
+    int foundCount = 0;
+    for (int p = 0; p < n; ++p) {
+        GameObject* copy = engine().Instantiate(panel.tileTemplate, parent);
+        if (!copy) continue;
+        auto* image = copy->GetComponent<Image>();
+        auto* label = copy->GetComponentInChildren<RichText>(true);
+        const FailTileLook& look = found[p] ? panel.found : panel.notFound;
+        if (image && look.sprite) image->sprite = look.sprite->sprite;
+        if (image && look.imageColor) image->color = *look.imageColor;
+        if (label) {
+            label->text = found[p] ? Upper(std::string(1, word[p])) : std::string();
+            if (look.textColor) label->color = *look.textColor;
+        }
+        foundCount += found[p] ? 1 : 0;
+        if (panel.popSeconds > 0) {
+            RectTransform* tr = copy->transform();
+            tr->localScale = Vec3(0);
+            Sequence()
+                .AppendInterval(p * panel.popDelay)
+                .Append(ScaleTo(tr, 1.0f, panel.popSeconds).SetEase(Ease::OutBack))
+                .SetUpdate(true);
+        }
+    }
+    panel.sentence->text = fmt::format(fmt::runtime(panel.sentenceFormat), foundCount, n);
 }
 
 }  // namespace glimra

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,39 @@ enum class Phase {
     Lost,
     /// No hidden word could be found: nothing can be played.
     NoWord,
+};
+
+/// How a fail panel's letter tile looks, found or not; what is unset is left as the template has it.
+struct FailTileLook {
+    /// The image's sprite (an unset look: none set).
+    Tile::StateRef sprite;
+    /// The image's colour.
+    std::optional<Color> imageColor;
+    /// The label's colour.
+    std::optional<Color> textColor;
+};
+
+/// What differs between the boards' fail panels, which show one tile per letter of the word: the letters the
+/// played rows found, the others blank, and a sentence counting the found ones.
+struct FailPanelLetters {
+    GameObject* parent = nullptr;
+    std::string tileTemplate;
+    Text* sentence = nullptr;
+    /// The first rows of the grid that count (at most every row).
+    int rowsCounted = 0;
+    /// A tile's letter matches the word's whatever their case.
+    bool ignoreCase = false;
+    /// The old tiles are destroyed the last first, the dead ones passed over; otherwise all in order.
+    bool destroyLastFirst = false;
+    /// Logged as a warning when the parent, the template or the sentence is missing; empty: nothing logged.
+    std::string missingWarning;
+    FailTileLook found, notFound;
+    /// Each tile pops from scale 0 to 1 in `popSeconds` after its position times `popDelay` (unscaled time);
+    /// `popSeconds` 0: no pop.
+    float popDelay = 0;
+    float popSeconds = 0;
+    /// The sentence, {0} the found positions and {1} the word's length.
+    std::string sentenceFormat = "{0}/{1}";
 };
 
 class WordBoard : public Behaviour {
@@ -243,6 +277,8 @@ protected:
     void ForgetRevealedLetters();
     /// Passes `text` to onNotice, when one is set.
     void Notice(const std::string& text);
+    /// Rebuilds a fail panel's letter tiles and its sentence as `panel` says.
+    void ShowFailPanelLetters(const FailPanelLetters& panel);
 
 private:
     void TypePhysicalLetter(Row& row, char letter);

@@ -434,41 +434,17 @@ void Board::FailGame() {
 }
 
 void Board::ShowFailPanelProgress() {
-    GameObject* parent = failPanelTilesParent.get();
-    Text* count = failProgressText.get();
-    if (!parent || failPanelTileTemplate.empty() || !count) {
-        engine().log().Warning("Fail panel UI references are missing!");
-        return;
-    }
-    for (auto& child : parent->children()) Destroy(child.get());
-
-    // A position is found when some row played since the attempt began shows its letter in place.
-    const int n = static_cast<int>(word.size());
-    std::vector<bool> found(n, false);
-    const int played = std::min(static_cast<int>(rows.size()), static_cast<int>(data.allRows.size()));
-    for (int i = 0; i < played; ++i) {
-        const Row* row = rows[i].get();
-        if (!row) continue;
-        for (int p = 0; p < std::min(row->size(), n); ++p) {
-            const Tile* t = row->TileAt(p);
-            if (t && t->state == correctState && t->letter == word[p]) found[p] = true;
-        }
-    }
-    int foundCount = 0;
-    for (int p = 0; p < n; ++p) {
-        GameObject* copy = engine().Instantiate(failPanelTileTemplate, parent);
-        if (!copy) continue;
-        auto* img = copy->GetComponent<Image>();
-        auto* label = copy->GetComponentInChildren<RichText>(true);
-        const StateRef& look = found[p] ? correctState : emptyState;
-        if (img && look) img->sprite = look->sprite;
-        if (label) {
-            label->text = found[p] ? Upper(word.substr(p, 1)) : std::string();
-            if (found[p] && correctState) label->color = correctState->textColor;
-        }
-        foundCount += found[p] ? 1 : 0;
-    }
-    count->text = fmt::format("{0}/{1}", foundCount, n);
+    FailPanelLetters panel;
+    panel.parent = failPanelTilesParent.get();
+    panel.tileTemplate = failPanelTileTemplate;
+    panel.sentence = failProgressText.get();
+    // The rows played since the attempt began count.
+    panel.rowsCounted = static_cast<int>(data.allRows.size());
+    panel.missingWarning = "Fail panel UI references are missing!";
+    panel.found.sprite = correctState;
+    if (correctState) panel.found.textColor = correctState->textColor;
+    panel.notFound.sprite = emptyState;
+    ShowFailPanelLetters(panel);
 }
 
 void Board::OnReviveButtonPressed() {

@@ -198,50 +198,20 @@ void BoardThird::FailGame() {
 }
 
 void BoardThird::ShowFailPanelProgress() {
-    GameObject* parent = failPanelTilesParent.get();
-    Text* sentence = failProgressText.get();
-    if (!parent || failPanelTileTemplate.empty() || !sentence) return;
-    const auto& old = parent->children();
-    for (size_t i = old.size(); i-- > 0;)
-        if (old[i]->IsAlive()) Destroy(old[i].get());
-
-    const int n = static_cast<int>(word.size());
-    std::vector<bool> found(n, false);
-    for (auto& ref : rows) {
-        const Row* row = ref.get();
-        if (!row) continue;
-        for (int p = 0; p < std::min(row->size(), n); ++p) {
-            const Tile* t = row->TileAt(p);
-            if (t && t->state == correctState && Lower(std::string(1, t->letter)) == Lower(std::string(1, word[p])))
-                found[p] = true;
-        }
-    }
-
-    int count = 0;
-    for (int p = 0; p < n; ++p) {
-        GameObject* copy = engine().Instantiate(failPanelTileTemplate, parent);
-        if (!copy) continue;
-        auto* label = copy->GetComponentInChildren<RichText>(true);
-        auto* image = copy->GetComponent<Image>();
-        if (found[p]) {
-            ++count;
-            if (label) {
-                label->text = Upper(std::string(1, word[p]));
-                label->color = correctState ? correctState->textColor : Color::White();
-            }
-            if (image && correctState) image->color = correctState->keyBoardColor;
-        } else {
-            if (label) label->text.clear();
-            if (image) image->color = kNotFound;
-        }
-        RectTransform* tr = copy->transform();
-        tr->localScale = Vec3(0);
-        Sequence()
-            .AppendInterval(p * kFailTileDelay)
-            .Append(ScaleTo(tr, 1.0f, kFailTileSeconds).SetEase(Ease::OutBack))
-            .SetUpdate(true);
-    }
-    sentence->text = fmt::format("You found {0}/{1} letters!", count, n);
+    FailPanelLetters panel;
+    panel.parent = failPanelTilesParent.get();
+    panel.tileTemplate = failPanelTileTemplate;
+    panel.sentence = failProgressText.get();
+    panel.rowsCounted = static_cast<int>(rows.size());
+    panel.ignoreCase = true;
+    panel.destroyLastFirst = true;
+    panel.found.textColor = correctState ? correctState->textColor : Color::White();
+    if (correctState) panel.found.imageColor = correctState->keyBoardColor;
+    panel.notFound.imageColor = kNotFound;
+    panel.popDelay = kFailTileDelay;
+    panel.popSeconds = kFailTileSeconds;
+    panel.sentenceFormat = "You found {0}/{1} letters!";
+    ShowFailPanelLetters(panel);
 }
 
 void BoardThird::OnReviveButtonPressed() {
