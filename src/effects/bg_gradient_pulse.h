@@ -49,7 +49,7 @@ protected:
 
 private:
     LevelStepper stepper_;
-    const Material* written_ = nullptr;  // the material the colours last went to
+    const Material* written_ = nullptr;  // the material the colours last went to (compared, never followed)
 };
 
 }  // namespace glimra

@@ -14,6 +14,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,23 @@ SavePng SavePngFunction() {
 #else
     return IMG_SavePNG;
 #endif
+}
+
+// Whether `renderer` draws through OpenGL on a rasteriser that runs on the processor (Mesa's llvmpipe and
+// softpipe, or another "software" one). GLIMRA_KEEP_GL=1 keeps such a renderer all the same.
+bool RasterisesInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "opengl") != 0) return false;
+    if (EnvFlag("GLIMRA_KEEP_GL") || !SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("llvmpipe") != std::string::npos || lower.find("softpipe") != std::string::npos ||
+           lower.find("software") != std::string::npos;
 }
 
 double SteadySeconds() {
@@ -190,6 +208,13 @@ bool SdlBackendImpl::Open(std::string* error) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer_ && RasterisesInSoftware(renderer_)) {
+            // OpenGL on a software rasteriser (a machine without a graphics chip) costs more for a 2D screen than
+            // SDL's own software renderer, whose window surface then goes straight to the display.
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+        }
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
         SDL_SetWindowMinimumSize(window_, kCanvasWidth / 8, kCanvasHeight / 8);
     }

@@ -239,6 +239,27 @@ Color Painter::Shade::At(Vec2 local) const {
     return flat;
 }
 
+namespace {
+
+struct Box {
+    Vec2 lo, hi;
+};
+
+Box BoxOf(const DrawItem& it) {
+    Box b{it.corners[0], it.corners[0]};
+    for (Vec2 p : it.corners) {
+        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
+        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
+    }
+    return b;
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
+}
+
+}  // namespace
+
 void Painter::Draw(const DrawList& list, const CanvasView& view) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_ = {0, 0, -1, -1};
@@ -254,6 +275,15 @@ void Painter::Draw(const DrawList& list, const CanvasView& view) {
             mask.w = static_cast<int>(std::ceil(b.x)) - mask.x;
             mask.h = static_cast<int>(std::ceil(b.y)) - mask.y;
             if (!SDL_IntersectRect(&view.viewport, &mask, &clip)) continue;
+        }
+        // An image wholly outside what is drawn into (the pager's other months) costs nothing; labels may spill
+        // out of their rects, so they are left to the renderer's clip.
+        if (it.kind == DrawItem::Kind::Image) {
+            const Box b = BoxOf(it);
+            const float margin = 0.25f * std::max(b.hi.x - b.lo.x, b.hi.y - b.lo.y) + 2 / view.scale;
+            const SDL_FPoint p0 = view.ToPixel({b.lo.x - margin, b.hi.y + margin});
+            const SDL_FPoint p1 = view.ToPixel({b.hi.x + margin, b.lo.y - margin});
+            if (p1.x < clip.x || p0.x > clip.x + clip.w || p1.y < clip.y || p0.y > clip.y + clip.h) continue;
         }
         SetClip(clip);
         const Affine toPixel = canvasToPixel * it.world;
@@ -667,27 +697,6 @@ bool Painter::DrawNineSlice(const DrawItem& it, const Shade& shade, Vec2 lo, Vec
     if (fillIsRect_) SetClip(saved);
     return true;
 }
-
-namespace {
-
-struct Box {
-    Vec2 lo, hi;
-};
-
-Box BoxOf(const DrawItem& it) {
-    Box b{it.corners[0], it.corners[0]};
-    for (Vec2 p : it.corners) {
-        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
-        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
-    }
-    return b;
-}
-
-bool Overlap(const Box& a, const Box& b) {
-    return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
-}
-
-}  // namespace
 
 std::optional<Color> Painter::FlatColourUnder(const DrawList& list, size_t index) const {
     // Back through what was drawn before the item: the first thing that reaches its box must be one opaque flat
