@@ -5,6 +5,8 @@
 using namespace glimra;
 using namespace glimra::testing_support;
 
+namespace {
+
 using DailyStartup = DailyBoardTest;
 
 TEST_F(DailyStartup, AbsentKeysPlayFiveLettersOnTheChosenDate) {
@@ -19,68 +21,76 @@ TEST_F(DailyStartup, AbsentKeysPlayFiveLettersOnTheChosenDate) {
     EXPECT_EQ(scene.board->actualWord->text, "ACTUAL WORD: CRANE");
 }
 
-TEST_F(DailyStartup, WithoutAHandOffTheWordAndBothKeysAreOfTheSameDay) {
-    // A year of words, each naming its line: "q" and the line's number in letters a to z.
-    auto wordOfLine = [](int line) {
-        std::string w = "q";
-        for (int n = line, i = 0; i < 4; ++i, n /= 26) w += static_cast<char>('a' + n % 26);
-        return w;
-    };
+// A year of words, each naming its line: "q" and the line's number in letters a to z.
+std::string WordOfLine(int line) {
+    std::string w = "q";
+    for (int n = line, i = 0; i < 4; ++i, n /= 26) w += static_cast<char>('a' + n % 26);
+    return w;
+}
+
+struct StoredDayCase {
+    const char* name;
+    int storedDay;  // 0: "ActiveYearDay" absent
+};
+class DailyStartupWithoutAHandOff : public DailyBoardTest, public ::testing::WithParamInterface<StoredDayCase> {};
+
+TEST_P(DailyStartupWithoutAHandOff, TheWordAndBothKeysAreOfTheSameDay) {
+    const StoredDayCase& c = GetParam();
     std::string year;
-    for (int line = 1; line <= 365; ++line) year += wordOfLine(line) + "\n";
-    struct Case {
-        const char* what;
-        int storedDay;  // 0: "ActiveYearDay" absent
-    };
-    for (const Case c :
-         {Case{"no day stored", 0}, Case{"a day left by an earlier hand-off", 40}, Case{"the same day stored", 73}}) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        WriteList("five_letter_word", year);
-        WriteList("official_glimra_all", year);
-        // The board opens straight from a run that chose nothing: no word, the calendar's date is today's.
-        CalendarScreen::selectedWordForDate.clear();
-        CalendarScreen::currentDateTime() = DateTime{Date{2025, 3, 14}, 0, 0, 0};
-        if (c.storedDay) engine->prefs().SetInt(kActiveYearDayKey, c.storedDay);
-        OpenAsIs();
-        EXPECT_EQ(scene.board->word, wordOfLine(73)) << "14 March is day 73";
-        EXPECT_EQ(scene.board->uniqueKey, "daily_20250314_5");
-        EXPECT_EQ(scene.board->uniqueKeyForProgress, "progress_20250314_5");
-        EXPECT_EQ(engine->logCapture()->HasContaining(LogLevel::Warning, "\"ActiveYearDay\""), c.storedDay != 73);
-        Guess(wordOfLine(5));
-        EXPECT_TRUE(engine->prefs().HasKey("daily_20250314_5")) << "the guess is saved with the day's progress";
-        EXPECT_EQ(engine->prefs().GetInt("progress_20250314_5"), 1);
-        for (const auto& [key, value] : engine->prefs().All()) {
-            if (key.starts_with("daily_") || key.starts_with("progress_")) {
-                EXPECT_NE(key.find("_20250314_"), std::string::npos) << key;
-            }
+    for (int line = 1; line <= 365; ++line) year += WordOfLine(line) + "\n";
+    WriteList("five_letter_word", year);
+    WriteList("official_glimra_all", year);
+    // The board opens straight from a run that chose nothing: no word, the calendar's date is today's.
+    CalendarScreen::selectedWordForDate.clear();
+    CalendarScreen::currentDateTime() = DateTime{Date{2025, 3, 14}, 0, 0, 0};
+    if (c.storedDay) engine->prefs().SetInt(kActiveYearDayKey, c.storedDay);
+    OpenAsIs();
+    EXPECT_EQ(scene.board->word, WordOfLine(73)) << "14 March is day 73";
+    EXPECT_EQ(scene.board->uniqueKey, "daily_20250314_5");
+    EXPECT_EQ(scene.board->uniqueKeyForProgress, "progress_20250314_5");
+    EXPECT_EQ(engine->logCapture()->HasContaining(LogLevel::Warning, "\"ActiveYearDay\""), c.storedDay != 73);
+    Guess(WordOfLine(5));
+    EXPECT_TRUE(engine->prefs().HasKey("daily_20250314_5")) << "the guess is saved with the day's progress";
+    EXPECT_EQ(engine->prefs().GetInt("progress_20250314_5"), 1);
+    for (const auto& [key, value] : engine->prefs().All()) {
+        if (key.starts_with("daily_") || key.starts_with("progress_")) {
+            EXPECT_NE(key.find("_20250314_"), std::string::npos) << key;
         }
     }
 }
 
-TEST_F(DailyStartup, ShapesTheGridToTheWordLength) {
-    struct Case {
-        const char* word;
-        int length;
-        int tiles;
-        bool hintHidden;
-    };
-    const Case cases[] = {
-        {"moon", 4, 4, true}, {"crane", 5, 5, true}, {"planet", 6, 6, true}, {"kitchen", 7, 7, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.length);
-        TearDown();
-        SetUp();
-        Open(c.word, c.length);
-        for (int r = 0; r < 6; ++r) EXPECT_EQ(scene.RowAt(r)->size(), c.tiles);
-        engine->Frame();  // the cut tiles are gone at the end of the frame
-        EXPECT_EQ(static_cast<int>(scene.RowAt(0)->gameObject()->children().size()), c.tiles);
-        EXPECT_EQ(!scene.board->invalidEnteries->activeSelf(), c.hintHidden);
-        EXPECT_EQ(scene.board->isFourLetterMode, c.length == 4);
-        EXPECT_EQ(scene.board->isSixLetterMode, c.length == 6);
-    }
+INSTANTIATE_TEST_SUITE_P(DailyStartup, DailyStartupWithoutAHandOff,
+                         ::testing::Values(StoredDayCase{"NoDayStored", 0},
+                                           StoredDayCase{"ADayLeftByAnEarlierHandOff", 40},
+                                           StoredDayCase{"TheSameDayStored", 73}),
+                         CaseName<StoredDayCase>);
+
+struct GridCase {
+    const char* name;
+    const char* word;
+    int length;
+    int tiles;
+    bool hintHidden;
+};
+class DailyStartupGrid : public DailyBoardTest, public ::testing::WithParamInterface<GridCase> {};
+
+TEST_P(DailyStartupGrid, ShapesTheGridToTheWordLength) {
+    const GridCase& c = GetParam();
+    Open(c.word, c.length);
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(scene.RowAt(r)->size(), c.tiles);
+    engine->Frame();  // the cut tiles are gone at the end of the frame
+    EXPECT_EQ(static_cast<int>(scene.RowAt(0)->gameObject()->children().size()), c.tiles);
+    EXPECT_EQ(!scene.board->invalidEnteries->activeSelf(), c.hintHidden);
+    EXPECT_EQ(scene.board->isFourLetterMode, c.length == 4);
+    EXPECT_EQ(scene.board->isSixLetterMode, c.length == 6);
 }
+
+INSTANTIATE_TEST_SUITE_P(DailyStartup, DailyStartupGrid,
+                         ::testing::Values(GridCase{"FourLetters", "moon", 4, 4, true},
+                                           GridCase{"FiveLetters", "crane", 5, 5, true},
+                                           GridCase{"SixLetters", "planet", 6, 6, true},
+                                           GridCase{"SevenLetters", "kitchen", 7, 7, false}),
+                         CaseName<GridCase>);
 
 TEST_F(DailyStartup, FourLetterRowTakesNoFifthLetter) {
     Open("moon", 4);
@@ -103,57 +113,62 @@ TEST_F(DailyStartup, LargerListsWidenOnlyALoadedDailyList) {
     EXPECT_FALSE(scene.board->IsValidWord("kitchens"));
 }
 
-TEST_F(DailyStartup, WithoutItsGuessListTheDaysWordIsStillAcceptedAndTheListIsLogged) {
-    struct Case {
-        const char* what;
-        const char* list;  // nullptr: no file
-    };
-    for (const Case c : {Case{"missing", nullptr}, Case{"empty", ""}, Case{"no entry a word", "CRANE\nslates\n"}}) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        if (c.list)
-            WriteList("official_glimra_all", c.list);
-        else
-            std::filesystem::remove(resDir / "official_glimra_all.txt");
-        Open("crane", 5);
-        EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Error, "Failed to load official_glimra_all.txt"));
-        Guess("slate");
-        EXPECT_FALSE(scene.board->revealing()) << "any other word is refused";
-        EXPECT_TRUE(scene.board->invalidWordText->activeSelf());
-        for (int i = 0; i < 5; ++i) scene.keyboard->HandleBackspace();
-        GuessAndReveal("crane");
-        EXPECT_FALSE(scene.board->enabled()) << "the day's word wins";
-        EXPECT_EQ(engine->prefs().GetInt("progress_20250314_5"), static_cast<int>(ProgressStatus::Completed));
-    }
+struct GuessListCase {
+    const char* name;
+    const char* list;  // nullptr: no file
+};
+class DailyStartupWithoutItsGuessList : public DailyBoardTest, public ::testing::WithParamInterface<GuessListCase> {};
+
+TEST_P(DailyStartupWithoutItsGuessList, TheDaysWordIsStillAcceptedAndTheListIsLogged) {
+    const GuessListCase& c = GetParam();
+    if (c.list)
+        WriteList("official_glimra_all", c.list);
+    else
+        std::filesystem::remove(resDir / "official_glimra_all.txt");
+    Open("crane", 5);
+    EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Error, "Failed to load official_glimra_all.txt"));
+    Guess("slate");
+    EXPECT_FALSE(scene.board->revealing()) << "any other word is refused";
+    EXPECT_TRUE(scene.board->invalidWordText->activeSelf());
+    for (int i = 0; i < 5; ++i) scene.keyboard->HandleBackspace();
+    GuessAndReveal("crane");
+    EXPECT_FALSE(scene.board->enabled()) << "the day's word wins";
+    EXPECT_EQ(engine->prefs().GetInt("progress_20250314_5"), static_cast<int>(ProgressStatus::Completed));
 }
 
-TEST_F(DailyStartup, TheDaysWordIsAcceptedAtEveryLengthWhateverTheListsHold) {
-    struct Case {
-        const char* word;
-        int length;
-        const char* lists[2];  // removed before opening
-    };
-    const Case cases[] = {{"moon", 4, {"fourletter", "fourletter_all"}},
-                          {"planet", 6, {"six_letter_all", nullptr}},
-                          {"kitchen", 7, {"seven_letter_all", nullptr}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.word);
-        TearDown();
-        SetUp();
-        for (const char* list : c.lists)
-            if (list) std::filesystem::remove(resDir / (std::string(list) + ".txt"));
-        // The daily list does not hold the handed-off word either.
-        if (c.length != 4) WriteList(c.length == 6 ? "six_letter_word" : "seven_letter_word", "");
-        Open(c.word, c.length);
-        EXPECT_FALSE(engine->logCapture()->Has(LogLevel::Error, "Failed to load official_glimra_all.txt"));
-        Guess(c.word);
-        Frames(120);  // seven tiles turn 0.2 s apart
-        EXPECT_FALSE(scene.board->enabled()) << "won";
-        EXPECT_EQ(engine->prefs().GetInt("progress_20250314_" + std::to_string(c.length)),
-                  static_cast<int>(ProgressStatus::Completed));
-    }
+INSTANTIATE_TEST_SUITE_P(DailyStartup, DailyStartupWithoutItsGuessList,
+                         ::testing::Values(GuessListCase{"Missing", nullptr}, GuessListCase{"Empty", ""},
+                                           GuessListCase{"NoEntryAWord", "CRANE\nslates\n"}),
+                         CaseName<GuessListCase>);
+
+struct DaysWordCase {
+    const char* name;
+    const char* word;
+    int length;
+    const char* lists[2];  // removed before opening
+};
+class DailyStartupDaysWord : public DailyBoardTest, public ::testing::WithParamInterface<DaysWordCase> {};
+
+TEST_P(DailyStartupDaysWord, IsAcceptedAtEveryLengthWhateverTheListsHold) {
+    const DaysWordCase& c = GetParam();
+    for (const char* list : c.lists)
+        if (list) std::filesystem::remove(resDir / (std::string(list) + ".txt"));
+    // The daily list does not hold the handed-off word either.
+    if (c.length != 4) WriteList(c.length == 6 ? "six_letter_word" : "seven_letter_word", "");
+    Open(c.word, c.length);
+    EXPECT_FALSE(engine->logCapture()->Has(LogLevel::Error, "Failed to load official_glimra_all.txt"));
+    Guess(c.word);
+    Frames(120);  // seven tiles turn 0.2 s apart
+    EXPECT_FALSE(scene.board->enabled()) << "won";
+    EXPECT_EQ(engine->prefs().GetInt("progress_20250314_" + std::to_string(c.length)),
+              static_cast<int>(ProgressStatus::Completed));
 }
+
+INSTANTIATE_TEST_SUITE_P(DailyStartup, DailyStartupDaysWord,
+                         ::testing::Values(DaysWordCase{"Moon", "moon", 4, {"fourletter", "fourletter_all"}},
+                                           DaysWordCase{"Planet", "planet", 6, {"six_letter_all", nullptr}},
+                                           DaysWordCase{"Kitchen", "kitchen", 7, {"seven_letter_all", nullptr}}),
+                         CaseName<DaysWordCase>);
 
 TEST_F(DailyStartup, WordOfAnotherLengthIsReplacedByTheDaysWord) {
     Open("crane", 6, 2);  // a five-letter word handed to a six-letter day
@@ -324,3 +339,5 @@ TEST(AdsAccess, OneServiceAndNothingShownWhileNoAdIsReady) {
     first->ShowInterstitialWithoutConditions("Inter");
     EXPECT_TRUE(e.logCapture()->Has(LogLevel::Info, "Showing...Inter Inter"));
 }
+
+}  // namespace
