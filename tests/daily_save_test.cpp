@@ -12,6 +12,8 @@
 using namespace glimra;
 using namespace glimra::testing_support;
 
+namespace {
+
 TEST(DailyKeys, DatesOfTheSaveAndProgressKeys) {
     EXPECT_EQ(GeneratePrefKey(Date{2025, 3, 14}, "daily", 5), "daily_20250314_5");
     EXPECT_EQ(GeneratePrefKey(Date{2025, 3, 14}, "progress", 5), "progress_20250314_5");
@@ -276,21 +278,29 @@ TEST_F(DailySave, ReplayOfEveryRowWithoutAWinIsALoss) {
     EXPECT_FALSE(engine->prefs().HasKey(kSave));
 }
 
-TEST_F(DailySave, UnreadableAttemptsAreAbsentAndOversizedOnesAreCut) {
-    const char* bad[] = {"not json", "[1,2,3]", R"({"allRows":[{"allCharactes":["1"]}]})",
-                         R"({"allRows":[{"allCharactes":"slate"}]})", R"({"allRemovedLetters":[7]})"};
-    for (const char* text : bad) {
-        SCOPED_TRACE(text);
-        TearDown();
-        SetUp();
-        engine->prefs().SetString(kSave, text);
-        OpenDay();
-        EXPECT_EQ(scene.board->rowIndex, 0);
-        EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, kSave));
-    }
+struct UnreadableAttemptCase {
+    const char* name;
+    const char* text;
+};
+class DailySaveUnreadable : public DailySave, public ::testing::WithParamInterface<UnreadableAttemptCase> {};
+
+TEST_P(DailySaveUnreadable, AttemptsAreAbsent) {
+    engine->prefs().SetString(kSave, GetParam().text);
+    OpenDay();
+    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, kSave));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DailySave, DailySaveUnreadable,
+    ::testing::Values(UnreadableAttemptCase{"NotJson", "not json"}, UnreadableAttemptCase{"AnArray", "[1,2,3]"},
+                      UnreadableAttemptCase{"ADigitForALetter", R"({"allRows":[{"allCharactes":["1"]}]})"},
+                      UnreadableAttemptCase{"LettersAsOneString", R"({"allRows":[{"allCharactes":"slate"}]})"},
+                      UnreadableAttemptCase{"ANumberForARemovedLetter", R"({"allRemovedLetters":[7]})"}),
+    CaseName<UnreadableAttemptCase>);
+
+TEST_F(DailySave, OversizedAttemptsAreCut) {
     // Longer rows than the board, and more rows than it has: what does not fit is ignored.
-    TearDown();
-    SetUp();
     engine->prefs().SetString(kSave,
                               R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["s","l","a","t","e","s","x"]}]})");
     OpenDay();
@@ -329,72 +339,82 @@ std::string LettersOf(const nlohmann::json& list) {
     return out;
 }
 
-TEST_F(DailySave, ReviveStoresTheRemovedLettersItCarriesAtOnce) {
-    for (const bool removes : {true, false}) {
-        SCOPED_TRACE(removes ? "letters removed" : "nothing removed");
-        TearDown();
-        SetUp();
-        engine->prefs().SetInt("FixedCoins", 1);
-        engine->prefs().SetInt("TotalCoins", 500);
-        OpenDay();
-        Frames(1);
-        if (removes) scene.board->NotInword();
-        const std::string removed(scene.board->removedLettersInspector.begin(),
-                                  scene.board->removedLettersInspector.end());
-        ASSERT_EQ(removed.size(), removes ? 3u : 0u);
-        for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
-        ASSERT_FALSE(engine->prefs().HasKey(kSave)) << "the loss deletes the attempt";
-        scene.board->ReviveGame();
-        engine->Frame();
+struct ReviveRemovesCase {
+    const char* name;
+    bool removes;
+};
+class DailySaveRevive : public DailySave, public ::testing::WithParamInterface<ReviveRemovesCase> {};
 
-        // The player leaves at once, before playing a row.
-        if (removes) {
-            ASSERT_TRUE(engine->prefs().HasKey(kSave));
-            EXPECT_EQ(LettersOf(Saved()["allRemovedLetters"]), removed);
-            EXPECT_TRUE(Saved()["allRows"].empty());
-        } else {
-            EXPECT_FALSE(engine->prefs().HasKey(kSave)) << "nothing to keep: no record is made";
-        }
-        Reopen();
-        EXPECT_EQ(std::string(scene.board->removedLettersInspector.begin(), scene.board->removedLettersInspector.end()),
-                  removed);
-        EXPECT_EQ(scene.board->rowIndex, 0);
-        for (char c : removed) EXPECT_EQ(scene.KeyImage(c)->color, Color::Black()) << c;
+TEST_P(DailySaveRevive, StoresTheRemovedLettersItCarriesAtOnce) {
+    const bool removes = GetParam().removes;
+    engine->prefs().SetInt("FixedCoins", 1);
+    engine->prefs().SetInt("TotalCoins", 500);
+    OpenDay();
+    Frames(1);
+    if (removes) scene.board->NotInword();
+    const std::string removed(scene.board->removedLettersInspector.begin(), scene.board->removedLettersInspector.end());
+    ASSERT_EQ(removed.size(), removes ? 3u : 0u);
+    for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
+    ASSERT_FALSE(engine->prefs().HasKey(kSave)) << "the loss deletes the attempt";
+    scene.board->ReviveGame();
+    engine->Frame();
+
+    // The player leaves at once, before playing a row.
+    if (removes) {
+        ASSERT_TRUE(engine->prefs().HasKey(kSave));
+        EXPECT_EQ(LettersOf(Saved()["allRemovedLetters"]), removed);
+        EXPECT_TRUE(Saved()["allRows"].empty());
+    } else {
+        EXPECT_FALSE(engine->prefs().HasKey(kSave)) << "nothing to keep: no record is made";
     }
+    Reopen();
+    EXPECT_EQ(std::string(scene.board->removedLettersInspector.begin(), scene.board->removedLettersInspector.end()),
+              removed);
+    EXPECT_EQ(scene.board->rowIndex, 0);
+    for (char c : removed) EXPECT_EQ(scene.KeyImage(c)->color, Color::Black()) << c;
 }
 
-TEST_F(DailySave, RemovedLettersOfTheWordInAnEditedSaveAreIgnored) {
-    struct Case {
-        const char* stored;  // the removed letters in the edited save
-        const char* kept;    // the letters the board takes as removed
-    };
-    const Case cases[] = {{"c", ""}, {"qcz", "qz"}, {"ene", ""}, {"qqx", "qx"}, {"crane", ""}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
-        TearDown();
-        SetUp();
-        nlohmann::json letters = nlohmann::json::array();
-        for (const char* l = c.stored; *l; ++l) letters.push_back(std::string(1, *l));
-        engine->prefs().SetString(
-            kSave, nlohmann::json{{"allRemovedLetters", letters}, {"allRows", nlohmann::json::array()}}.dump());
-        OpenDay("crane");
-        const std::string kept = c.kept;
-        EXPECT_EQ(std::string(scene.board->removedLettersInspector.begin(), scene.board->removedLettersInspector.end()),
-                  kept);
-        EXPECT_EQ(scene.board->remainingLettersInInspector.size(), 21u - kept.size());
-        for (char l : std::string("crane")) EXPECT_NE(scene.KeyImage(l)->color, Color::Black()) << l;
-        for (char l : kept) EXPECT_EQ(scene.KeyImage(l)->color, Color::Black()) << l;
-        const bool ofTheWord = std::string(c.stored).find_first_of("crane") != std::string::npos;
-        EXPECT_EQ(engine->logCapture()->HasContaining(LogLevel::Warning, "is in the word"), ofTheWord);
+INSTANTIATE_TEST_SUITE_P(DailySave, DailySaveRevive,
+                         ::testing::Values(ReviveRemovesCase{"LettersRemoved", true},
+                                           ReviveRemovesCase{"NothingRemoved", false}),
+                         CaseName<ReviveRemovesCase>);
 
-        // The next save holds only what was really removed, and the word's letters still type and win.
-        GuessAndReveal("slate");
-        EXPECT_EQ(LettersOf(Saved()["allRemovedLetters"]), kept);
-        GuessAndReveal("crane");
-        EXPECT_EQ(Progress(), 3);
-        EXPECT_EQ(scene.RowAt(1)->word(), "crane");
-    }
+struct EditedRemovedCase {
+    const char* name;
+    const char* stored;  // the removed letters in the edited save
+    const char* kept;    // the letters the board takes as removed
+};
+class DailySaveEditedRemoved : public DailySave, public ::testing::WithParamInterface<EditedRemovedCase> {};
+
+TEST_P(DailySaveEditedRemoved, LettersOfTheWordAreIgnored) {
+    const EditedRemovedCase& c = GetParam();
+    nlohmann::json letters = nlohmann::json::array();
+    for (const char* l = c.stored; *l; ++l) letters.push_back(std::string(1, *l));
+    engine->prefs().SetString(
+        kSave, nlohmann::json{{"allRemovedLetters", letters}, {"allRows", nlohmann::json::array()}}.dump());
+    OpenDay("crane");
+    const std::string kept = c.kept;
+    EXPECT_EQ(std::string(scene.board->removedLettersInspector.begin(), scene.board->removedLettersInspector.end()),
+              kept);
+    EXPECT_EQ(scene.board->remainingLettersInInspector.size(), 21u - kept.size());
+    for (char l : std::string("crane")) EXPECT_NE(scene.KeyImage(l)->color, Color::Black()) << l;
+    for (char l : kept) EXPECT_EQ(scene.KeyImage(l)->color, Color::Black()) << l;
+    const bool ofTheWord = std::string(c.stored).find_first_of("crane") != std::string::npos;
+    EXPECT_EQ(engine->logCapture()->HasContaining(LogLevel::Warning, "is in the word"), ofTheWord);
+
+    // The next save holds only what was really removed, and the word's letters still type and win.
+    GuessAndReveal("slate");
+    EXPECT_EQ(LettersOf(Saved()["allRemovedLetters"]), kept);
+    GuessAndReveal("crane");
+    EXPECT_EQ(Progress(), 3);
+    EXPECT_EQ(scene.RowAt(1)->word(), "crane");
 }
+
+INSTANTIATE_TEST_SUITE_P(DailySave, DailySaveEditedRemoved,
+                         ::testing::Values(EditedRemovedCase{"c", "c", ""}, EditedRemovedCase{"qcz", "qcz", "qz"},
+                                           EditedRemovedCase{"ene", "ene", ""}, EditedRemovedCase{"qqx", "qqx", "qx"},
+                                           EditedRemovedCase{"crane", "crane", ""}),
+                         CaseName<EditedRemovedCase>);
 
 TEST_F(DailySave, AWinShowsTheNewBalanceOnTheCoinLabelAtOnce) {
     engine->prefs().SetInt("FixedCoins", 1);
@@ -411,25 +431,29 @@ TEST_F(DailySave, AWinShowsTheNewBalanceOnTheCoinLabelAtOnce) {
     EXPECT_EQ(scene.board->UserMoney->text, "170");
 }
 
-TEST_F(DailySave, WinCoinsSaturateAtTheTopOfTheRange) {
-    struct Case {
-        int before;
-        int after;
-    };
-    const Case cases[] = {{0, 50},
-                          {kMaxCount - 50, kMaxCount},
-                          {kMaxCount - 49, kMaxCount},
-                          {kMaxCount, kMaxCount},
-                          {INT_MAX, kMaxCount}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.before);
-        TearDown();
-        SetUp();
-        engine->prefs().SetInt("FixedCoins", 1);
-        engine->prefs().SetInt("TotalCoins", c.before);
-        OpenDay();
-        GuessAndReveal("crane");
-        EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), c.after);
-        EXPECT_EQ(scene.board->UserMoney->text, std::to_string(c.after));
-    }
+struct SaturateCase {
+    const char* name;
+    int before;
+    int after;
+};
+class DailySaveWinCoins : public DailySave, public ::testing::WithParamInterface<SaturateCase> {};
+
+TEST_P(DailySaveWinCoins, SaturateAtTheTopOfTheRange) {
+    const SaturateCase& c = GetParam();
+    engine->prefs().SetInt("FixedCoins", 1);
+    engine->prefs().SetInt("TotalCoins", c.before);
+    OpenDay();
+    GuessAndReveal("crane");
+    EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), c.after);
+    EXPECT_EQ(scene.board->UserMoney->text, std::to_string(c.after));
 }
+
+INSTANTIATE_TEST_SUITE_P(DailySave, DailySaveWinCoins,
+                         ::testing::Values(SaturateCase{"FromNothing", 0, 50},
+                                           SaturateCase{"FiftyBelowTheTop", kMaxCount - 50, kMaxCount},
+                                           SaturateCase{"FortyNineBelowTheTop", kMaxCount - 49, kMaxCount},
+                                           SaturateCase{"AtTheTop", kMaxCount, kMaxCount},
+                                           SaturateCase{"AtTheIntLimit", INT_MAX, kMaxCount}),
+                         CaseName<SaturateCase>);
+
+}  // namespace
