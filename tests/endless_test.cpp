@@ -210,38 +210,40 @@ TEST_F(Endless, TheNextWordStartsAFreshSingleRowOneLevelUp) {
     EXPECT_EQ(Pref("TotalCoins"), 200);
 }
 
-TEST_F(Endless, StartUpGrantAndLevelLabel) {
-    struct Case {
-        const char* what;
-        bool grantedElsewhere;
-        int coinsAfterStart, levelCurrent;
-        bool levelStored;
-    };
-    const Case cases[] = {
-        {"first run: the grant with its level numbers", false, 100, 1, true},
-        {"the menu made the grant: the level stays absent", true, 30, 0, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        if (c.grantedElsewhere) {
-            engine->prefs().SetInt("FixedCoins", 1);
-            engine->prefs().SetInt("TotalCoins", 30);
-        }
-        Open();
-        EXPECT_EQ(Pref("TotalCoins"), c.coinsAfterStart);
-        EXPECT_EQ(board()->UserMoney->text, std::to_string(c.coinsAfterStart));
-        EXPECT_EQ(Pref("FixedCoins"), 1);
-        EXPECT_EQ(Pref("LevelCurrent"), c.levelCurrent);
-        EXPECT_EQ(engine->prefs().HasKey("EndlessLevel"), c.levelStored);
-        EXPECT_EQ(board()->levelNo->text, "1");
-        EXPECT_EQ(board()->actualWord->text, "Actuall Word  CRANE");
-        board()->DestroyPreviousRows();
-        EXPECT_EQ(Pref("EndlessLevel"), 2);
-        EXPECT_EQ(board()->actualWord->text, "ACTUAL WORD: CRANE");
+struct StartUpCase {
+    const char* name;
+    bool grantedElsewhere;
+    int coinsAfterStart, levelCurrent;
+    bool levelStored;
+};
+class EndlessStartUp : public Endless, public ::testing::WithParamInterface<StartUpCase> {};
+
+TEST_P(EndlessStartUp, GrantAndLevelLabel) {
+    const StartUpCase& c = GetParam();
+    if (c.grantedElsewhere) {
+        engine->prefs().SetInt("FixedCoins", 1);
+        engine->prefs().SetInt("TotalCoins", 30);
     }
+    Open();
+    EXPECT_EQ(Pref("TotalCoins"), c.coinsAfterStart);
+    EXPECT_EQ(board()->UserMoney->text, std::to_string(c.coinsAfterStart));
+    EXPECT_EQ(Pref("FixedCoins"), 1);
+    EXPECT_EQ(Pref("LevelCurrent"), c.levelCurrent);
+    EXPECT_EQ(engine->prefs().HasKey("EndlessLevel"), c.levelStored);
+    EXPECT_EQ(board()->levelNo->text, "1");
+    EXPECT_EQ(board()->actualWord->text, "Actuall Word  CRANE");
+    board()->DestroyPreviousRows();
+    EXPECT_EQ(Pref("EndlessLevel"), 2);
+    EXPECT_EQ(board()->actualWord->text, "ACTUAL WORD: CRANE");
 }
+
+INSTANTIATE_TEST_SUITE_P(Endless, EndlessStartUp,
+                         ::testing::Values(
+                             // first run: the grant with its level numbers
+                             StartUpCase{"FirstRun", false, 100, 1, true},
+                             // the menu made the grant: the level stays absent
+                             StartUpCase{"GrantedByTheMenu", true, 30, 0, false}),
+                         testing_support::CaseName<StartUpCase>);
 
 TEST_F(Endless, NothingHappensBeforeTheDelayedStartUp) {
     engine->RegisterScene(kEndlessSceneName, BuildEndlessScene);
@@ -321,47 +323,51 @@ TEST_F(Endless, APhysicalLetterPopsLikeAnOnScreenOne) {
 
 // ---- boosters ----
 
-TEST_F(Endless, RevealPaymentTable) {
-    struct Case {
-        const char* what;
-        int coins, owned;
-        int coinsAfter, ownedAfter;
-        bool revealed;
-    };
-    const Case cases[] = {
-        {"70 coins and two boosters: the coins pay, both boosters stay", 70, 2, 0, 2, true},
-        {"60 coins and one booster: the booster pays", 60, 1, 60, 0, true},
-        {"exactly 70 coins and no booster: the coins pay", 70, 0, 0, 0, true},
-        {"60 coins and no booster: nothing", 60, 0, 60, 0, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        engine->prefs().SetInt("FixedCoins", 1);
-        engine->prefs().SetInt("TotalCoins", c.coins);
-        engine->prefs().SetInt("Boster", c.owned);
-        Open();
-        std::vector<std::string> notices;
-        WordBoard::onNotice = [&notices](const std::string& text) { notices.push_back(text); };
-        board()->searchLetter();
-        WordBoard::onNotice = nullptr;
-        EXPECT_EQ(notices, c.revealed ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
-        EXPECT_EQ(Pref("TotalCoins"), c.coinsAfter);
-        EXPECT_EQ(Pref("Boster"), c.ownedAfter);
-        EXPECT_FALSE(engine->prefs().Dirty()) << "a payment is flushed";
-        const std::string shown = board()->rows[0]->word();
-        const long letters = std::count_if(shown.begin(), shown.end(), [](char ch) { return ch != 0; });
-        EXPECT_EQ(letters, c.revealed ? 1 : 0);
-        EXPECT_EQ(board()->TotalLetterCount, c.revealed ? 1 : 0);
-        // A reveal moves the input position only when it lands on it.
-        const bool onFirst = c.revealed && board()->revealedIndices == std::vector<int>{0};
-        EXPECT_EQ(board()->columnIndex, onFirst ? 1 : 0);
-        EXPECT_EQ(Logged("Revealed Letter is: "), c.revealed);
-        engine->Frame();
-        EXPECT_EQ(board()->Booster->text, std::to_string(c.ownedAfter)) << "the label follows the store";
-    }
+struct RevealPaymentCase {
+    const char* name;
+    int coins, owned;
+    int coinsAfter, ownedAfter;
+    bool revealed;
+};
+class EndlessRevealPayment : public Endless, public ::testing::WithParamInterface<RevealPaymentCase> {};
+
+TEST_P(EndlessRevealPayment, PaysWithCoinsOrABoosterOrRefuses) {
+    const RevealPaymentCase& c = GetParam();
+    engine->prefs().SetInt("FixedCoins", 1);
+    engine->prefs().SetInt("TotalCoins", c.coins);
+    engine->prefs().SetInt("Boster", c.owned);
+    Open();
+    std::vector<std::string> notices;
+    WordBoard::onNotice = [&notices](const std::string& text) { notices.push_back(text); };
+    board()->searchLetter();
+    WordBoard::onNotice = nullptr;
+    EXPECT_EQ(notices, c.revealed ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
+    EXPECT_EQ(Pref("TotalCoins"), c.coinsAfter);
+    EXPECT_EQ(Pref("Boster"), c.ownedAfter);
+    EXPECT_FALSE(engine->prefs().Dirty()) << "a payment is flushed";
+    const std::string shown = board()->rows[0]->word();
+    const long letters = std::count_if(shown.begin(), shown.end(), [](char ch) { return ch != 0; });
+    EXPECT_EQ(letters, c.revealed ? 1 : 0);
+    EXPECT_EQ(board()->TotalLetterCount, c.revealed ? 1 : 0);
+    // A reveal moves the input position only when it lands on it.
+    const bool onFirst = c.revealed && board()->revealedIndices == std::vector<int>{0};
+    EXPECT_EQ(board()->columnIndex, onFirst ? 1 : 0);
+    EXPECT_EQ(Logged("Revealed Letter is: "), c.revealed);
+    engine->Frame();
+    EXPECT_EQ(board()->Booster->text, std::to_string(c.ownedAfter)) << "the label follows the store";
 }
+
+INSTANTIATE_TEST_SUITE_P(Endless, EndlessRevealPayment,
+                         ::testing::Values(
+                             // 70 coins and two boosters: the coins pay, both boosters stay
+                             RevealPaymentCase{"SeventyCoinsTwoBoosters", 70, 2, 0, 2, true},
+                             // 60 coins and one booster: the booster pays
+                             RevealPaymentCase{"SixtyCoinsOneBooster", 60, 1, 60, 0, true},
+                             // exactly 70 coins and no booster: the coins pay
+                             RevealPaymentCase{"ExactlySeventyCoinsNoBooster", 70, 0, 0, 0, true},
+                             // 60 coins and no booster: nothing
+                             RevealPaymentCase{"SixtyCoinsNoBooster", 60, 0, 60, 0, false}),
+                         testing_support::CaseName<RevealPaymentCase>);
 
 TEST_F(Endless, ARevealedLetterIsLockedAndTheCountIsWhatTheRowHolds) {
     Open();
@@ -544,83 +550,90 @@ TEST_F(Endless, TheHiddenWordIsAcceptedWithoutAGuessList) {
 
 // ---- rewards at the top of the range, and panels around the win ----
 
-TEST_F(Endless, WinCoinsAndTheLevelSaturateAtTheTopOfTheRange) {
-    struct Case {
-        int coins, coinsAfter;
-        int level, levelAfter;
-    };
-    const Case cases[] = {{0, 50, 1, 2},
-                          {kMaxCount - 50, kMaxCount, kMaxCount - 1, kMaxCount},
-                          {kMaxCount - 10, kMaxCount, kMaxCount, kMaxCount},
-                          {INT_MAX, kMaxCount, INT_MAX, kMaxCount}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.coins);
-        TearDown();
-        SetUp();
-        engine->prefs().SetInt("FixedCoins", 1);
-        engine->prefs().SetInt("TotalCoins", c.coins);
-        engine->prefs().SetInt("EndlessLevel", c.level);
-        Open();
-        Type("crane");
-        Enter();
-        ASSERT_GE(SecondsUntil([this] { return !board()->enabled(); }), 0);
-        EXPECT_EQ(Pref("TotalCoins"), c.coinsAfter);
-        EXPECT_EQ(board()->UserMoney->text, std::to_string(c.coinsAfter)) << "the label shows the stored balance";
-        engine->RunSeconds(1.5);
-        board()->DestroyPreviousRows();
-        EXPECT_EQ(Pref("EndlessLevel"), c.levelAfter);
-        EXPECT_EQ(board()->levelNo->text, std::to_string(c.levelAfter));
-    }
+struct SaturateCase {
+    const char* name;
+    int coins, coinsAfter;
+    int level, levelAfter;
+};
+class EndlessWinCoinsAndTheLevel : public Endless, public ::testing::WithParamInterface<SaturateCase> {};
+
+TEST_P(EndlessWinCoinsAndTheLevel, SaturateAtTheTopOfTheRange) {
+    const SaturateCase& c = GetParam();
+    engine->prefs().SetInt("FixedCoins", 1);
+    engine->prefs().SetInt("TotalCoins", c.coins);
+    engine->prefs().SetInt("EndlessLevel", c.level);
+    Open();
+    Type("crane");
+    Enter();
+    ASSERT_GE(SecondsUntil([this] { return !board()->enabled(); }), 0);
+    EXPECT_EQ(Pref("TotalCoins"), c.coinsAfter);
+    EXPECT_EQ(board()->UserMoney->text, std::to_string(c.coinsAfter)) << "the label shows the stored balance";
+    engine->RunSeconds(1.5);
+    board()->DestroyPreviousRows();
+    EXPECT_EQ(Pref("EndlessLevel"), c.levelAfter);
+    EXPECT_EQ(board()->levelNo->text, std::to_string(c.levelAfter));
 }
 
-TEST_F(Endless, APanelOpenedBeforeTheWinPanelNeverStaysStuck) {
-    struct Case {
-        const char* open;
-        const char* panel;
-        const char* close;
-        bool afterTheReveal;  // in the second before the win panel, or while the winning row turns
-    };
-    for (const Case& c : {Case{"showhint", "hintPanel", "Hidehint", true},
-                          Case{"showinstruction", "instructionPanel", "hindinstruction", false}}) {
-        SCOPED_TRACE(c.open);
-        TearDown();
-        SetUp();
-        Open();
-        Guess("slate");
-        engine->RunSeconds(0.6);  // the new row has popped in
-        Type("crane");
-        Enter();
-        ASSERT_TRUE(board()->revealing());
-        if (c.afterTheReveal) {
-            ASSERT_GE(SecondsUntil([this] { return !board()->revealing(); }), 0);
-        }
-        GameObject* open = Find("EndlessCanvas/Blur/TopBar/" + std::string(c.open));
-        GameObject* panel = Find("EndlessCanvas/" + std::string(c.panel));
-        GameObject* close = panel->Child(c.close);
-        ASSERT_TRUE(testing_support::Reachable(*engine, open)) << "the top bar takes the tap";
-        testing_support::Tap(*engine, open);
-        ASSERT_TRUE(panel->activeSelf());
-        EXPECT_TRUE(testing_support::Reachable(*engine, close));
+INSTANTIATE_TEST_SUITE_P(
+    Endless, EndlessWinCoinsAndTheLevel,
+    ::testing::Values(SaturateCase{"FromTheStart", 0, 50, 1, 2},
+                      SaturateCase{"FiftyBelowTheTop", kMaxCount - 50, kMaxCount, kMaxCount - 1, kMaxCount},
+                      SaturateCase{"TenBelowTheTop", kMaxCount - 10, kMaxCount, kMaxCount, kMaxCount},
+                      SaturateCase{"AtTheIntLimit", INT_MAX, kMaxCount, INT_MAX, kMaxCount}),
+    testing_support::CaseName<SaturateCase>);
 
-        GameObject* win = board()->completeImage.get();
-        ASSERT_GE(SecondsUntil([&] { return win->activeSelf(); }), 0);
-        engine->RunSeconds(0.6);  // the pop, then the next-word button
-        EXPECT_FALSE(panel->activeSelf()) << "the win panel takes the screen";
-        EXPECT_TRUE(testing_support::Reachable(*engine, board()->newWordButton.get()));
-        EXPECT_TRUE(testing_support::Reachable(*engine, win->Child("switchtosplash")));
-        EXPECT_FALSE(board()->Blur->interactable);
+struct PanelCase {
+    const char* name;
+    const char* open;
+    const char* panel;
+    const char* close;
+    bool afterTheReveal;  // in the second before the win panel, or while the winning row turns
+};
+class EndlessAPanelOpenedBeforeTheWinPanel : public Endless, public ::testing::WithParamInterface<PanelCase> {};
 
-        // Opened while the win panel is up, it closes and leaves the game behind it dimmed.
-        board()->showhint();
-        GameObject* hintClose = Find("EndlessCanvas/hintPanel/Hidehint");
-        EXPECT_TRUE(testing_support::Reachable(*engine, hintClose));
-        testing_support::Tap(*engine, hintClose);
-        EXPECT_FALSE(board()->hintPanel->activeSelf());
-        EXPECT_TRUE(win->activeSelf());
-        EXPECT_FALSE(board()->Blur->interactable);
-        EXPECT_FLOAT_EQ(board()->Blur->alpha, board()->alphavalue);
-        EXPECT_TRUE(testing_support::Reachable(*engine, board()->newWordButton.get()));
+TEST_P(EndlessAPanelOpenedBeforeTheWinPanel, NeverStaysStuck) {
+    const PanelCase& c = GetParam();
+    Open();
+    Guess("slate");
+    engine->RunSeconds(0.6);  // the new row has popped in
+    Type("crane");
+    Enter();
+    ASSERT_TRUE(board()->revealing());
+    if (c.afterTheReveal) {
+        ASSERT_GE(SecondsUntil([this] { return !board()->revealing(); }), 0);
     }
+    GameObject* open = Find("EndlessCanvas/Blur/TopBar/" + std::string(c.open));
+    GameObject* panel = Find("EndlessCanvas/" + std::string(c.panel));
+    GameObject* close = panel->Child(c.close);
+    ASSERT_TRUE(testing_support::Reachable(*engine, open)) << "the top bar takes the tap";
+    testing_support::Tap(*engine, open);
+    ASSERT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(testing_support::Reachable(*engine, close));
+
+    GameObject* win = board()->completeImage.get();
+    ASSERT_GE(SecondsUntil([&] { return win->activeSelf(); }), 0);
+    engine->RunSeconds(0.6);  // the pop, then the next-word button
+    EXPECT_FALSE(panel->activeSelf()) << "the win panel takes the screen";
+    EXPECT_TRUE(testing_support::Reachable(*engine, board()->newWordButton.get()));
+    EXPECT_TRUE(testing_support::Reachable(*engine, win->Child("switchtosplash")));
+    EXPECT_FALSE(board()->Blur->interactable);
+
+    // Opened while the win panel is up, it closes and leaves the game behind it dimmed.
+    board()->showhint();
+    GameObject* hintClose = Find("EndlessCanvas/hintPanel/Hidehint");
+    EXPECT_TRUE(testing_support::Reachable(*engine, hintClose));
+    testing_support::Tap(*engine, hintClose);
+    EXPECT_FALSE(board()->hintPanel->activeSelf());
+    EXPECT_TRUE(win->activeSelf());
+    EXPECT_FALSE(board()->Blur->interactable);
+    EXPECT_FLOAT_EQ(board()->Blur->alpha, board()->alphavalue);
+    EXPECT_TRUE(testing_support::Reachable(*engine, board()->newWordButton.get()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Endless, EndlessAPanelOpenedBeforeTheWinPanel,
+                         ::testing::Values(PanelCase{"showhint", "showhint", "hintPanel", "Hidehint", true},
+                                           PanelCase{"showinstruction", "showinstruction", "instructionPanel",
+                                                     "hindinstruction", false}),
+                         testing_support::CaseName<PanelCase>);
 
 }  // namespace
