@@ -84,34 +84,38 @@ TEST_F(Levels, AWinOnTheThirdRowShowsThePanelAtOnceAndPaysNoCoins) {
     EXPECT_EQ(KeyImage('c')->color, board()->correctState->keyBoardColor);
 }
 
-TEST_F(Levels, AWinRaisesTheLevelAndFillsTheBarByAFifth) {
-    struct Case {
-        int level;
-        float fill;
-        int nextLevel;
-        float nextFill;   // stored
-        float shownFill;  // on the bar until the next level starts
-        bool reward;
-    };
-    for (const Case& c :
-         {Case{1, 0.0f, 2, 0.2f, 0.2f, false}, Case{4, 0.6f, 5, 0.8f, 0.8f, false}, Case{9, 0.8f, 10, 0, 1, true}}) {
-        SCOPED_TRACE(c.level);
-        TearDown();
-        SetUp();
-        engine->prefs().SetInt("LevelCurrent", c.level);
-        engine->prefs().SetFloat("FillAmount", c.fill);
-        engine->prefs().SetInt("Boster", 2);
-        Open();
-        FinalGuess("crane");
-        EXPECT_EQ(Pref("LevelCurrent"), c.nextLevel);
-        EXPECT_NEAR(engine->prefs().GetFloat("FillAmount"), c.nextFill, 1e-5);
-        EXPECT_EQ(board()->levelNo->text, std::to_string(c.nextLevel));
-        EXPECT_NEAR(board()->fillImage->fillAmount, c.shownFill, 1e-5);
-        EXPECT_EQ(board()->RewardImage->activeSelf(), c.reward);
-        EXPECT_EQ(Pref("Boster"), c.reward ? 3 : 2);
-        EXPECT_EQ(board()->Booster->text, c.reward ? "3" : "2");
-    }
+struct WinProgressCase {
+    const char* name;
+    int level;
+    float fill;
+    int nextLevel;
+    float nextFill;   // stored
+    float shownFill;  // on the bar until the next level starts
+    bool reward;
+};
+class LevelsAWin : public Levels, public ::testing::WithParamInterface<WinProgressCase> {};
+
+TEST_P(LevelsAWin, RaisesTheLevelAndFillsTheBarByAFifth) {
+    const WinProgressCase& c = GetParam();
+    engine->prefs().SetInt("LevelCurrent", c.level);
+    engine->prefs().SetFloat("FillAmount", c.fill);
+    engine->prefs().SetInt("Boster", 2);
+    Open();
+    FinalGuess("crane");
+    EXPECT_EQ(Pref("LevelCurrent"), c.nextLevel);
+    EXPECT_NEAR(engine->prefs().GetFloat("FillAmount"), c.nextFill, 1e-5);
+    EXPECT_EQ(board()->levelNo->text, std::to_string(c.nextLevel));
+    EXPECT_NEAR(board()->fillImage->fillAmount, c.shownFill, 1e-5);
+    EXPECT_EQ(board()->RewardImage->activeSelf(), c.reward);
+    EXPECT_EQ(Pref("Boster"), c.reward ? 3 : 2);
+    EXPECT_EQ(board()->Booster->text, c.reward ? "3" : "2");
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelsAWin,
+                         ::testing::Values(WinProgressCase{"LevelOne", 1, 0.0f, 2, 0.2f, 0.2f, false},
+                                           WinProgressCase{"LevelFour", 4, 0.6f, 5, 0.8f, 0.8f, false},
+                                           WinProgressCase{"LevelNine", 9, 0.8f, 10, 0, 1, true}),
+                         testing_support::CaseName<WinProgressCase>);
 
 TEST_F(Levels, FiveWinsFillTheBarOnceAndStartItAgain) {
     Open();
@@ -126,44 +130,46 @@ TEST_F(Levels, FiveWinsFillTheBarOnceAndStartItAgain) {
     EXPECT_NEAR(engine->prefs().GetFloat("FillAmount"), 0.2f, 1e-5);
 }
 
-TEST_F(Levels, TheFifthWinShowsTheBarFullUntilTheNextLevelStarts) {
-    struct Case {
-        const char* how;
-        bool quits;  // the player leaves the scene instead of pressing Next level
-    };
-    for (const Case& c : {Case{"Next level", false}, Case{"quit and come back", true}}) {
-        SCOPED_TRACE(c.how);
-        TearDown();
-        SetUp();
-        engine->prefs().SetInt("LevelCurrent", 9);
-        engine->prefs().SetFloat("FillAmount", 0.8f);
-        Open();
-        FinalGuess("crane");
-        EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 1) << "full, with its reward";
-        EXPECT_TRUE(board()->RewardImage->activeSelf());
-        // What the store holds already counts the reward: nothing is lost or paid twice if the player quits now.
-        EXPECT_FALSE(engine->prefs().Dirty()) << "flushed";
-        EXPECT_FLOAT_EQ(engine->prefs().GetFloat("FillAmount"), 0);
-        EXPECT_EQ(Pref("Boster"), 1);
-        EXPECT_EQ(Pref("LevelCurrent"), 10);
-        engine->RunSeconds(2);
-        EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 1) << "it stays full while the win panel is up";
+struct FifthWinCase {
+    const char* name;
+    bool quits;  // the player leaves the scene instead of pressing Next level
+};
+class LevelsTheFifthWin : public Levels, public ::testing::WithParamInterface<FifthWinCase> {};
 
-        if (c.quits) {
-            Open();
-        } else {
-            engine->sceneRoot()->Find("completeImage")->Child("NewGame")->GetComponent<Button>()->onClick.Invoke();
-            engine->Frame();
-        }
-        EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 0) << "the next level starts an empty bar";
-        EXPECT_FALSE(board()->RewardImage->activeSelf());
-        EXPECT_EQ(board()->levelNo->text, "10");
-        EXPECT_EQ(Pref("Boster"), 1);
-        FinalGuess("crane");
-        EXPECT_NEAR(board()->fillImage->fillAmount, 0.2f, 1e-5);
-        EXPECT_EQ(Pref("Boster"), 1) << "the reward is paid once";
+TEST_P(LevelsTheFifthWin, ShowsTheBarFullUntilTheNextLevelStarts) {
+    const FifthWinCase& c = GetParam();
+    engine->prefs().SetInt("LevelCurrent", 9);
+    engine->prefs().SetFloat("FillAmount", 0.8f);
+    Open();
+    FinalGuess("crane");
+    EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 1) << "full, with its reward";
+    EXPECT_TRUE(board()->RewardImage->activeSelf());
+    // What the store holds already counts the reward: nothing is lost or paid twice if the player quits now.
+    EXPECT_FALSE(engine->prefs().Dirty()) << "flushed";
+    EXPECT_FLOAT_EQ(engine->prefs().GetFloat("FillAmount"), 0);
+    EXPECT_EQ(Pref("Boster"), 1);
+    EXPECT_EQ(Pref("LevelCurrent"), 10);
+    engine->RunSeconds(2);
+    EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 1) << "it stays full while the win panel is up";
+
+    if (c.quits) {
+        Open();
+    } else {
+        engine->sceneRoot()->Find("completeImage")->Child("NewGame")->GetComponent<Button>()->onClick.Invoke();
+        engine->Frame();
     }
+    EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 0) << "the next level starts an empty bar";
+    EXPECT_FALSE(board()->RewardImage->activeSelf());
+    EXPECT_EQ(board()->levelNo->text, "10");
+    EXPECT_EQ(Pref("Boster"), 1);
+    FinalGuess("crane");
+    EXPECT_NEAR(board()->fillImage->fillAmount, 0.2f, 1e-5);
+    EXPECT_EQ(Pref("Boster"), 1) << "the reward is paid once";
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelsTheFifthWin,
+                         ::testing::Values(FifthWinCase{"NextLevel", false}, FifthWinCase{"QuitAndComeBack", true}),
+                         testing_support::CaseName<FifthWinCase>);
 
 struct SaturationCase {
     const char* name;
@@ -483,51 +489,56 @@ TEST_F(Levels, APhysicalEraseLeavesTheInvalidWordMessageUp) {
 
 // ---- panels of the top bar around the results ----
 
-TEST_F(Levels, ATopBarPanelNeverStaysStuckUnderAResult) {
-    struct Case {
-        const char* what;
-        bool wins;
-        const char* open;
-        const char* panel;
-        const char* close;
-    };
-    for (const Case& c : {Case{"hint during the winning reveal", true, "showhint", "hintPanel", "Hidehint"},
-                          Case{"instructions during the last losing reveal", false, "showinstruction",
-                               "instructionPanel", "hindinstruction"}}) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        Open();
-        if (!c.wins)
-            for (const char* g : {"brick", "fudge", "moist", "plumb", "moist"}) Guess(g);
-        Type(c.wins ? "crane" : "plumb");
-        Enter();
-        ASSERT_TRUE(board()->revealing());
-        GameObject* topBar = engine->sceneRoot()->Find("LevelsCanvas/blureEffect/TopBar");
-        GameObject* open = topBar->Child(c.open);
-        GameObject* panel = engine->sceneRoot()->Find("LevelsCanvas/" + std::string(c.panel));
-        ASSERT_TRUE(testing_support::Reachable(*engine, open));
-        testing_support::Tap(*engine, open);
-        ASSERT_TRUE(panel->activeSelf());
-        for (int i = 0; i < 300 && board()->enabled(); ++i) engine->Frame();
-        ASSERT_FALSE(board()->enabled()) << "the word ended";
-        engine->Frame();
+struct TopBarPanelCase {
+    const char* name;
+    bool wins;
+    const char* open;
+    const char* panel;
+    const char* close;
+};
+class LevelsATopBarPanel : public Levels, public ::testing::WithParamInterface<TopBarPanelCase> {};
 
-        GameObject* result = c.wins ? board()->completeImage.get() : board()->failPanel.get();
-        ASSERT_TRUE(result->activeSelf());
-        EXPECT_FALSE(panel->activeSelf()) << "the result takes the screen";
-        // As on the other boards, the game behind a result is dimmed and takes no taps: nothing of the top bar
-        // can open over the result.
-        EXPECT_FALSE(board()->blureEffect->interactable);
-        EXPECT_FLOAT_EQ(board()->blureEffect->alpha, board()->alphaValue);
-        for (const char* name : {"showinstruction", "showhint"})
-            EXPECT_FALSE(testing_support::Reachable(*engine, topBar->Child(name))) << name;
-        GameObject* next = result->Child("NewGame");
-        EXPECT_TRUE(testing_support::Reachable(*engine, next));
-        testing_support::Tap(*engine, next);
-        EXPECT_TRUE(board()->enabled()) << "a new word";
-        EXPECT_FALSE(result->activeSelf());
-        EXPECT_TRUE(board()->blureEffect->interactable) << "the next word's game is bright again";
-        EXPECT_FLOAT_EQ(board()->blureEffect->alpha, 1);
-    }
+TEST_P(LevelsATopBarPanel, NeverStaysStuckUnderAResult) {
+    const TopBarPanelCase& c = GetParam();
+    Open();
+    if (!c.wins)
+        for (const char* g : {"brick", "fudge", "moist", "plumb", "moist"}) Guess(g);
+    Type(c.wins ? "crane" : "plumb");
+    Enter();
+    ASSERT_TRUE(board()->revealing());
+    GameObject* topBar = engine->sceneRoot()->Find("LevelsCanvas/blureEffect/TopBar");
+    GameObject* open = topBar->Child(c.open);
+    GameObject* panel = engine->sceneRoot()->Find("LevelsCanvas/" + std::string(c.panel));
+    ASSERT_TRUE(testing_support::Reachable(*engine, open));
+    testing_support::Tap(*engine, open);
+    ASSERT_TRUE(panel->activeSelf());
+    for (int i = 0; i < 300 && board()->enabled(); ++i) engine->Frame();
+    ASSERT_FALSE(board()->enabled()) << "the word ended";
+    engine->Frame();
+
+    GameObject* result = c.wins ? board()->completeImage.get() : board()->failPanel.get();
+    ASSERT_TRUE(result->activeSelf());
+    EXPECT_FALSE(panel->activeSelf()) << "the result takes the screen";
+    // As on the other boards, the game behind a result is dimmed and takes no taps: nothing of the top bar
+    // can open over the result.
+    EXPECT_FALSE(board()->blureEffect->interactable);
+    EXPECT_FLOAT_EQ(board()->blureEffect->alpha, board()->alphaValue);
+    for (const char* name : {"showinstruction", "showhint"})
+        EXPECT_FALSE(testing_support::Reachable(*engine, topBar->Child(name))) << name;
+    GameObject* next = result->Child("NewGame");
+    EXPECT_TRUE(testing_support::Reachable(*engine, next));
+    testing_support::Tap(*engine, next);
+    EXPECT_TRUE(board()->enabled()) << "a new word";
+    EXPECT_FALSE(result->activeSelf());
+    EXPECT_TRUE(board()->blureEffect->interactable) << "the next word's game is bright again";
+    EXPECT_FLOAT_EQ(board()->blureEffect->alpha, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelsATopBarPanel,
+                         ::testing::Values(
+                             // hint during the winning reveal
+                             TopBarPanelCase{"HintDuringTheWinningReveal", true, "showhint", "hintPanel", "Hidehint"},
+                             // instructions during the last losing reveal
+                             TopBarPanelCase{"InstructionsDuringTheLastLosingReveal", false, "showinstruction",
+                                             "instructionPanel", "hindinstruction"}),
+                         testing_support::CaseName<TopBarPanelCase>);
