@@ -1,8 +1,13 @@
 // Coins and the two boosters on the daily board.
+#include <string>
+#include <tuple>
+
 #include "board_fixtures_all.h"
 
 using namespace glimra;
 using namespace glimra::testing_support;
+
+namespace {
 
 struct GrantCase {
     const char* name;
@@ -34,81 +39,93 @@ TEST_F(Boosters, FirstRunGrantsOneHundredCoinsOnce) {
     EXPECT_EQ(Coins(), 30);
 }
 
-TEST_F(Boosters, PaymentTable) {
-    struct Case {
-        const char* what;
-        bool reveal;  // else remove
-        int coins, reveals, removals;
-        int coinsAfter, revealsAfter, removalsAfter;
-        bool acted;  // else the player is told there are not enough coins
-    };
-    const Case cases[] = {
-        {"reveal at 70 takes coins, boosters kept", true, 70, 2, 0, 0, 2, 0, true},
-        {"reveal at 69 with a booster uses it", true, 69, 1, 0, 69, 0, 0, true},
-        {"reveal at 69 without boosters does nothing", true, 69, 0, 0, 69, 0, 0, false},
-        {"remove at 51 takes coins, booster kept", false, 51, 0, 1, 1, 0, 1, true},
-        {"remove at 50 uses the booster", false, 50, 0, 1, 50, 0, 0, true},
-        {"remove at 50 without boosters does nothing", false, 50, 0, 0, 50, 0, 0, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        OpenWith(c.coins, c.reveals, c.removals);
-        if (c.reveal)
-            scene.board->searchLetter();
-        else
-            scene.board->NotInword();
-        EXPECT_EQ(Coins(), c.coinsAfter);
-        EXPECT_EQ(RevealsOwned(), c.revealsAfter);
-        EXPECT_EQ(RemovalsOwned(), c.removalsAfter);
-        EXPECT_FALSE(engine->prefs().Dirty()) << "every payment is flushed at once";
-        if (c.reveal)
-            EXPECT_EQ(LettersShown(0), c.acted ? 1 : 0);
-        else
-            EXPECT_EQ(scene.board->removedLettersInspector.size(), c.acted ? 3u : 0u);
-        EXPECT_EQ(notices, c.acted ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
-    }
+struct PaymentCase {
+    const char* name;
+    bool reveal;  // else remove
+    int coins, reveals, removals;
+    int coinsAfter, revealsAfter, removalsAfter;
+    bool acted;  // else the player is told there are not enough coins
+};
+class BoostersPayment : public Boosters, public ::testing::WithParamInterface<PaymentCase> {};
+
+TEST_P(BoostersPayment, TakesCoinsOrABoosterOrTellsThePlayer) {
+    const PaymentCase& c = GetParam();
+    OpenWith(c.coins, c.reveals, c.removals);
+    if (c.reveal)
+        scene.board->searchLetter();
+    else
+        scene.board->NotInword();
+    EXPECT_EQ(Coins(), c.coinsAfter);
+    EXPECT_EQ(RevealsOwned(), c.revealsAfter);
+    EXPECT_EQ(RemovalsOwned(), c.removalsAfter);
+    EXPECT_FALSE(engine->prefs().Dirty()) << "every payment is flushed at once";
+    if (c.reveal)
+        EXPECT_EQ(LettersShown(0), c.acted ? 1 : 0);
+    else
+        EXPECT_EQ(scene.board->removedLettersInspector.size(), c.acted ? 3u : 0u);
+    EXPECT_EQ(notices, c.acted ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
 }
 
-TEST_F(Boosters, PaymentFollowsTheStoreWhenTheLabelsShowMore) {
-    // The labels showed the first numbers; another screen has since spent down to the second ones.
-    struct Case {
-        const char* what;
-        bool reveal;
-        int shownCoins, storedCoins, shownOwned, storedOwned;
-        int coinsAfter, ownedAfter;
-        bool acted;
-    };
-    const Case cases[] = {
-        {"reveal: 70 shown, 20 stored, none owned", true, 70, 20, 0, 0, 20, 0, false},
-        {"reveal: 20 coins, a booster shown, none stored", true, 20, 20, 2, 0, 20, 0, false},
-        {"reveal: 70 shown, 20 stored, one owned: the booster pays", true, 70, 20, 1, 1, 20, 0, true},
-        {"remove: 100 shown, 20 stored, none owned", false, 100, 20, 0, 0, 20, 0, false},
-        {"remove: 100 shown, 20 stored, one owned: the booster pays", false, 100, 20, 1, 1, 20, 0, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        const char* ownedKey = c.reveal ? "Boster" : "Boom";
-        OpenWith(c.shownCoins, c.reveal ? c.shownOwned : 0, c.reveal ? 0 : c.shownOwned);
-        engine->prefs().SetInt("TotalCoins", c.storedCoins);  // no frame since: the labels still show the old
-        engine->prefs().SetInt(ownedKey, c.storedOwned);
-        ASSERT_EQ(scene.board->UserMoney->text, std::to_string(c.shownCoins));
-        if (c.reveal)
-            scene.board->searchLetter();
-        else
-            scene.board->NotInword();
-        EXPECT_EQ(Coins(), c.coinsAfter);
-        EXPECT_EQ(engine->prefs().GetInt(ownedKey), c.ownedAfter);
-        if (c.reveal)
-            EXPECT_EQ(LettersShown(0), c.acted ? 1 : 0);
-        else
-            EXPECT_EQ(scene.board->removedLettersInspector.size(), c.acted ? 3u : 0u);
-        EXPECT_EQ(notices, c.acted ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
-    }
+INSTANTIATE_TEST_SUITE_P(Boosters, BoostersPayment,
+                         ::testing::Values(
+                             // reveal at 70 takes coins, boosters kept
+                             PaymentCase{"RevealAt70TakesCoinsBoostersKept", true, 70, 2, 0, 0, 2, 0, true},
+                             // reveal at 69 with a booster uses it
+                             PaymentCase{"RevealAt69WithABoosterUsesIt", true, 69, 1, 0, 69, 0, 0, true},
+                             // reveal at 69 without boosters does nothing
+                             PaymentCase{"RevealAt69WithoutBoostersDoesNothing", true, 69, 0, 0, 69, 0, 0, false},
+                             // remove at 51 takes coins, booster kept
+                             PaymentCase{"RemoveAt51TakesCoinsBoosterKept", false, 51, 0, 1, 1, 0, 1, true},
+                             // remove at 50 uses the booster
+                             PaymentCase{"RemoveAt50UsesTheBooster", false, 50, 0, 1, 50, 0, 0, true},
+                             // remove at 50 without boosters does nothing
+                             PaymentCase{"RemoveAt50WithoutBoostersDoesNothing", false, 50, 0, 0, 50, 0, 0, false}),
+                         CaseName<PaymentCase>);
+
+// The labels showed the first numbers; another screen has since spent down to the second ones.
+struct StalePaymentCase {
+    const char* name;
+    bool reveal;
+    int shownCoins, storedCoins, shownOwned, storedOwned;
+    int coinsAfter, ownedAfter;
+    bool acted;
+};
+class BoostersPaymentFollowsTheStore : public Boosters, public ::testing::WithParamInterface<StalePaymentCase> {};
+
+TEST_P(BoostersPaymentFollowsTheStore, WhenTheLabelsShowMore) {
+    const StalePaymentCase& c = GetParam();
+    const char* ownedKey = c.reveal ? "Boster" : "Boom";
+    OpenWith(c.shownCoins, c.reveal ? c.shownOwned : 0, c.reveal ? 0 : c.shownOwned);
+    engine->prefs().SetInt("TotalCoins", c.storedCoins);  // no frame since: the labels still show the old
+    engine->prefs().SetInt(ownedKey, c.storedOwned);
+    ASSERT_EQ(scene.board->UserMoney->text, std::to_string(c.shownCoins));
+    if (c.reveal)
+        scene.board->searchLetter();
+    else
+        scene.board->NotInword();
+    EXPECT_EQ(Coins(), c.coinsAfter);
+    EXPECT_EQ(engine->prefs().GetInt(ownedKey), c.ownedAfter);
+    if (c.reveal)
+        EXPECT_EQ(LettersShown(0), c.acted ? 1 : 0);
+    else
+        EXPECT_EQ(scene.board->removedLettersInspector.size(), c.acted ? 3u : 0u);
+    EXPECT_EQ(notices, c.acted ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Boosters, BoostersPaymentFollowsTheStore,
+    ::testing::Values(
+        // reveal: 70 shown, 20 stored, none owned
+        StalePaymentCase{"Reveal70Shown20StoredNoneOwned", true, 70, 20, 0, 0, 20, 0, false},
+        // reveal: 20 coins, a booster shown, none stored
+        StalePaymentCase{"Reveal20CoinsABoosterShownNoneStored", true, 20, 20, 2, 0, 20, 0, false},
+        // reveal: 70 shown, 20 stored, one owned: the booster pays
+        StalePaymentCase{"Reveal70Shown20StoredOneOwnedTheBoosterPays", true, 70, 20, 1, 1, 20, 0, true},
+        // remove: 100 shown, 20 stored, none owned
+        StalePaymentCase{"Remove100Shown20StoredNoneOwned", false, 100, 20, 0, 0, 20, 0, false},
+        // remove: 100 shown, 20 stored, one owned: the booster pays
+        StalePaymentCase{"Remove100Shown20StoredOneOwnedTheBoosterPays", false, 100, 20, 1, 1, 20, 0, true}),
+    CaseName<StalePaymentCase>);
 
 TEST_F(Boosters, NoNoticeWhenThereIsNothingTheBoosterCouldDo) {
     OpenWith(1000, 0, 0);
@@ -204,60 +221,68 @@ TEST_F(Boosters, AClearedBoardOffersEveryPositionAgain) {
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(scene.RowAt(0)->IsRevealed(i));
 }
 
-TEST_F(Boosters, TypingAndErasingPassOverARevealedLetter) {
-    struct Case {
-        int position;       // where "crane" shows its letter
-        const char* typed;  // around it
-        const char* word;   // the listed word that makes
+struct RevealedPositionCase {
+    int position;       // where "crane" shows its letter
+    const char* typed;  // around it
+    const char* word;   // the listed word that makes
+};
+constexpr RevealedPositionCase kRevealedPositions[] = {
+    {0, "ivic", "civic"}, {1, "bick", "brick"}, {2, "slte", "slate"}, {3, "stoe", "stone"}, {4, "slat", "slate"}};
+class BoostersTypingAndErasing : public Boosters,
+                                 public ::testing::WithParamInterface<std::tuple<bool, RevealedPositionCase>> {};
+
+TEST_P(BoostersTypingAndErasing, PassOverARevealedLetter) {
+    const bool physical = std::get<0>(GetParam());
+    const RevealedPositionCase& c = std::get<1>(GetParam());
+    OpenWith(1000, 0, 0);
+    auto type = [&](const std::string& letters) {
+        for (char ch : letters)
+            if (physical)
+                PressPhysical(KeyForLetter(ch));
+            else
+                Type(std::string(1, ch));
     };
-    const Case cases[] = {
-        {0, "ivic", "civic"}, {1, "bick", "brick"}, {2, "slte", "slate"}, {3, "stoe", "stone"}, {4, "slat", "slate"}};
-    for (bool physical : {false, true}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(physical ? "physical " : "on screen ") + c.word);
-            TearDown();
-            SetUp();
-            OpenWith(1000, 0, 0);
-            auto type = [&](const std::string& letters) {
-                for (char ch : letters)
-                    if (physical)
-                        PressPhysical(KeyForLetter(ch));
-                    else
-                        Type(std::string(1, ch));
-            };
-            auto erase = [&] {
-                if (physical)
-                    PressPhysical(Key::Backspace);
-                else
-                    scene.keyboard->HandleBackspace();
-            };
-            Row* row = scene.RowAt(0);
-            scene.board->PlaceRandomLetterInTile(std::string("crane")[c.position], c.position);
-            EXPECT_EQ(row->TileAt(c.position)->state, scene.correct) << "a revealed letter shows as found";
-            EXPECT_EQ(scene.board->columnIndex, c.position == 0 ? 1 : 0);
-            type(c.typed);
-            EXPECT_EQ(row->word(), c.word);
-            EXPECT_EQ(scene.board->columnIndex, 5);
-            EXPECT_EQ(row->manuallyFilledLettersCount, 4);
-            EXPECT_EQ(row->TileAt(c.position)->state, scene.correct) << "typing around it leaves its look";
-            for (int i = 0; i < 6; ++i) erase();  // more erases than typed letters
-            std::string left(5, '.');
-            left[c.position] = std::string("crane")[c.position];
-            EXPECT_EQ(Shown(0), left) << "only the revealed letter is left";
-            EXPECT_EQ(row->TileAt(c.position)->state, scene.correct);
-            EXPECT_EQ(scene.board->columnIndex, c.position == 0 ? 1 : 0);
-            if (!physical) {
-                EXPECT_EQ(row->TileAt(scene.board->columnIndex)->state, scene.available);
-            }
-            type(c.typed);
-            scene.keyboard->HandleEnter();
-            EXPECT_TRUE(scene.board->revealing()) << "every position holds a letter: Enter submits";
-            Frames(70);
-            EXPECT_EQ(row->TileAt(c.position)->state, scene.correct);
-            EXPECT_EQ(scene.board->rowIndex, 1);
-        }
+    auto erase = [&] {
+        if (physical)
+            PressPhysical(Key::Backspace);
+        else
+            scene.keyboard->HandleBackspace();
+    };
+    Row* row = scene.RowAt(0);
+    scene.board->PlaceRandomLetterInTile(std::string("crane")[c.position], c.position);
+    EXPECT_EQ(row->TileAt(c.position)->state, scene.correct) << "a revealed letter shows as found";
+    EXPECT_EQ(scene.board->columnIndex, c.position == 0 ? 1 : 0);
+    type(c.typed);
+    EXPECT_EQ(row->word(), c.word);
+    EXPECT_EQ(scene.board->columnIndex, 5);
+    EXPECT_EQ(row->manuallyFilledLettersCount, 4);
+    EXPECT_EQ(row->TileAt(c.position)->state, scene.correct) << "typing around it leaves its look";
+    for (int i = 0; i < 6; ++i) erase();  // more erases than typed letters
+    std::string left(5, '.');
+    left[c.position] = std::string("crane")[c.position];
+    EXPECT_EQ(Shown(0), left) << "only the revealed letter is left";
+    EXPECT_EQ(row->TileAt(c.position)->state, scene.correct);
+    EXPECT_EQ(scene.board->columnIndex, c.position == 0 ? 1 : 0);
+    if (!physical) {
+        EXPECT_EQ(row->TileAt(scene.board->columnIndex)->state, scene.available);
     }
+    type(c.typed);
+    scene.keyboard->HandleEnter();
+    EXPECT_TRUE(scene.board->revealing()) << "every position holds a letter: Enter submits";
+    Frames(70);
+    EXPECT_EQ(row->TileAt(c.position)->state, scene.correct);
+    EXPECT_EQ(scene.board->rowIndex, 1);
 }
+
+// Physical or on-screen keys, then the revealed position and the word typed around it: "OnScreen_0_civic".
+std::string TypingCaseName(const ::testing::TestParamInfo<std::tuple<bool, RevealedPositionCase>>& info) {
+    const RevealedPositionCase& c = std::get<1>(info.param);
+    return std::string(std::get<0>(info.param) ? "Physical_" : "OnScreen_") + std::to_string(c.position) + "_" + c.word;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boosters, BoostersTypingAndErasing,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kRevealedPositions)),
+                         TypingCaseName);
 
 TEST_F(Boosters, ARevealedLetterTakesThePlaceOfATypedOneAndStays) {
     OpenWith(1000, 0, 0);
@@ -310,3 +335,5 @@ TEST_F(Boosters, NothingActsAfterALoss) {
     scene.board->NotInword();
     EXPECT_EQ(Coins(), 1000);
 }
+
+}  // namespace
