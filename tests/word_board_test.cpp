@@ -65,39 +65,48 @@ std::string Shown(const Row* row) {
 }
 }  // namespace
 
-TEST_F(Entry, EveryPhysicalKeyOfAFrameActsInTheOrderItArrived) {
-    struct Case {
-        const char* presses;  // all within one frame
-        const char* row;
-        int columnIndex;
-        bool submitted;
-    };
-    const Case cases[] = {
-        {"tc", "tc...", 2, false},       // arrival order, not the alphabet's
-        {"crane", "crane", 5, false},    // a whole word in one frame
-        {"cranes", "crane", 5, false},   // nothing past the end of the row
-        {"sl<a", "sa...", 2, false},     // the erase comes between the letters it was pressed between
-        {"<c", "c....", 1, false},       // an erase on an empty row does nothing
-        {"slate>", "slate", 5, true},    // typed and submitted in one frame
-        {"slat>e", "slate", 5, false},   // Return on a short row does nothing; the letter after it lands
-        {"slate>x<", "slate", 5, true},  // once submitted, the rest of the frame is ignored
-        {"stone<<<<<<ab", "ab...", 2, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.presses);
-        TearDown();
-        SetUp();
-        Open("crane", 5);
-        for (Key k : KeysOf(c.presses)) engine->input().PressKey(k);
-        engine->Frame();
-        EXPECT_EQ(Shown(scene.RowAt(0)), c.row);
-        EXPECT_EQ(scene.board->columnIndex, c.columnIndex);
-        EXPECT_EQ(scene.board->revealing(), c.submitted);
-        if (!c.submitted) {
-            for (int i = 0; i < c.columnIndex; ++i) EXPECT_EQ(scene.RowAt(0)->TileAt(i)->state, scene.occupied) << i;
-        }
+namespace {
+
+struct FramePressesCase {
+    const char* name;
+    const char* presses;  // all within one frame
+    const char* row;
+    int columnIndex;
+    bool submitted;
+};
+class EntryEveryPhysicalKeyOfAFrame : public DailyBoardTest, public ::testing::WithParamInterface<FramePressesCase> {};
+
+TEST_P(EntryEveryPhysicalKeyOfAFrame, ActsInTheOrderItArrived) {
+    const FramePressesCase& c = GetParam();
+    Open("crane", 5);
+    for (Key k : KeysOf(c.presses)) engine->input().PressKey(k);
+    engine->Frame();
+    EXPECT_EQ(Shown(scene.RowAt(0)), c.row);
+    EXPECT_EQ(scene.board->columnIndex, c.columnIndex);
+    EXPECT_EQ(scene.board->revealing(), c.submitted);
+    if (!c.submitted) {
+        for (int i = 0; i < c.columnIndex; ++i) EXPECT_EQ(scene.RowAt(0)->TileAt(i)->state, scene.occupied) << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Entry, EntryEveryPhysicalKeyOfAFrame,
+    ::testing::Values(
+        FramePressesCase{"ArrivalOrder", "tc", "tc...", 2, false},    // arrival order, not the alphabet's
+        FramePressesCase{"AWholeWord", "crane", "crane", 5, false},   // a whole word in one frame
+        FramePressesCase{"PastTheEnd", "cranes", "crane", 5, false},  // nothing past the end of the row
+        // the erase comes between the letters it was pressed between
+        FramePressesCase{"EraseBetweenLetters", "sl<a", "sa...", 2, false},
+        FramePressesCase{"EraseOnAnEmptyRow", "<c", "c....", 1, false},     // an erase on an empty row does nothing
+        FramePressesCase{"TypedAndSubmitted", "slate>", "slate", 5, true},  // typed and submitted in one frame
+        // Return on a short row does nothing; the letter after it lands
+        FramePressesCase{"ReturnOnAShortRow", "slat>e", "slate", 5, false},
+        // once submitted, the rest of the frame is ignored
+        FramePressesCase{"AfterTheSubmit", "slate>x<", "slate", 5, true},
+        FramePressesCase{"MoreErasesThanLetters", "stone<<<<<<ab", "ab...", 2, false}),
+    CaseName<FramePressesCase>);
+
+}  // namespace
 
 TEST_F(Entry, PhysicalKeyboardPlaysAWholeRow) {
     Open("crane", 5);
@@ -221,32 +230,39 @@ TEST_F(Entry, LastRowWithoutAWinLoses) {
 
 using KeyColours = DailyBoardTest;
 
-TEST_F(KeyColours, KeyKeepsTheBestMarkOfItsLetter) {
-    struct Case {
-        const char* word;
-        const char* guess;
-        char letter;
-        const char* expected;  // name of the look whose key colour the key shows
-    };
-    const Case cases[] = {
-        {"abbey", "bobby", 'b', "correctState"},    // the last b is absent, yet b stands right at the middle
-        {"sheet", "eerie", 'e', "wrongSpotState"},  // the last e is absent, the first two are in the word
-        {"abbey", "bobby", 'o', "incorrectState"},
-        {"abbey", "bobby", 'y', "correctState"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.word) + "/" + c.guess);
-        TearDown();
-        SetUp();
-        Open(c.word, 5);
-        GuessAndReveal(c.guess);
-        const Tile::State* want = c.expected == std::string("correctState")     ? scene.correct.get()
-                                  : c.expected == std::string("wrongSpotState") ? scene.wrongSpot.get()
-                                                                                : scene.incorrect.get();
-        Color got = scene.KeyImage(c.letter)->color;
-        EXPECT_EQ(got, want->keyBoardColor);
-    }
+namespace {
+
+struct BestMarkCase {
+    const char* name;
+    const char* word;
+    const char* guess;
+    char letter;
+    const char* expected;  // name of the look whose key colour the key shows
+};
+class KeyColoursBestMark : public DailyBoardTest, public ::testing::WithParamInterface<BestMarkCase> {};
+
+TEST_P(KeyColoursBestMark, KeyKeepsTheBestMarkOfItsLetter) {
+    const BestMarkCase& c = GetParam();
+    Open(c.word, 5);
+    GuessAndReveal(c.guess);
+    const Tile::State* want = c.expected == std::string("correctState")     ? scene.correct.get()
+                              : c.expected == std::string("wrongSpotState") ? scene.wrongSpot.get()
+                                                                            : scene.incorrect.get();
+    Color got = scene.KeyImage(c.letter)->color;
+    EXPECT_EQ(got, want->keyBoardColor);
 }
+
+INSTANTIATE_TEST_SUITE_P(KeyColours, KeyColoursBestMark,
+                         ::testing::Values(
+                             // the last b is absent, yet b stands right at the middle
+                             BestMarkCase{"abbey_bobby_b", "abbey", "bobby", 'b', "correctState"},
+                             // the last e is absent, the first two are in the word
+                             BestMarkCase{"sheet_eerie_e", "sheet", "eerie", 'e', "wrongSpotState"},
+                             BestMarkCase{"abbey_bobby_o", "abbey", "bobby", 'o', "incorrectState"},
+                             BestMarkCase{"abbey_bobby_y", "abbey", "bobby", 'y', "correctState"}),
+                         CaseName<BestMarkCase>);
+
+}  // namespace
 
 TEST_F(KeyColours, LaterRowsNeverDowngradeAKey) {
     Open("crane", 5);
