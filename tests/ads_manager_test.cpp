@@ -15,6 +15,7 @@
 
 #include "ads/analytics_startup.h"
 #include "ads/quelm_gdpr_smart.h"
+#include "board_fixture.h"
 #include "platform/ad_sdk_fake.h"
 #include "platform/application.h"
 #include "platform/attribution_fake.h"
@@ -242,43 +243,47 @@ TEST_F(AdsStartup, PrivacyLinkOpensThePolicyPage) {
 }
 
 // What each answer of the SDK leads to, on a first launch.
-TEST_F(AdsStartup, EachConsentAnswerOnAFirstLaunch) {
-    struct Case {
-        ConsentDialogState state;
-        bool editor;
-        bool popup;
-        bool stored;
-        const char* logLine;
-    };
-    const Case cases[] = {
-        {ConsentDialogState::DoesNotApply, false, false, true,
-         "FS Max gdpr concent does not apply, Loading next scene"},
-        {ConsentDialogState::Unknown, false, false, false,
-         "GDPR Consent dialog state is unknown, but will check later , Loading next scene"},
-        {ConsentDialogState::Applies, false, true, false, "its a gdpr zone"},
-        {ConsentDialogState::DoesNotApply, true, true, false, "its a gdpr zone"},  // the development editor asks
-        {ConsentDialogState::Unknown, true, true, false, "its a gdpr zone"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "state " << static_cast<int>(c.state) << " editor " << c.editor);
-        TearDown();
-        SetUp();
-        AdsManager::inDevelopmentEditor = c.editor;
-        CreateAnswered(c.state);
-        EXPECT_EQ(Popup() != nullptr, c.popup);
-        EXPECT_EQ(engine->prefs().HasKey(kGdprAcceptedKey), c.stored);
-        if (c.stored) {
-            EXPECT_FALSE(engine->prefs().Dirty()) << "saved at once";
-        }
-        EXPECT_TRUE(Logged(c.logLine));
-        EXPECT_EQ(Count("CreateAdView(Banner, " + kBanner + ", BottomCenter)"), c.popup ? 0 : 1);
-        if (!c.popup) {
-            // Consent is reported only when it was given or does not apply; an unknown answer is no consent.
-            EXPECT_EQ(sdk->hasUserConsent, c.state == ConsentDialogState::DoesNotApply);
-            EXPECT_EQ(sdk->doNotSell, false);
-        }
+struct ConsentAnswerCase {
+    const char* name;
+    ConsentDialogState state;
+    bool editor;
+    bool popup;
+    bool stored;
+    const char* logLine;
+};
+class AdsStartupConsent : public AdsTest, public ::testing::WithParamInterface<ConsentAnswerCase> {};
+
+TEST_P(AdsStartupConsent, EachAnswerOnAFirstLaunch) {
+    const ConsentAnswerCase& c = GetParam();
+    AdsManager::inDevelopmentEditor = c.editor;
+    CreateAnswered(c.state);
+    EXPECT_EQ(Popup() != nullptr, c.popup);
+    EXPECT_EQ(engine->prefs().HasKey(kGdprAcceptedKey), c.stored);
+    if (c.stored) {
+        EXPECT_FALSE(engine->prefs().Dirty()) << "saved at once";
+    }
+    EXPECT_TRUE(Logged(c.logLine));
+    EXPECT_EQ(Count("CreateAdView(Banner, " + kBanner + ", BottomCenter)"), c.popup ? 0 : 1);
+    if (!c.popup) {
+        // Consent is reported only when it was given or does not apply; an unknown answer is no consent.
+        EXPECT_EQ(sdk->hasUserConsent, c.state == ConsentDialogState::DoesNotApply);
+        EXPECT_EQ(sdk->doNotSell, false);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AdsStartup, AdsStartupConsent,
+    ::testing::Values(
+        ConsentAnswerCase{"DoesNotApply", ConsentDialogState::DoesNotApply, false, false, true,
+                          "FS Max gdpr concent does not apply, Loading next scene"},
+        ConsentAnswerCase{"Unknown", ConsentDialogState::Unknown, false, false, false,
+                          "GDPR Consent dialog state is unknown, but will check later , Loading next scene"},
+        ConsentAnswerCase{"Applies", ConsentDialogState::Applies, false, true, false, "its a gdpr zone"},
+        // the development editor asks
+        ConsentAnswerCase{"DoesNotApplyInTheEditor", ConsentDialogState::DoesNotApply, true, true, false,
+                          "its a gdpr zone"},
+        ConsentAnswerCase{"UnknownInTheEditor", ConsentDialogState::Unknown, true, true, false, "its a gdpr zone"}),
+    testing_support::CaseName<ConsentAnswerCase>);
 
 TEST_F(AdsStartup, WithoutItsPopupTheGameGoesOnWithoutConsent) {
     TearDown();  // a fresh engine without the popup's template
@@ -294,34 +299,38 @@ TEST_F(AdsStartup, WithoutItsPopupTheGameGoesOnWithoutConsent) {
     EXPECT_EQ(Count("CreateAdView(MRec, , Centered)"), 1);
 }
 
-TEST_F(AdsStartup, FirstLoadsComeAtOneAndAtOneAndAHalfSeconds) {
-    struct Case {
-        bool interstitialReady;
-    };
-    for (const Case c : {Case{false}, Case{true}}) {
-        SCOPED_TRACE(c.interstitialReady);
-        TearDown();
-        SetUp();
-        CreateAnswered();
-        if (c.interstitialReady) sdk->SetReady(AdFormat::Interstitial, kInter, true);
-        EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 1) << "the first app-open load is asked at once";
-        Frames(58);
-        EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 1);
-        Frames(3);
-        EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 2);
-        Frames(27);  // 1.47 s
-        EXPECT_EQ(Count("LoadAd(Interstitial, " + kInter + ")"), 0);
-        EXPECT_EQ(Count("LoadAd(Rewarded, " + kRewarded + ")"), 0);
-        Frames(3);
-        EXPECT_EQ(Count("LoadAd(Interstitial, " + kInter + ")"), c.interstitialReady ? 0 : 1);
-        EXPECT_EQ(Count("LoadAd(Rewarded, " + kRewarded + ")"), 1);
-        EXPECT_TRUE(Logged("Rewarded ad requesting to load " + kRewarded));
-        EXPECT_TRUE(Logged("Interstitial ad requesting to load  " + kInter));
-        EXPECT_TRUE(Logged("ApOpen ad requesting to load  " + kAppOpen));
-        Frames(600);
-        EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 2) << "no reload without a close or a failure";
-    }
+struct FirstLoadsCase {
+    const char* name;
+    bool interstitialReady;
+};
+class AdsStartupFirstLoads : public AdsTest, public ::testing::WithParamInterface<FirstLoadsCase> {};
+
+TEST_P(AdsStartupFirstLoads, ComeAtOneAndAtOneAndAHalfSeconds) {
+    const FirstLoadsCase& c = GetParam();
+    CreateAnswered();
+    if (c.interstitialReady) sdk->SetReady(AdFormat::Interstitial, kInter, true);
+    EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 1) << "the first app-open load is asked at once";
+    Frames(58);
+    EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 1);
+    Frames(3);
+    EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 2);
+    Frames(27);  // 1.47 s
+    EXPECT_EQ(Count("LoadAd(Interstitial, " + kInter + ")"), 0);
+    EXPECT_EQ(Count("LoadAd(Rewarded, " + kRewarded + ")"), 0);
+    Frames(3);
+    EXPECT_EQ(Count("LoadAd(Interstitial, " + kInter + ")"), c.interstitialReady ? 0 : 1);
+    EXPECT_EQ(Count("LoadAd(Rewarded, " + kRewarded + ")"), 1);
+    EXPECT_TRUE(Logged("Rewarded ad requesting to load " + kRewarded));
+    EXPECT_TRUE(Logged("Interstitial ad requesting to load  " + kInter));
+    EXPECT_TRUE(Logged("ApOpen ad requesting to load  " + kAppOpen));
+    Frames(600);
+    EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 2) << "no reload without a close or a failure";
 }
+
+INSTANTIATE_TEST_SUITE_P(AdsStartup, AdsStartupFirstLoads,
+                         ::testing::Values(FirstLoadsCase{"NoInterstitialReady", false},
+                                           FirstLoadsCase{"AnInterstitialReady", true}),
+                         testing_support::CaseName<FirstLoadsCase>);
 
 TEST_F(AdsStartup, LoadFailuresRetryAfterTheirDelay) {
     CreateAnswered();
