@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -240,4 +241,44 @@ TEST(WordLists, ShippedListsReadWithoutADrop) {
         EXPECT_TRUE(logs.Warnings().empty()) << logs.Warnings().front();
         EXPECT_EQ(read, SplitWordList(*text));
     }
+}
+
+// Resources that count how often each text is read.
+class CountingResources : public MemoryResources {
+public:
+    std::optional<std::string> LoadText(const std::string& name) const override {
+        ++reads[name];
+        return MemoryResources::LoadText(name);
+    }
+    mutable std::map<std::string, int> reads;
+};
+
+TEST(WordLists, EachListIsReadOnceUntilTheResourcesChange) {
+    {
+        Engine e;
+        auto owned = std::make_unique<CountingResources>();
+        CountingResources* resources = owned.get();
+        resources->Put("fivers", "crane\nslate\n");
+        e.SetResources(std::move(owned));
+        WordList first, second, missing;
+        EXPECT_TRUE(LoadWordList("fivers", 5, first));
+        EXPECT_TRUE(LoadWordList("fivers", 5, second));
+        EXPECT_FALSE(LoadWordList("none", 5, missing));
+        EXPECT_FALSE(LoadWordList("none", 5, missing));
+        EXPECT_EQ(second, (WordList{"crane", "slate"}));
+        EXPECT_EQ(resources->reads["fivers"], 1) << "the second board or visit takes the list already read";
+        EXPECT_EQ(resources->reads["none"], 1) << "a missing list is not looked for again";
+        // New texts are read again.
+        resources->Put("fivers", "brick\n");
+        EXPECT_TRUE(LoadWordList("fivers", 5, first));
+        EXPECT_EQ(first, WordList{"brick"});
+    }
+    // The next engine's resources never see the last one's lists.
+    Engine other;
+    auto otherResources = MakeMemoryResources();
+    otherResources->Put("fivers", "lemon\n");
+    other.SetResources(std::move(otherResources));
+    WordList list;
+    EXPECT_TRUE(LoadWordList("fivers", 5, list));
+    EXPECT_EQ(list, WordList{"lemon"});
 }

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <map>
 #include <optional>
+#include <tuple>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -91,10 +93,29 @@ WordList ReadWordList(std::string_view text, std::string_view name, size_t lengt
     return out;
 }
 
+namespace {
+
+// Lists read from the resources now in use, so each is read and checked once a run however often a board or
+// screen asks (the endless board at every word, the daily board at every visit). Only the current resources'
+// lists are kept.
+struct ListCache {
+    uint64_t serial = 0;
+    std::map<std::tuple<std::string, size_t, DroppedEntry>, std::optional<WordList>> lists;
+};
+
+}  // namespace
+
 bool LoadWordList(const std::string& name, size_t length, WordList& list, DroppedEntry dropped) {
-    auto text = engine().resources().LoadText(name);
-    if (!text) return false;
-    list = ReadWordList(*text, name, length, engine().log(), dropped);
+    static ListCache cache;
+    const Resources& resources = engine().resources();
+    if (cache.serial != resources.serial()) cache = ListCache{resources.serial(), {}};
+    auto [it, added] = cache.lists.try_emplace({name, length, dropped});
+    if (added) {
+        if (auto text = resources.LoadText(name))
+            it->second = ReadWordList(*text, name, length, engine().log(), dropped);
+    }
+    if (!it->second) return false;
+    list = *it->second;
     return true;
 }
 

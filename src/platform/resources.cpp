@@ -1,5 +1,7 @@
 #include "platform/resources.h"
 
+#include <atomic>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +18,11 @@ bool IsSafeName(const std::string& name) {
     return !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
 }
 
+uint64_t NextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 class FileResources : public Resources {
 public:
     explicit FileResources(std::string root) : root_(std::move(root)) {}
@@ -30,6 +37,10 @@ private:
 };
 
 }  // namespace
+
+Resources::Resources() : serial_(NextSerial()) {}
+
+void Resources::Changed() { serial_ = NextSerial(); }
 
 std::unique_ptr<Resources> MakeFileResources(std::string rootDir) {
     return std::make_unique<FileResources>(std::move(rootDir));

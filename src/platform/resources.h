@@ -2,6 +2,7 @@
 // The resource service: text by name. The files under the resource folder in the game; in memory in tests, so
 // a test hands a board its word lists without writing a folder. (Templates are the engine's, by name too.)
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,13 +12,24 @@ namespace glimra {
 
 class Resources {
 public:
+    Resources();
     virtual ~Resources() = default;
+    /// A number no other resources of this run share, and that changes when their texts do: what a reader keys
+    /// a cache of parsed texts by.
+    uint64_t serial() const { return serial_; }
     /// The text of resource `name` (no extension), or empty when there is no such resource. Names are the game's
     /// own: one that could leave the resources (empty, absolute, with "..") is none.
     virtual std::optional<std::string> LoadText(const std::string& name) const = 0;
     /// Full path of a file under the resource folder, for the backends that open files themselves (fonts,
     /// sounds); a path to nothing when the resources are not files.
     virtual std::string PathOf(const std::string& relative) const = 0;
+
+protected:
+    /// Takes a fresh serial: what was read before may no longer be what the resources hold.
+    void Changed();
+
+private:
+    uint64_t serial_;
 };
 
 /// Text resources read from `<rootDir>/<name>.txt`.
@@ -27,7 +39,10 @@ std::unique_ptr<Resources> MakeFileResources(std::string rootDir);
 class MemoryResources : public Resources {
 public:
     /// Resource `name` reads as `text` from now on.
-    void Put(const std::string& name, std::string text) { texts_[name] = std::move(text); }
+    void Put(const std::string& name, std::string text) {
+        texts_[name] = std::move(text);
+        Changed();
+    }
     std::optional<std::string> LoadText(const std::string& name) const override;
     std::string PathOf(const std::string& relative) const override { return "/nonexistent/" + relative; }
 
