@@ -12,19 +12,6 @@ namespace {
 const std::string kCustomTime = "_CustomTime";
 const std::string kGradientTop = "_GradientTop";
 const std::string kGradientBottom = "_GradientBottom";
-
-// A 4-vector property stored as a colour or as a vector, as the backend reads it.
-bool ReadColorish(const Material& m, const std::string& prop, Color* out) {
-    if (auto it = m.colors.find(prop); it != m.colors.end()) {
-        *out = it->second;
-        return true;
-    }
-    if (auto it = m.vectors.find(prop); it != m.vectors.end()) {
-        *out = {it->second.x, it->second.y, it->second.z, 1};
-        return true;
-    }
-    return false;
-}
 }  // namespace
 
 void BGGradientAnimator::Start() {
@@ -39,8 +26,8 @@ double BGGradientAnimator::StepSeconds() const {
     if (!mat) return LevelStepSeconds(0);
     // The gradient swings between its two colours; a missing one takes the other's value, none the defaults.
     Color top = shading::kWavesTop, bottom = shading::kWavesBottom;
-    const bool hasTop = ReadColorish(*mat, kGradientTop, &top);
-    const bool hasBottom = ReadColorish(*mat, kGradientBottom, &bottom);
+    const bool hasTop = mat->ReadColorish(kGradientTop, &top);
+    const bool hasBottom = mat->ReadColorish(kGradientBottom, &bottom);
     if (hasTop && !hasBottom) bottom = top;
     if (hasBottom && !hasTop) top = bottom;
     return LevelStepSeconds(255.0 * shading::kWavesMixPerSecond * shading::MaxChannelDelta(top, bottom));

@@ -19,26 +19,13 @@ struct Clip {
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-// A 4-vector property may have been stored as a colour (with alpha) or as a vector (alpha 1).
-bool ReadColorish(const Material& m, const std::string& prop, Color* out) {
-    if (auto it = m.colors.find(prop); it != m.colors.end()) {
-        *out = it->second;
-        return true;
-    }
-    if (auto it = m.vectors.find(prop); it != m.vectors.end()) {
-        *out = {it->second.x, it->second.y, it->second.z, 1};
-        return true;
-    }
-    return false;
-}
-
 void ResolveMaterial(const Material* m, DrawMaterial& out) {
     out = DrawMaterial{};
     if (!m) return;
     out.shader = m->shader;
-    ReadColorish(*m, "_Color", &out.color);
-    bool top = ReadColorish(*m, "_GradientTop", &out.gradientTop);
-    bool bottom = ReadColorish(*m, "_GradientBottom", &out.gradientBottom);
+    m->ReadColorish("_Color", &out.color);
+    bool top = m->ReadColorish("_GradientTop", &out.gradientTop);
+    bool bottom = m->ReadColorish("_GradientBottom", &out.gradientBottom);
     out.hasGradient = top || bottom;
     if (top && !bottom) out.gradientBottom = out.gradientTop;
     if (bottom && !top) out.gradientTop = out.gradientBottom;

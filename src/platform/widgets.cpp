@@ -28,6 +28,17 @@ Color Material::GetColor(const std::string& prop, Color def) const {
     auto it = colors.find(prop);
     return it == colors.end() ? def : it->second;
 }
+bool Material::ReadColorish(const std::string& prop, Color* out) const {
+    if (auto it = colors.find(prop); it != colors.end()) {
+        *out = it->second;
+        return true;
+    }
+    if (auto it = vectors.find(prop); it != vectors.end()) {
+        *out = {it->second.x, it->second.y, it->second.z, 1};
+        return true;
+    }
+    return false;
+}
 Vec3 Material::GetVector(const std::string& prop, Vec3 def) const {
     auto it = vectors.find(prop);
     return it == vectors.end() ? def : it->second;

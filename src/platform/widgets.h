@@ -46,6 +46,9 @@ public:
     Vec3 GetVector(const std::string& prop, Vec3 def = {}) const;
     float GetFloat(const std::string& prop, float def = 0) const;
     bool HasProperty(const std::string& prop) const;
+    /// A 4-vector property, stored as a colour (with alpha) or as a vector (alpha 1), into `out`; false (and
+    /// `out` untouched) when it is neither.
+    bool ReadColorish(const std::string& prop, Color* out) const;
 
     std::map<std::string, Color> colors;
     std::map<std::string, Vec3> vectors;
