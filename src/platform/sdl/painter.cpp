@@ -226,6 +226,31 @@ void TextCache::Clear() {
 
 // ---- painter ----
 
+Color Painter::TintOf(const DrawItem& it) {
+    const DrawMaterial& m = it.material;
+    return m.shader.empty() ? Q(it.color) : Mul(Q(it.color), Q(m.color));
+}
+
+Painter::Shade Painter::ShadeOf(const DrawItem& it, float height) {
+    const DrawMaterial& m = it.material;
+    const Color tint = TintOf(it);
+    Shade shade;
+    shade.height = height;
+    if (m.shader == "UI/Default" && m.hasGradient) {
+        shade.mode = Shade::Mode::Gradient;
+        shade.top = Mul(Q(m.gradientTop), tint);
+        shade.bottom = Mul(Q(m.gradientBottom), tint);
+    } else if (m.shader == "UI/AnimatedGradient") {
+        shade.mode = Shade::Mode::Waves;
+        shade.top = Mul(m.hasGradient ? Q(m.gradientTop) : shading::kWavesTop, tint);
+        shade.bottom = Mul(m.hasGradient ? Q(m.gradientBottom) : shading::kWavesBottom, tint);
+        shade.time = m.customTime;
+    } else {
+        shade.flat = tint;
+    }
+    return shade;
+}
+
 Color Painter::Shade::At(Vec2 local) const {
     float t = height > 0 ? std::clamp(local.y / height, 0.0f, 1.0f) : 0;
     switch (mode) {
@@ -409,21 +434,7 @@ size_t Painter::DrawBackdrop(const DrawList& list, const CanvasView& view, const
             layer.cx = c.x;
             layer.cy = c.y;
         } else {
-            Shade& shade = layer.shade;
-            shade.height = it.size.y;
-            const Color tint = m.shader.empty() ? Q(it.color) : Mul(Q(it.color), Q(m.color));
-            if (m.shader == "UI/Default" && m.hasGradient) {
-                shade.mode = Shade::Mode::Gradient;
-                shade.top = Mul(Q(m.gradientTop), tint);
-                shade.bottom = Mul(Q(m.gradientBottom), tint);
-            } else if (m.shader == "UI/AnimatedGradient") {
-                shade.mode = Shade::Mode::Waves;
-                shade.top = Mul(m.hasGradient ? Q(m.gradientTop) : shading::kWavesTop, tint);
-                shade.bottom = Mul(m.hasGradient ? Q(m.gradientBottom) : shading::kWavesBottom, tint);
-                shade.time = m.customTime;
-            } else {
-                shade.flat = tint;
-            }
+            layer.shade = ShadeOf(it, it.size.y);
         }
         layers_.push_back(layer);
         if (aura) {
@@ -781,24 +792,12 @@ void Painter::DrawImage(const DrawItem& it, const Affine& toPixel, float ppu) {
         }
     }
 
-    Shade shade;
-    shade.height = h;
-    const DrawMaterial& m = it.material;
-    const Color tint = m.shader.empty() ? Q(it.color) : Mul(Q(it.color), Q(m.color));
+    const Shade shade = ShadeOf(it, h);
+    const Color tint = TintOf(it);
     bands_ = 1;
-    if (m.shader == "UI/Default" && m.hasGradient) {
-        shade.mode = Shade::Mode::Gradient;
-        shade.top = Mul(Q(m.gradientTop), tint);
-        shade.bottom = Mul(Q(m.gradientBottom), tint);
-    } else if (m.shader == "UI/AnimatedGradient") {
-        shade.mode = Shade::Mode::Waves;
-        shade.top = Mul(m.hasGradient ? Q(m.gradientTop) : shading::kWavesTop, tint);
-        shade.bottom = Mul(m.hasGradient ? Q(m.gradientBottom) : shading::kWavesBottom, tint);
-        shade.time = m.customTime;
+    if (shade.mode == Shade::Mode::Waves) {
         bands_ = 24;
         bandHeight_ = h / bands_;
-    } else {
-        shade.flat = tint;
     }
 
     const bool iconOnly = it.hasSprite && !it.icon.empty() && it.shape == Sprite::Shape::RoundedRect &&

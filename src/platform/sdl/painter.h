@@ -116,6 +116,10 @@ private:
         float height = 1, time = 0;
         Color At(Vec2 local) const;
     };
+    // The colour an item's material multiplies into everything it draws.
+    static Color TintOf(const DrawItem& it);
+    // How an item `height` units tall is shaded: flat, the material's gradient or its animated waves.
+    static Shade ShadeOf(const DrawItem& it, float height);
 
     // Draws the leading items that make up the screen's backdrop (full-width gradients, the animated gradient and
     // the aura over them) from one texture, made again only when they change; returns how many it drew.
