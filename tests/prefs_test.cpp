@@ -13,42 +13,16 @@
 
 #include "fault_vfs.h"
 #include "platform/log.h"
+#include "scratch_dir.h"
 
 using namespace glimra;
 namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch folder of one test, removed with it.
-class ScratchDir {
-public:
-    ScratchDir() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("prefs_") + info->test_suite_name() + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path_ = fs::path(testing::TempDir()) / (name + "_" + std::to_string(getpid()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::string Path() const { return path_.string(); }
-    // The files in the folder whose names start with `prefix`.
-    std::vector<std::string> Matching(const std::string& prefix) const {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(path_))
-            if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-private:
-    fs::path path_;
+// A scratch folder of this suite's tests.
+struct ScratchDir : testing_support::ScratchDir {
+    ScratchDir() : testing_support::ScratchDir("prefs_") {}
 };
 
 struct CapturedLog {

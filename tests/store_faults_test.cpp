@@ -18,6 +18,7 @@
 #include "platform/sim/sim_ad_network.h"
 #include "platform/widgets.h"
 #include "scenes.h"
+#include "scratch_dir.h"
 #include "shell/toast_manager.h"
 
 using namespace glimra;
@@ -102,26 +103,9 @@ private:
     std::unique_ptr<PrefStore> inner_ = MakeMemoryPrefStore();
 };
 
-// A scratch folder of one test, removed with it.
-class ScratchDir {
-public:
-    ScratchDir() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("faults_") + info->test_suite_name() + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path_ = fs::path(testing::TempDir()) / (name + "_" + std::to_string(getpid()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
+// A scratch folder of this suite's tests.
+struct ScratchDir : testing_support::ScratchDir {
+    ScratchDir() : testing_support::ScratchDir("faults_") {}
 };
 
 // ---- Closing ----
