@@ -1,4 +1,7 @@
 // The daily board's start-up, grid shaping, hand-off and panels.
+#include <map>
+#include <string_view>
+
 #include "ads/ads_manager.h"
 #include "board_fixture.h"
 
@@ -308,6 +311,43 @@ TEST_F(DailyStartup, SetRandomWordDrawsFromTheListsOfTheMode) {
     scene.board->SetRandomWord();
     EXPECT_TRUE(ListContains(scene.board->solutions, scene.board->word));
 }
+
+// A board reads the lists of its own length as it opens and the others only when a guess of their length is
+// checked: opening a day costs one length's lists, not all eight.
+struct ListsOfALengthCase {
+    const char* name;
+    const char* word;
+    int length;
+    const char* otherGuess;  // a listed word of another length
+};
+
+class DailyStartupLists : public DailyBoardTest, public ::testing::WithParamInterface<ListsOfALengthCase> {};
+
+TEST_P(DailyStartupLists, ReadOnlyTheListsOfTheBoardsLengthUntilAnotherLengthIsChecked) {
+    const ListsOfALengthCase& c = GetParam();
+    Open(c.word, c.length);
+    Board& b = *scene.board;
+    const std::map<int, std::vector<const WordList*>> listsOf = {
+        {4, {&b.validFourLetterWords, &b.fourLetterAll}},
+        {5, {&b.solutions, &b.validWords}},
+        {6, {&b.validsixLetterWords}},
+        {7, {&b.validSevenLetterWords}},
+    };
+    const int other = static_cast<int>(std::string_view(c.otherGuess).size());
+    for (const auto& [n, lists] : listsOf)
+        for (const WordList* list : lists) EXPECT_EQ(list->empty(), n != c.length) << n << " letters at start";
+    EXPECT_TRUE(b.IsValidWord(c.word));
+    EXPECT_TRUE(b.IsValidWord(c.otherGuess)) << "the other length's lists are read when first needed";
+    for (const WordList* list : listsOf.at(other)) EXPECT_FALSE(list->empty());
+    EXPECT_FALSE(b.IsValidWord(std::string(static_cast<size_t>(other), 'q')));
+}
+
+INSTANTIATE_TEST_SUITE_P(DailyStartup, DailyStartupLists,
+                         ::testing::Values(ListsOfALengthCase{"FourLetters", "moon", 4, "crane"},
+                                           ListsOfALengthCase{"FiveLetters", "crane", 5, "planet"},
+                                           ListsOfALengthCase{"SixLetters", "planet", 6, "kitchen"},
+                                           ListsOfALengthCase{"SevenLetters", "kitchen", 7, "moon"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdsAccess, OneServiceAndNothingShownWhileNoAdIsReady) {
     Engine e;

@@ -133,20 +133,35 @@ std::vector<Ref<Button>> Board::LetterButtons() const {
 
 // ---- word lists ----
 
-void Board::LoadData() {
-    LoadWordList("official_glimra_common", 5, solutions);
-    // Without it every five-letter guess but the day's word is refused; say so, as the endless board does.
-    if (!LoadWordList("official_glimra_all", 5, validWords) || validWords.empty())
-        engine().log().Error("Failed to load official_glimra_all.txt");
-    sevenListLoaded_ = LoadWordList("seven_letter_word", 7, validSevenLetterWords);
-    sixListLoaded_ = LoadWordList("six_letter_word", 6, validsixLetterWords);
-    fourListLoaded_ = LoadWordList("fourletter", 4, validFourLetterWords);
-    LoadWordList("fourletter_all", 4, fourLetterAll);
-    LoadWordList("six_letter_all", 6, sixLetterAll);
-    LoadWordList("seven_letter_all", 7, sevenLetterAll);
+void Board::LoadData() { LoadListsOf(isFourLetterMode ? 4 : isFiveLetterMode ? 5 : isSixLetterMode ? 6 : 7); }
+
+void Board::LoadListsOf(size_t wordLength) {
+    if (wordLength < 4 || wordLength > 7 || (listsRead_ & (1u << wordLength))) return;
+    listsRead_ |= 1u << wordLength;
+    switch (wordLength) {
+        case 4:
+            fourListLoaded_ = LoadWordList("fourletter", 4, validFourLetterWords);
+            LoadWordList("fourletter_all", 4, fourLetterAll);
+            break;
+        case 5:
+            LoadWordList("official_glimra_common", 5, solutions);
+            // Without it every five-letter guess but the day's word is refused; say so, as the endless board does.
+            if (!LoadWordList("official_glimra_all", 5, validWords) || validWords.empty())
+                engine().log().Error("Failed to load official_glimra_all.txt");
+            break;
+        case 6:
+            sixListLoaded_ = LoadWordList("six_letter_word", 6, validsixLetterWords);
+            LoadWordList("six_letter_all", 6, sixLetterAll);
+            break;
+        default:
+            sevenListLoaded_ = LoadWordList("seven_letter_word", 7, validSevenLetterWords);
+            LoadWordList("seven_letter_all", 7, sevenLetterAll);
+            break;
+    }
 }
 
 bool Board::IsValidWord(const std::string& wordToCheck) {
+    LoadListsOf(wordToCheck.size());
     // The larger lists only widen a length whose daily list is there.
     switch (wordToCheck.size()) {
         case 4:
@@ -217,6 +232,7 @@ void Board::selectdateword() { word = Lower(handoffDailyWord); }
 
 void Board::SetRandomWord() {
     Random& rng = engine().random();
+    LoadListsOf(isFourLetterMode ? 4 : 5);
     if (isFourLetterMode) {
         if (!validFourLetterWords.empty())
             word = LowerTrimmed(validFourLetterWords[rng.Range(0, static_cast<int>(validFourLetterWords.size()))]);

@@ -47,8 +47,9 @@ public:
     /// The win panel's line above the word: whose word it was, today's or that of the day played.
     Ref<Text> completeCaptionText;
 
-    /// Loads the word lists; a list whose resource is missing stays as it was (empty). A missing or empty
-    /// "official_glimra_all" is an error line.
+    /// Loads the word lists of the board's own length; the lists of another length are read the first time a
+    /// guess or a draw of that length needs them. A list whose resource is missing stays as it was (empty). A
+    /// missing or empty "official_glimra_all" is an error line.
     void LoadData();
     bool IsValidWord(const std::string& wordToCheck) override;
 
@@ -121,7 +122,11 @@ private:
     void CloseInfoPanels();
     /// The win panel's caption for the day played, in the device's language for the month.
     std::string WinCaption() const;
+    /// Reads the lists of `wordLength` letters once per board, on first use.
+    void LoadListsOf(size_t wordLength);
     bool fourListLoaded_ = false, sixListLoaded_ = false, sevenListLoaded_ = false;
+    /// Bit n: the lists of n letters have been read.
+    unsigned listsRead_ = 0;
     /// The day was already Completed when the board opened: it stays Completed and pays no second win.
     bool completedBefore_ = false;
     /// The day played: the date of its word, of its saved attempt and of its progress.
