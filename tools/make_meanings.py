@@ -32,7 +32,7 @@ A sense is unusable when it names a person or a place rather than telling what t
 A sense whose gloss cuts down to nothing is unusable too.
 
 The definition is the gloss up to its first ';' outside parentheses (the examples and further
-glosses follow it), trimmed.  One longer than MAX_DEFINITION characters is cut at the last space
+glosses follow it), or up to a quoted example outside parentheses, trimmed.  One longer than MAX_DEFINITION characters is cut at the last space
 that leaves room for "...", and "..." is added.
 
 A word that WordNet does not list itself may take the meaning of its base form: first the
@@ -232,15 +232,16 @@ def read_exceptions(wordnet: Path, letter: str) -> dict[str, list[str]]:
 
 
 def first_clause(gloss: str) -> str:
-    """The gloss up to its first ';' outside parentheses, trimmed."""
+    """The gloss up to its first ';' or quoted example outside parentheses, trimmed."""
     depth = 0
     for i, c in enumerate(gloss):
         if c == "(":
             depth += 1
         elif c == ")":
             depth = max(0, depth - 1)
-        elif c == ";" and depth == 0:
-            return gloss[:i].strip()
+        elif c in ';"' and depth == 0:
+            # A few glosses bring in their example with a colon instead: "a complete range: "a gamut of...""
+            return gloss[:i].strip().rstrip(":,").strip()
     return gloss.strip()
 
 
