@@ -109,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         switch (step.kind) {
             case Kind::Key:
                 Check(step.argument.size() == 1 ? IsLowerWord(step.argument)
-                                                : step.argument == "backspace" || step.argument == "return");
+                                                : step.argument == "backspace" || step.argument == "return" ||
+                                                      step.argument == "back" || step.argument == "escape");
                 break;
             case Kind::Type:
                 Check(IsLowerWord(step.argument));

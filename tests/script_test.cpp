@@ -41,6 +41,8 @@ TEST(ScriptParse, ReadsEveryStepKind) {
         {"key Z", Kind::Key, "z", Key::Z, 0, 0},
         {"key backspace", Kind::Key, "backspace", Key::Backspace, 0, 0},
         {"key return", Kind::Key, "return", Key::Return, 0, 0},
+        {"key back", Kind::Key, "back", Key::Back, 0, 0},
+        {"key Escape", Kind::Key, "escape", Key::Back, 0, 0},
         {"type Crane", Kind::Type, "crane", Key::A, 0, 0},
         {"click playButton", Kind::Click, "playButton", Key::A, 0, 0},
         {"click Menu/Panel/Play Button", Kind::Click, "Menu/Panel/Play Button", Key::A, 0, 0},
@@ -180,6 +182,7 @@ protected:
             if (engine().input().GetKeyDown(KeyForLetter(c))) down += c;
         if (engine().input().GetKeyDown(Key::Backspace)) down += "<bs>";
         if (engine().input().GetKeyDown(Key::Return)) down += "<ret>";
+        if (engine().input().GetKeyDown(Key::Back)) down += "<back>";
         frames.push_back(down);
     }
 };
@@ -347,8 +350,9 @@ TEST_F(ScriptRun, LongestWaitsRunUntilTheTimeLimit) {
 
 TEST_F(ScriptRun, TypeFeedsOneLetterAFrameAndKeysComeUpAgain) {
     scene_.recorder->frames.clear();
-    EXPECT_EQ(Play("type CaT\nkey backspace\nkey a\nkey a\nframes 1\nkey return"), ScriptRunner::Status::Finished);
-    const std::vector<std::string> expected = {"c", "a", "t", "<bs>", "a", "a", "", "<ret>"};
+    EXPECT_EQ(Play("type CaT\nkey backspace\nkey a\nkey a\nframes 1\nkey return\nkey escape"),
+              ScriptRunner::Status::Finished);
+    const std::vector<std::string> expected = {"c", "a", "t", "<bs>", "a", "a", "", "<ret>", "<back>"};
     EXPECT_EQ(scene_.recorder->frames, expected);
 }
 

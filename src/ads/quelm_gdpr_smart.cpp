@@ -6,6 +6,7 @@
 
 #include "ads/ads.h"
 #include "platform/application.h"
+#include "platform/back.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 #include "platform/widgets.h"
@@ -79,6 +80,8 @@ GameObject* BuildConsentPopup(GameObject* parent) {
     dim->sprite = MakeRoundedRect("GDPRCanvasSmart", 0);
     dim->color = kDim;
     auto* popup = root->AddComponent<QuelmGDPRSmart>();
+    // The player answers the popup with its buttons: the back key neither dismisses it nor reaches the game.
+    BlockBack(root);
 
     GameObject* agree = AddPanel(root, "agreeTermsPanel", "Your privacy", kAgreeText);
     AddButton(agree, "AgreeToTermsPressed", {0, 330}, kAccent, "Agree", kSurface, popup,

@@ -8,6 +8,7 @@
 #include "calendar/calendar_screen.h"
 #include "core/scene_kit.h"
 #include "effects/backgrounds.h"
+#include "platform/back.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
 
@@ -71,6 +72,7 @@ void BuildTopBar(GameObject* canvas, CalendarScreen* screen) {
     GameObject* bar = Placed(canvas, "TopBar", {0.5f, 1}, {1080, 140}, {0, -30});
     GameObject* back = Placed(bar, "BackToMenu", {0, 0.5f}, {100, 100}, {40, 0});
     Wire(AddButton(back, Round(back->name, "back"), kSurface), screen, &CalendarScreen::BackToMenu);
+    SetBackButton(back, back->GetComponent<Button>());
     AddText(Placed(bar, "Title", {0.5f, 0.5f}, {640, 100}), "Daily Challenge", 60, kInk, true);
     // The whole year at a glance, on its own screen.
     GameObject* year = Placed(bar, "YearCalendar", {1, 0.5f}, {150, 90}, {-40, 0});

@@ -10,6 +10,7 @@
 #include "core/scene_kit.h"
 #include "core/snap_scrolling.h"
 #include "effects/backgrounds.h"
+#include "platform/back.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -96,6 +97,7 @@ void BuildTopBar(GameObject* canvas) {
     GameObject* bar = Placed(canvas, "TopBar", {0.5f, 1}, {1080, 150}, {0, -30});
     GameObject* back = Placed(bar, "BackToCalendar", {0, 1}, {100, 100}, {40, -10});
     AddButton(back, Round(back->name, "back"), kSurface)->onClick.AddListener([] { engine().LoadScene("Calendar"); });
+    SetBackButton(back, back->GetComponent<Button>());
     AddText(Placed(bar, "Title", {0.5f, 1}, {640, 100}, {0, -10}), "Your Year", 56, kInk, true);
 }
 

@@ -8,6 +8,7 @@
 #include "core/keyboard.h"
 #include "core/word_board.h"
 #include "platform/ad_sdk.h"
+#include "platform/back.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
 
@@ -100,14 +101,19 @@ GameObject* AddHowToPlayCard(GameObject* parent, std::string intro, std::string 
 /// close button and wires it.
 GameObject* AddHintCard(GameObject* parent);
 /// A board's how-to-play and hint cards, with close buttons wired to its `hindinstruction` and `Hidehint`,
-/// kept in its `instructionPanel` and `hintPanel` (the three boards name them alike).
+/// kept in its `instructionPanel` and `hintPanel` (the three boards name them alike); back closes a shown card
+/// as its close button does.
 template <class B>
 void AddHelpPanels(GameObject* parent, B* board, std::string intro, std::string noteName, std::string note) {
     GameObject* howTo = AddHowToPlayCard(parent, std::move(intro), std::move(noteName), std::move(note));
-    Wire(AddCloseButton(howTo, "hindinstruction"), board, &B::hindinstruction);
+    Button* closeHowTo = AddCloseButton(howTo, "hindinstruction");
+    Wire(closeHowTo, board, &B::hindinstruction);
+    SetBackButton(howTo, closeHowTo);
     board->instructionPanel = howTo;
     GameObject* hint = AddHintCard(parent);
-    Wire(AddCloseButton(hint, "Hidehint"), board, &B::Hidehint);
+    Button* closeHint = AddCloseButton(hint, "Hidehint");
+    Wire(closeHint, board, &B::Hidehint);
+    SetBackButton(hint, closeHint);
     board->hintPanel = hint;
 }
 /// A line of a how-to-play card: a sample tile in a look's colour and what that colour means.
@@ -143,16 +149,19 @@ struct BoardTopBar {
     Button* remove = nullptr;
 };
 
-/// The top bar of a board: the back button (object `backName`, wired to `back`), the title, the coin balance, the
-/// how-to-play and hint buttons, and the two boosters with their counts. The remove-letters booster is wired here;
-/// the reveal one too, unless `wireReveal` is false (a board that wires it as it starts).
+/// The top bar of a board: the back button (object `backName`, wired to `back`; the back key taps it while it shows
+/// and no panel is up), the title, the coin balance, the how-to-play and hint buttons, and the two boosters with
+/// their counts. The remove-letters booster is wired here; the reveal one too, unless `wireReveal` is false (a board
+/// that wires it as it starts).
 template <class B>
 BoardTopBar AddBoardTopBar(GameObject* content, B* board, std::string title, std::string backName, void (B::*back)(),
                            bool wireReveal = true) {
     BoardTopBar made;
     made.bar = Placed(content, "TopBar", {0.5f, 1}, {1080, 230}, {0, -30});
     made.back = Placed(made.bar, std::move(backName), {0, 1}, {100, 100}, {40, -10});
-    Wire(AddButton(made.back, Round(made.back->name, "back"), kSurface), board, back);
+    Button* backButton = AddButton(made.back, Round(made.back->name, "back"), kSurface);
+    Wire(backButton, board, back);
+    SetBackButton(made.back, backButton);
     AddLabel<Text>(Placed(made.bar, "Title", {0.5f, 1}, {520, 100}, {0, -10}), std::move(title), 56, kInk, true);
 
     GameObject* coins = Placed(made.bar, "Coins", {1, 1}, {230, 84}, {-40, -18});

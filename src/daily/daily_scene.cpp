@@ -12,6 +12,7 @@
 #include "core/scene_kit.h"
 #include "core/tile.h"
 #include "daily/board.h"
+#include "platform/back.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
 
@@ -96,6 +97,7 @@ void BuildResultPanels(GameObject* canvas, Board* board) {
     newWord->gameObject()->SetActive(false);
     board->completeImage = complete;
     board->newWordButton = newWord->gameObject();
+    SetBackButton(complete, "backtodateselection");
 
     // The fail card shows no ad: the letters found take the middle.
     GameObject* fail = AddAdCard(canvas, "failImage", false);
@@ -120,6 +122,8 @@ void BuildResultPanels(GameObject* canvas, Board* board) {
     tryAgain->gameObject()->SetActive(false);
     board->failImage = fail;
     board->tryAgainButton = tryAgain->gameObject();
+    // Back gives up the revive, as the card's way back to the calendar does.
+    SetBackButton(fail, "backtodateselection");
 }
 
 void BuildNoWordMessage(GameObject* canvas, Board* board) {

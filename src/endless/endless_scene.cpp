@@ -12,6 +12,7 @@
 #include "core/tile.h"
 #include "endless/boardsecond.h"
 #include "endless/rows_in_view.h"
+#include "platform/back.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
 
@@ -110,6 +111,7 @@ void BuildWinPanel(GameObject* canvas, Boardsecond* board) {
     next->gameObject()->SetActive(false);
     board->completeImage = card;
     board->newWordButton = next->gameObject();
+    SetBackButton(card, "switchtosplash");
 }
 
 }  // namespace

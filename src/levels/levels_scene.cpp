@@ -8,6 +8,7 @@
 #include "core/scene_kit.h"
 #include "core/tile.h"
 #include "levels/board_third.h"
+#include "platform/back.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
 
@@ -89,6 +90,7 @@ void BuildWinPanel(GameObject* canvas, BoardThird* board) {
     Wire(AddCaptionButton(card, "NewGame", "Next level", {0.5f, 0}, {560, 120}, {0, 175}, kCorrect), board,
          &BoardThird::NewGame);
     board->completeImage = card;
+    SetBackButton(card, "backtodateselection");
 }
 
 GameObject* BuildFailTile(GameObject* parent) {
@@ -120,6 +122,8 @@ void BuildFailPanel(GameObject* canvas, BoardThird* board) {
     Wire(AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 30}, kIncorrect), board,
          &BoardThird::backtodateselection);
     board->failPanel = card;
+    // Back gives up the revive, as the card's way back to the menu does.
+    SetBackButton(card, "backtodateselection");
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ public:
     virtual int ScreenHeight() const = 0;
     /// Seconds until the screen sleeps; negative: never.
     virtual void SetSleepTimeout(int seconds) = 0;
+    /// False where the game cannot end itself (a page in a browser tab): nothing then offers to quit. The backend
+    /// sets it as it makes the device.
+    bool canQuit = true;
 };
 
 /// Remembers what it was asked; the screen is 1920 pixels high. Pages open unless `urlsOpen` is cleared.

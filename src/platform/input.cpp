@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/back.h"
 #include "platform/object.h"
 #include "platform/space.h"
 #include "platform/widgets.h"
@@ -103,6 +104,9 @@ void InputRouter::Route(Input& input, GameObject* const* roots, int rootCount) {
         }
         lastPos_ = p;
     }
+    // After the taps, as a player's finger lifts before the back key goes down; each press is one step back.
+    for (Key k : input.KeysDown())
+        if (k == Key::Back) PressBack(roots, rootCount);
 }
 
 }  // namespace glimra

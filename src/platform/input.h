@@ -1,5 +1,5 @@
 #pragma once
-// Input: keys that went down this frame, the pointer, and clicks and drags routed to widgets.
+// Input: keys that went down this frame, the pointer, and clicks, drags and back presses routed to widgets.
 
 #include <array>
 #include <optional>
@@ -43,6 +43,8 @@ enum class Key {
     Z,
     Backspace,
     Return,
+    /// Back one step: Escape, or the device's and the browser's back (see platform/back.h). No board types it.
+    Back,
     Count
 };
 
@@ -90,10 +92,11 @@ private:
 
 /// Routes pointer events to the topmost widget under the pointer: a press on a button clicks it on release
 /// over the same button; a drag over a scroll area scrolls it. A canvas group that is not interactable
-/// swallows the press.
+/// swallows the press. Each back press goes to the back step in play (platform/back.h), after the taps.
 class InputRouter {
 public:
-    /// Processes the frame's pointer events against the tree under `roots` (drawn in order, last on top).
+    /// Processes the frame's pointer events and back presses against the tree under `roots` (drawn in order,
+    /// last on top).
     void Route(Input& input, GameObject* const* roots, int rootCount);
     /// The button that a press at `pos` would reach (nullptr when something that is not an interactable
     /// button lies on top there), and the object hit.

@@ -58,6 +58,8 @@ std::optional<Key> KeyNamed(std::string_view name) {
     if (n.size() == 1 && IsLetter(n[0])) return KeyForLetter(n[0]);
     if (n == "backspace") return Key::Backspace;
     if (n == "return") return Key::Return;
+    // The back key, as a desktop's Escape or a phone's back button sends it.
+    if (n == "back" || n == "escape") return Key::Back;
     return std::nullopt;
 }
 
@@ -120,10 +122,10 @@ std::optional<ScriptStep> ParseLine(std::string_view line, std::string* reason) 
     };
     switch (step.kind) {
         case ScriptStep::Kind::Key: {
-            if (!oneWord("a key name: a to z, backspace or return")) return std::nullopt;
+            if (!oneWord("a key name: a to z, backspace, return or back")) return std::nullopt;
             auto key = KeyNamed(args[0]);
             if (!key) {
-                *reason = fmt::format("unknown key '{}' (a to z, backspace or return)", args[0]);
+                *reason = fmt::format("unknown key '{}' (a to z, backspace, return, back or escape)", args[0]);
                 return std::nullopt;
             }
             step.key = *key;

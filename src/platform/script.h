@@ -4,8 +4,9 @@
 // One step a line. Blank lines are ignored, and so is everything from a `#` that starts a line or follows a space
 // or tab (a comment). Words are separated by spaces or tabs.
 //
-//   key NAME         NAME is a letter a to z, backspace or return: the key goes down in this frame and is up
-//                    again in the next, where the next step begins.
+//   key NAME         NAME is a letter a to z, backspace, return, or back (also called escape: the back key of
+//                    platform/back.h): the key goes down in this frame and is up again in the next, where the
+//                    next step begins.
 //   type WORD        types the letters of WORD (a to z, either case), one letter a frame.
 //   click NAME       taps the first active object named NAME, in hierarchy order (the scene, then the objects
 //                    that survive scene loads), or the object at a path of child names "a/b/c" from the top of

@@ -233,7 +233,11 @@ void MainMenu::MainMenuOn() {
     UpdateBoosterCounts();
 }
 
-void MainMenu::QuiteGame() { engine().Quit(); }
+void MainMenu::QuiteGame() {
+    // Where the game cannot end itself (a browser tab) it goes on; the exit panel offers no Quit there.
+    if (!engine().app().canQuit) return;
+    engine().Quit();
+}
 
 void MainMenu::MoreGames() { OpenStorePage(MoreGame, "No store link for more games (setting \"storeLinkAndroid\")"); }
 

@@ -104,7 +104,7 @@ public:
     /// the booster counts afresh.
     void Quitpanel();
     void MainMenuOn();
-    /// Ends the program.
+    /// Ends the program; nothing where the device cannot end it (Application::canQuit).
     void QuiteGame();
     /// Open the store pages `MoreGame` and `Rateus`; when a page cannot be opened the player is told in a toast.
     void MoreGames();

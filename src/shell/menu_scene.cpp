@@ -8,6 +8,8 @@
 #include "core/economy.h"
 #include "core/scene_kit.h"
 #include "effects/backgrounds.h"
+#include "platform/application.h"
+#include "platform/back.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
 #include "shell/main_menu.h"
@@ -216,6 +218,7 @@ void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
         if (ref) ref->SetActive(false);
     });
     menu->rewardedPanel = panel;
+    SetBackButton(panel, "CloseRewardedPanel");
 }
 
 void BuildGoalPanel(GameObject* canvas, MainMenu* menu) {
@@ -227,6 +230,7 @@ void BuildGoalPanel(GameObject* canvas, MainMenu* menu) {
     Wire(AddPill(card, "GoalPaneloff", "Close", {0.5f, 0}, {420, 120}, {0, 40}, kAccent, Color::White()), menu,
          &MainMenu::GoalPaneloff);
     menu->goalPanel = panel;
+    SetBackButton(panel, "GoalPaneloff");
 }
 
 void BuildDateSelection(GameObject* canvas, MainMenu* menu) {
@@ -239,6 +243,7 @@ void BuildDateSelection(GameObject* canvas, MainMenu* menu) {
     Wire(back, menu, &MainMenu::backselection);
     menu->backtoselection = back;
     menu->dateSelection = panel;
+    SetBackButton(panel, back);
 }
 
 // The exit confirmation: the card leaves its middle free for the medium-rectangle ad shown with it.
@@ -256,6 +261,12 @@ void BuildExitPanel(GameObject* menuObj, MainMenu* menu) {
          &MainMenu::MainMenuOn);
     Wire(AddPill(card, "QuiteGame", "Quit", {0.5f, 0}, {400, 120}, {215, 60}, kSoftSurface, kInk), menu,
          &MainMenu::QuiteGame);
+    // A page in a browser tab cannot close it: there the panel only leads back into the game.
+    if (!engine().app().canQuit) {
+        card->Find("QuiteGame")->SetActive(false);
+        card->Find("MainMenuOn")->transform()->anchoredPosition.x = 0;
+    }
+    SetBackButton(panel, "MainMenuOn");
     panel->SetActive(false);
     menu->ExitPanel = panel;
 }
@@ -287,6 +298,8 @@ void BuildMainMenuScene(GameObject* root) {
     BuildDateSelection(canvas, menu);
     BuildRewardedPanel(canvas, menu);
     BuildExitPanel(menuObj, menu);
+    // With no card up, back asks whether to leave, as the Exit button does.
+    SetBackButton(canvas, "Quitpanel");
     menu->AssignBuyButtonListeners();
 }
 

@@ -335,7 +335,11 @@ void SdlBackendImpl::Handle(const SDL_Event& ev, bool* open) {
         case SDL_KEYDOWN:
             // A held key does not type again: each press is one letter.
             if (!ev.key.repeat) {
-                if (auto key = KeyOf(ev.key.keysym.sym)) {
+                // Back by its place on the keyboard, whatever the layout; the phone's back key arrives as AC_BACK.
+                const SDL_Scancode code = ev.key.keysym.scancode;
+                if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
+                    input.PressKey(Key::Back);
+                } else if (auto key = KeyOf(ev.key.keysym.sym)) {
                     input.PressKey(*key);
                 }
             }

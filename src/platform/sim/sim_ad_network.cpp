@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/back.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/settings.h"
@@ -407,6 +408,8 @@ private:
         closeSprite->icon = "close";
         AddImage(close, closeSprite, kAdClose, true);
         close->AddComponent<Button>()->onClick.AddListener([this] { CloseFullscreen(); });
+        // Only the close button ends a full-screen ad: the back key does nothing while one is up.
+        BlockBack(ad);
         engine_.Awaken(ad);
 
         showing_ = Showing{};
