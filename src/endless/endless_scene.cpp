@@ -27,12 +27,14 @@ constexpr int kTilesPerRow = 5;
 constexpr float kTileSize = 140;
 constexpr float kTileGap = 10;
 constexpr float kRowWidth = kTilesPerRow * kTileSize + (kTilesPerRow - 1) * kTileGap;
-// Six rows show at once; the seventh scrolls the grid.
+// The grid hangs under the top bar and reaches down to just above the keyboard: six rows show at once on the
+// 1920-high canvas (the seventh scrolls the grid), more on a taller one.
 constexpr float kViewWidth = 1000;
-constexpr float kViewHeight = 6 * kTileSize + 5 * kTileGap;
-constexpr float kGridTopInset = 370;  // from the top of the canvas
+constexpr float kViewHeight = 6 * kTileSize + 5 * kTileGap;  // on the 1920-high canvas
+constexpr float kGridTopInset = 370;                         // from the top of the canvas
 
-constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
+constexpr float kKeyboardBottom = 200;                                           // room for a banner below the keys
+constexpr float kGridBottomInset = kLayoutHeight - kGridTopInset - kViewHeight;  // from the bottom of the canvas
 
 // ---- parts of the scene ----
 
@@ -122,7 +124,7 @@ void BuildEndlessScene(GameObject* root) {
     GameObject* content = Stretched(canvas, "Blur");
     auto* dimming = content->AddComponent<CanvasGroup>();
 
-    GameObject* boardObj = Placed(content, "Board", {0.5f, 1}, {kViewWidth, kViewHeight}, {0, -kGridTopInset});
+    GameObject* boardObj = MiddleSpan(content, "Board", kViewWidth, kGridTopInset, kGridBottomInset);
     auto* board = boardObj->AddComponent<Boardsecond>();
     board->Menu = "MainMenu";
     board->Blur = dimming;
@@ -132,7 +134,7 @@ void BuildEndlessScene(GameObject* root) {
     BuildLevelLabel(AddBoardTopBar(content, board, "Endless", "switchtosplash", &Boardsecond::switchtosplash).bar,
                     board);
     AddBoardKeyboard<Keyboardsecond>(content, board, kKeyboardBottom, &Keyboardsecond::board2);
-    AddBoardMessages(content, board, 274);
+    AddBoardMessages(content, board, 274, GridKeeps::Top);
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.
     AddHelpPanels(canvas, board, "Guess the five-letter word.\nEvery guess adds a row: no limit.", "Levels",
