@@ -57,7 +57,7 @@ struct Flags {
     std::string ads;
     std::string consent;
     bool editor = false;
-    std::string window;
+    std::optional<std::string> window;
 };
 
 // Every flag of the program; later options join here.
@@ -171,9 +171,9 @@ std::optional<int> ReadStartUp(const Flags& flags, StartUp& start) {
             return kExitFlags;
         }
     }
-    if (!flags.window.empty() && !ParseWindowSize(flags.window, &start.windowWidth, &start.windowHeight)) {
+    if (flags.window && !ParseWindowSize(*flags.window, &start.windowWidth, &start.windowHeight)) {
         PrintError(fmt::format("--window expects WIDTHxHEIGHT in pixels, {} to {} each, got '{}'", kMinWindowSide,
-                               kMaxWindowSide, flags.window));
+                               kMaxWindowSide, *flags.window));
         return kExitFlags;
     }
     if (!flags.script.empty()) {
