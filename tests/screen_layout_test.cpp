@@ -332,6 +332,32 @@ TEST_P(ScreenLayout, TheConsentPopupKeepsItsButtonsClear) {
     }
 }
 
+// A full-screen ad covers the whole canvas, whatever its height, with its close button in reach in the corner.
+TEST_P(ScreenLayout, FullScreenAdsCoverTheCanvas) {
+    Open(kMainMenuSceneName);
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "interstitial" : "rewarded");
+        if (kind == 0)
+            AdsManager::instance->ShowInterstitialWithoutConditions("layout");
+        else
+            AdsManager::instance->ShowRewardedAd([] {});
+        engine.RunSeconds(1.5);  // shown after the game's short delay
+        GameObject* ad = Ad("AdFullscreen");
+        ASSERT_TRUE(ad && ad->activeInHierarchy());
+        const Box canvas = BoxOf(engine.sceneRoot()), box = BoxOf(ad);
+        EXPECT_TRUE(box.Inside(canvas) && canvas.Inside(box)) << Describe(box) << " on " << Describe(canvas);
+        GameObject* close = ad->Find("AdCloseButton");
+        ASSERT_NE(close, nullptr);
+        const Box corner = BoxOf(close);
+        EXPECT_TRUE(corner.Inside(canvas)) << Describe(corner);
+        EXPECT_LT(canvas.hi.y - corner.hi.y, 200) << "in the upper corner: " << Describe(corner);
+        engine.RunSeconds(11);  // past the countdown
+        close->GetComponent<Button>()->onClick.Invoke();
+        engine.RunSeconds(1);
+        ASSERT_FALSE(Ad("AdFullscreen")) << "closed";
+    }
+}
+
 // The endless grid hangs under the top bar and reaches down to the keyboard whatever the canvas's height: a taller
 // screen shows more of its rows.
 TEST_P(ScreenLayout, TheEndlessGridTakesTheHeightBetweenTheTopBarAndTheKeyboard) {
