@@ -13,6 +13,7 @@
 #include "endless/boardsecond.h"
 #include "endless/rows_in_view.h"
 #include "platform/engine.h"
+#include "platform/tween.h"
 #include "platform/widgets.h"
 
 namespace glimra {
@@ -35,6 +36,29 @@ constexpr float kGridTopInset = 370;                         // from the top of 
 
 constexpr float kKeyboardBottom = 200;                                           // room for a banner below the keys
 constexpr float kGridBottomInset = kLayoutHeight - kGridTopInset - kViewHeight;  // from the bottom of the canvas
+
+// The row being typed is always the grid's last one. When the screen changes height while the grid shows (a window
+// resized, a phone turned), the grid scrolls to its end, so a shorter view does not leave that row out of sight.
+class NewestRowInView : public Behaviour {
+public:
+    const char* TypeName() const override { return "NewestRowInView"; }
+
+protected:
+    void Update() override {
+        auto* scroll = gameObject()->GetComponent<ScrollRect>();
+        RectTransform* content = scroll ? scroll->content.get() : nullptr;
+        if (!content) return;
+        const float height = transform()->Size().y;
+        const bool changed = lastHeight_ >= 0 && height != lastHeight_;
+        lastHeight_ = height;
+        if (!changed) return;
+        KillTweensOf(content);  // a scroll on its way to a place worked out for the old height
+        scroll->SetNormalizedPosition({0, 1});
+    }
+
+private:
+    float lastHeight_ = -1;
+};
 
 // ---- parts of the scene ----
 
@@ -91,6 +115,7 @@ void BuildGrid(Boardsecond* board) {
     board->rowsContainer = rowsObj;
     // Rows far out of the view are not drawn: a long grid costs about what a screenful does.
     view->AddComponent<RowsInView>();
+    view->AddComponent<NewestRowInView>();
 }
 
 // The win card shows with the medium-rectangle ad: the word and the reward above its slot, the buttons below.
