@@ -57,6 +57,7 @@ struct Flags {
     std::string ads;
     std::string consent;
     bool editor = false;
+    std::optional<std::string> window;
 };
 
 // Every flag of the program; later options join here.
@@ -85,6 +86,8 @@ void RegisterFlags(CLI::App& app, Flags& flags) {
         ->type_name("STATE")
         ->check(CLI::IsMember({"applies", "not-applies", "unknown"}));
     app.add_flag("--editor", flags.editor, "Run as in the development editor: the consent popup is always asked for");
+    app.add_option("--window", flags.window, "Open the window (headless: the screen) W x H pixels, such as 1080x2340")
+        ->type_name("WxH");
 }
 
 // The simulated ad network as the flags choose it. A script sees no consent popup and no ad unless it asks.
@@ -144,6 +147,7 @@ int RunFrameLoop(const Flags& flags, Engine& engine, SdlBackend& backend, std::o
 struct StartUp {
     std::optional<Date> today;
     std::optional<std::vector<ScriptStep>> steps;
+    int windowWidth = 0, windowHeight = 0;  // 0: the backend's default
 };
 
 // Checks the flags that need more than their parser's rules, and reads the whole script before anything starts,
@@ -166,6 +170,11 @@ std::optional<int> ReadStartUp(const Flags& flags, StartUp& start) {
             PrintError(fmt::format("--today expects a date YYYY-MM-DD, got '{}'", flags.today));
             return kExitFlags;
         }
+    }
+    if (flags.window && !ParseWindowSize(*flags.window, &start.windowWidth, &start.windowHeight)) {
+        PrintError(fmt::format("--window expects WIDTHxHEIGHT in pixels, {} to {} each, got '{}'", kMinWindowSide,
+                               kMaxWindowSide, *flags.window));
+        return kExitFlags;
     }
     if (!flags.script.empty()) {
         auto text = ReadTextFile(flags.script);
@@ -271,6 +280,11 @@ int Run(const Flags& flags) {
     BackendOptions options;
     options.headless = flags.headless;
     options.mute = flags.headless;
+    if (start.windowWidth > 0) {
+        options.windowWidth = start.windowWidth;
+        options.windowHeight = start.windowHeight;
+        options.windowSizeChosen = true;
+    }
     std::string backendError;
     backend = SdlBackend::Create(options, *engine, &backendError);
     if (!backend) {

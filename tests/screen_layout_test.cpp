@@ -1,16 +1,20 @@
-// Every screen of the game, and every panel its builder makes, laid out so that nothing covers a control: shown
-// with the banner and the medium rectangle filled by the simulated network and a toast up, no part of an
-// interactable control lies under another drawn widget (an ad included), no control overlaps a shown ad, nothing
-// is drawn over a shown ad, and every ad lies wholly on the canvas.
+// Every screen of the game, and every panel its builder makes, laid out so that nothing covers a control, on a
+// 9:16 canvas (1920 high), a 9:19.5 one (2340) and a 9:21 one (2520): shown with the banner and the medium
+// rectangle filled by the simulated network and a toast up, no part of an interactable control lies under another
+// drawn widget (an ad included), no control overlaps a shown ad, nothing is drawn over a shown ad, every ad and
+// every control lies wholly on the canvas, and the screen keeps to the canvas's edges: its top bar at the top,
+// its keyboard and the banner at the bottom, no band of nothing above or below its controls.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "ads/ads_manager.h"
+#include "ads/quelm_gdpr_smart.h"
 #include "calendar/calendar_scene.h"
 #include "calendar/calendar_screen.h"
 #include "calendar/handoff.h"
@@ -18,6 +22,7 @@
 #include "daily/daily_scene.h"
 #include "endless/endless_scene.h"
 #include "levels/levels_scene.h"
+#include "platform/ad_sdk.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -72,11 +77,35 @@ void ForEach(GameObject* obj, const std::function<void(GameObject*)>& fn) {
     for (auto& ch : obj->children()) ForEach(ch.get(), fn);
 }
 
-// The game as the program runs it: every scene registered, the three services on the persistent root, and the
-// simulated network filling every ad at once, with consent that does not apply (no popup).
-class ScreenLayout : public testing::Test {
+// The part of `box` that the masks above `obj` let through (empty when they hide all of it).
+Box VisiblePart(const GameObject* obj, Box box) {
+    for (const GameObject* o = obj->parent(); o; o = o->parent()) {
+        if (!o->MayHave(kKindRectMask) || !o->GetComponent<RectMask>()) continue;
+        const Box mask = BoxOf(o);
+        box = {{std::max(box.lo.x, mask.lo.x), std::max(box.lo.y, mask.lo.y)},
+               {std::min(box.hi.x, mask.hi.x), std::min(box.hi.y, mask.hi.y)}};
+    }
+    return box;
+}
+bool IsEmpty(const Box& b) { return b.hi.x - b.lo.x <= kTouch || b.hi.y - b.lo.y <= kTouch; }
+
+// How close a screen keeps to the canvas's edges, in canvas units. The top bar's top edge and the highest control
+// stand just under the top edge; the lowest control stands on the room kept for the banner; the keyboard's bottom
+// edge lies less than a bar's height above the banner's top. A screen drawn for one height only misses these by the
+// 400 or 600 units a taller canvas adds.
+constexpr float kTopBarReach = 60;
+constexpr float kHighestControlReach = 80;
+constexpr float kLowestControlReach = 300;
+constexpr float kKeyboardReach = 60;
+
+// The game as the program runs it on a canvas `height` units high: every scene registered, the three services on
+// the persistent root, and the simulated network filling every ad at once, with consent that does not apply (no
+// popup).
+class GameOnScreen : public testing::Test {
 protected:
-    void SetUp() override {
+    void StartGame(float height) {
+        engine.SetCanvasHeight(height);
+        ASSERT_EQ(engine.canvasHeight(), height);
         SimAdOptions o;
         o.fill = SimAdFill::AlwaysFill;
         o.consent = ConsentDialogState::DoesNotApply;
@@ -88,6 +117,7 @@ protected:
         engine.RunSeconds(1);  // the network answers, the formats are set up and the views load
         ASSERT_TRUE(AdsManager::instance);
     }
+    void SetUp() override { StartGame(kCanvasMinHeight); }
 
     void Open(const std::string& scene) {
         if (scene == kDailyGameSceneName) {
@@ -138,6 +168,8 @@ protected:
 
         std::vector<std::string> faults;
         const Box canvas = BoxOf(engine.sceneRoot());
+        if (canvas.hi.y - canvas.lo.y != engine.canvasHeight())
+            faults.push_back("the scene's root is not the canvas: " + Describe(canvas));
         for (const GameObject* ad : ads)
             if (!BoxOf(ad).Inside(canvas)) faults.push_back(ad->name + " leaves the canvas: " + Describe(BoxOf(ad)));
 
@@ -159,6 +191,10 @@ protected:
         for (Button* b : controls) {
             const GameObject* obj = b->gameObject();
             const Box box = BoxOf(obj);
+            // What a mask hides (the months of the year beside the one in view) cannot be pressed; what shows must
+            // lie on the canvas, where a finger can reach it.
+            if (const Box visible = VisiblePart(obj, box); !IsEmpty(visible) && !visible.Inside(canvas))
+                faults.push_back(obj->Path() + " " + Describe(visible) + " leaves the canvas " + Describe(canvas));
             for (const GameObject* ad : ads)
                 if (box.Overlaps(BoxOf(ad)))
                     faults.push_back(obj->Path() + " " + Describe(box) + " overlaps " + ad->name + " " +
@@ -193,6 +229,47 @@ protected:
         return faults;
     }
 
+    // Finds where the screen, with no panel up, fails to keep to the canvas's edges.
+    std::vector<std::string> EdgeFaults() {
+        engine.Frame();
+        std::vector<std::string> faults;
+        const Box canvas = BoxOf(engine.sceneRoot());
+        float highest = canvas.lo.y, lowest = canvas.hi.y;
+        for (Button* b : engine.sceneRoot()->GetComponentsInChildren<Button>(false)) {
+            GameObject* obj = b->gameObject();
+            if (!obj->activeInHierarchy() || !b->enabled() || !b->IsInteractable()) continue;
+            const Box visible = VisiblePart(obj, BoxOf(obj));
+            if (IsEmpty(visible)) continue;
+            highest = std::max(highest, visible.hi.y);
+            lowest = std::min(lowest, visible.lo.y);
+        }
+        if (canvas.hi.y - highest > kHighestControlReach)
+            faults.push_back("the highest control stands " + std::to_string(int(canvas.hi.y - highest)) +
+                             " units under the top edge");
+        if (lowest - canvas.lo.y > kLowestControlReach)
+            faults.push_back("the lowest control stands " + std::to_string(int(lowest - canvas.lo.y)) +
+                             " units above the bottom edge");
+
+        GameObject* bar = engine.sceneRoot()->Find("TopBar");
+        if (!bar || !bar->activeInHierarchy())
+            faults.push_back("no top bar");
+        else if (const Box box = BoxOf(bar); canvas.hi.y - box.hi.y > kTopBarReach || box.hi.y > canvas.hi.y + kTouch)
+            faults.push_back("the top bar " + Describe(box) + " does not keep to the top edge");
+
+        GameObject* banner = Ad("AdBanner");
+        if (!banner || !banner->activeInHierarchy()) {
+            faults.push_back("the banner does not show");
+        } else {
+            const Box box = BoxOf(banner);
+            if (std::abs(box.lo.y - canvas.lo.y) > kTouch || box.hi.y - box.lo.y != kBannerCanvasSize.y)
+                faults.push_back("the banner " + Describe(box) + " does not stand on the bottom edge");
+            if (GameObject* keys = engine.sceneRoot()->Find("Keyboard"); keys && keys->activeInHierarchy())
+                if (const Box k = BoxOf(keys); k.lo.y < box.hi.y - kTouch || k.lo.y - box.hi.y > kKeyboardReach)
+                    faults.push_back("the keyboard " + Describe(k) + " does not stand on the banner " + Describe(box));
+        }
+        return faults;
+    }
+
     void ShowToast() {
         ToastManager::Instance->ShowToast("A toast over the screen", ToastManager::MessageType::Simple);
         engine.RunSeconds(0.6);  // slid in and resting
@@ -201,7 +278,16 @@ protected:
     Engine engine;
 };
 
-TEST_F(ScreenLayout, NoControlIsCoveredOnAnyScreenOrPanelWithAdsAndAToastUp) {
+// The overlap check on each height a phone's screen gives the canvas.
+class ScreenLayout : public GameOnScreen, public testing::WithParamInterface<float> {
+protected:
+    void SetUp() override { StartGame(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Heights, ScreenLayout, testing::Values(1920.0f, 2340.0f, 2520.0f),
+                         [](const testing::TestParamInfo<float>& info) { return std::to_string(int(info.param)); });
+
+TEST_P(ScreenLayout, NoControlIsCoveredOnAnyScreenOrPanelWithAdsAndAToastUp) {
     const char* scenes[] = {kMainMenuSceneName,  kCalendarSceneName, kYearCalendarSceneName,
                             kDailyGameSceneName, kEndlessSceneName,  kLevelsSceneName};
     for (const char* scene : scenes) {
@@ -211,6 +297,7 @@ TEST_F(ScreenLayout, NoControlIsCoveredOnAnyScreenOrPanelWithAdsAndAToastUp) {
         engine.RunSeconds(0.3);
         ASSERT_TRUE(Ad("AdBanner") && Ad("AdBanner")->activeInHierarchy()) << "the banner is filled and shown";
 
+        for (const std::string& fault : EdgeFaults()) ADD_FAILURE() << "edges: " << fault;
         ShowToast();
         for (const std::string& fault : Faults(nullptr)) ADD_FAILURE() << "screen: " << fault;
 
@@ -224,12 +311,78 @@ TEST_F(ScreenLayout, NoControlIsCoveredOnAnyScreenOrPanelWithAdsAndAToastUp) {
     }
 }
 
+// The consent popup over the menu, with the banner up and a toast: first the agreement, then the panel after
+// declining.
+TEST_P(ScreenLayout, TheConsentPopupKeepsItsButtonsClear) {
+    Open(kMainMenuSceneName);
+    AdsManager::instance->ShowBanner();
+    engine.RunSeconds(0.3);
+    GameObject* popup = engine.Instantiate(kConsentPopupTemplate, engine.sceneRoot());
+    ASSERT_NE(popup, nullptr);
+    engine.Frame();
+    auto* consent = popup->GetComponent<QuelmGDPRSmart>();
+    ASSERT_NE(consent, nullptr);
+    for (const char* step : {"agree", "declined"}) {
+        SCOPED_TRACE(step);
+        if (std::string(step) == "declined") consent->DontAgreeToTermsPressed();
+        ShowToast();
+        const std::vector<std::string> faults = Faults(popup);
+        for (const std::string& fault : faults) ADD_FAILURE() << fault;
+        EXPECT_EQ(BoxOf(popup).hi.y - BoxOf(popup).lo.y, GetParam()) << "the dimming covers the canvas";
+    }
+}
+
+// A full-screen ad covers the whole canvas, whatever its height, with its close button in reach in the corner.
+TEST_P(ScreenLayout, FullScreenAdsCoverTheCanvas) {
+    Open(kMainMenuSceneName);
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "interstitial" : "rewarded");
+        if (kind == 0)
+            AdsManager::instance->ShowInterstitialWithoutConditions("layout");
+        else
+            AdsManager::instance->ShowRewardedAd([] {});
+        engine.RunSeconds(1.5);  // shown after the game's short delay
+        GameObject* ad = Ad("AdFullscreen");
+        ASSERT_TRUE(ad && ad->activeInHierarchy());
+        const Box canvas = BoxOf(engine.sceneRoot()), box = BoxOf(ad);
+        EXPECT_TRUE(box.Inside(canvas) && canvas.Inside(box)) << Describe(box) << " on " << Describe(canvas);
+        GameObject* close = ad->Find("AdCloseButton");
+        ASSERT_NE(close, nullptr);
+        const Box corner = BoxOf(close);
+        EXPECT_TRUE(corner.Inside(canvas)) << Describe(corner);
+        EXPECT_LT(canvas.hi.y - corner.hi.y, 200) << "in the upper corner: " << Describe(corner);
+        engine.RunSeconds(11);  // past the countdown
+        close->GetComponent<Button>()->onClick.Invoke();
+        engine.RunSeconds(1);
+        ASSERT_FALSE(Ad("AdFullscreen")) << "closed";
+    }
+}
+
+// The endless grid hangs under the top bar and reaches down to the keyboard whatever the canvas's height: a taller
+// screen shows more of its rows.
+TEST_P(ScreenLayout, TheEndlessGridTakesTheHeightBetweenTheTopBarAndTheKeyboard) {
+    Open(kEndlessSceneName);
+    engine.Frame();
+    GameObject* view = engine.sceneRoot()->Find("RowsView");
+    GameObject* bar = engine.sceneRoot()->Find("TopBar");
+    GameObject* keys = engine.sceneRoot()->Find("Keyboard");
+    ASSERT_TRUE(view && bar && keys);
+    const Box grid = BoxOf(view), top = BoxOf(bar), keyboard = BoxOf(keys);
+    EXPECT_GE(top.lo.y - grid.hi.y, 0) << "under the top bar";
+    EXPECT_LE(top.lo.y - grid.hi.y, 150) << "close under the top bar";
+    EXPECT_GE(grid.lo.y - keyboard.hi.y, 0) << "above the keyboard";
+    EXPECT_LE(grid.lo.y - keyboard.hi.y, 40) << "close above the keyboard";
+    constexpr float kRowPitch = 150;  // a tile and the gap under it
+    EXPECT_GE(int((grid.hi.y - grid.lo.y + 10) / kRowPitch), 6 + int((GetParam() - kCanvasMinHeight) / kRowPitch))
+        << "rows in view on a canvas " << GetParam() << " high";
+}
+
 }  // namespace
 
 namespace {
 
 // The how-to-play card of every board shows its sample letters as the board shows its own: in capitals.
-TEST_F(ScreenLayout, HowToPlaySamplesShowCapitalLetters) {
+TEST_F(GameOnScreen, HowToPlaySamplesShowCapitalLetters) {
     for (const char* scene : {kDailyGameSceneName, kEndlessSceneName, kLevelsSceneName}) {
         SCOPED_TRACE(scene);
         Open(scene);

@@ -88,7 +88,8 @@ GameObject* BuildConsentPopup(GameObject* parent) {
               &QuelmGDPRSmart::AgreeToTermsPressed);
     AddButton(agree, "DontAgreeToTermsPressed", {0, 174}, kSoftSurface, "Decline", kInk, popup,
               &QuelmGDPRSmart::DontAgreeToTermsPressed);
-    Button* link = AddButton(agree, "OpenPrivacyLink", {0, 40}, Color::Clear(), "Privacy policy", kAccent, popup,
+    // Under Decline with a gap, so a tap at the edge of either never lands on the other.
+    Button* link = AddButton(agree, "OpenPrivacyLink", {0, 30}, Color::Clear(), "Privacy policy", kAccent, popup,
                              &QuelmGDPRSmart::OpenPrivacyLink);
     link->colors.highlighted = Color::White();
 

@@ -16,8 +16,11 @@ namespace glimra {
 
 namespace {
 
+using kit::BottomPart;
+using kit::MiddlePart;
 using kit::Placed;
 using kit::Stretched;
+using kit::TopPart;
 using kit::AddImage;
 using kit::Rounded;
 using kit::Round;
@@ -58,7 +61,7 @@ void Wire(Button* button, T* target, void (T::*operation)()) {
 
 // A wide accent button with an icon on the left and a white caption.
 Button* AddStartButton(GameObject* parent, std::string name, const char* icon, std::string caption) {
-    GameObject* o = Placed(parent, std::move(name), {0.5f, 0}, {700, 140}, {0, 200});
+    GameObject* o = BottomPart(parent, std::move(name), {700, 140}, 200);
     Button* b = AddButton(o, Rounded(o->name, 70), kAccent);
     AddIcon(o, "Icon", icon, {0, 0.5f}, {80, 80}, {60, 0}, Color::White());
     GameObject* label = Placed(o, "Label", {0.5f, 0.5f}, {480, 100}, {40, 0});
@@ -69,7 +72,7 @@ Button* AddStartButton(GameObject* parent, std::string name, const char* icon, s
 // ---- parts of the scene ----
 
 void BuildTopBar(GameObject* canvas, CalendarScreen* screen) {
-    GameObject* bar = Placed(canvas, "TopBar", {0.5f, 1}, {1080, 140}, {0, -30});
+    GameObject* bar = TopPart(canvas, "TopBar", {kCanvasWidth, 140}, 30);
     GameObject* back = Placed(bar, "BackToMenu", {0, 0.5f}, {100, 100}, {40, 0});
     Wire(AddButton(back, Round(back->name, "back"), kSurface), screen, &CalendarScreen::BackToMenu);
     SetBackButton(back, back->GetComponent<Button>());
@@ -81,7 +84,7 @@ void BuildTopBar(GameObject* canvas, CalendarScreen* screen) {
 }
 
 void BuildLengthCard(GameObject* canvas, CalendarScreen* screen) {
-    GameObject* card = Placed(canvas, "WordLength", {0.5f, 1}, {kCardWidth, 250}, {0, -190});
+    GameObject* card = MiddlePart(canvas, "WordLength", {0.5f, 1}, {kCardWidth, 250}, {0, -190});
     AddImage(card, Rounded(card->name, 40), kSurface, true);
     AddText(Placed(card, "Caption", {0.5f, 1}, {900, 60}, {0, -24}), "Word length", 40, kMutedInk, false);
 
@@ -122,7 +125,7 @@ void BuildDayCell(GameObject* week, int index, const std::shared_ptr<Sprite>& ce
 }
 
 Calendar* BuildMonthCard(GameObject* canvas) {
-    GameObject* card = Placed(canvas, "calender", {0.5f, 1}, {kCardWidth, kMonthCardHeight}, {0, -470});
+    GameObject* card = MiddlePart(canvas, "calender", {0.5f, 1}, {kCardWidth, kMonthCardHeight}, {0, -470});
     AddImage(card, Rounded(card->name, 48), kSurface, true);
     auto* calendar = card->AddComponent<Calendar>();
     calendar->unplayed = Color(1, 1, 1);
@@ -170,7 +173,7 @@ void BuildMonthArrows(GameObject* card, CalendarScreen* screen) {
 
 // The key to the day colours, under the month card.
 void BuildLegend(GameObject* canvas) {
-    GameObject* legend = Placed(canvas, "Legend", {0.5f, 0}, {kCardWidth, 60}, {0, 372});
+    GameObject* legend = MiddlePart(canvas, "Legend", {0.5f, 0}, {kCardWidth, 60}, {0, 372});
     legend->AddComponent<LineLayout>()->spacing = 40;
     struct Entry {
         const char* name;
@@ -201,7 +204,7 @@ void BuildStartButtons(GameObject* canvas, CalendarScreen* screen) {
     video->gameObject()->SetActive(false);
     screen->playWithVideo = video;
 
-    GameObject* message = Placed(canvas, "noWordsMessage", {0.5f, 0}, {800, 150}, {0, 195});
+    GameObject* message = BottomPart(canvas, "noWordsMessage", {800, 150}, 195);
     AddImage(message, Rounded(message->name, 40), kSurface);
     AddText(Stretched(message, "Text"), "The words for this length\ncould not be loaded", 40, kInk, true);
     message->SetActive(false);

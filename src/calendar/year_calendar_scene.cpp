@@ -28,9 +28,12 @@ using kit::kSkyBottom;
 using kit::kSkyTop;
 using kit::kSoftSurface;
 using kit::kSurface;
+using kit::BottomPart;
+using kit::MiddlePart;
 using kit::Placed;
 using kit::Round;
 using kit::Stretched;
+using kit::TopPart;
 
 constexpr Color kTrack = Color::Hex(0xC9D1E0);
 
@@ -39,7 +42,7 @@ constexpr Color kTrack = Color::Hex(0xC9D1E0);
 constexpr int kMonths = 12;
 constexpr float kPageWidth = 1080;  // one page fills the viewport, so page i is in view at i / 11
 constexpr float kPagerHeight = 1060;
-constexpr float kPagerTop = 400;  // from the top of the canvas
+constexpr float kPagerTop = 400;  // from the top of the 1920-high canvas; the pager keeps to the middle
 constexpr float kCardWidth = 960;
 constexpr float kCardHeight = 1030;
 constexpr float kCellWidth = 124;
@@ -94,7 +97,7 @@ GameObject* BuildDateButton(GameObject* parent, const std::shared_ptr<Sprite>& s
 // ---- parts of the scene ----
 
 void BuildTopBar(GameObject* canvas) {
-    GameObject* bar = Placed(canvas, "TopBar", {0.5f, 1}, {1080, 150}, {0, -30});
+    GameObject* bar = TopPart(canvas, "TopBar", {kCanvasWidth, 150}, 30);
     GameObject* back = Placed(bar, "BackToCalendar", {0, 1}, {100, 100}, {40, -10});
     AddButton(back, Round(back->name, "back"), kSurface)->onClick.AddListener([] { engine().LoadScene("Calendar"); });
     SetBackButton(back, back->GetComponent<Button>());
@@ -103,7 +106,7 @@ void BuildTopBar(GameObject* canvas) {
 
 // The four length pills; the marker behind the chosen one is an accent outline.
 void BuildLengthButtons(GameObject* canvas, CalendarGenerator* generator, ButtonManager* markers) {
-    GameObject* row = Placed(canvas, "LengthButtons", {0.5f, 1}, {1000, 110}, {0, -230});
+    GameObject* row = MiddlePart(canvas, "LengthButtons", {0.5f, 1}, {1000, 110}, {0, -230});
     row->AddComponent<LineLayout>()->spacing = 24;
     const std::pair<const char*, Ref<Button>*> lengths[] = {
         {"fourLetterWordButton", &generator->fourLetterWordButton},
@@ -155,7 +158,7 @@ GameObject* BuildMonthPage(GameObject* content, int month) {
 }
 
 void BuildPager(GameObject* canvas, CalendarGenerator* generator) {
-    GameObject* view = Placed(canvas, "allMonthsParent", {0.5f, 1}, {kPageWidth, kPagerHeight}, {0, -kPagerTop});
+    GameObject* view = MiddlePart(canvas, "allMonthsParent", {0.5f, 1}, {kPageWidth, kPagerHeight}, {0, -kPagerTop});
     // Transparent, but it catches the presses that start a drag between the cards.
     AddImage(view, nullptr, Color::Clear(), true);
     view->AddComponent<RectMask>();
@@ -171,7 +174,7 @@ void BuildPager(GameObject* canvas, CalendarGenerator* generator) {
     for (int m = 0; m < kMonths; ++m) generator->monthParents.emplace_back(BuildMonthPage(content, m));
 
     // Under the pager: previous, a thin track that shows where in the year the pager stands, next.
-    GameObject* nav = Placed(canvas, "MonthNavigation", {0.5f, 1}, {960, 100}, {0, -kPagerTop - kPagerHeight - 10});
+    GameObject* nav = MiddlePart(canvas, "MonthNavigation", {0.5f, 1}, {960, 100}, {0, -kPagerTop - kPagerHeight - 10});
     GameObject* previous = Placed(nav, "previousButton", {0, 0.5f}, {100, 100});
     Button* previousButton = AddButton(previous, Round(previous->name, "back"), kSurface);
     GameObject* next = Placed(nav, "nextButton", {1, 0.5f}, {100, 100});
@@ -194,7 +197,7 @@ void BuildPager(GameObject* canvas, CalendarGenerator* generator) {
 }
 
 void BuildPlayButton(GameObject* canvas, CalendarGenerator* generator) {
-    GameObject* play = Placed(canvas, "playButton", {0.5f, 0}, {560, 130}, {0, 230});
+    GameObject* play = BottomPart(canvas, "playButton", {560, 130}, 230);
     Button* button = AddButton(play, Rounded(play->name, 65), kAccent);
     GameObject* icon = Placed(play, "PlayIcon", {0, 0.5f}, {72, 72}, {60, 0});
     AddImage(icon, Rounded("PlayIcon", 0, "play"), Color::White());

@@ -13,9 +13,9 @@ inline constexpr const char* kYearCalendarSceneName = "YearCalendar";
 /// The registered template the year calendar copies once per date.
 inline constexpr const char* kDateButtonTemplateName = "YearDateButton";
 
-/// Builds the objects of the year calendar under `root` (a 1080 x 1920 canvas, y up) for the current year,
-/// registers the date-button template and sets the fields of the components; the objects wake once the engine
-/// swaps the scene in.
+/// Builds the objects of the year calendar under `root` (the canvas, y up: 1080 across, 1920 to 2520 high) for the
+/// current year, registers the date-button template and sets the fields of the components; the objects wake once the
+/// engine swaps the scene in.
 void BuildYearCalendarScene(GameObject* root);
 
 }  // namespace glimra

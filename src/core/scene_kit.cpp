@@ -10,6 +10,37 @@ namespace glimra::kit {
 
 std::string UpperLetter(char c) { return std::string(1, static_cast<char>(c - 'a' + 'A')); }
 
+// ---- the parts of a screen ----
+
+GameObject* TopPart(GameObject* parent, std::string name, Vec2 size, float fromTop) {
+    return Placed(parent, std::move(name), {0.5f, 1}, size, {0, -fromTop});
+}
+
+GameObject* BottomPart(GameObject* parent, std::string name, Vec2 size, float fromBottom) {
+    return Placed(parent, std::move(name), {0.5f, 0}, size, {0, fromBottom});
+}
+
+GameObject* MiddlePart(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset) {
+    // Anchored at the parent's middle height, shifted by where `anchor` lies from the middle of the 1920 canvas: the
+    // same place there, and the same distance from the centre on any other height. The pivot stays at `anchor`, so
+    // the part scales and turns about the point it would with Placed.
+    GameObject* o = Placed(parent, std::move(name), {anchor.x, 0.5f}, size,
+                           {offset.x, offset.y + (anchor.y - 0.5f) * kLayoutHeight});
+    o->transform()->pivot = anchor;
+    return o;
+}
+
+GameObject* MiddleSpan(GameObject* parent, std::string name, float width, float fromTop, float fromBottom) {
+    GameObject* o = parent->CreateChild(std::move(name));
+    RectTransform* rect = o->transform();
+    rect->anchorMin = {0.5f, 0};
+    rect->anchorMax = {0.5f, 1};
+    rect->pivot = {0.5f, 1};
+    rect->sizeDelta = {width, -(fromTop + fromBottom)};
+    rect->anchoredPosition = {0, -fromTop};
+    return o;
+}
+
 // A label filling its own child object of `parent`.
 Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Color color, bool bold,
                    TextAlign align) {
@@ -169,7 +200,7 @@ GameObject* AddHintCard(GameObject* parent) {
 }
 
 GameObject* AddKeyboardObject(GameObject* parent, float bottom) {
-    GameObject* kbObj = Placed(parent, "Keyboard", {0.5f, 0}, {1080, kKeyboardHeight}, {0, bottom});
+    GameObject* kbObj = BottomPart(parent, "Keyboard", {kCanvasWidth, kKeyboardHeight}, bottom);
     auto* lines = kbObj->AddComponent<LineLayout>();
     lines->vertical = true;
     lines->spacing = kKeyRowGap;

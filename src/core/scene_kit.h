@@ -1,6 +1,7 @@
 #pragma once
 // The look every screen of the game shares, and the small building blocks scene builders make it with: a
-// palette, placed and stretched objects, images, labels, icons, buttons wired to operations, cards.
+// palette, the parts of a screen by the edge they keep to, images, labels, icons, buttons wired to operations,
+// cards.
 
 #include <memory>
 #include <string>
@@ -45,6 +46,35 @@ using glimra::AddLabel;
 using glimra::AddText;
 using glimra::Placed;
 using glimra::Stretched;
+
+// ---- the parts of a screen ----
+//
+// The canvas is 1080 units across and 1920 (9:16) to 2520 (9:21) high, and its height may change while a scene
+// shows (a window resized, a phone turned). A builder lays its screen out as on the 1920-high canvas and says of
+// each part which edge it keeps to on a taller one; the layout follows through the parts' anchors:
+// - top bars hang from the top edge: TopPart;
+// - keyboards, bottom buttons and the room kept for the banner stand on the bottom edge: BottomPart;
+// - everything else stays in the middle: MiddlePart keeps a part's distance from the canvas's centre, so the extra
+//   height goes half above and half below it; MiddleSpan is a part that takes the extra height itself (a grid
+//   that shows more rows on a taller screen);
+// - backgrounds, dimming veils and layers stretch over the whole canvas (Stretched), and cards, panels and
+//   popups sit at its centre (AddCard, or Placed at {0.5, 0.5}).
+// `parent` is an object stretched over the whole canvas (a scene's canvas, a layer, the dimming group); the
+// parts' own children are placed in them with Placed as usual.
+
+/// Height of the canvas the builders lay their screens out on.
+inline constexpr float kLayoutHeight = kCanvasMinHeight;
+
+/// A part `size` big, centred across, its top edge `fromTop` units under `parent`'s top edge.
+GameObject* TopPart(GameObject* parent, std::string name, Vec2 size, float fromTop);
+/// A part `size` big, centred across, its bottom edge `fromBottom` units above `parent`'s bottom edge.
+GameObject* BottomPart(GameObject* parent, std::string name, Vec2 size, float fromBottom);
+/// A part placed as Placed would on the 1920-high canvas (`anchor` 0..1 of that canvas, `size`, `offset`); on a
+/// taller canvas it keeps its distance from the centre.
+GameObject* MiddlePart(GameObject* parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset = {0, 0});
+/// A part `width` wide, centred across, reaching from `fromTop` units under `parent`'s top edge down to `fromBottom`
+/// units above its bottom edge: a taller canvas makes it taller.
+GameObject* MiddleSpan(GameObject* parent, std::string name, float width, float fromTop, float fromBottom);
 
 /// A basic label filling its own child object of `parent`.
 Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Color color, bool bold,
@@ -128,7 +158,7 @@ inline constexpr float kKeyGap = 10;
 inline constexpr float kKeyRowGap = 14;
 inline constexpr float kKeyboardHeight = 3 * kKeyHeight + 2 * kKeyRowGap;
 
-/// The object "Keyboard" under `parent`: full width, `bottom` units above the canvas's lower edge, its rows
+/// The object "Keyboard" under `parent`: full width, standing `bottom` units above the canvas's lower edge, its rows
 /// stacked by a layout. Add the keyboard component of the board's kind to it, then BuildKeyRows.
 GameObject* AddKeyboardObject(GameObject* parent, float bottom);
 /// The three QWERTY rows under `keyboardObject`: letter keys Key_A..Key_Z with advanced labels (the boosters
@@ -157,7 +187,7 @@ template <class B>
 BoardTopBar AddBoardTopBar(GameObject* content, B* board, std::string title, std::string backName, void (B::*back)(),
                            bool wireReveal = true) {
     BoardTopBar made;
-    made.bar = Placed(content, "TopBar", {0.5f, 1}, {1080, 230}, {0, -30});
+    made.bar = TopPart(content, "TopBar", {kCanvasWidth, 230}, 30);
     made.back = Placed(made.bar, std::move(backName), {0, 1}, {100, 100}, {40, -10});
     Button* backButton = AddButton(made.back, Round(made.back->name, "back"), kSurface);
     Wire(backButton, board, back);
@@ -200,14 +230,21 @@ K* AddBoardKeyboard(GameObject* content, B* board, float bottom, Ref<WordBoard> 
     return keyboard;
 }
 
-/// The invalid-word message (hidden; `fromTop` units under the top edge, over the grid) and the answer label (for
-/// testing: the player never sees it).
+/// Where a board's grid keeps on a taller canvas: in the middle, or hung under the top bar (a grid that grows).
+enum class GridKeeps { Middle, Top };
+
+/// The invalid-word message (hidden; `fromTop` units under the top edge of the 1920-high canvas, over the grid, and
+/// keeping to the grid on a taller one) and the answer label over the keyboard (for testing: the player never sees
+/// it).
 template <class B>
-void AddBoardMessages(GameObject* content, B* board, float fromTop) {
-    GameObject* answer = Placed(content, "actualWord", {0.5f, 0}, {900, 48}, {0, 656});
+void AddBoardMessages(GameObject* content, B* board, float fromTop, GridKeeps grid = GridKeeps::Middle) {
+    GameObject* answer = BottomPart(content, "actualWord", {900, 48}, 656);
     board->actualWord = AddLabel<Text>(answer, "", 34, kMutedInk, true);
     answer->SetActive(false);
-    GameObject* invalid = Placed(content, "invalidWordText", {0.5f, 1}, {560, 84}, {0, -fromTop});
+    constexpr Vec2 kSize{560, 84};
+    GameObject* invalid = grid == GridKeeps::Top
+                              ? TopPart(content, "invalidWordText", kSize, fromTop)
+                              : MiddlePart(content, "invalidWordText", {0.5f, 1}, kSize, {0, -fromTop});
     AddImage(invalid, Rounded("invalidWordText", 42), kPill);
     AddTextChild(invalid, "Label", "Not in word list", 40, Color::White(), true);
     invalid->SetActive(false);

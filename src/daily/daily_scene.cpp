@@ -30,7 +30,7 @@ constexpr float kTileSize = 128;
 constexpr float kTileGap = 10;  // seven tiles and six gaps: 956 of the 1080 across
 constexpr float kGridWidth = 1000;
 constexpr float kGridHeight = kRowCount * kTileSize + (kRowCount - 1) * kTileGap;
-constexpr float kGridTopInset = 380;  // from the top of the canvas
+constexpr float kGridTopInset = 380;  // from the top of the 1920-high canvas; the grid keeps to the middle
 
 constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
 
@@ -39,7 +39,7 @@ constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
 void BuildGrid(GameObject* boardObj, Board* board) {
     GiveBoardLooks(board);
 
-    GameObject* grid = Placed(boardObj, "Grid", {0.5f, 1}, {kGridWidth, kGridHeight}, {0, -kGridTopInset});
+    GameObject* grid = MiddlePart(boardObj, "Grid", {0.5f, 1}, {kGridWidth, kGridHeight}, {0, -kGridTopInset});
     auto* column = grid->AddComponent<LineLayout>();
     column->vertical = true;
     column->spacing = kTileGap;
@@ -61,7 +61,7 @@ void BuildGrid(GameObject* boardObj, Board* board) {
 }
 
 void BuildMessages(GameObject* content, Board* board) {
-    GameObject* listHint = Placed(content, "invalidEnteries", {0.5f, 0}, {900, 48}, {0, 656});
+    GameObject* listHint = BottomPart(content, "invalidEnteries", {900, 48}, 656);
     AddLabel<Text>(listHint, "Use only listed words", 34, kMutedInk, false);
     board->invalidEnteries = listHint;
     // Above the grid, over everything else of the game; the board pops it in and out.
@@ -128,8 +128,8 @@ void BuildResultPanels(GameObject* canvas, Board* board) {
 
 void BuildNoWordMessage(GameObject* canvas, Board* board) {
     // Over the middle of the grid, which stays empty when there is no word to play.
-    const float gridMiddle = 1920 - kGridTopInset - kGridHeight / 2;
-    GameObject* card = Placed(canvas, "noWordMessage", {0.5f, 0}, {900, 220}, {0, gridMiddle - 110});
+    GameObject* card =
+        MiddlePart(canvas, "noWordMessage", {0.5f, 1}, {900, 220}, {0, -kGridTopInset - kGridHeight / 2 + 110});
     AddImage(card, Rounded("noWordMessage", 40), kSurface, true);
     AddTextChild(card, "Text", "This day's word could not be loaded", 40, kInk, true);
     card->SetActive(false);

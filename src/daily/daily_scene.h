@@ -11,8 +11,8 @@ class GameObject;
 /// The scene's name in the registry.
 inline constexpr const char* kDailyGameSceneName = "DailyGame";
 
-/// Builds the objects of the daily game under `root` (a 1080 x 1920 canvas, y up) and sets the fields of the
-/// board and the keyboard to them; the objects wake once the engine swaps the scene in.
+/// Builds the objects of the daily game under `root` (the canvas, y up: 1080 across, 1920 to 2520 high) and sets the
+/// fields of the board and the keyboard to them; the objects wake once the engine swaps the scene in.
 void BuildDailyGameScene(GameObject* root);
 
 }  // namespace glimra

@@ -14,6 +14,7 @@
 #include "endless/rows_in_view.h"
 #include "platform/back.h"
 #include "platform/engine.h"
+#include "platform/tween.h"
 #include "platform/widgets.h"
 
 namespace glimra {
@@ -28,12 +29,37 @@ constexpr int kTilesPerRow = 5;
 constexpr float kTileSize = 140;
 constexpr float kTileGap = 10;
 constexpr float kRowWidth = kTilesPerRow * kTileSize + (kTilesPerRow - 1) * kTileGap;
-// Six rows show at once; the seventh scrolls the grid.
+// The grid hangs under the top bar and reaches down to just above the keyboard: six rows show at once on the
+// 1920-high canvas (the seventh scrolls the grid), more on a taller one.
 constexpr float kViewWidth = 1000;
-constexpr float kViewHeight = 6 * kTileSize + 5 * kTileGap;
-constexpr float kGridTopInset = 370;  // from the top of the canvas
+constexpr float kViewHeight = 6 * kTileSize + 5 * kTileGap;  // on the 1920-high canvas
+constexpr float kGridTopInset = 370;                         // from the top of the canvas
 
-constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
+constexpr float kKeyboardBottom = 200;                                           // room for a banner below the keys
+constexpr float kGridBottomInset = kLayoutHeight - kGridTopInset - kViewHeight;  // from the bottom of the canvas
+
+// The row being typed is always the grid's last one. When the screen changes height while the grid shows (a window
+// resized, a phone turned), the grid scrolls to its end, so a shorter view does not leave that row out of sight.
+class NewestRowInView : public Behaviour {
+public:
+    const char* TypeName() const override { return "NewestRowInView"; }
+
+protected:
+    void Update() override {
+        auto* scroll = gameObject()->GetComponent<ScrollRect>();
+        RectTransform* content = scroll ? scroll->content.get() : nullptr;
+        if (!content) return;
+        const float height = transform()->Size().y;
+        const bool changed = lastHeight_ >= 0 && height != lastHeight_;
+        lastHeight_ = height;
+        if (!changed) return;
+        KillTweensOf(content);  // a scroll on its way to a place worked out for the old height
+        scroll->SetNormalizedPosition({0, 1});
+    }
+
+private:
+    float lastHeight_ = -1;
+};
 
 // ---- parts of the scene ----
 
@@ -90,6 +116,7 @@ void BuildGrid(Boardsecond* board) {
     board->rowsContainer = rowsObj;
     // Rows far out of the view are not drawn: a long grid costs about what a screenful does.
     view->AddComponent<RowsInView>();
+    view->AddComponent<NewestRowInView>();
 }
 
 // The win card shows with the medium-rectangle ad: the word and the reward above its slot, the buttons below.
@@ -124,7 +151,7 @@ void BuildEndlessScene(GameObject* root) {
     GameObject* content = Stretched(canvas, "Blur");
     auto* dimming = content->AddComponent<CanvasGroup>();
 
-    GameObject* boardObj = Placed(content, "Board", {0.5f, 1}, {kViewWidth, kViewHeight}, {0, -kGridTopInset});
+    GameObject* boardObj = MiddleSpan(content, "Board", kViewWidth, kGridTopInset, kGridBottomInset);
     auto* board = boardObj->AddComponent<Boardsecond>();
     board->Menu = "MainMenu";
     board->Blur = dimming;
@@ -134,7 +161,7 @@ void BuildEndlessScene(GameObject* root) {
     BuildLevelLabel(AddBoardTopBar(content, board, "Endless", "switchtosplash", &Boardsecond::switchtosplash).bar,
                     board);
     AddBoardKeyboard<Keyboardsecond>(content, board, kKeyboardBottom, &Keyboardsecond::board2);
-    AddBoardMessages(content, board, 274);
+    AddBoardMessages(content, board, 274, GridKeeps::Top);
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.
     AddHelpPanels(canvas, board, "Guess the five-letter word.\nEvery guess adds a row: no limit.", "Levels",

@@ -29,7 +29,7 @@ constexpr float kRowWidth = kTilesPerRow * kTileSize + (kTilesPerRow - 1) * kTil
 // Six rows: six guesses per word.
 constexpr int kRows = 6;
 constexpr float kGridHeight = kRows * kTileSize + (kRows - 1) * kTileGap;
-constexpr float kGridTopInset = 370;  // from the top of the canvas
+constexpr float kGridTopInset = 370;  // from the top of the 1920-high canvas; the grid keeps to the middle
 constexpr float kFailTileSize = 120;
 
 constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
@@ -38,7 +38,7 @@ constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
 
 // The level and its bar sit between the top bar and the grid.
 void BuildLevelBar(GameObject* content, BoardThird* board) {
-    GameObject* level = Placed(content, "Level", {0.5f, 1}, {760, 70}, {0, -280});
+    GameObject* level = MiddlePart(content, "Level", {0.5f, 1}, {760, 70}, {0, -280});
     AddLabel<Text>(Placed(level, "LevelCaption", {0, 0.5f}, {130, 60}, {0, 0}), "LEVEL", 34, kMutedInk, true,
                    TextAlign::Left);
     board->levelNo =
@@ -136,7 +136,7 @@ void BuildLevelsScene(GameObject* root) {
     GameObject* content = Stretched(canvas, "blureEffect");
     auto* dimming = content->AddComponent<CanvasGroup>();
 
-    GameObject* boardObj = Placed(content, "Board", {0.5f, 1}, {kRowWidth, kGridHeight}, {0, -kGridTopInset});
+    GameObject* boardObj = MiddlePart(content, "Board", {0.5f, 1}, {kRowWidth, kGridHeight}, {0, -kGridTopInset});
     auto* board = boardObj->AddComponent<BoardThird>();
     board->Menu = "MainMenu";
     board->blureEffect = dimming;

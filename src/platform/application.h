@@ -13,7 +13,7 @@ public:
     /// Opens a web or store page in the device's browser; false when the device could not open it (no browser,
     /// a malformed address), so the game can tell the player.
     virtual bool OpenURL(const std::string& url) = 0;
-    /// Height of the screen in pixels.
+    /// Height of the screen in pixels (a screen with no pixels of its own, headless, answers the canvas's height).
     virtual int ScreenHeight() const = 0;
     /// Seconds until the screen sleeps; negative: never.
     virtual void SetSleepTimeout(int seconds) = 0;

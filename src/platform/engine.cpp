@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,14 +27,6 @@ namespace glimra {
 namespace {
 Engine* g_current = nullptr;
 
-std::unique_ptr<GameObject> MakeRoot(const char* name) {
-    auto root = std::make_unique<GameObject>(name);
-    // The canvas: a portrait phone screen, origin at its lower-left corner.
-    root->transform()->pivot = {0, 0};
-    root->transform()->sizeDelta = {1080, 1920};
-    return root;
-}
-
 bool IsUnder(const GameObject* obj, const GameObject* root) {
     for (const GameObject* o = obj; o; o = o->parent())
         if (o == root) return true;
@@ -41,9 +34,15 @@ bool IsUnder(const GameObject* obj, const GameObject* root) {
 }
 }  // namespace
 
-// ---- resources ----
-
 // ---- engine ----
+
+std::unique_ptr<GameObject> Engine::MakeRoot(const char* name) const {
+    auto root = std::make_unique<GameObject>(name);
+    // The canvas: a portrait phone screen, origin at its lower-left corner.
+    root->transform()->pivot = {0, 0};
+    root->transform()->sizeDelta = canvasSize();
+    return root;
+}
 
 Engine::Engine() {
     assert(!g_current && "one engine at a time");
@@ -104,6 +103,27 @@ void Engine::SetAudio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); 
 void Engine::SetApp(std::unique_ptr<Application> a) { app_ = std::move(a); }
 void Engine::SetAdSdk(std::unique_ptr<AdSdk> sdk) { adSdk_ = std::move(sdk); }
 void Engine::SetAttribution(std::unique_ptr<Attribution> a) { attribution_ = std::move(a); }
+
+// ---- the canvas ----
+
+float Engine::CanvasHeightFor(int width, int height) {
+    if (width <= 0 || height <= 0) return kCanvasMinHeight;
+    const double units = std::round(static_cast<double>(kCanvasWidth) * height / width);
+    return static_cast<float>(std::clamp<double>(units, kCanvasMinHeight, kCanvasMaxHeight));
+}
+
+void Engine::SetCanvasHeight(float height) {
+    // Written this way round so that a NaN also falls back to the least height.
+    if (!(height >= kCanvasMinHeight)) height = kCanvasMinHeight;
+    height = std::min(height, kCanvasMaxHeight);
+    if (height == canvasHeight_) return;
+    canvasHeight_ = height;
+    // Every object's rect follows from its parent's through its anchors, so the roots are all there is to set.
+    for (GameObject* root : {sceneRoot_.get(), persistentRoot_.get()})
+        if (root) root->transform()->sizeDelta = canvasSize();
+    for (PendingLoad& p : pendingLoads_)
+        if (p.built) p.built->transform()->sizeDelta = canvasSize();
+}
 
 // ---- scenes ----
 

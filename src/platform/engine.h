@@ -37,6 +37,13 @@ using SceneBuilder = std::function<void(GameObject* root)>;
 /// Builds one copy of a template under `parent` and returns the copy's root.
 using TemplateFactory = std::function<GameObject*(GameObject* parent)>;
 
+/// The canvas: a portrait phone screen kCanvasWidth units across, whose height follows the screen's shape from
+/// 9:16 (kCanvasMinHeight) to 9:21 (kCanvasMaxHeight). A wider screen shows the 9:16 canvas with bars at its sides,
+/// a taller one the 9:21 canvas with bars above and below.
+inline constexpr float kCanvasWidth = 1080;
+inline constexpr float kCanvasMinHeight = 1920;
+inline constexpr float kCanvasMaxHeight = 2520;
+
 /// A scene load in the background: it swaps in once `allowSceneActivation` is true.
 struct AsyncOperation {
     bool allowSceneActivation = true;
@@ -89,6 +96,21 @@ public:
     void SetApp(std::unique_ptr<Application> a);
     void SetAdSdk(std::unique_ptr<AdSdk> sdk);
     void SetAttribution(std::unique_ptr<Attribution> a);
+
+    // The canvas.
+    /// The canvas's height for a screen of `width` x `height` pixels (or any units of the same shape): the screen's
+    /// shape at kCanvasWidth across, in whole units, kept within kCanvasMinHeight..kCanvasMaxHeight. A screen of no
+    /// size gets kCanvasMinHeight.
+    static float CanvasHeightFor(int width, int height);
+    /// Makes the canvas `height` units high (kept within kCanvasMinHeight..kCanvasMaxHeight): the roots of the
+    /// scene, of the persistent objects and of scenes built ahead take it at once, and what the builders anchored
+    /// to the canvas's edges follows. Call it whenever the screen changes shape (a window resized, a phone turned).
+    void SetCanvasHeight(float height);
+    /// SetCanvasHeight(CanvasHeightFor(width, height)): what a backend calls with its screen's size in pixels.
+    void SetScreenSize(int width, int height) { SetCanvasHeight(CanvasHeightFor(width, height)); }
+    /// The canvas's height in units (kCanvasMinHeight until a screen says otherwise).
+    float canvasHeight() const { return canvasHeight_; }
+    Vec2 canvasSize() const { return {kCanvasWidth, canvasHeight_}; }
 
     // Scenes.
     void RegisterScene(const std::string& name, SceneBuilder builder);
@@ -167,6 +189,7 @@ private:
     void SwapScene(const std::string& name, std::unique_ptr<GameObject> built);
     std::unique_ptr<GameObject> BuildScene(const std::string& name);
     void ReleaseDoomed();
+    std::unique_ptr<GameObject> MakeRoot(const char* name) const;
 
     // Declared first so that they end last: the log, which every service may still write to as it ends, and
     // then the store, which other services may still write to.
@@ -192,6 +215,7 @@ private:
     std::unique_ptr<AdSdk> adSdk_;
     std::unique_ptr<Attribution> attribution_;
 
+    float canvasHeight_ = kCanvasMinHeight;
     std::map<std::string, SceneBuilder> scenes_;
     std::map<std::string, TemplateFactory> templates_;
     std::string activeScene_;

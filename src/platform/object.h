@@ -144,7 +144,9 @@ private:
 };
 
 /// The rectangle of every game object: anchors, pivot, size, anchored position, scale and rotation.
-/// Coordinates are canvas units with y growing upwards; the canvas is 1080 x 1920.
+/// Coordinates are canvas units with y growing upwards; the canvas is 1080 across and 1920 to 2520 high (its height
+/// follows the screen's shape and may change while a scene shows: see Engine::SetCanvasHeight), so builders anchor
+/// what must keep to an edge.
 class RectTransform : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};

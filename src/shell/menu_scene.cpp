@@ -19,6 +19,9 @@ namespace glimra {
 namespace {
 
 using kit::AddButton;
+using kit::BottomPart;
+using kit::MiddlePart;
+using kit::TopPart;
 using kit::AddImage;
 using kit::kAccent;
 using kit::kCoinGold;
@@ -103,7 +106,7 @@ void AddCardTitle(GameObject* card, std::string text, float fromTop = 50) {
 // ---- parts of the scene ----
 
 void BuildTopBar(GameObject* canvas, MainMenu* menu) {
-    GameObject* bar = Placed(canvas, "TopBar", {0.5f, 1}, {1080, 120}, {0, -40});
+    GameObject* bar = TopPart(canvas, "TopBar", {kCanvasWidth, 120}, 40);
 
     GameObject* video = Placed(bar, "CoinsRewardedVideo", {0, 0.5f}, {250, 88}, {40, 0});
     Wire(AddButton(video, Rounded(video->name, 44), kGreen), menu, &MainMenu::CoinsRewardedVideo);
@@ -119,11 +122,12 @@ void BuildTopBar(GameObject* canvas, MainMenu* menu) {
 }
 
 void BuildTitle(GameObject* canvas, MainMenu* menu) {
-    AddText(Placed(canvas, "Title", {0.5f, 1}, {1000, 160}, {0, -170}), "Glimra", 140, kAccent, true);
-    AddText(Placed(canvas, "Tagline", {0.5f, 1}, {1000, 60}, {0, -325}), "Find the hidden word", 42, kMutedInk, false);
+    AddText(MiddlePart(canvas, "Title", {0.5f, 1}, {1000, 160}, {0, -170}), "Glimra", 140, kAccent, true);
+    AddText(MiddlePart(canvas, "Tagline", {0.5f, 1}, {1000, 60}, {0, -325}), "Find the hidden word", 42, kMutedInk,
+            false);
 
     // Today as a page of a wall calendar: the month over the day.
-    GameObject* page = Placed(canvas, "Today", {0.5f, 1}, {280, 240}, {0, -405});
+    GameObject* page = MiddlePart(canvas, "Today", {0.5f, 1}, {280, 240}, {0, -405});
     AddImage(page, Rounded("Today", 40), kSurface);
     GameObject* strip = Placed(page, "Strip", {0.5f, 1}, {280, 76});
     AddImage(strip, Rounded("Strip", 40), kAccent);
@@ -149,7 +153,7 @@ Button* AddModeButton(GameObject* panel, std::string name, float fromTop, Color 
 }
 
 void BuildModes(GameObject* canvas, MainMenu* menu) {
-    GameObject* panel = Placed(canvas, "selectionPanel", {0.5f, 1}, {1080, 498}, {0, -685});
+    GameObject* panel = MiddlePart(canvas, "selectionPanel", {0.5f, 1}, {kCanvasWidth, 498}, {0, -685});
     menu->selectionPanel = panel;
 
     Button* daily = AddModeButton(panel, "dailyWord", 0, kAccent, Color::White(), "play", "Daily Challenge",
@@ -165,7 +169,7 @@ void BuildModes(GameObject* canvas, MainMenu* menu) {
 }
 
 void BuildShop(GameObject* canvas, MainMenu* menu) {
-    GameObject* shop = Placed(canvas, "Shop", {0.5f, 1}, {960, 276}, {0, -1215});
+    GameObject* shop = MiddlePart(canvas, "Shop", {0.5f, 1}, {960, 276}, {0, -1215});
     AddImage(shop, Rounded("Shop", 44), kSurface);
     AddText(Placed(shop, "Title", {0, 1}, {500, 70}, {44, -16}), "Shop", 46, kInk, true, TextAlign::Left);
     AddText(Placed(shop, "About", {1, 1}, {500, 70}, {-44, -16}), "Boosters for coins", 34, kMutedInk, false,
@@ -196,7 +200,7 @@ void BuildShop(GameObject* canvas, MainMenu* menu) {
 }
 
 void BuildLinks(GameObject* canvas, MainMenu* menu) {
-    GameObject* row = Placed(canvas, "Links", {0.5f, 0}, {1000, 100}, {0, 290});
+    GameObject* row = BottomPart(canvas, "Links", {1000, 100}, 290);
     Wire(AddPill(row, "RateUs", "Rate us", {0.5f, 0.5f}, {300, 100}, {-330, 0}, kSurface, kInk), menu,
          &MainMenu::RateUs);
     Wire(AddPill(row, "MoreGames", "More games", {0.5f, 0.5f}, {300, 100}, {0, 0}, kSurface, kInk), menu,

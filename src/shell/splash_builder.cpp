@@ -15,6 +15,8 @@ namespace glimra {
 
 namespace {
 
+using kit::BottomPart;
+using kit::MiddlePart;
 using kit::Placed;
 using kit::kInk;
 using kit::kMutedInk;
@@ -34,7 +36,7 @@ void BuildLogo(GameObject* parent) {
     const char* word = "GLIMRA";
     const Color fills[] = {kCorrect, kWrongSpot, kIncorrect, kCorrect, kIncorrect, kWrongSpot};
     constexpr float kTile = 136, kGap = 12;
-    GameObject* logo = Placed(parent, "Logo", {0.5f, 0.5f}, {6 * kTile + 5 * kGap, kTile}, {0, 240});
+    GameObject* logo = MiddlePart(parent, "Logo", {0.5f, 0.5f}, {6 * kTile + 5 * kGap, kTile}, {0, 240});
     logo->AddComponent<LineLayout>()->spacing = kGap;
     for (int i = 0; i < 6; ++i) {
         GameObject* tile = logo->CreateChild(std::string("Tile_") + word[i]);
@@ -61,11 +63,12 @@ void BuildSplashScene(GameObject* root) {
     splash->sceneName = "MainMenu";
 
     BuildLogo(canvas);
-    AddText(Placed(canvas, "Title", {0.5f, 0.5f}, {1000, 130}, {0, 60}), "Glimra", 110, kAccent, true);
-    AddText(Placed(canvas, "Tagline", {0.5f, 0.5f}, {1000, 60}, {0, -30}), "A new word every day", 42, kMutedInk,
+    AddText(MiddlePart(canvas, "Title", {0.5f, 0.5f}, {1000, 130}, {0, 60}), "Glimra", 110, kAccent, true);
+    AddText(MiddlePart(canvas, "Tagline", {0.5f, 0.5f}, {1000, 60}, {0, -30}), "A new word every day", 42, kMutedInk,
             false);
 
-    GameObject* track = Placed(canvas, "LoadingBar", {0.5f, 0}, {kBarWidth, kBarHeight}, {0, 420});
+    // The loading bar and its words stand on the bottom edge.
+    GameObject* track = BottomPart(canvas, "LoadingBar", {kBarWidth, kBarHeight}, 420);
     AddImage(track, MakeRoundedRect("LoadingBar", kBarHeight / 2), kSurface);
     GameObject* fill = Placed(track, "loadingFillImage", {0, 0.5f}, {kBarWidth, kBarHeight});
     Image* fillImage = AddImage(fill, MakeRoundedRect("loadingFillImage", kBarHeight / 2), kAccent);
@@ -73,9 +76,8 @@ void BuildSplashScene(GameObject* root) {
     fillImage->fillAmount = 0;
     splash->loadingFillImage = fillImage;
 
-    splash->percentageText =
-        AddText(Placed(canvas, "percentageText", {0.5f, 0}, {400, 70}, {0, 330}), "0%", 44, kInk, true);
-    AddText(Placed(canvas, "Loading", {0.5f, 0}, {600, 50}, {0, 490}), "Loading", 34, kMutedInk, false);
+    splash->percentageText = AddText(BottomPart(canvas, "percentageText", {400, 70}, 330), "0%", 44, kInk, true);
+    AddText(BottomPart(canvas, "Loading", {600, 50}, 490), "Loading", 34, kMutedInk, false);
 }
 
 }  // namespace glimra

@@ -4,7 +4,8 @@
 // Knobs for the benchmarks, read from the environment:
 // - GLIMRA_DRAW_EVERY_FRAME=1 makes Present draw every frame, headless too (into the offscreen window), so the
 //   cost of drawing can be measured; with GLIMRA_DRAW_FROM_FRAME=N it starts doing so at frame N.
-// - GLIMRA_WINDOW_SIZE=WxH opens the window (or the offscreen one) at that size instead of the default.
+// - GLIMRA_WINDOW_SIZE=WxH opens the window (or the offscreen one) at that size instead of the default (a size the
+//   program's flags chose wins).
 // - GLIMRA_FRAME_STATS=FILE appends to FILE the steady-clock time of the first presented frame
 //   ("first-present SECONDS") and, at the end, how many frames ran and were presented, and the triangles drawn.
 
@@ -51,17 +52,6 @@ long EnvLong(const char* name, long fallback) {
     char* end = nullptr;
     const long n = std::strtol(v, &end, 10);
     return end && *end == 0 ? n : fallback;
-}
-
-// "WxH" with both in 64..8192; false otherwise.
-bool ParseSize(const char* text, int* w, int* h) {
-    int a = 0, b = 0;
-    char x = 0;
-    if (!text || std::sscanf(text, "%d%c%d", &a, &x, &b) != 3 || x != 'x') return false;
-    if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
-    *w = a;
-    *h = b;
-    return true;
 }
 
 // SDL2_image's PNG writer. Only screenshots use it, so where the build names the library's shared object it is
@@ -138,6 +128,8 @@ private:
         return false;
     }
     void Handle(const SDL_Event& ev, bool* open);
+    // Gives the engine the window's shape, so the canvas takes its height.
+    void TakeWindowShape();
     Vec2 WindowToCanvas(float x, float y) const;
 
     void AppendStats(const std::string& line) const;
@@ -169,6 +161,7 @@ private:
 
     // What decides whether the next Present draws.
     uint64_t lastHash_ = 0;
+    float lastCanvasHeight_ = 0;
     bool shownOnce_ = false;
     bool dirty_ = true;  // exposed, resized or textures lost since the last drawing
     bool presentedThisFrame_ = false;
@@ -190,7 +183,9 @@ bool SdlBackendImpl::Open(std::string* error) {
     drawEveryFrame_ = EnvFlag("GLIMRA_DRAW_EVERY_FRAME");
     drawFromFrame_ = EnvLong("GLIMRA_DRAW_FROM_FRAME", 0);
     if (const char* stats = std::getenv("GLIMRA_FRAME_STATS")) statsPath_ = stats;
-    ParseSize(std::getenv("GLIMRA_WINDOW_SIZE"), &options_.windowWidth, &options_.windowHeight);
+    if (!options_.windowSizeChosen)
+        if (const char* size = std::getenv("GLIMRA_WINDOW_SIZE"))
+            ParseWindowSize(size, &options_.windowWidth, &options_.windowHeight);
     if (options_.headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         // Without this SDL backs the offscreen window with software OpenGL: a dozen threads and 100 MB.
@@ -216,9 +211,10 @@ bool SdlBackendImpl::Open(std::string* error) {
             SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
         }
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
-        SDL_SetWindowMinimumSize(window_, kCanvasWidth / 8, kCanvasHeight / 8);
+        SDL_SetWindowMinimumSize(window_, static_cast<int>(kCanvasWidth) / 8, static_cast<int>(kCanvasMinHeight) / 8);
     }
     if (!renderer_) return Fail(error, "cannot create a renderer");
+    TakeWindowShape();
     SDL_RendererInfo info;
     bool software = options_.headless;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -287,7 +283,13 @@ SdlBackendImpl::~SdlBackendImpl() {
 Vec2 SdlBackendImpl::WindowToCanvas(float x, float y) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    return CanvasView::Fit(w, h).ToCanvas(x, y);
+    return CanvasView::Fit(w, h, engine_.canvasHeight()).ToCanvas(x, y);
+}
+
+void SdlBackendImpl::TakeWindowShape() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w > 0 && h > 0) engine_.SetScreenSize(w, h);
 }
 
 bool SdlBackendImpl::PumpEvents() {
@@ -313,12 +315,16 @@ void SdlBackendImpl::Handle(const SDL_Event& ev, bool* open) {
                 case SDL_WINDOWEVENT_CLOSE:
                     *open = false;
                     break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
+                    // A new shape may make the canvas taller or shorter; the layout follows in this frame.
+                    TakeWindowShape();
+                    dirty_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
                     dirty_ = true;
                     break;
                 default:
@@ -393,14 +399,18 @@ void SdlBackendImpl::Present(bool force) {
 
     BuildDrawList(engine_, list_);
     // Only a different picture is drawn: a running tween or a tap that changes nothing on screen costs nothing.
-    const bool needed = force || drawAll || dirty_ || !shownOnce_ || list_.hash != lastHash_;
+    // A canvas of another height maps to the window anew, even where the list itself came out the same.
+    const float canvasHeight = engine_.canvasHeight();
+    const bool needed =
+        force || drawAll || dirty_ || !shownOnce_ || list_.hash != lastHash_ || canvasHeight != lastCanvasHeight_;
     if (!needed) return;
 
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    painter_->Draw(list_, CanvasView::Fit(w, h));
+    painter_->Draw(list_, CanvasView::Fit(w, h, canvasHeight));
     SDL_RenderPresent(renderer_);
     lastHash_ = list_.hash;
+    lastCanvasHeight_ = canvasHeight;
     shownOnce_ = true;
     dirty_ = false;
     presentedThisFrame_ = true;
@@ -454,8 +464,21 @@ void SdlBackendImpl::WaitForNextFrame(bool fixedStep) {
 }
 
 bool SdlBackendImpl::Screenshot(const std::string& pngPath, std::string* error) {
+    // The window as the player sees it, at one pixel per canvas unit: the bars beside the canvas included.
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    const float canvasHeight = engine_.canvasHeight();
+    const SDL_Point size = CanvasView::ShotSize(windowW, windowH, canvasHeight);
+    if (shotSurface_ && (shotSurface_->w != size.x || shotSurface_->h != size.y)) {
+        shotPainter_.reset();
+        shotText_.reset();
+        SDL_DestroyRenderer(shotRenderer_);
+        shotRenderer_ = nullptr;
+        SDL_FreeSurface(shotSurface_);
+        shotSurface_ = nullptr;
+    }
     if (!shotSurface_) {
-        shotSurface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGB888);
+        shotSurface_ = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGB888);
         if (!shotSurface_) return Fail(error, "cannot make the screenshot's surface");
         shotRenderer_ = SDL_CreateSoftwareRenderer(shotSurface_);
         if (!shotRenderer_) {
@@ -467,7 +490,7 @@ bool SdlBackendImpl::Screenshot(const std::string& pngPath, std::string* error) 
         shotPainter_ = std::make_unique<Painter>(shotRenderer_, shotText_.get(), true, shotSurface_->format->format);
     }
     BuildDrawList(engine_, list_);
-    shotPainter_->Draw(list_, CanvasView::Fit(kCanvasWidth, kCanvasHeight));
+    shotPainter_->Draw(list_, CanvasView::Fit(size.x, size.y, canvasHeight));
     SDL_RenderFlush(shotRenderer_);
     auto savePng = SavePngFunction();
     if (!savePng) {
@@ -488,6 +511,28 @@ std::unique_ptr<AudioBackend> SdlBackendImpl::MakeAudio() {
 }
 
 }  // namespace
+
+bool ParseWindowSize(std::string_view text, int* width, int* height) {
+    // Digits only on both sides: no sign, no spaces, nothing after the height.
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    auto side = [](std::string_view digits, int* out) {
+        if (digits.empty() || digits.size() > 5) return false;
+        int n = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            n = n * 10 + (c - '0');
+        }
+        if (n < kMinWindowSide || n > kMaxWindowSide) return false;
+        *out = n;
+        return true;
+    };
+    int w = 0, h = 0;
+    if (!side(text.substr(0, x), &w) || !side(text.substr(x + 1), &h)) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, Engine& engine, std::string* error) {
     auto backend = std::make_unique<SdlBackendImpl>(options, engine);

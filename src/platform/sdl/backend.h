@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace glimra {
@@ -15,9 +16,12 @@ class Application;
 struct BackendOptions {
     /// No display: SDL's offscreen video driver and software renderer; nothing is drawn unless asked.
     bool headless = false;
-    /// Initial window size in pixels (portrait); the 1080 x 1920 canvas is letterboxed into it.
+    /// Initial window size in pixels (headless: the size of the screen the game sees). The canvas takes the
+    /// window's shape (platform/engine.h); the window keeps giving it its shape as it is resized.
     int windowWidth = 540;
     int windowHeight = 960;
+    /// The size was chosen (a flag), so the benchmarks' GLIMRA_WINDOW_SIZE does not replace it.
+    bool windowSizeChosen = false;
     /// Silence: no audio device (tests, headless).
     bool mute = false;
 };
@@ -50,6 +54,12 @@ public:
     /// The user's preferred locales ("de_AT", "en"), from SDL_GetPreferredLocales.
     virtual std::vector<std::string> PreferredLocales() = 0;
 };
+
+/// The sides a window size may have, in pixels.
+inline constexpr int kMinWindowSide = 64, kMaxWindowSide = 8192;
+/// Reads "WIDTHxHEIGHT" (two whole numbers of kMinWindowSide..kMaxWindowSide pixels, nothing else); false, with
+/// the sizes untouched, for anything else.
+bool ParseWindowSize(std::string_view text, int* width, int* height);
 
 /// The per-user data folder (SDL_GetPrefPath: honours XDG_DATA_HOME), created if missing; empty on failure.
 std::string DefaultDataDir();

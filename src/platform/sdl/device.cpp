@@ -30,11 +30,12 @@ public:
 
     int ScreenHeight() const override {
         // Headless there is no screen: the game sees the canvas's height, as on a phone of that size.
-        if (headless_) return 1920;
+        const int canvas = static_cast<int>(engine_.canvasHeight());
+        if (headless_) return canvas;
         // The window is the game's screen: its drawable height, in pixels.
         int w = 0, h = 0;
         if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
-        return h > 0 ? h : 1920;
+        return h > 0 ? h : canvas;
     }
 
     void SetSleepTimeout(int seconds) override {

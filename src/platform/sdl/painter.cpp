@@ -12,7 +12,7 @@ namespace glimra {
 
 namespace {
 
-constexpr float kCanvasW = kCanvasWidth, kCanvasH = kCanvasHeight;
+constexpr float kCanvasW = kCanvasWidth;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
@@ -100,21 +100,33 @@ void Capsule(Vec2 a, Vec2 b, float halfWidth, int capSegments, std::vector<Vec2>
 
 // ---- canvas view ----
 
-CanvasView CanvasView::Fit(int width, int height) {
+CanvasView CanvasView::Fit(int width, int height, float canvasHeight) {
     CanvasView v;
-    v.scale = std::max(1e-4f, std::min(width / kCanvasW, height / kCanvasH));
+    v.canvasHeight = canvasHeight;
+    v.scale = std::max(1e-4f, std::min(width / kCanvasW, height / canvasHeight));
     // Whole pixels for the bars keep the canvas's edges and unscaled text sharp.
     v.offsetX = std::floor((width - kCanvasW * v.scale) / 2);
-    v.offsetY = std::floor((height - kCanvasH * v.scale) / 2);
+    v.offsetY = std::floor((height - canvasHeight * v.scale) / 2);
     v.viewport = {static_cast<int>(v.offsetX), static_cast<int>(v.offsetY),
-                  static_cast<int>(std::lround(kCanvasW * v.scale)), static_cast<int>(std::lround(kCanvasH * v.scale))};
+                  static_cast<int>(std::lround(kCanvasW * v.scale)),
+                  static_cast<int>(std::lround(canvasHeight * v.scale))};
     return v;
 }
 
-SDL_FPoint CanvasView::ToPixel(Vec2 c) const { return {offsetX + c.x * scale, offsetY + (kCanvasH - c.y) * scale}; }
+SDL_Point CanvasView::ShotSize(int width, int height, float canvasHeight) {
+    if (width <= 0 || height <= 0) return {static_cast<int>(kCanvasW), static_cast<int>(canvasHeight)};
+    // The screen at the scale that makes the canvas one pixel a unit; a screen of an extreme shape is cut to a
+    // size a surface can have.
+    const float perUnit = std::min(width / kCanvasW, height / canvasHeight);
+    constexpr int kLargest = 8192;
+    return {std::clamp(static_cast<int>(std::lround(width / perUnit)), 1, kLargest),
+            std::clamp(static_cast<int>(std::lround(height / perUnit)), 1, kLargest)};
+}
+
+SDL_FPoint CanvasView::ToPixel(Vec2 c) const { return {offsetX + c.x * scale, offsetY + (canvasHeight - c.y) * scale}; }
 
 Vec2 CanvasView::ToCanvas(float px, float py) const {
-    return {(px - offsetX) / scale, kCanvasH - (py - offsetY) / scale};
+    return {(px - offsetX) / scale, canvasHeight - (py - offsetY) / scale};
 }
 
 // ---- text cache ----
@@ -289,7 +301,8 @@ void Painter::Draw(const DrawList& list, const CanvasView& view) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_ = {0, 0, -1, -1};
 
-    const Affine canvasToPixel{view.scale, 0, 0, -view.scale, view.offsetX, view.offsetY + kCanvasH * view.scale};
+    const Affine canvasToPixel{
+        view.scale, 0, 0, -view.scale, view.offsetX, view.offsetY + view.canvasHeight * view.scale};
     const size_t first = DrawBackdrop(list, view, canvasToPixel);
     for (size_t i = first; i < list.items.size(); ++i) {
         const DrawItem& it = list.items[i];

@@ -14,26 +14,29 @@
 #include <vector>
 
 #include "platform/draw_list.h"
+#include "platform/engine.h"
 
 namespace glimra {
 
-/// The canvas, in canvas units: a portrait phone screen.
-inline constexpr int kCanvasWidth = 1080, kCanvasHeight = 1920;
-
-/// Where the 1080 x 1920 canvas lies in the render target: `scale` pixels per canvas unit, the canvas's
-/// upper-left corner at (`offsetX`, `offsetY`) pixels.
+/// Where the canvas (kCanvasWidth x `canvasHeight` units, platform/engine.h) lies in the render target: `scale`
+/// pixels per canvas unit, the canvas's upper-left corner at (`offsetX`, `offsetY`) pixels.
 struct CanvasView {
     float scale = 1;
     float offsetX = 0, offsetY = 0;
+    float canvasHeight = kCanvasMinHeight;
     /// The canvas's pixels (the letterbox bars lie outside).
     SDL_Rect viewport{0, 0, 1080, 1920};
 
-    /// The view that fits the canvas into `width` x `height` pixels, centred, with black bars on two sides.
-    static CanvasView Fit(int width, int height);
+    /// The view that fits a canvas `canvasHeight` units high into `width` x `height` pixels, centred, with black
+    /// bars on two sides where the shapes differ.
+    static CanvasView Fit(int width, int height, float canvasHeight);
     /// A canvas point (y up) in target pixels (y down).
     SDL_FPoint ToPixel(Vec2 canvas) const;
     /// A target pixel (y down) on the canvas (y up).
     Vec2 ToCanvas(float px, float py) const;
+    /// The size in pixels of a picture of a `width` x `height` screen drawn at one pixel per canvas unit: the canvas
+    /// with the bars the screen shows beside it.
+    static SDL_Point ShotSize(int width, int height, float canvasHeight);
 };
 
 /// The shipped font faces, shared by every text cache; the pixel size each face is set to is kept here, since
