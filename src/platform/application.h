@@ -17,6 +17,11 @@ public:
     virtual int ScreenHeight() const = 0;
     /// Seconds until the screen sleeps; negative: never.
     virtual void SetSleepTimeout(int seconds) = 0;
+    /// Puts `text` (UTF-8) on the device's clipboard; false when the device has none or refused it.
+    virtual bool SetClipboardText(const std::string& text) {
+        (void)text;
+        return false;
+    }
 };
 
 /// Remembers what it was asked; the screen is 1920 pixels high. Pages open unless `urlsOpen` is cleared.
@@ -28,7 +33,13 @@ public:
     }
     int ScreenHeight() const override { return screenHeight; }
     void SetSleepTimeout(int seconds) override { sleepTimeout = seconds; }
+    bool SetClipboardText(const std::string& text) override {
+        clipboard.push_back(text);
+        return true;
+    }
     std::vector<std::string> openedUrls;
+    /// Every text put on the clipboard, oldest first.
+    std::vector<std::string> clipboard;
     bool urlsOpen = true;
     int screenHeight = 1920;
     int sleepTimeout = 0;
