@@ -115,7 +115,7 @@ void BuildDayCell(GameObject* week, int index, const std::shared_ptr<Sprite>& ce
     marker->SetActive(false);
     AddText(Stretched(cell, "Label"), "", 46, Color::Black(), true);
     // The day's progress as a glyph in the corner, for players who do not tell the colours apart.
-    AddText(Placed(cell, "Mark", {1, 1}, {44, 44}, {-8, -6}), "", 30, kInk, true);
+    AddText(Placed(cell, "Mark", {1, 1}, {40, 40}, {-12, -10}), "", 28, kInk, true);
     auto* button = cell->AddComponent<Button>();
     // The cell has no image of its own: the background shows the button's states (greyed when not pressable).
     button->targetGraphic = bgImage;

@@ -83,9 +83,9 @@ Button* AddStatisticsButton(GameObject* parent, std::string fromScene, Vec2 anch
 
 void AddResultCardShortcuts(GameObject* card, std::function<std::string()> shareText, std::string fromScene,
                             std::function<void()> beforeLeaving) {
-    constexpr Vec2 kSize{180, 110};
-    AddShareButton(card, std::move(shareText), {0, 0}, kSize, {30, 40});
-    AddStatisticsButton(card, std::move(fromScene), {1, 0}, kSize, {-30, 40}, std::move(beforeLeaving));
+    constexpr Vec2 kSize{170, 110};
+    AddShareButton(card, std::move(shareText), {0, 0}, kSize, {25, 40});
+    AddStatisticsButton(card, std::move(fromScene), {1, 0}, kSize, {-25, 40}, std::move(beforeLeaving));
 }
 
 Text* AddMeaningLabel(GameObject* card) {

@@ -577,11 +577,11 @@ void Board::ShowFinishedDay(bool won) {
             t->text = "Solved";
     }
     if (Text* t = finishedWord.get()) {
-        t->text = won ? Upper(word) : std::string();
+        t->text = won ? Upper(Answer()) : std::string();
         t->gameObject()->SetActive(won);
     }
     if (won)
-        kit::ShowMeaning(finishedMeaning.get(), word);
+        kit::ShowMeaning(finishedMeaning.get(), Answer());
     else if (Text* m = finishedMeaning.get())
         m->gameObject()->SetActive(false);
     auto show = [](const Ref<GameObject>& ref, bool on) {
@@ -594,13 +594,15 @@ void Board::ShowFinishedDay(bool won) {
     engine().log().Info(std::string("Reopened ") + (won ? "won" : "lost") + " day " + uniqueKeyForProgress);
 }
 
+const std::string& Board::Answer() const { return result_ ? result_->word : word; }
+
 void Board::ShowTheWord() {
     if (!showingFinished_ || phase() != Phase::Lost) return;
     if (Text* t = finishedWord.get()) {
-        t->text = Upper(word);
+        t->text = Upper(Answer());
         t->gameObject()->SetActive(true);
     }
-    kit::ShowMeaning(finishedMeaning.get(), word);
+    kit::ShowMeaning(finishedMeaning.get(), Answer());
     if (GameObject* b = showWordButton.get()) b->SetActive(false);
 }
 

@@ -141,6 +141,8 @@ private:
     void StartRetry();
     /// Stores the result of the game just ended, in the frame that stores its progress.
     void StoreDayResult(bool won);
+    /// The word of the finished day shown: the one its result was played on, else the day's.
+    const std::string& Answer() const;
     void ReadSavedAttempt();
     void StartWinSequence();
     /// How a panel dims this board, fading in over `fadeSeconds`.

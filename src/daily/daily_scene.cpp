@@ -92,30 +92,31 @@ void BuildFinishedDay(GameObject* content, Board* board, const BoardTopBar& bar)
                           bar.bar->Child("showhint")})
         if (o) board->playControls.emplace_back(o);
 
-    GameObject* strip = Placed(content, "finishedDay", {0.5f, 1}, {1080, 215}, {0, -165});
-    board->finishedStatus = AddLabel<Text>(Placed(strip, "finishedStatus", {0, 1}, {480, 64}, {40, 0}), "", 46, kInk,
+    GameObject* strip = Placed(content, "finishedDay", {0.5f, 1}, {1080, 210}, {0, -160});
+    board->finishedStatus = AddLabel<Text>(Placed(strip, "finishedStatus", {0, 1}, {480, 60}, {40, 0}), "", 46, kInk,
                                            true, TextAlign::Left);
-    board->finishedWord = AddLabel<Text>(Placed(strip, "finishedWord", {1, 1}, {480, 64}, {-40, 0}), "", 52, kCorrect,
+    board->finishedWord = AddLabel<Text>(Placed(strip, "finishedWord", {1, 1}, {480, 60}, {-40, 0}), "", 52, kCorrect,
                                          true, TextAlign::Right);
-    GameObject* meaning = Placed(strip, "WordMeaning", {0.5f, 1}, {1000, 64}, {0, -66});
+    GameObject* meaning = Placed(strip, "WordMeaning", {0.5f, 1}, {1000, 60}, {0, -62});
     board->finishedMeaning = AddLabel<Text>(meaning, "", 26, kMutedInk, false);
     meaning->SetActive(false);
 
-    GameObject* buttons = Placed(strip, "finishedButtons", {0.5f, 0}, {1040, 80}, {0, 0});
+    GameObject* buttons = Placed(strip, "finishedButtons", {0.5f, 0}, {1040, 76}, {0, 8});
     buttons->AddComponent<LineLayout>()->spacing = 20;
     auto small = [](Button* b) {
-        if (GameObject* label = b->gameObject()->Child("Label")) label->GetComponent<Text>()->fontSize = 32;
+        if (GameObject* label = b->gameObject()->Child("Label")) label->GetComponent<Text>()->fontSize = 30;
         return b;
     };
-    constexpr Vec2 kSize{240, 80};
-    board->finishedShareButton = small(AddShareButton(buttons, ShareOf(board), {0.5f, 0.5f}, kSize, {}))->gameObject();
-    small(AddStatisticsButton(buttons, kDailyGameSceneName, {0.5f, 0.5f}, kSize, {}));
-    Button* retry = small(AddCaptionButton(buttons, "retryButton", "Try again", {0.5f, 0.5f}, kSize, {}));
-    AddIcon(retry->gameObject(), "VideoIcon", "video", {0, 0.5f}, {44, 44}, {14, 0}, Color::White());
+    // Four fill the row: 200 + 200 + 290 + 290 and three gaps of 20.
+    constexpr Vec2 kShort{200, 76}, kLong{290, 76};
+    board->finishedShareButton = small(AddShareButton(buttons, ShareOf(board), {0.5f, 0.5f}, kShort, {}))->gameObject();
+    small(AddStatisticsButton(buttons, kDailyGameSceneName, {0.5f, 0.5f}, kShort, {}));
+    Button* retry = small(AddCaptionButton(buttons, "retryButton", "Try again", {0.5f, 0.5f}, kLong, {}));
+    AddIcon(retry->gameObject(), "VideoIcon", "video", {0, 0.5f}, {44, 44}, {22, 0}, Color::White());
     Wire(retry, board, &Board::RetryFinishedDay);
     board->retryButton = retry->gameObject();
     Button* showWord =
-        small(AddCaptionButton(buttons, "showWordButton", "Show the word", {0.5f, 0.5f}, kSize, {}, kIncorrect));
+        small(AddCaptionButton(buttons, "showWordButton", "Show the word", {0.5f, 0.5f}, kLong, {}, kIncorrect));
     Wire(showWord, board, &Board::ShowTheWord);
     board->showWordButton = showWord->gameObject();
     strip->SetActive(false);
