@@ -156,6 +156,10 @@ std::string WriteResult(const GameResult& result) {
 }
 
 std::optional<GameResult> ReadResult(std::string_view text, Log* log, std::string_view what) {
+    if (text.empty()) {
+        WarnJson(log, what, "empty text");
+        return std::nullopt;
+    }
     const auto j = ParseJson(text, log, what);
     if (!j) return std::nullopt;
     GameResult result;
