@@ -42,9 +42,8 @@ TEST(RecordResult, ScoresEachRowAndReadsBackWhatItWrote) {
     r.revived = true;
     ASSERT_EQ(r.rows[0].marks, (std::vector<Mark>{X, X, C, X, C}));
     const std::string text = WriteResult(r);
-    EXPECT_EQ(text,
-              R"({"boosters":true,"marks":["XXCXC","CCCCC"],"n":2,"played":"2025-03-14","revived":true,)"
-              R"("rows":["slate","crane"],"v":1,"won":true,"word":"crane"})");
+    EXPECT_EQ(text, R"({"boosters":true,"marks":["XXCXC","CCCCC"],"n":2,"played":"2025-03-14","revived":true,)"
+                    R"("rows":["slate","crane"],"v":1,"won":true,"word":"crane"})");
     const auto back = ReadResult(text, nullptr, "result");
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, r);
@@ -72,12 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"LaterVersion", R"({"word":"crane","rows":["crane"],"marks":["CCCCC"],"won":true,)"
                                       R"("n":1,"played":"2025-03-14","revived":false,"boosters":false,"v":2})"},
         MalformedCase{"WordTooShort", R"({"word":"cra","rows":["cra"],"marks":["CCC"],"won":true,)" GOOD_TAIL "}"},
-        MalformedCase{"WordNotLetters", R"({"word":"CRANE","rows":["CRANE"],"marks":["CCCCC"],"won":true,)" GOOD_TAIL
-                                        "}"},
+        MalformedCase{"WordNotLetters",
+                      R"({"word":"CRANE","rows":["CRANE"],"marks":["CCCCC"],"won":true,)" GOOD_TAIL "}"},
         MalformedCase{"RowOfAnotherLength",
                       R"({"word":"crane","rows":["cran"],"marks":["CCCC"],"won":true,)" GOOD_TAIL "}"},
-        MalformedCase{"UnknownMark", R"({"word":"crane","rows":["slate"],"marks":["XXQXC"],"won":false,)" GOOD_TAIL
-                                     "}"},
+        MalformedCase{"UnknownMark",
+                      R"({"word":"crane","rows":["slate"],"marks":["XXQXC"],"won":false,)" GOOD_TAIL "}"},
         MalformedCase{"MarksMissing", R"({"word":"crane","rows":["crane"],"won":true,)" GOOD_TAIL "}"},
         MalformedCase{"CountWrong", R"({"word":"crane","rows":["crane"],"marks":["CCCCC"],"won":true,"n":2,)"
                                     R"("played":"2025-03-14","revived":false,"boosters":false,"v":1})"},
@@ -171,13 +170,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {2025, 3, 12},
                    1,
                    1},
-        StreakCase{"APastDayWonLaterFillsNoGap",
-                   {Game({2025, 3, 10}, true), Game({2025, 3, 11}, true, 5, Date{2025, 3, 12}),
-                    Game({2025, 3, 12}, true)},
-                   kAllLengths,
-                   {2025, 3, 12},
-                   1,
-                   1},
+        StreakCase{
+            "APastDayWonLaterFillsNoGap",
+            {Game({2025, 3, 10}, true), Game({2025, 3, 11}, true, 5, Date{2025, 3, 12}), Game({2025, 3, 12}, true)},
+            kAllLengths,
+            {2025, 3, 12},
+            1,
+            1},
         StreakCase{"YesterdayKeepsItAlive",
                    {Game({2025, 3, 10}, true), Game({2025, 3, 11}, true)},
                    kAllLengths,
@@ -305,8 +304,8 @@ TEST(RecordShare, AKnownGameAlwaysSharesTheSameText) {
         "\U0001F7E9\u2B1B\u2B1B\U0001F7E8\U0001F7E8\n"
         "\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9";
     EXPECT_EQ(DailyShareText(won, {2025, 3, 14}, 5), expected);
-    EXPECT_EQ(DailyShareText(won, {2025, 3, 14}, 5), DailyShareText(*ReadResult(WriteResult(won), nullptr, ""),
-                                                                    {2025, 3, 14}, 5))
+    EXPECT_EQ(DailyShareText(won, {2025, 3, 14}, 5),
+              DailyShareText(*ReadResult(WriteResult(won), nullptr, ""), {2025, 3, 14}, 5))
         << "the stored result shares as the game did";
 
     const GameResult lost = Lost({"moon"}, "bird", {2025, 3, 14});
