@@ -15,6 +15,8 @@
 #include "calendar/calendar_screen.h"
 #include "calendar/handoff.h"
 #include "calendar/year_calendar_scene.h"
+#include "core/daily_keys.h"
+#include "core/record.h"
 #include "daily/daily_scene.h"
 #include "endless/endless_scene.h"
 #include "levels/levels_scene.h"
@@ -202,8 +204,8 @@ protected:
 };
 
 TEST_F(ScreenLayout, NoControlIsCoveredOnAnyScreenOrPanelWithAdsAndAToastUp) {
-    const char* scenes[] = {kMainMenuSceneName,  kCalendarSceneName, kYearCalendarSceneName,
-                            kDailyGameSceneName, kEndlessSceneName,  kLevelsSceneName};
+    const char* scenes[] = {kMainMenuSceneName, kCalendarSceneName, kYearCalendarSceneName, kDailyGameSceneName,
+                            kEndlessSceneName,  kLevelsSceneName,   kStatisticsSceneName};
     for (const char* scene : scenes) {
         SCOPED_TRACE(scene);
         Open(scene);
@@ -221,6 +223,33 @@ TEST_F(ScreenLayout, NoControlIsCoveredOnAnyScreenOrPanelWithAdsAndAToastUp) {
             const std::vector<std::string> faults = FaultsWithPanel(panel);
             for (const std::string& fault : faults) ADD_FAILURE() << fault;
         }
+    }
+}
+
+// A finished day reopened shows its strip of buttons over the top of the grid, won or lost.
+TEST_F(ScreenLayout, NoControlIsCoveredOnAReopenedDay) {
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        const Date day = CalendarScreen::currentDateTime().date;
+        GameResult r;
+        r.word = "crane";
+        for (const char* row : {"slate", "brick", "lemon", "melon", "stone", won ? "crane" : "sheet"})
+            r.rows.push_back(ScoreRow(row, "crane"));
+        r.won = won;
+        r.played = day;
+        engine.prefs().DeleteKey(ResultKey(day, 5));
+        ASSERT_TRUE(StoreResult(engine.prefs(), day, 5, r, nullptr));
+        engine.prefs().SetInt(GeneratePrefKey(day, "progress", 5),
+                              static_cast<int>(won ? ProgressStatus::Completed : ProgressStatus::Failed));
+        Open(kDailyGameSceneName);
+        GameObject* strip = engine.sceneRoot()->Find("finishedDay");
+        ASSERT_TRUE(strip && strip->activeInHierarchy());
+        AdsManager::instance->ShowBanner();
+        engine.RunSeconds(0.3);
+        ShowToast();
+        for (const std::string& fault : Faults(nullptr)) ADD_FAILURE() << "reopened day: " << fault;
+        // Every button the strip may show, the word and its meaning too.
+        for (const std::string& fault : FaultsWithPanel(strip)) ADD_FAILURE() << fault;
     }
 }
 

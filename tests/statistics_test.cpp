@@ -97,9 +97,9 @@ TEST_F(RecordScreens, StatisticsShowTheStoredGamesForTheChosenLength) {
         const char* best;
         int longest;  // the distribution's longest bar (1-based rows)
     };
-    for (const Shown& s : {Shown{"AllLengths", kAllLengths, "4", "75", "3", "3", 2},
-                           Shown{"Length_5", 5, "2", "100", "1", "1", 2}, Shown{"Length_6", 6, "1", "0", "0", "0", 0},
-                           Shown{"Length_4", 4, "1", "100", "1", "1", 2}}) {
+    for (const Shown& s :
+         {Shown{"AllLengths", kAllLengths, "4", "75", "3", "3", 2}, Shown{"Length_5", 5, "2", "100", "1", "1", 2},
+          Shown{"Length_6", 6, "1", "0", "0", "0", 0}, Shown{"Length_4", 4, "1", "100", "1", "1", 2}}) {
         SCOPED_TRACE(s.button);
         testing_support::Tap(engine, Obj(s.button));
         auto* screen = engine.sceneRoot()->GetComponentInChildren<StatisticsScreen>();
@@ -227,7 +227,8 @@ TEST_F(RecordScreens, CalendarDaysCarryAMarkThatReadsOnTheirColour) {
         EXPECT_EQ(cell->Child("Mark")->GetComponent<Text>()->text, c.mark);
         const Image* bg = cell->Child("bg")->GetComponent<Image>();
         Color fill = bg->color;
-        if (bg->sprite) fill = {fill.r * bg->sprite->color.r, fill.g * bg->sprite->color.g, fill.b * bg->sprite->color.b};
+        if (bg->sprite)
+            fill = {fill.r * bg->sprite->color.r, fill.g * bg->sprite->color.g, fill.b * bg->sprite->color.b};
         const Text* number = cell->Child("Label")->GetComponent<Text>();
         EXPECT_GE(Contrast(number->color, fill), 4.5f) << "the day number reads on its colour";
         EXPECT_GE(Contrast(cell->Child("Mark")->GetComponent<Text>()->color, fill), 3.0f) << "and so does its mark";
