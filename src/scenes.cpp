@@ -4,6 +4,7 @@
 #include "ads/quelm_gdpr_smart.h"
 #include "calendar/calendar_scene.h"
 #include "calendar/year_calendar_scene.h"
+#include "core/record.h"
 #include "core/word_board.h"
 #include "daily/daily_scene.h"
 #include "endless/endless_scene.h"
@@ -14,6 +15,7 @@
 #include "shell/services_builder.h"
 #include "shell/splash_builder.h"
 #include "shell/toast_manager.h"
+#include "stats/statistics_scene.h"
 
 namespace glimra {
 
@@ -25,6 +27,7 @@ void RegisterGameScenes(Engine& engine) {
     engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
     engine.RegisterScene(kEndlessSceneName, BuildEndlessScene);
     engine.RegisterScene(kLevelsSceneName, BuildLevelsScene);
+    engine.RegisterScene(kStatisticsSceneName, BuildStatisticsScene);
 }
 
 std::string FirstSceneName() { return kSplashSceneName; }
@@ -49,6 +52,8 @@ void CreatePersistentServices(Engine& engine) {
     service->onRewardedNotReady = [] { Say("No video available right now", ToastManager::MessageType::Warning); };
     // A booster the player cannot pay for says so, as the shop does.
     WordBoard::onNotice = [](const std::string& text) { Say(text, ToastManager::MessageType::Error); };
+    // A shared result says it went to the clipboard.
+    onShareNotice = [](const std::string& text) { Say(text, ToastManager::MessageType::Simple); };
     // Progress that cannot reach the disk is said once on screen; the log tells why.
     engine.SetPrefsTroubleListener(
         [](PrefTrouble trouble) { Say(std::string(PrefTroubleNotice(trouble)), ToastManager::MessageType::Error); });

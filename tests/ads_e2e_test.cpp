@@ -80,7 +80,7 @@ TEST_F(FilledAdsProgram, ADailyWinGoesBackToTheCalendarPastTheMediumRectangle) {
     EXPECT_EQ(calendar["prefs"]["progress_20250314_5"], 3);
     const json* bg = FindNode(*FindNode(calendar["objects"][0], "Day_19"), "bg");
     ASSERT_NE(bg, nullptr);
-    EXPECT_EQ((*bg)["components"]["Image"]["color"], "#00FF00FF") << "the day shows solved";
+    EXPECT_EQ((*bg)["components"]["Image"]["color"], "#5CB87AFF") << "the day shows solved";
     EXPECT_FALSE(Shown(calendar, "AdMRec")) << "no medium rectangle over the calendar";
     EXPECT_GE(CountReports("ad_impression", "MREC"), 1);
     EXPECT_EQ(CountReports("ad_click", ""), 0) << "no ad was clicked on the way";

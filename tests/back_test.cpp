@@ -425,6 +425,13 @@ const ScreenCase kScreenCases[] = {
          ASSERT_TRUE(g.Shown("LevelsCanvas/failPanel"));
      },
      "LevelsCanvas/failPanel/backtodateselection", "MainMenu", "MainMenu/Canvas", ""},
+    {"StatisticsGoesBackWhereItCameFrom", "MainMenu",
+     [](Game& g) {
+         g.TapOn("MainMenu/Canvas/StatisticsButton");
+         g.engine.RunSeconds(1);
+         ASSERT_TRUE(g.Shown("StatisticsScreen"));
+     },
+     "StatisticsScreen/TopBar/BackButton", "MainMenu", "MainMenu/Canvas", ""},
     // Nothing at all happens under a full-screen ad or the consent popup.
     {"CoinVideoIgnoresIt", "MainMenu",
      [](Game& g) {

@@ -173,7 +173,7 @@ TEST_F(CalendarScreenTest, SelectedDayShowsTheStartButtonItsProgressAndDateTake)
     const Case cases[] = {
         {ProgressStatus::Unplayed, true, false},   {ProgressStatus::Unplayed, false, true},
         {ProgressStatus::Unfinished, true, false}, {ProgressStatus::Unfinished, false, true},
-        {ProgressStatus::Failed, true, true},      {ProgressStatus::Failed, false, true},
+        {ProgressStatus::Failed, true, false},     {ProgressStatus::Failed, false, false},
         {ProgressStatus::Completed, true, false},  {ProgressStatus::Completed, false, false},
     };
     const Date today{2025, 3, 14};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/daily_keys.h"
+#include "core/scene_kit.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -18,9 +19,10 @@ using namespace glimra;
 namespace {
 
 constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kOrange{1, 0.5f, 0, 1};
-constexpr Color kRed{1, 0, 0, 1};
-constexpr Color kGreen{0, 1, 0, 1};
+// The day colours: the game's green, amber and red.
+constexpr Color kOrange = kit::kDayStarted;
+constexpr Color kRed = kit::kDayMissed;
+constexpr Color kGreen = kit::kDaySolved;
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
@@ -277,7 +279,7 @@ TEST_F(CalendarTest, DayNumberWithoutALitColourShowsOnlyWhenDimmedIsAsked) {
     EXPECT_EQ(Number(d), "");  // the cell colour is never set, so it is not lit
     d.UpdateDay(20, true);
     EXPECT_EQ(Number(d), "21");
-    d.dayColor = kGreen;
+    d.dayColor = Color(0, 1, 0, 1);  // pure green, as white, lights the number
     d.UpdateDay(3, false);
     EXPECT_EQ(Number(d), "4");
     d.dayColor = Color(0, 0.999f, 0, 1);  // near is not equal

@@ -141,19 +141,27 @@ TEST_F(DailySave, CompletedDayStaysCompletedAndPaysNoSecondWin) {
     const int afterWin = engine->prefs().GetInt("TotalCoins");
     Reopen();
     EXPECT_EQ(Progress(), 3) << "merely opening a won day keeps its mark";
+    EXPECT_TRUE(scene.board->showingFinishedDay());
     GuessAndReveal("crane");
-    EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), afterWin);
+    EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), afterWin) << "a reopened won day takes no game";
     Reopen();
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
-    EXPECT_EQ(Progress(), 3) << "a loss on a replay of a won day leaves it won";
+    EXPECT_EQ(Progress(), 3) << "nor a loss";
+    EXPECT_FALSE(engine->prefs().HasKey(kSave));
 }
 
-TEST_F(DailySave, FailedAndUnfinishedDaysReopenUnfinished) {
+TEST_F(DailySave, FailedDaysReopenFailedAndUnfinishedOnesUnfinished) {
     OpenDay();
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
     EXPECT_EQ(Progress(), 2);
     Reopen();
-    EXPECT_EQ(Progress(), 1);
+    EXPECT_EQ(Progress(), 2) << "opening a lost day keeps it lost: only starting a new game changes it";
+    EXPECT_TRUE(scene.board->showingFinishedDay());
+    Open("crane", 5, 74);
+    GuessAndReveal("slate");
+    Open("crane", 5, 74);
+    EXPECT_EQ(Progress("progress_20250315_5"), 1);
+    EXPECT_EQ(scene.board->rowIndex, 1);
 }
 
 TEST_F(DailySave, LossShowsTheLettersFoundInAnyRow) {
@@ -241,25 +249,28 @@ TEST_F(DailySave, AReplayedWinIsPaidOnceWhateverOpensTheDayAfter) {
     const char* winning = R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["c","r","a","n","e"]}]})";
     struct Case {
         const char* what;
-        bool completedBefore;  // the win replayed was that of a replay of a day already won
+        bool completedBefore;  // an attempt left over on a day already won: the day shows as it ended
         int paid;
     };
     for (const Case c : {Case{"a first win", false, 50}, Case{"a day already won", true, 0}}) {
         SCOPED_TRACE(c.what);
-        engine->prefs().DeleteKey(kProgress);
+        for (const char* key : {kProgress, "result_20250314_5"}) engine->prefs().DeleteKey(key);
         if (c.completedBefore) engine->prefs().SetInt(kProgress, static_cast<int>(ProgressStatus::Completed));
         engine->prefs().SetString(kSave, winning);
         engine->prefs().SetInt("FixedCoins", 1);
         engine->prefs().SetInt("TotalCoins", 10);
         OpenDay();
         Frames(61);
-        EXPECT_TRUE(scene.board->completeImage->activeSelf());
+        EXPECT_EQ(scene.board->completeImage->activeSelf(), !c.completedBefore);
+        EXPECT_EQ(scene.board->showingFinishedDay(), c.completedBefore);
+        EXPECT_FALSE(engine->prefs().HasKey(kSave));
         EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), 10 + c.paid);
         Reopen();
         Frames(61);
         EXPECT_EQ(Progress(), 3);
         EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), 10 + c.paid) << "the reopened day pays nothing more";
-        EXPECT_TRUE(scene.board->enabled()) << "and is played afresh";
+        EXPECT_FALSE(scene.board->enabled()) << "and shows as it ended";
+        EXPECT_TRUE(scene.board->showingFinishedDay());
     }
 }
 

@@ -548,6 +548,8 @@ TEST_F(DailySceneGame, APanelOpenedJustBeforeTheResultNeverStaysStuck) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case plays the day afresh: a day already finished reopens as it ended.
+        for (const char* key : {"progress_20250314_5", "result_20250314_5"}) engine.prefs().DeleteKey(key);
         Play("crane", {2025, 3, 14}, {2025, 3, 14});
         for (size_t i = 0; i + 1 < c.guesses.size(); ++i) {
             TapGuess(c.guesses[i]);

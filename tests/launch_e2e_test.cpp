@@ -48,5 +48,5 @@ TEST_F(ProgramTest, FromLaunchToAWonDayOnTheCalendar) {
     ASSERT_NE(cell, nullptr);
     const json* bg = FindNode(*cell, "bg");
     ASSERT_NE(bg, nullptr);
-    EXPECT_EQ((*bg)["components"]["Image"]["color"], "#00FF00FF") << "a won day is green";
+    EXPECT_EQ((*bg)["components"]["Image"]["color"], "#5CB87AFF") << "a won day is green";
 }

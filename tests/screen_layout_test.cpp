@@ -19,6 +19,8 @@
 #include "calendar/calendar_screen.h"
 #include "calendar/handoff.h"
 #include "calendar/year_calendar_scene.h"
+#include "core/daily_keys.h"
+#include "core/record.h"
 #include "daily/daily_scene.h"
 #include "endless/endless_scene.h"
 #include "levels/levels_scene.h"
@@ -288,8 +290,8 @@ INSTANTIATE_TEST_SUITE_P(Heights, ScreenLayout, testing::Values(1920.0f, 2340.0f
                          [](const testing::TestParamInfo<float>& info) { return std::to_string(int(info.param)); });
 
 TEST_P(ScreenLayout, NoControlIsCoveredOnAnyScreenOrPanelWithAdsAndAToastUp) {
-    const char* scenes[] = {kMainMenuSceneName,  kCalendarSceneName, kYearCalendarSceneName,
-                            kDailyGameSceneName, kEndlessSceneName,  kLevelsSceneName};
+    const char* scenes[] = {kMainMenuSceneName, kCalendarSceneName, kYearCalendarSceneName, kDailyGameSceneName,
+                            kEndlessSceneName,  kLevelsSceneName,   kStatisticsSceneName};
     for (const char* scene : scenes) {
         SCOPED_TRACE(scene);
         Open(scene);
@@ -375,6 +377,33 @@ TEST_P(ScreenLayout, TheEndlessGridTakesTheHeightBetweenTheTopBarAndTheKeyboard)
     constexpr float kRowPitch = 150;  // a tile and the gap under it
     EXPECT_GE(int((grid.hi.y - grid.lo.y + 10) / kRowPitch), 6 + int((GetParam() - kCanvasMinHeight) / kRowPitch))
         << "rows in view on a canvas " << GetParam() << " high";
+}
+
+// A finished day reopened shows its strip of buttons over the top of the grid, won or lost.
+TEST_P(ScreenLayout, NoControlIsCoveredOnAReopenedDay) {
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        const Date day = CalendarScreen::currentDateTime().date;
+        GameResult r;
+        r.word = "crane";
+        for (const char* row : {"slate", "brick", "lemon", "melon", "stone", won ? "crane" : "sheet"})
+            r.rows.push_back(ScoreRow(row, "crane"));
+        r.won = won;
+        r.played = day;
+        engine.prefs().DeleteKey(ResultKey(day, 5));
+        ASSERT_TRUE(StoreResult(engine.prefs(), day, 5, r, nullptr));
+        engine.prefs().SetInt(GeneratePrefKey(day, "progress", 5),
+                              static_cast<int>(won ? ProgressStatus::Completed : ProgressStatus::Failed));
+        Open(kDailyGameSceneName);
+        GameObject* strip = engine.sceneRoot()->Find("finishedDay");
+        ASSERT_TRUE(strip && strip->activeInHierarchy());
+        AdsManager::instance->ShowBanner();
+        engine.RunSeconds(0.3);
+        ShowToast();
+        for (const std::string& fault : Faults(nullptr)) ADD_FAILURE() << "reopened day: " << fault;
+        // Every button the strip may show, the word and its meaning too.
+        for (const std::string& fault : FaultsWithPanel(strip)) ADD_FAILURE() << fault;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/scene_kit.h"
 #include "platform/prefs.h"
 
 namespace glimra {
@@ -28,26 +29,39 @@ bool IsShown(const Ref<Image>& image) {
     return i && i->gameObject()->activeSelf();
 }
 
-// The cell's colour for a progress value; values outside the four leave the cell as it was.
-bool ProgressColor(ProgressStatus status, Color* out) {
+}  // namespace
+
+// The game's own tones of green, amber and red, light enough for the black day numbers.
+bool Calendar::ProgressColor(ProgressStatus status, Color* out) {
     switch (status) {
         case ProgressStatus::Unplayed:
             *out = Color(1, 1, 1, 1);
             return true;
         case ProgressStatus::Unfinished:
-            *out = Color(1, 0.5f, 0, 1);
+            *out = kit::kDayStarted;
             return true;
         case ProgressStatus::Failed:
-            *out = Color(1, 0, 0, 1);
+            *out = kit::kDayMissed;
             return true;
         case ProgressStatus::Completed:
-            *out = Color(0, 1, 0, 1);
+            *out = kit::kDaySolved;
             return true;
     }
     return false;
 }
 
-}  // namespace
+const char* Calendar::ProgressMark(ProgressStatus status) {
+    switch (status) {
+        case ProgressStatus::Unfinished:
+            return "\u2022";
+        case ProgressStatus::Failed:
+            return "\u2717";
+        case ProgressStatus::Completed:
+            return "\u2713";
+        default:
+            return "";
+    }
+}
 
 // ---- Day ----
 
@@ -60,6 +74,7 @@ Calendar::Day::Day(int dayNum_, Color dayColor_, GameObject* obj_, DayState days
     bg = obj_->children()[0]->GetComponent<Image>();
     selected = obj_->children()[1]->GetComponent<Image>();
     textNo = obj_->GetComponentInChildren<Text>(true);
+    if (GameObject* m = obj_->Child("Mark")) mark = m->GetComponent<Text>();
     UpdateDay(dayNum, false);
     UpdateDay(dayState, dayNum, progress);
 }
@@ -78,6 +93,14 @@ void Calendar::Day::UpdateDay(DayState state, int newDayNum, ProgressStatus prog
     if (Text* t = textNo.get()) {
         t->text = state == DayState::HIDE ? std::string() : std::to_string(dayNum + 1);
         t->color = state == DayState::FUTURE_DAY ? kFutureInk : kLabelInk;
+    }
+    if (Text* m = mark.get()) {
+        // A value outside the four keeps the mark it had, as it keeps its colour.
+        Color known;
+        if (state == DayState::HIDE)
+            m->text.clear();
+        else if (ProgressColor(progressStatus, &known))
+            m->text = ProgressMark(progressStatus);
     }
 }
 

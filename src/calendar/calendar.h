@@ -50,7 +50,16 @@ public:
         Ref<Image> bg;
         /// The day number.
         Ref<Text> textNo;
+        /// The mark of the day's progress (a tick, a cross or a dot), so it reads without its colour: the label of
+        /// the cell's child named "Mark", when it has one.
+        Ref<Text> mark;
     };
+
+    /// The colour of a day cell with `status`; false (and `out` untouched) for a value outside the four.
+    static bool ProgressColor(ProgressStatus status, Color* out);
+    /// The mark of a day cell with `status`: a tick when solved, a cross when missed, a dot when started, nothing
+    /// when unplayed (UTF-8).
+    static const char* ProgressMark(ProgressStatus status);
 
     /// Raised after every drawing and every selection.
     std::vector<std::function<void()>> OnValueChanged;

@@ -119,6 +119,8 @@ void BuildDayCell(GameObject* week, int index, const std::shared_ptr<Sprite>& ce
     AddImage(ring, ringSprite, kAccent);
     marker->SetActive(false);
     AddText(Stretched(cell, "Label"), "", 46, Color::Black(), true);
+    // The day's progress as a glyph in the corner, for players who do not tell the colours apart.
+    AddText(Placed(cell, "Mark", {1, 1}, {40, 40}, {-12, -10}), "", 28, kInk, true);
     auto* button = cell->AddComponent<Button>();
     // The cell has no image of its own: the background shows the button's states (greyed when not pressable).
     button->targetGraphic = bgImage;
@@ -129,9 +131,9 @@ Calendar* BuildMonthCard(GameObject* canvas) {
     AddImage(card, Rounded(card->name, 48), kSurface, true);
     auto* calendar = card->AddComponent<Calendar>();
     calendar->unplayed = Color(1, 1, 1);
-    calendar->played = Color(1, 0.5f, 0);
-    calendar->failed = Color(1, 0, 0);
-    calendar->completed = Color(0, 1, 0);
+    calendar->played = kit::kDayStarted;
+    calendar->failed = kit::kDayMissed;
+    calendar->completed = kit::kDaySolved;
 
     GameObject* title = Placed(card, "MonthAndYear", {0.5f, 1}, {640, 100}, {0, -30});
     calendar->MonthAndYear = AddText(title, "", 58, kInk, true);
@@ -177,19 +179,22 @@ void BuildLegend(GameObject* canvas) {
     legend->AddComponent<LineLayout>()->spacing = 40;
     struct Entry {
         const char* name;
-        Color color;
+        ProgressStatus status;
         const char* meaning;
     };
     const Entry entries[] = {
-        {"Completed", Color(0, 1, 0), "Solved"},
-        {"Unfinished", Color(1, 0.5f, 0), "Started"},
-        {"Failed", Color(1, 0, 0), "Missed"},
+        {"Completed", ProgressStatus::Completed, "Solved"},
+        {"Unfinished", ProgressStatus::Unfinished, "Started"},
+        {"Failed", ProgressStatus::Failed, "Missed"},
     };
     for (const Entry& e : entries) {
         GameObject* item = legend->CreateChild(e.name);
         item->transform()->sizeDelta = {230, 60};
         GameObject* dot = Placed(item, "Dot", {0, 0.5f}, {44, 44});
-        AddImage(dot, MakeRoundedRect("Dot", 12, 0, kCellShade), e.color);
+        Color color;
+        Calendar::ProgressColor(e.status, &color);
+        AddImage(dot, MakeRoundedRect("Dot", 12, 0, kCellShade), color);
+        AddText(Stretched(dot, "Mark"), Calendar::ProgressMark(e.status), 30, kInk, true);
         AddText(Placed(item, "Meaning", {1, 0.5f}, {176, 60}), e.meaning, 38, kInk, false, TextAlign::Left);
     }
 }

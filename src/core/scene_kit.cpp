@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/economy.h"
+#include "core/meanings.h"
+#include "core/record.h"
 
 namespace glimra::kit {
 
@@ -90,6 +92,70 @@ GameObject* AddAdCard(GameObject* parent, std::string name, bool placeholder) {
     AddImage(slot, Rounded("AdSlot", 28), kSoftSurface);
     AddTextChild(slot, "Label", "Advertisement", 34, kMutedInk, false);
     return card;
+}
+
+Button* AddShareButton(GameObject* parent, std::function<std::string()> text, Vec2 anchor, Vec2 size, Vec2 offset) {
+    Button* b = AddCaptionButton(parent, "ShareButton", "Share", anchor, size, offset, kCorrect);
+    b->onClick.AddListener([text = std::move(text)] {
+        if (const std::string shared = text ? text() : std::string(); !shared.empty()) ShareText(shared);
+    });
+    return b;
+}
+
+Button* AddStatisticsButton(GameObject* parent, std::string fromScene, Vec2 anchor, Vec2 size, Vec2 offset,
+                            std::function<void()> beforeLeaving) {
+    Button* b = AddCaptionButton(parent, "StatisticsButton", "Stats", anchor, size, offset, kAccent);
+    b->onClick.AddListener([fromScene = std::move(fromScene), leave = std::move(beforeLeaving)] {
+        if (leave) leave();
+        OpenStatistics(fromScene);
+    });
+    return b;
+}
+
+void AddResultCardShortcuts(GameObject* card, std::function<std::string()> shareText, std::string fromScene,
+                            std::function<void()> beforeLeaving) {
+    constexpr Vec2 kSize{170, 110};
+    AddShareButton(card, std::move(shareText), {0, 0}, kSize, {25, 40});
+    AddStatisticsButton(card, std::move(fromScene), {1, 0}, kSize, {-25, 40}, std::move(beforeLeaving));
+}
+
+Text* AddMeaningLabel(GameObject* card) {
+    GameObject* o = Placed(card, "WordMeaning", {0.5f, 0}, {900, 96}, {0, 300});
+    Text* label = AddLabel<Text>(o, "", 32, kMutedInk, false);
+    o->SetActive(false);
+    return label;
+}
+
+namespace {
+
+// `text` broken at spaces into lines of at most `width` characters, at most `lines` of them (the last one cut
+// short with an ellipsis when the text goes on).
+std::string WrapLines(std::string_view text, size_t width, int lines) {
+    std::string out, line;
+    int count = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t space = text.find(' ', at);
+        const std::string_view word = text.substr(at, space == std::string_view::npos ? text.npos : space - at);
+        at = space == std::string_view::npos ? text.size() : space + 1;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            if (++count == lines) return out + line + "\u2026";
+            out += line + "\n";
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
+    return out + line;
+}
+
+}  // namespace
+
+void ShowMeaning(Text* label, std::string_view word) {
+    if (!label) return;
+    const auto meaning = FindMeaning(word);
+    label->text = meaning ? WrapLines(MeaningLine(*meaning), 52, 2) : std::string();
+    label->gameObject()->SetActive(meaning.has_value());
 }
 
 GameObject* AddCardTitle(GameObject* card, std::string name, std::string text) {

@@ -3,8 +3,10 @@
 // palette, the parts of a screen by the edge they keep to, images, labels, icons, buttons wired to operations,
 // cards.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/keyboard.h"
 #include "core/word_board.h"
@@ -35,6 +37,10 @@ constexpr Color kWrongSpot = Color::Hex(0xF2C037);
 constexpr Color kIncorrect = Color::Hex(0x4A4F59);
 // A key keeps a white label whatever its mark, so its amber is a shade deeper than the tile's.
 constexpr Color kWrongSpotKey = Color::Hex(0xE2A62A);
+// The calendar's days by their progress: light enough for black day numbers (at least 4.5:1) and their marks.
+constexpr Color kDaySolved = Color::Hex(0x5CB87A);
+constexpr Color kDayStarted = kWrongSpot;
+constexpr Color kDayMissed = kRemoveRed;
 constexpr Color kEmptyOutline = Color::Hex(0xB4BBC8);
 constexpr Color kOccupiedOutline = Color::Hex(0x7D8596);
 
@@ -108,6 +114,20 @@ inline constexpr float kAdCardBand = (kAdCardSize.y - kMRecCanvasSize.y) / 2;
 /// A hidden card of kAdCardSize. With `placeholder` its slot shows a quiet "Advertisement" while no ad covers it;
 /// without, the slot is the card's to use for what it says (never for a control), as the fail cards do.
 GameObject* AddAdCard(GameObject* parent, std::string name, bool placeholder = true);
+/// A Share button (object "ShareButton"): a click shares the text `text` gives (nothing for an empty one).
+Button* AddShareButton(GameObject* parent, std::function<std::string()> text, Vec2 anchor, Vec2 size, Vec2 offset);
+/// A button (object "StatisticsButton") opening the statistics screen, whose back button returns to `fromScene`;
+/// `beforeLeaving` runs first (a card takes its ad away).
+Button* AddStatisticsButton(GameObject* parent, std::string fromScene, Vec2 anchor, Vec2 size, Vec2 offset,
+                            std::function<void()> beforeLeaving = {});
+/// A result card's Share and Statistics buttons, in the lower corners of the band below the ad's slot, beside the
+/// card's own buttons (which are at most 560 wide).
+void AddResultCardShortcuts(GameObject* card, std::function<std::string()> shareText, std::string fromScene,
+                            std::function<void()> beforeLeaving);
+/// A win card's label "WordMeaning" (hidden), in the band below the ad's slot, above the card's buttons.
+Text* AddMeaningLabel(GameObject* card);
+/// Shows the meaning of `word` in `label`, in at most two lines, or hides the label when none is known.
+void ShowMeaning(Text* label, std::string_view word);
 /// Help cards (how to play, hints) are at least this tall, so their close button in the upper-right corner stays
 /// above the medium rectangle's slot.
 inline constexpr float kHelpCardHeight = 1000;

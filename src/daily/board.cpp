@@ -9,6 +9,7 @@
 #include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/economy.h"
+#include "core/scene_kit.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -54,6 +55,7 @@ void Board::Start() {
 
     PrefStore& prefs = engine().prefs();
     const int length = prefs.GetInt(kWordLengthKey, 5);
+    length_ = length;
 
     // One day for the word, the saved attempt and the progress: the hand-off's date, which is today's when the
     // board opens without one. "ActiveYearDay" is the same day on every hand-off; a value left by an earlier
@@ -94,6 +96,18 @@ void Board::Start() {
     if (Text* a = actualWord.get()) a->text = "ACTUAL WORD: " + Upper(word);
     // A day without a word is not played: its stored attempt and progress stay as they are.
     if (noWord()) return;
+    // A finished day reopens as it ended; a day with a game still going (unfinished, or revived after its loss)
+    // replays it.
+    result_ = LoadResult(prefs, wordDay_, length_, &engine().log());
+    const ProgressStatus progress = StoredProgress();
+    if (progress == ProgressStatus::Completed || (result_ && result_->won)) {
+        ShowFinishedDay(true);
+        return;
+    }
+    if (progress == ProgressStatus::Failed && !prefs.HasKey(uniqueKey)) {
+        ShowFinishedDay(false);
+        return;
+    }
     ReplaySavedAttempt();
 }
 
@@ -306,8 +320,15 @@ void Board::OnGuessAccepted(Row* row) {
 }
 
 void Board::OnLetterRemoved(char letter) {
+    boostersUsed_ = true;
     data.AddRemoveLetter(letter);
     UpdateData(false);
+}
+
+void Board::OnLetterRevealed(char letter, int position) {
+    (void)letter;
+    (void)position;
+    boostersUsed_ = true;
 }
 
 void Board::ReadSavedAttempt() {
@@ -394,6 +415,7 @@ void Board::StartWinSequence() {
     if (Text* t = completeCoinsText.get()) t->text = completedBefore_ ? "+0" : "+" + std::to_string(rules().winCoins);
     if (Text* t = completeCaptionText.get()) t->text = WinCaption();
     if (Text* t = completeWordText.get()) t->text = Upper(word);
+    kit::ShowMeaning(completeMeaning.get(), word);
     ResetKeyboardState();
 }
 
@@ -410,6 +432,7 @@ void Board::OnWin() {
     StartWinSequence();
     completedBefore_ = true;
     UpdateProgress(ProgressStatus::Completed);
+    StoreDayResult(true);
     UpdateData(true);
 }
 
@@ -444,7 +467,10 @@ void Board::FailGame() {
     ShowFailPanelProgress();
     DimGroup(Bluring.get(), alphaValue, 0.3f, 0, Ease::OutQuad);
     // A day won before stays won, whatever a replay of it does.
-    if (!completedBefore_) UpdateProgress(ProgressStatus::Failed);
+    if (!completedBefore_) {
+        UpdateProgress(ProgressStatus::Failed);
+        StoreDayResult(false);
+    }
     UpdateData(true);
     ads::ShowInterstitialWithoutConditions("Inter");
 }
@@ -483,6 +509,9 @@ void Board::ReviveGame() {
     // The grid and the keyboard are usable again, and the letters paid for stay removed after a reopen.
     RestoreGroup(Bluring.get());
     data = DailyChallengeData{};
+    afterLoss_ = true;
+    // The revived game is a new game of the day: left now, the day reopens on it, not on its loss.
+    UpdateProgress(ProgressStatus::Unfinished);
     data.allRemovedLetters = removedLettersInspector;
     // Stored at once: leaving before the next row must not lose a removal that was paid for.
     if (!data.allRemovedLetters.empty()) UpdateData(false);
@@ -490,6 +519,143 @@ void Board::ReviveGame() {
 }
 
 void Board::ShowMrecBanner() { ads::ShowMRec(); }
+
+// ---- the record of the day ----
+
+void Board::StoreDayResult(bool won) {
+    if (noWord()) return;
+    GameResult r;
+    r.word = word;
+    for (const DataRow& row : data.allRows) {
+        if (static_cast<int>(r.rows.size()) == kDailyRows) break;
+        const std::string letters(row.allCharactes.begin(), row.allCharactes.end());
+        if (letters.size() == word.size()) r.rows.push_back(ScoreRow(letters, word));
+    }
+    if (r.rows.empty()) {
+        engine().log().Warning("no rows to keep in the result of " + uniqueKeyForProgress);
+        return;
+    }
+    r.won = won;
+    r.boostersUsed = boostersUsed_ || !removedLettersInspector.empty();
+    // A game that follows a loss of the day (a revive, a retry, or a game left after one and reopened) says so.
+    r.revived = afterLoss_ || (result_ && !result_->won);
+    r.played = engine().dates().Today();
+    // The progress was written in this frame: the frame's commit takes both or, after a crash, neither.
+    if (StoreResult(engine().prefs(), wordDay_, length_, r, &engine().log())) result_ = std::move(r);
+}
+
+std::string Board::ShareTextOfDay() const {
+    if (!result_) return {};
+    return DailyShareText(*result_, wordDay_, length_);
+}
+
+void Board::ShowFinishedDay(bool won) {
+    showingFinished_ = true;
+    // An attempt left over on a won day can never be played.
+    if (won && engine().prefs().HasKey(uniqueKey)) UpdateData(true);
+    completedBefore_ = won;
+    SetEnabled(false);
+    CompareLetters(word);
+    CollectButtonLetters();
+
+    // The rows as they ended, with the marks they got, and the keys coloured by them; no animation.
+    SetPhase(Phase::Restoring);
+    const int shown = result_ ? std::min(result_->RowCount(), static_cast<int>(rows.size())) : 0;
+    for (int i = 0; i < shown; ++i) {
+        Row* row = rows[i].get();
+        if (!row) continue;
+        const PlayedRow& played = result_->rows[i];
+        const int n = std::min(static_cast<int>(played.letters.size()), row->size());
+        for (int p = 0; p < n; ++p) {
+            Tile* t = row->TileAt(p);
+            t->SetLetter(played.letters[p]);
+            const StateRef& state = played.marks[p] == Mark::Correct     ? correctState
+                                    : played.marks[p] == Mark::WrongSpot ? wrongSpotState
+                                                                         : incorrectState;
+            UpdateTileState(t, state);
+            UpdateKeyboardState(t->letter, state);
+        }
+    }
+    rowIndex = static_cast<int>(rows.size());
+    columnIndex = 0;
+    SetPhase(won ? Phase::Won : Phase::Lost);
+
+    if (GameObject* s = submitButton.get()) s->SetActive(false);
+    for (auto& ref : playControls)
+        if (GameObject* o = ref.get()) o->SetActive(false);
+    if (GameObject* f = finishedDay.get()) f->SetActive(true);
+    if (Text* t = finishedStatus.get()) {
+        if (!won)
+            t->text = "Missed";
+        else if (result_ && result_->won)
+            t->text = "Solved in " + std::to_string(result_->RowCount());
+        else
+            t->text = "Solved";
+    }
+    if (Text* t = finishedWord.get()) {
+        t->text = won ? Upper(Answer()) : std::string();
+        t->gameObject()->SetActive(won);
+    }
+    if (won)
+        kit::ShowMeaning(finishedMeaning.get(), Answer());
+    else if (Text* m = finishedMeaning.get())
+        m->gameObject()->SetActive(false);
+    auto show = [](const Ref<GameObject>& ref, bool on) {
+        if (GameObject* o = ref.get()) o->SetActive(on);
+    };
+    show(finishedShareButton, result_.has_value());
+    show(retryButton, !won);
+    // A day lost before results were kept shows its status alone.
+    show(showWordButton, !won && result_.has_value());
+    engine().log().Info(std::string("Reopened ") + (won ? "won" : "lost") + " day " + uniqueKeyForProgress);
+}
+
+const std::string& Board::Answer() const { return result_ ? result_->word : word; }
+
+void Board::ShowTheWord() {
+    if (!showingFinished_ || phase() != Phase::Lost) return;
+    if (Text* t = finishedWord.get()) {
+        t->text = Upper(Answer());
+        t->gameObject()->SetActive(true);
+    }
+    kit::ShowMeaning(finishedMeaning.get(), Answer());
+    if (GameObject* b = showWordButton.get()) b->SetActive(false);
+}
+
+void Board::RetryFinishedDay() {
+    if (!showingFinished_ || phase() != Phase::Lost) return;
+    Ref<Board> self = this;
+    ads::ShowRewardedAd([self] {
+        if (Board* b = self.get()) b->StartRetry();
+    });
+}
+
+void Board::StartRetry() {
+    if (!showingFinished_ || phase() != Phase::Lost) return;
+    showingFinished_ = false;
+    afterLoss_ = true;
+    boostersUsed_ = false;
+    if (GameObject* f = finishedDay.get()) f->SetActive(false);
+    for (auto& ref : playControls)
+        if (GameObject* o = ref.get()) o->SetActive(true);
+    // A fresh game: an empty grid, white keys, every letter the word lacks removable again.
+    ClearRows();
+    ResetKeys(KeyRest::White);
+    ForgetKeyMarks();
+    removedLettersInspector.clear();
+    CompareLetters(word);
+    data = DailyChallengeData{};
+    if (Row* first = ActiveRow()) PrepareRow(first);
+    if (GameObject* s = submitButton.get()) {
+        s->SetActive(true);
+        SetSubmitInteractable(true);
+    }
+    SetPhase(Phase::Entering);
+    SetEnabled(true);
+    // Only starting the new game makes the day unfinished again; its lost result stays until the game ends.
+    UpdateProgress(ProgressStatus::Unfinished);
+    engine().log().Info("Retrying lost day " + uniqueKeyForProgress);
+}
 
 void Board::DumpFields(nlohmann::json& out) const {
     out["word"] = word;
@@ -499,6 +665,7 @@ void Board::DumpFields(nlohmann::json& out) const {
     out["revealing"] = revealing();
     out["uniqueKey"] = uniqueKey;
     out["uniqueKeyForProgress"] = uniqueKeyForProgress;
+    out["showingFinishedDay"] = showingFinished_;
 }
 
 }  // namespace glimra

@@ -1,11 +1,13 @@
 #pragma once
 // The daily board: plays the word the calendar chose for one day, at four to seven letters.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
+#include "core/record.h"
 #include "core/word_board.h"
 #include "core/word_lists.h"
 #include "daily/daily_challenge_data.h"
@@ -46,6 +48,16 @@ public:
     Ref<Text> completeCoinsText, completeWordText;
     /// The win panel's line above the word: whose word it was, today's or that of the day played.
     Ref<Text> completeCaptionText;
+    /// The win panel's meaning of the word (hidden when none is known).
+    Ref<Text> completeMeaning;
+
+    /// A finished day reopened: the strip over the top of the grid that says how it ended, with its answer and
+    /// meaning (won, or lost once asked for), and its buttons: share, retry through a rewarded video and show the
+    /// word (lost). `playControls` are hidden while it shows (the boosters and the help buttons).
+    Ref<GameObject> finishedDay;
+    Ref<Text> finishedStatus, finishedWord, finishedMeaning;
+    Ref<GameObject> finishedShareButton, retryButton, showWordButton;
+    std::vector<Ref<GameObject>> playControls;
 
     /// Loads the word lists of the board's own length; the lists of another length are read the first time a
     /// guess or a draw of that length needs them. A list whose resource is missing stays as it was (empty). A
@@ -87,6 +99,17 @@ public:
     void ReviveGame();
     void ShowMrecBanner();
 
+    /// The reopened lost day's retry: a fresh game of the same word once a rewarded video was watched.
+    void RetryFinishedDay();
+    /// The reopened lost day's answer and meaning; the day stays lost.
+    void ShowTheWord();
+    /// The text the day's stored result is shared as; empty without one.
+    std::string ShareTextOfDay() const;
+    /// The stored result of the day played (read at start-up, replaced when a game ends).
+    const std::optional<GameResult>& dayResult() const { return result_; }
+    /// True while a finished day is shown as it ended: nothing is played, charged or paid.
+    bool showingFinishedDay() const { return showingFinished_; }
+
     /// True when no word could be found for the day: the day cannot be played, every input is ignored, the board
     /// stays disabled and nothing of the day (attempt or progress) is written.
     bool noWord() const { return phase() == Phase::NoWord; }
@@ -103,6 +126,7 @@ protected:
     std::vector<Ref<Button>> LetterButtons() const override;
     void OnGuessAccepted(Row* row) override;
     void OnLetterRemoved(char letter) override;
+    void OnLetterRevealed(char letter, int position) override;
     void OnWin() override;
     void FailGame() override;
 
@@ -112,6 +136,14 @@ private:
     void Restart();
     void ChooseWord(int length, int day);
     void ReplaySavedAttempt();
+    /// Shows the finished day as it ended (won or lost) without starting a game.
+    void ShowFinishedDay(bool won);
+    /// The fresh game a retry of a lost day starts.
+    void StartRetry();
+    /// Stores the result of the game just ended, in the frame that stores its progress.
+    void StoreDayResult(bool won);
+    /// The word of the finished day shown: the one its result was played on, else the day's.
+    const std::string& Answer() const;
     void ReadSavedAttempt();
     void StartWinSequence();
     /// How a panel dims this board, fading in over `fadeSeconds`.
@@ -129,8 +161,15 @@ private:
     unsigned listsRead_ = 0;
     /// The day was already Completed when the board opened: it stays Completed and pays no second win.
     bool completedBefore_ = false;
-    /// The day played: the date of its word, of its saved attempt and of its progress.
+    /// The day played: the date of its word, of its saved attempt and of its progress; and its word length.
     Date wordDay_;
+    int length_ = 5;
+    std::optional<GameResult> result_;
+    bool showingFinished_ = false;
+    /// A booster helped in the game being played.
+    bool boostersUsed_ = false;
+    /// The game being played follows a loss of the day (a revive or a retry).
+    bool afterLoss_ = false;
 };
 
 }  // namespace glimra

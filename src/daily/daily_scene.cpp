@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/ads.h"
 #include "core/economy.h"
 #include "core/keyboard.h"
 #include "core/scene_kit.h"
@@ -77,6 +78,52 @@ GameObject* BuildFailPanelTile(GameObject* parent) {
     return tile;
 }
 
+// What the day's Share buttons share: its stored result.
+std::function<std::string()> ShareOf(Board* board) {
+    return [ref = Ref<Board>(board)] { return ref ? ref->ShareTextOfDay() : std::string(); };
+}
+
+// Leaving a result card for the statistics screen takes the medium rectangle away with the card.
+void HideAd() { ads::HideMRec(); }
+
+// A finished day reopened: a strip between the top bar and the grid, where the boosters and the help buttons
+// were (they hide while it shows), saying how the day ended, with its buttons in a centred row.
+void BuildFinishedDay(GameObject* content, Board* board, const BoardTopBar& bar) {
+    for (GameObject* o : {bar.reveal->gameObject(), bar.remove->gameObject(), bar.bar->Child("showinstruction"),
+                          bar.bar->Child("showhint")})
+        if (o) board->playControls.emplace_back(o);
+
+    GameObject* strip = Placed(content, "finishedDay", {0.5f, 1}, {1080, 210}, {0, -160});
+    board->finishedStatus = AddLabel<Text>(Placed(strip, "finishedStatus", {0, 1}, {480, 60}, {40, 0}), "", 46, kInk,
+                                           true, TextAlign::Left);
+    board->finishedWord = AddLabel<Text>(Placed(strip, "finishedWord", {1, 1}, {480, 60}, {-40, 0}), "", 52, kCorrect,
+                                         true, TextAlign::Right);
+    GameObject* meaning = Placed(strip, "WordMeaning", {0.5f, 1}, {1000, 60}, {0, -62});
+    board->finishedMeaning = AddLabel<Text>(meaning, "", 26, kMutedInk, false);
+    meaning->SetActive(false);
+
+    GameObject* buttons = Placed(strip, "finishedButtons", {0.5f, 0}, {1040, 76}, {0, 8});
+    buttons->AddComponent<LineLayout>()->spacing = 20;
+    auto small = [](Button* b) {
+        if (GameObject* label = b->gameObject()->Child("Label")) label->GetComponent<Text>()->fontSize = 30;
+        return b;
+    };
+    // Four fill the row: 200 + 200 + 290 + 290 and three gaps of 20.
+    constexpr Vec2 kShort{200, 76}, kLong{290, 76};
+    board->finishedShareButton = small(AddShareButton(buttons, ShareOf(board), {0.5f, 0.5f}, kShort, {}))->gameObject();
+    small(AddStatisticsButton(buttons, kDailyGameSceneName, {0.5f, 0.5f}, kShort, {}));
+    Button* retry = small(AddCaptionButton(buttons, "retryButton", "Try again", {0.5f, 0.5f}, kLong, {}));
+    AddIcon(retry->gameObject(), "VideoIcon", "video", {0, 0.5f}, {44, 44}, {22, 0}, Color::White());
+    Wire(retry, board, &Board::RetryFinishedDay);
+    board->retryButton = retry->gameObject();
+    Button* showWord =
+        small(AddCaptionButton(buttons, "showWordButton", "Show the word", {0.5f, 0.5f}, kLong, {}, kIncorrect));
+    Wire(showWord, board, &Board::ShowTheWord);
+    board->showWordButton = showWord->gameObject();
+    strip->SetActive(false);
+    board->finishedDay = strip;
+}
+
 // The win and fail cards show with the medium-rectangle ad: what they say above its slot, their buttons below.
 void BuildResultPanels(GameObject* canvas, Board* board) {
     GameObject* complete = AddAdCard(canvas, "completeImage");
@@ -95,6 +142,8 @@ void BuildResultPanels(GameObject* canvas, Board* board) {
     Button* newWord = AddCaptionButton(complete, "newWordButton", "New word", {0.5f, 0}, {480, 110}, {0, 185});
     Wire(newWord, board, &Board::NewGame);
     newWord->gameObject()->SetActive(false);
+    board->completeMeaning = AddMeaningLabel(complete);
+    AddResultCardShortcuts(complete, ShareOf(board), kDailyGameSceneName, HideAd);
     board->completeImage = complete;
     board->newWordButton = newWord->gameObject();
     SetBackButton(complete, "backtodateselection");
@@ -120,6 +169,7 @@ void BuildResultPanels(GameObject* canvas, Board* board) {
     Button* tryAgain = AddCaptionButton(fail, "tryAgainButton", "Try again", {0.5f, 0}, {480, 110}, {0, 30});
     Wire(tryAgain, board, &Board::TryAgain);
     tryAgain->gameObject()->SetActive(false);
+    AddResultCardShortcuts(fail, ShareOf(board), kDailyGameSceneName, HideAd);
     board->failImage = fail;
     board->tryAgainButton = tryAgain->gameObject();
     // Back gives up the revive, as the card's way back to the calendar does.
@@ -156,9 +206,11 @@ void BuildDailyGameScene(GameObject* root) {
 
     BuildGrid(boardObj, board);
     // The board wires its reveal booster as it starts.
-    AddBoardTopBar(content, board, "Daily Challenge", "backtodateselection", &Board::backtodateselection, false);
+    const BoardTopBar bar =
+        AddBoardTopBar(content, board, "Daily Challenge", "backtodateselection", &Board::backtodateselection, false);
     AddBoardKeyboard<Keyboard>(content, board, kKeyboardBottom);
     BuildMessages(content, board);
+    BuildFinishedDay(content, board, bar);
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.
     BuildNoWordMessage(canvas, board);

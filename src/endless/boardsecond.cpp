@@ -1,10 +1,14 @@
 #include "endless/boardsecond.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "ads/ads.h"
 #include "core/economy.h"
+#include "core/record.h"
+#include "core/scene_kit.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -278,7 +282,17 @@ void Boardsecond::OnWin() {
     // A disabled board no longer refreshes its labels each frame: show the reward now.
     RefreshLabels();
     if (Text* t = completeWordText.get()) t->text = Upper(word);
+    kit::ShowMeaning(completeMeaning.get(), word);
+    CountModeWin(engine().prefs(), kEndlessWordsKey, kEndlessRowsKey, rowIndex + 1);
     ForgetRevealedLetters();
+}
+
+std::string Boardsecond::ResultShareText() const {
+    const std::vector<PlayedRow> played = ScoredRowsOf(*this);
+    if (played.empty()) return {};
+    const int n = static_cast<int>(played.size());
+    return ModeShareText(fmt::format("Endless \u00B7 level {}", engine().prefs().GetInt(kEndlessLevelKey, 1)),
+                         fmt::format("{} {}", n, n == 1 ? "row" : "rows"), played);
 }
 
 void Boardsecond::completepanel() {

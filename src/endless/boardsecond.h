@@ -40,8 +40,9 @@ public:
     /// The dimming group over the game while a panel is open, and its alpha then (0..1).
     Ref<CanvasGroup> Blur;
     float alphavalue = 0.35f;
-    /// The win panel's label of the word found.
+    /// The win panel's label of the word found, and of its meaning (hidden when none is known).
     Ref<Text> completeWordText;
+    Ref<Text> completeMeaning;
 
     /// Loads the three word lists; a missing one logs an error and stays as it was.
     void LoadData();
@@ -77,6 +78,8 @@ public:
     void Hidehint();
     /// Back to the main menu.
     void switchtosplash();
+    /// What the win panel shares: the level, the rows the word took and their marks.
+    std::string ResultShareText() const;
 
     /// Hides the invalid-word message at once, without its animation; the submit key becomes usable.
     void DeactivateInvalidWordInstant() { HideMessageInstantly(); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/ads.h"
 #include "core/economy.h"
 #include "core/keyboard.h"
 #include "core/scene_kit.h"
@@ -136,6 +137,10 @@ void BuildWinPanel(GameObject* canvas, Boardsecond* board) {
     Button* next = AddCaptionButton(card, "newWordButton", "Next word", {0.5f, 0}, {560, 120}, {0, 175}, kCorrect);
     Wire(next, board, &Boardsecond::DestroyPreviousRows);
     next->gameObject()->SetActive(false);
+    board->completeMeaning = AddMeaningLabel(card);
+    AddResultCardShortcuts(
+        card, [ref = Ref<Boardsecond>(board)] { return ref ? ref->ResultShareText() : std::string(); },
+        kEndlessSceneName, [] { ads::HideMRec(); });
     board->completeImage = card;
     board->newWordButton = next->gameObject();
     SetBackButton(card, "switchtosplash");

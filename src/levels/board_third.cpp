@@ -7,6 +7,8 @@
 
 #include "ads/ads.h"
 #include "core/economy.h"
+#include "core/record.h"
+#include "core/scene_kit.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -154,6 +156,9 @@ void BoardThird::OnWin() {
     ads::ShowMRec();
     for (auto& ref : buttonsToHide)
         if (GameObject* o = ref.get()) o->SetActive(false);
+    kit::ShowMeaning(completeMeaning.get(), word);
+    CountModeWin(engine().prefs(), kLevelWordsKey, kLevelRowsKey, rowIndex + 1);
+    playedLevel_ = engine().prefs().GetInt(kLevelKey, 1);
     AdvanceLevel();
     // A disabled board no longer refreshes its labels each frame: show a granted booster now.
     RefreshLabels();
@@ -187,6 +192,7 @@ void BoardThird::FailGame() {
     if (phase() == Phase::Lost) return;
     SetPhase(Phase::Lost);
     hasFailed = true;
+    playedLevel_ = engine().prefs().GetInt(kLevelKey, 1);
     engine().log().Info("❌ Player failed.");
     CloseInfoPanels();
     SetEnabled(false);
@@ -275,6 +281,15 @@ void BoardThird::backtodateselection() {
 }
 
 void BoardThird::ShowMrecBanner() { ads::ShowMRec(); }
+
+std::string BoardThird::ResultShareText() const {
+    const std::vector<PlayedRow> played = ScoredRowsOf(*this);
+    if (played.empty() || (phase() != Phase::Won && phase() != Phase::Lost)) return {};
+    const int rowCount = static_cast<int>(rows.size());
+    const std::string score =
+        phase() == Phase::Won ? fmt::format("{}/{}", played.size(), rowCount) : fmt::format("X/{}", rowCount);
+    return ModeShareText(fmt::format("Levels \u00B7 level {}", playedLevel_), score, played);
+}
 
 void BoardThird::DumpFields(nlohmann::json& out) const {
     out["word"] = word;

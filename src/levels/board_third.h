@@ -79,6 +79,10 @@ public:
     void Hidehint();
     /// Loads the `Menu` scene and hides the MREC.
     void backtodateselection();
+    /// What the win and fail panels share: the level, the rows the word took ("X" for a loss) and their marks.
+    std::string ResultShareText() const;
+    /// The win panel's meaning of the word (hidden when none is known).
+    Ref<Text> completeMeaning;
     void ShowMrecBanner();
 
     const char* TypeName() const override { return "BoardThird"; }
@@ -100,6 +104,8 @@ private:
     void AdvanceLevel();
     /// Hides the instruction and hint panels; a result panel coming up takes the screen.
     void CloseInfoPanels();
+    /// The level of the word last won or lost.
+    int playedLevel_ = 1;
 };
 
 }  // namespace glimra

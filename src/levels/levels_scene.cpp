@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/ads.h"
 #include "core/keyboard.h"
 #include "core/scene_kit.h"
 #include "core/tile.h"
@@ -72,6 +73,13 @@ void BuildGrid(BoardThird* board) {
         BuildRow(board->gameObject(), r, r * (kTileSize + kTileGap), board->emptyState->sprite);
 }
 
+// The win and fail cards' Share and Statistics buttons.
+void AddShortcuts(GameObject* card, BoardThird* board) {
+    AddResultCardShortcuts(
+        card, [ref = Ref<BoardThird>(board)] { return ref ? ref->ResultShareText() : std::string(); }, kLevelsSceneName,
+        [] { ads::HideMRec(); });
+}
+
 // The win and fail cards show with the medium-rectangle ad: what they say above its slot, their buttons below.
 void BuildWinPanel(GameObject* canvas, BoardThird* board) {
     GameObject* card = AddAdCard(canvas, "completeImage");
@@ -89,6 +97,8 @@ void BuildWinPanel(GameObject* canvas, BoardThird* board) {
          &BoardThird::backtodateselection);
     Wire(AddCaptionButton(card, "NewGame", "Next level", {0.5f, 0}, {560, 120}, {0, 175}, kCorrect), board,
          &BoardThird::NewGame);
+    board->completeMeaning = AddMeaningLabel(card);
+    AddShortcuts(card, board);
     board->completeImage = card;
     SetBackButton(card, "backtodateselection");
 }
@@ -121,6 +131,7 @@ void BuildFailPanel(GameObject* canvas, BoardThird* board) {
          &BoardThird::NewGame);
     Wire(AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 30}, kIncorrect), board,
          &BoardThird::backtodateselection);
+    AddShortcuts(card, board);
     board->failPanel = card;
     // Back gives up the revive, as the card's way back to the menu does.
     SetBackButton(card, "backtodateselection");

@@ -20,6 +20,11 @@ public:
     /// False where the game cannot end itself (a page in a browser tab): nothing then offers to quit. The backend
     /// sets it as it makes the device.
     bool canQuit = true;
+    /// Puts `text` (UTF-8) on the device's clipboard; false when the device has none or refused it.
+    virtual bool SetClipboardText(const std::string& text) {
+        (void)text;
+        return false;
+    }
 };
 
 /// Remembers what it was asked; the screen is 1920 pixels high. Pages open unless `urlsOpen` is cleared.
@@ -31,7 +36,13 @@ public:
     }
     int ScreenHeight() const override { return screenHeight; }
     void SetSleepTimeout(int seconds) override { sleepTimeout = seconds; }
+    bool SetClipboardText(const std::string& text) override {
+        clipboard.push_back(text);
+        return true;
+    }
     std::vector<std::string> openedUrls;
+    /// Every text put on the clipboard, oldest first.
+    std::vector<std::string> clipboard;
     bool urlsOpen = true;
     int screenHeight = 1920;
     int sleepTimeout = 0;

@@ -8,6 +8,7 @@
 #include "ads/ads.h"
 #include "core/economy.h"
 #include "core/open_daily.h"
+#include "core/record.h"
 #include "daily/board.h"
 #include "platform/application.h"
 #include "platform/dates.h"
@@ -82,6 +83,7 @@ void MainMenu::Start() {
     ads::ShowBanner();
     UpdateCoins();
     UpdateBoosterCounts();
+    UpdateStreak();
     engine().log().Info("Cureent level :" + std::to_string(prefs.GetInt("LevelCurrent")));
 
     const Settings& settings = engine().settings();
@@ -98,6 +100,15 @@ void MainMenu::UpdateBoosterCounts() {
     for (size_t i = 0; i < buttonCounts.size() && i < buttonItems.size(); ++i)
         if (Text* label = buttonCounts[i].get()) label->text = "Owned: " + std::to_string(prefs.GetInt(buttonItems[i]));
 }
+
+void MainMenu::UpdateStreak() {
+    if (!MenuStreak) return;
+    const int streak =
+        LoadStatistics(engine().prefs(), kAllLengths, engine().dates().Today(), &engine().log()).currentStreak;
+    MenuStreak->text = streak == 1 ? "Streak: 1 day" : "Streak: " + std::to_string(streak) + " days";
+}
+
+void MainMenu::OpenStatisticsScreen() { OpenStatistics(engine().activeScene()); }
 
 void MainMenu::StartEndlessMode() { engine().LoadScene(endlessSceneName); }
 void MainMenu::StartWordRunMode() { engine().LoadScene(wordRun); }

@@ -31,6 +31,8 @@ public:
     /// The menu's main layer, hidden while the exit panel shows.
     Ref<GameObject> Canvas;
     Ref<Text> UserMoney;
+    /// The daily streak: consecutive days won on their own date, at any length.
+    Ref<Text> MenuStreak;
     static std::string selectedWord;
     Ref<GameObject> selectionPanel;
     Ref<GameObject> dateSelection;
@@ -71,6 +73,10 @@ public:
     void UpdateCoins();
     /// Shows on each of `buttonCounts` the stored count of its shop item.
     void UpdateBoosterCounts();
+    /// Shows the current daily streak on `MenuStreak`.
+    void UpdateStreak();
+    /// Opens the statistics screen, whose back button returns here.
+    void OpenStatisticsScreen();
     /// Open the endless mode, the level mode and the daily-challenge screen (at the end of this frame).
     void StartEndlessMode();
     void StartWordRunMode();

@@ -136,6 +136,13 @@ void BuildTitle(GameObject* canvas, MainMenu* menu) {
     menu->month = AddTextChild(strip, "month", menu->currentMonth, 40, Color::White(), true);
     menu->date =
         AddText(Placed(page, "date", {0.5f, 0}, {280, 164}), std::to_string(menu->currentdate), 116, kInk, true);
+
+    // Beside the page: the daily streak and the way to the statistics.
+    GameObject* streak = Placed(canvas, "Streak", {0.5f, 1}, {300, 110}, {-330, -470});
+    AddImage(streak, Rounded("Streak", 55), kSurface);
+    menu->MenuStreak = AddTextChild(streak, "MenuStreak", "", 36, kInk, true);
+    Wire(AddPill(canvas, "StatisticsButton", "Statistics", {0.5f, 1}, {300, 110}, {330, -470}, kAccent, Color::White()),
+         menu, &MainMenu::OpenStatisticsScreen);
 }
 
 // One game mode: a wide button with an icon well, the mode's name and a line about it.

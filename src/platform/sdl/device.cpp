@@ -46,6 +46,15 @@ public:
             SDL_EnableScreenSaver();
     }
 
+    bool SetClipboardText(const std::string& text) override {
+        if (SDL_SetClipboardText(text.c_str()) == 0) {
+            engine_.log().Info("Copied " + std::to_string(text.size()) + " bytes to the clipboard");
+            return true;
+        }
+        engine_.log().Warning(std::string("cannot set the clipboard: ") + SDL_GetError());
+        return false;
+    }
+
 private:
     Engine& engine_;
     SDL_Window* window_;

@@ -1,0 +1,165 @@
+#pragma once
+// The player's record: the result of every finished daily game, each in a key of its own beside the day's
+// progress; the statistics and streaks worked out from them; the totals of the endless and level modes; and the
+// text a finished game is shared as.
+//
+// A result is stored under "result_yyyyMMdd_L" (the day and length of the day's other keys) as compact JSON:
+//   {"boosters":false,"marks":["XXWXC","CCCCC"],"n":2,"played":"2025-03-14","revived":false,
+//    "rows":["slate","crane"],"v":1,"won":true,"word":"crane"}
+// where a mark is C (right place), W (wrong place) or X (not in the word). "ResultLatest" names the day and
+// length finished last ("20250314_5").
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/scoring.h"
+#include "platform/dates.h"
+
+namespace glimra {
+
+class Log;
+class PrefStore;
+class WordBoard;
+
+/// The rows a daily game has, the most a result may hold.
+inline constexpr int kDailyRows = 6;
+/// The shortest and longest daily words.
+inline constexpr int kShortestDailyWord = 4;
+inline constexpr int kLongestDailyWord = 7;
+
+/// One played row: its letters (lower case) and the mark each got.
+struct PlayedRow {
+    std::string letters;
+    std::vector<Mark> marks;
+    friend bool operator==(const PlayedRow&, const PlayedRow&) = default;
+};
+
+/// The row `letters` scored against `word`.
+PlayedRow ScoreRow(std::string_view letters, std::string_view word);
+
+/// How one daily game ended.
+struct GameResult {
+    /// The hidden word, lower case.
+    std::string word;
+    /// The rows of the game, in the order played (after a revive or a retry: those played since).
+    std::vector<PlayedRow> rows;
+    bool won = false;
+    /// A booster revealed or removed a letter during the game.
+    bool boostersUsed = false;
+    /// The game was a revive or a retry of a day lost before.
+    bool revived = false;
+    /// The local date the game ended on.
+    Date played;
+    int RowCount() const { return static_cast<int>(rows.size()); }
+    friend bool operator==(const GameResult&, const GameResult&) = default;
+};
+
+/// "result_yyyyMMdd_L", e.g. result_20250314_5.
+std::string ResultKey(const Date& day, int length);
+/// The key naming the day and length finished last.
+inline constexpr std::string_view kLatestResultKey = "ResultLatest";
+
+/// The stored text of `result`.
+std::string WriteResult(const GameResult& result);
+/// Reads a stored result; empty for any text that is not a sound result (warning naming `what`).
+std::optional<GameResult> ReadResult(std::string_view text, Log* log, std::string_view what);
+/// The stored result of `day` at `length`; empty when there is none or it is unreadable (warning), or its word is
+/// not of that length.
+std::optional<GameResult> LoadResult(const PrefStore& prefs, const Date& day, int length, Log* log);
+/// Stores `result` as the latest of `day` at `length` and names it the game finished last. A won result stored
+/// before is never replaced: then nothing is written and the answer is false. Nothing is flushed here, so the
+/// frame's commit takes the result with whatever the game wrote beside it.
+bool StoreResult(PrefStore& prefs, const Date& day, int length, const GameResult& result, Log* log);
+
+// ---- statistics ----
+
+/// One finished daily game as the statistics see it.
+struct FinishedGame {
+    Date day;
+    int length = 5;
+    bool won = false;
+    /// Empty for a day finished before results were kept: it counts as played, won or lost, but has no rows.
+    std::optional<GameResult> result;
+    /// The game finished last.
+    bool latest = false;
+};
+
+/// Every finished daily game of the store, each day and length once, by its latest result; a Completed or Failed
+/// progress without a readable result counts too.
+std::vector<FinishedGame> CollectFinishedGames(const PrefStore& prefs, Log* log);
+
+struct Statistics {
+    int played = 0;
+    int won = 0;
+    /// Won of played, rounded to the nearest whole percent; 0 with nothing played.
+    int winPercent = 0;
+    int currentStreak = 0;
+    int bestStreak = 0;
+    /// Won games by the rows they took, 1 to kDailyRows.
+    std::array<int, kDailyRows> distribution{};
+    /// The rows the latest game took when it was won (1 to kDailyRows); 0 when it was lost or there is none.
+    int latestRows = 0;
+};
+
+/// Every length together.
+inline constexpr int kAllLengths = 0;
+/// The statistics of the games at `length` (kAllLengths: every length, a day won at any length counting for its
+/// streak). A day counts towards a streak only when it was won on its own date; a streak is current while today or
+/// yesterday holds its last day.
+Statistics ComputeStatistics(const std::vector<FinishedGame>& games, int length, const Date& today);
+/// The same, read from the store.
+Statistics LoadStatistics(const PrefStore& prefs, int length, const Date& today, Log* log);
+
+/// Consecutive days of `days` (sorted, no repeats) ending today or, when today is not among them, yesterday.
+int CurrentStreak(const std::vector<Date>& days, const Date& today);
+/// The longest run of consecutive days of `days` (sorted, no repeats).
+int BestStreak(const std::vector<Date>& days);
+
+// ---- the endless and level modes ----
+
+/// Words found and rows they took, added up, per mode.
+inline constexpr std::string_view kEndlessWordsKey = "EndlessWordsFound";
+inline constexpr std::string_view kEndlessRowsKey = "EndlessRowsUsed";
+inline constexpr std::string_view kLevelWordsKey = "LevelWordsFound";
+inline constexpr std::string_view kLevelRowsKey = "LevelRowsUsed";
+/// Counts one word found in `rows` rows (saturating).
+void CountModeWin(PrefStore& prefs, std::string_view wordsKey, std::string_view rowsKey, int rows);
+/// "12 words found, 3.4 rows a word" ("No words found yet" before the first).
+std::string ModeTotalsLine(const PrefStore& prefs, std::string_view wordsKey, std::string_view rowsKey);
+
+// ---- sharing ----
+
+/// How the squares of a shared grid are drawn. Marks for other ways of playing join here.
+struct ShareOptions {
+    /// A white square for a letter not in the word instead of a black one.
+    bool whiteAbsent = false;
+};
+
+/// One line of squares per row (no letters): green right place, yellow wrong place, black (or white) absent.
+std::string ShareGrid(const std::vector<PlayedRow>& rows, const ShareOptions& options = {});
+/// The daily game's text: "Glimra 2025-03-14 · 5 letters · 4/6" (X/6 for a loss) and its grid. The same game
+/// always gives the same text.
+std::string DailyShareText(const GameResult& result, const Date& day, int length, const ShareOptions& options = {});
+/// Another mode's text: "Glimra " + `heading` + " · " + `score`, then the grid.
+std::string ModeShareText(std::string_view heading, std::string_view score, const std::vector<PlayedRow>& rows,
+                          const ShareOptions& options = {});
+/// The rows of `board` scored so far, in order: each row whose every tile holds a scored look.
+std::vector<PlayedRow> ScoredRowsOf(const WordBoard& board);
+/// Puts `text` on the device's clipboard and tells the player ("Copied"), or that it could not be copied.
+void ShareText(const std::string& text);
+/// Shows the player a short line about a share; set once by whoever shows messages, empty alone.
+extern std::function<void(const std::string& text)> onShareNotice;
+
+// ---- the statistics screen ----
+
+inline constexpr const char* kStatisticsSceneName = "Statistics";
+/// The scene the statistics screen's back button opens: the one that opened it.
+std::string& StatisticsReturnScene();
+/// Opens the statistics screen (at the end of this frame); its back button returns to `fromScene`.
+void OpenStatistics(const std::string& fromScene);
+
+}  // namespace glimra

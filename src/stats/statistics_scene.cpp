@@ -1,0 +1,125 @@
+#include "stats/statistics_scene.h"
+
+#include <string>
+#include <utility>
+
+#include "core/record.h"
+#include "core/scene_kit.h"
+#include "platform/back.h"
+#include "platform/engine.h"
+#include "platform/widgets.h"
+#include "stats/statistics_screen.h"
+
+namespace glimra {
+
+namespace {
+
+using namespace kit;
+
+constexpr float kCardWidth = 1000;
+
+void BuildTopBar(GameObject* canvas, StatisticsScreen* screen) {
+    GameObject* bar = TopPart(canvas, "TopBar", {1080, 140}, 30);
+    GameObject* back = Placed(bar, "BackButton", {0, 0.5f}, {100, 100}, {40, 0});
+    Wire(AddButton(back, Round(back->name, "back"), kSurface), screen, &StatisticsScreen::Back);
+    SetBackButton(back, back->GetComponent<Button>());
+    AddLabel<Text>(Placed(bar, "Title", {0.5f, 0.5f}, {640, 100}), "Statistics", 60, kInk, true);
+}
+
+void BuildLengths(GameObject* canvas, StatisticsScreen* screen) {
+    // In reach of the thumb, over the room kept for the banner.
+    GameObject* row = BottomPart(canvas, "Lengths", {kCardWidth, 100}, 230);
+    row->AddComponent<LineLayout>()->spacing = 16;
+    for (int i = 0; i <= kLongestDailyWord - kShortestDailyWord + 1; ++i) {
+        const int length = i == 0 ? kAllLengths : kShortestDailyWord + i - 1;
+        GameObject* o = row->CreateChild(i == 0 ? std::string("AllLengths") : "Length_" + std::to_string(length));
+        o->transform()->sizeDelta = {i == 0 ? 200.0f : 180.0f, 100};
+        Button* b = AddButton(o, Rounded(o->name, 50), kSoftSurface);
+        AddTextChild(o, "Label", i == 0 ? std::string("All") : std::to_string(length) + " letters", 36, kInk, true);
+        b->onClick.AddListener([ref = Ref<StatisticsScreen>(screen), length] {
+            if (StatisticsScreen* s = ref.get()) s->ShowLength(length);
+        });
+        screen->lengthButtons.emplace_back(b);
+    }
+    screen->chosenColor = kAccent;
+    screen->chosenTextColor = Color::White();
+    screen->otherColor = kSoftSurface;
+    screen->otherTextColor = kInk;
+}
+
+// Played, win percentage and the two streaks side by side: each a large number over its caption.
+void BuildNumbers(GameObject* canvas, StatisticsScreen* screen) {
+    GameObject* card = MiddlePart(canvas, "Numbers", {0.5f, 0.5f}, {kCardWidth, 260}, {0, 430});
+    AddImage(card, Rounded(card->name, 44), kSurface);
+    struct Column {
+        const char* name;
+        const char* caption;
+        Ref<Text> StatisticsScreen::*field;
+    };
+    const Column columns[] = {{"Played", "Played", &StatisticsScreen::Played},
+                              {"WinPercent", "Win %", &StatisticsScreen::WinPercent},
+                              {"CurrentStreak", "Current\nstreak", &StatisticsScreen::CurrentStreak},
+                              {"BestStreak", "Best\nstreak", &StatisticsScreen::BestStreak}};
+    for (int i = 0; i < 4; ++i) {
+        const float x = -375.0f + 250.0f * i;
+        screen->*columns[i].field =
+            AddLabel<Text>(Placed(card, columns[i].name, {0.5f, 1}, {240, 110}, {x, -30}), "0", 84, kInk, true);
+        AddLabel<Text>(Placed(card, std::string(columns[i].name) + "Caption", {0.5f, 1}, {240, 90}, {x, -145}),
+                       columns[i].caption, 32, kMutedInk, false);
+    }
+}
+
+// One bar a row count, 1 to 6: its length the games won in that many rows, the latest game's in its own colour.
+void BuildDistribution(GameObject* canvas, StatisticsScreen* screen) {
+    GameObject* card = MiddlePart(canvas, "Distribution", {0.5f, 0.5f}, {kCardWidth, 640}, {0, -40});
+    AddImage(card, Rounded(card->name, 44), kSurface);
+    AddLabel<Text>(Placed(card, "Title", {0.5f, 1}, {900, 70}, {0, -28}), "Guess distribution", 44, kInk, true);
+    auto barSprite = MakeRoundedRect("Bar", 14);
+    for (int i = 0; i < kDailyRows; ++i) {
+        GameObject* row = Placed(card, "Row_" + std::to_string(i + 1), {0.5f, 1}, {900, 70}, {0, -120 - 84.0f * i});
+        AddLabel<Text>(Placed(row, "Rows", {0, 0.5f}, {60, 70}), std::to_string(i + 1), 44, kInk, true);
+        GameObject* bar = Placed(row, "Distribution_" + std::to_string(i + 1), {0, 0.5f}, {70, 60}, {80, 0});
+        screen->bars[i] = AddImage(bar, barSprite, kIncorrect);
+        screen->barCounts[i] = AddLabel<Text>(Placed(bar, "Count", {1, 0.5f}, {60, 60}, {-6, 0}), "0", 36,
+                                              Color::White(), true, TextAlign::Right);
+    }
+    screen->barColor = kIncorrect;
+    screen->latestBarColor = kCorrect;
+    screen->shortestBar = 70;
+    screen->longestBar = 810;
+}
+
+void BuildModes(GameObject* canvas, StatisticsScreen* screen) {
+    GameObject* card = MiddlePart(canvas, "Modes", {0.5f, 0.5f}, {kCardWidth, 200}, {0, -480});
+    AddImage(card, Rounded(card->name, 44), kSurface);
+    struct Line {
+        const char* caption;
+        const char* name;
+        Ref<Text> StatisticsScreen::*field;
+    };
+    const Line lines[] = {{"Endless", "EndlessWords", &StatisticsScreen::EndlessWords},
+                          {"Levels", "LevelReached", &StatisticsScreen::LevelReached}};
+    for (int i = 0; i < 2; ++i) {
+        const float y = -28.0f - 76.0f * i;
+        AddLabel<Text>(Placed(card, std::string(lines[i].name) + "Caption", {0, 1}, {200, 70}, {40, y}),
+                       lines[i].caption, 38, kInk, true, TextAlign::Left);
+        screen->*lines[i].field = AddLabel<Text>(Placed(card, lines[i].name, {1, 1}, {720, 70}, {-40, y}), "", 34,
+                                                 kMutedInk, false, TextAlign::Right);
+    }
+}
+
+}  // namespace
+
+void BuildStatisticsScene(GameObject* root) {
+    GameObject* canvas = Stretched(root, "StatisticsCanvas");
+    AddBoardBackground(canvas);
+    GameObject* screenObj = Stretched(canvas, "StatisticsScreen");
+    auto* screen = screenObj->AddComponent<StatisticsScreen>();
+    BuildTopBar(screenObj, screen);
+    BuildLengths(screenObj, screen);
+    BuildNumbers(screenObj, screen);
+    BuildDistribution(screenObj, screen);
+    BuildModes(screenObj, screen);
+}
+
+}  // namespace glimra

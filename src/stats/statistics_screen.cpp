@@ -1,0 +1,80 @@
+#include "stats/statistics_screen.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cassert>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "core/economy.h"
+#include "platform/dates.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace glimra {
+
+namespace {
+
+void SetText(const Ref<Text>& label, std::string text) {
+    if (Text* t = label.get()) t->text = std::move(text);
+}
+
+}  // namespace
+
+void StatisticsScreen::Start() { ShowLength(length_); }
+
+void StatisticsScreen::ShowLength(int length) {
+    assert(length == kAllLengths || (length >= kShortestDailyWord && length <= kLongestDailyWord));
+    length_ = length;
+    PrefStore& prefs = engine().prefs();
+    shown_ = LoadStatistics(prefs, length, engine().dates().Today(), &engine().log());
+
+    SetText(Played, std::to_string(shown_.played));
+    SetText(WinPercent, std::to_string(shown_.winPercent));
+    SetText(CurrentStreak, std::to_string(shown_.currentStreak));
+    SetText(BestStreak, std::to_string(shown_.bestStreak));
+
+    const int most = std::max(1, *std::max_element(shown_.distribution.begin(), shown_.distribution.end()));
+    for (int i = 0; i < kDailyRows; ++i) {
+        const int count = shown_.distribution[i];
+        if (Image* bar = bars[i].get()) {
+            bar->transform()->sizeDelta.x = shortestBar + (longestBar - shortestBar) * count / most;
+            bar->color = shown_.latestRows == i + 1 ? latestBarColor : barColor;
+        }
+        SetText(barCounts[i], std::to_string(count));
+    }
+
+    SetText(EndlessWords, fmt::format("Level {} \u00B7 {}", prefs.GetInt(kEndlessLevelKey, 1),
+                                      ModeTotalsLine(prefs, kEndlessWordsKey, kEndlessRowsKey)));
+    SetText(LevelReached, fmt::format("Level {} \u00B7 {}", prefs.GetInt(kLevelKey, 1),
+                                      ModeTotalsLine(prefs, kLevelWordsKey, kLevelRowsKey)));
+
+    for (size_t i = 0; i < lengthButtons.size(); ++i) {
+        Button* b = lengthButtons[i].get();
+        if (!b) continue;
+        const int of = i == 0 ? kAllLengths : kShortestDailyWord + static_cast<int>(i) - 1;
+        const bool chosen = of == length_;
+        if (auto* image = b->gameObject()->GetComponent<Image>()) image->color = chosen ? chosenColor : otherColor;
+        for (Text* t : b->gameObject()->GetComponentsInChildren<Text>())
+            t->color = chosen ? chosenTextColor : otherTextColor;
+    }
+}
+
+void StatisticsScreen::Back() {
+    const std::string& scene = StatisticsReturnScene();
+    if (scene.empty() || scene == kStatisticsSceneName || !engine().HasScene(scene)) {
+        engine().LoadScene("MainMenu");
+        return;
+    }
+    engine().LoadScene(scene);
+}
+
+void StatisticsScreen::DumpFields(nlohmann::json& out) const {
+    out["length"] = length_;
+    out["played"] = shown_.played;
+    out["won"] = shown_.won;
+    out["latestRows"] = shown_.latestRows;
+}
+
+}  // namespace glimra

@@ -1,0 +1,268 @@
+// The daily board's record: the result of each finished game stored with its progress, and a finished day
+// reopened as it ended, charging and paying nothing.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/ads_manager.h"
+#include "board_fixture.h"
+#include "core/record.h"
+#include "platform/ad_sdk_fake.h"
+#include "platform/prefs.h"
+
+using namespace glimra;
+using namespace glimra::testing_support;
+
+namespace {
+
+// A store whose "disk" holds what each Save committed: a crash at any moment leaves the last commit.
+class JournalStore : public PrefStore {
+public:
+    using Values = std::map<std::string, PrefValue>;
+    int32_t GetInt(std::string_view key, int32_t def) const override {
+        auto it = live_.find(std::string(key));
+        const auto* v = it == live_.end() ? nullptr : std::get_if<int32_t>(&it->second);
+        return v ? *v : def;
+    }
+    float GetFloat(std::string_view key, float def) const override {
+        auto it = live_.find(std::string(key));
+        const auto* v = it == live_.end() ? nullptr : std::get_if<float>(&it->second);
+        return v ? *v : def;
+    }
+    std::string GetString(std::string_view key, std::string_view def) const override {
+        auto it = live_.find(std::string(key));
+        const auto* v = it == live_.end() ? nullptr : std::get_if<std::string>(&it->second);
+        return v ? *v : std::string(def);
+    }
+    void SetInt(std::string_view key, int32_t value) override { live_[std::string(key)] = value; }
+    void SetFloat(std::string_view key, float value) override { live_[std::string(key)] = value; }
+    void SetString(std::string_view key, std::string_view value) override {
+        live_[std::string(key)] = std::string(value);
+    }
+    bool HasKey(std::string_view key) const override { return live_.count(std::string(key)) != 0; }
+    void DeleteKey(std::string_view key) override { live_.erase(std::string(key)); }
+    Values All() const override { return live_; }
+    bool Save() override {
+        if (commits.empty() || commits.back() != live_) commits.push_back(live_);
+        return true;
+    }
+    bool Dirty() const override { return commits.empty() || commits.back() != live_; }
+
+    /// Every state a crash could leave on disk, oldest first.
+    std::vector<Values> commits;
+
+private:
+    Values live_;
+};
+
+class DailyRecord : public DailyBoardTest {
+protected:
+    static constexpr const char* kSave = "daily_20250314_5";
+    static constexpr const char* kProgress = "progress_20250314_5";
+    static constexpr const char* kResult = "result_20250314_5";
+    static constexpr const char* kLoss[] = {"slate", "brick", "lemon", "melon", "stone", "sheet"};
+
+    void SetUp() override {
+        DailyBoardTest::SetUp();
+        engine->prefs().SetInt("FixedCoins", 1);
+        engine->prefs().SetInt("TotalCoins", 500);
+    }
+    void OpenDay() { Open("crane", 5, 73); }  // 14 March 2025
+    void Reopen() {
+        engine->LoadScene("DailyGame");
+        Frames(2);
+    }
+    void Lose() {
+        for (const char* g : kLoss) GuessAndReveal(g);
+    }
+    std::optional<GameResult> Stored() const { return LoadResult(engine->prefs(), {2025, 3, 14}, 5, nullptr); }
+    // The looks of row `i`: C, W, I, or '.' for an unscored tile.
+    std::string Looks(int i) const {
+        std::string out;
+        for (auto& t : scene.RowAt(i)->tiles) {
+            const auto& s = t->state;
+            out += s == scene.correct ? 'C' : s == scene.wrongSpot ? 'W' : s == scene.incorrect ? 'I' : '.';
+        }
+        return out;
+    }
+    // Everything a player can try on a board, none of which may act on a finished day.
+    void TryEverything() {
+        Type("crane");
+        scene.keyboard->HandleEnter();
+        PressPhysical(Key::Return);
+        scene.board->searchLetter();
+        scene.board->NotInword();
+        Frames(70);
+    }
+};
+
+TEST_F(DailyRecord, AWinAndALossEachStoreTheirResult) {
+    OpenDay();
+    GuessAndReveal("slate");
+    GuessAndReveal("crane");
+    auto won = Stored();
+    ASSERT_TRUE(won.has_value());
+    EXPECT_TRUE(won->won);
+    EXPECT_EQ(won->RowCount(), 2);
+    EXPECT_EQ(won->rows[0], ScoreRow("slate", "crane"));
+    EXPECT_EQ(won->played, (Date{2025, 3, 14}));
+    EXPECT_FALSE(won->revived);
+    EXPECT_FALSE(won->boostersUsed);
+    EXPECT_FALSE(engine->prefs().HasKey(kSave)) << "the attempt is still deleted on a win";
+
+    Open("crane", 5, 74);
+    scene.board->NotInword();
+    Lose();
+    const auto lost = LoadResult(engine->prefs(), {2025, 3, 15}, 5, nullptr);
+    ASSERT_TRUE(lost.has_value());
+    EXPECT_FALSE(lost->won);
+    EXPECT_EQ(lost->RowCount(), 6);
+    EXPECT_TRUE(lost->boostersUsed);
+    EXPECT_EQ(engine->prefs().GetString("ResultLatest"), "20250315_5");
+}
+
+TEST_F(DailyRecord, TheResultIsCommittedWithItsProgress) {
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "a win" : "a loss");
+        auto owned = std::make_unique<JournalStore>();
+        JournalStore* store = owned.get();
+        engine->SetPrefs(std::move(owned));
+        OpenDay();
+        if (win) {
+            GuessAndReveal("slate");
+            GuessAndReveal("crane");
+        } else {
+            Lose();
+        }
+        Frames(2);
+        ASSERT_FALSE(store->commits.empty());
+        const int finished = static_cast<int>(win ? ProgressStatus::Completed : ProgressStatus::Failed);
+        bool ended = false;
+        for (const auto& disk : store->commits) {
+            const auto progress = disk.find(kProgress);
+            const bool done = progress != disk.end() && std::get<int32_t>(progress->second) == finished;
+            EXPECT_EQ(done, disk.count(kResult) == 1) << "a crash leaves the progress and the result, or neither";
+            ended = ended || done;
+        }
+        EXPECT_TRUE(ended);
+    }
+}
+
+TEST_F(DailyRecord, AReopenedWonDayShowsItsGameAndChargesNothing) {
+    OpenDay();
+    GuessAndReveal("slate");
+    GuessAndReveal("crane");
+    Frames(61);
+    const int coins = Pref("TotalCoins");
+    const std::string result = engine->prefs().GetString(kResult);
+    Reopen();
+    ASSERT_TRUE(scene.board->showingFinishedDay());
+    EXPECT_FALSE(scene.board->enabled());
+    EXPECT_EQ(scene.RowAt(0)->word(), "slate");
+    EXPECT_EQ(Looks(0), "IICIC");
+    EXPECT_EQ(Looks(1), "CCCCC");
+    EXPECT_EQ(Looks(2), ".....");
+    EXPECT_EQ(scene.KeyImage('c')->color, scene.correct->keyBoardColor) << "the keys are coloured";
+    EXPECT_FALSE(scene.board->completeImage->activeSelf()) << "no win panel: the day only shows how it ended";
+
+    TryEverything();
+    EXPECT_EQ(Pref("TotalCoins"), coins);
+    EXPECT_EQ(Pref(kProgress), 3);
+    EXPECT_FALSE(engine->prefs().HasKey(kSave)) << "no new game starts";
+    EXPECT_EQ(engine->prefs().GetString(kResult), result);
+    EXPECT_EQ(scene.board->ShareTextOfDay(), DailyShareText(*Stored(), {2025, 3, 14}, 5));
+}
+
+TEST_F(DailyRecord, AReopenedLostDayStaysLostUntilARetryStarts) {
+    auto owned = std::make_unique<AdSdkFake>();
+    AdSdkFake* sdk = owned.get();
+    engine->SetAdSdk(std::move(owned));
+    auto* adsObj = engine->persistentRoot()->CreateChild("AdsManager");
+    auto* ads = adsObj->AddComponent<AdsManager>();
+    engine->Awaken(adsObj);
+    OpenDay();
+    sdk->FinishInitialisation(ConsentDialogState::DoesNotApply, "US");
+    Lose();
+    const int coins = Pref("TotalCoins");
+    Reopen();
+    ASSERT_TRUE(scene.board->showingFinishedDay());
+    EXPECT_EQ(Pref(kProgress), 2) << "opening a lost day keeps it lost";
+    EXPECT_EQ(Looks(5), "IIWII");
+    EXPECT_FALSE(scene.board->failImage->activeSelf());
+    TryEverything();
+    scene.board->ShowTheWord();
+    EXPECT_EQ(Pref("TotalCoins"), coins);
+    EXPECT_EQ(Pref(kProgress), 2) << "showing the word leaves it lost";
+    EXPECT_FALSE(engine->prefs().HasKey(kSave));
+
+    // The retry waits for its video; the new game then makes the day unfinished.
+    const std::string unit = ads->RewardedAdUnitIdGeneric;
+    sdk->SetReady(AdFormat::Rewarded, unit, true);
+    scene.board->RetryFinishedDay();
+    EXPECT_EQ(Pref(kProgress), 2);
+    sdk->GrantReward(unit);
+    EXPECT_TRUE(scene.board->enabled());
+    EXPECT_FALSE(scene.board->showingFinishedDay());
+    EXPECT_EQ(Pref(kProgress), 1);
+    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(Looks(0), ".....");
+    EXPECT_FALSE(Stored()->won) << "the lost result stands until the new game ends";
+    GuessAndReveal("crane");
+    ASSERT_TRUE(Stored()->won);
+    EXPECT_TRUE(Stored()->revived);
+    EXPECT_EQ(Stored()->RowCount(), 1);
+    EXPECT_EQ(Pref(kProgress), 3);
+    EXPECT_EQ(Pref("TotalCoins"), coins + 50);
+}
+
+TEST_F(DailyRecord, AWinAfterARevivedLossIsMarkedAndReplacesIt) {
+    OpenDay();
+    Lose();
+    ASSERT_FALSE(Stored()->won);
+    scene.board->ReviveGame();
+    EXPECT_EQ(Pref(kProgress), 1) << "the revived game is a new game of the day";
+    GuessAndReveal("crane");
+    ASSERT_TRUE(Stored()->won);
+    EXPECT_TRUE(Stored()->revived);
+    EXPECT_EQ(Stored()->rows, std::vector<PlayedRow>{ScoreRow("crane", "crane")});
+}
+
+TEST_F(DailyRecord, DaysFinishedBeforeResultsWereKeptShowTheirStatus) {
+    struct Case {
+        const char* what;
+        ProgressStatus progress;
+        Phase shown;
+    };
+    for (const Case& c :
+         {Case{"won", ProgressStatus::Completed, Phase::Won}, Case{"lost", ProgressStatus::Failed, Phase::Lost}}) {
+        SCOPED_TRACE(c.what);
+        engine->prefs().SetInt(kProgress, static_cast<int>(c.progress));
+        OpenDay();
+        EXPECT_TRUE(scene.board->showingFinishedDay());
+        EXPECT_EQ(scene.board->phase(), c.shown);
+        EXPECT_FALSE(scene.board->dayResult().has_value());
+        EXPECT_EQ(scene.board->ShareTextOfDay(), "") << "nothing to share without rows";
+        EXPECT_EQ(Looks(0), ".....");
+        EXPECT_EQ(Pref(kProgress), static_cast<int>(c.progress));
+    }
+}
+
+TEST_F(DailyRecord, AnUnfinishedDayStillReplaysAfterAnEarlierLoss) {
+    OpenDay();
+    Lose();
+    scene.board->ReviveGame();
+    GuessAndReveal("slate");
+    Reopen();
+    EXPECT_FALSE(scene.board->showingFinishedDay());
+    EXPECT_TRUE(scene.board->enabled());
+    EXPECT_EQ(scene.board->rowIndex, 1);
+    GuessAndReveal("crane");
+    EXPECT_TRUE(Stored()->revived) << "the game left after the revive is still one after a loss";
+    EXPECT_EQ(Stored()->RowCount(), 2);
+}
+
+}  // namespace

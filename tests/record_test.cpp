@@ -1,0 +1,318 @@
+// The player's record: results read and written, the statistics and streaks worked out from them, the modes'
+// totals and the shared text.
+
+#include "core/record.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/daily_keys.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+using namespace glimra;
+
+namespace {
+
+constexpr Mark C = Mark::Correct, W = Mark::WrongSpot, X = Mark::Incorrect;
+
+GameResult Won(std::vector<std::string> rows, std::string word, Date played) {
+    GameResult r;
+    r.word = word;
+    for (const auto& row : rows) r.rows.push_back(ScoreRow(row, word));
+    r.won = true;
+    r.played = played;
+    return r;
+}
+
+GameResult Lost(std::vector<std::string> rows, std::string word, Date played) {
+    GameResult r = Won(std::move(rows), std::move(word), played);
+    r.won = false;
+    return r;
+}
+
+// ---- reading and writing ----
+
+TEST(RecordResult, ScoresEachRowAndReadsBackWhatItWrote) {
+    GameResult r = Won({"slate", "crane"}, "crane", {2025, 3, 14});
+    r.boostersUsed = true;
+    r.revived = true;
+    ASSERT_EQ(r.rows[0].marks, (std::vector<Mark>{X, X, C, X, C}));
+    const std::string text = WriteResult(r);
+    EXPECT_EQ(text, R"({"boosters":true,"marks":["XXCXC","CCCCC"],"n":2,"played":"2025-03-14","revived":true,)"
+                    R"("rows":["slate","crane"],"v":1,"won":true,"word":"crane"})");
+    const auto back = ReadResult(text, nullptr, "result");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, r);
+}
+
+struct MalformedCase {
+    const char* name;
+    const char* text;
+};
+class RecordMalformed : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(RecordMalformed, ReadsAsAbsentWithAWarning) {
+    Engine engine;
+    EXPECT_FALSE(ReadResult(GetParam().text, &engine.log(), "result result_20250314_5").has_value());
+    EXPECT_TRUE(engine.logCapture()->HasContaining(LogLevel::Warning, "result result_20250314_5"));
+}
+
+#define GOOD_TAIL R"("n":1,"played":"2025-03-14","revived":false,"boosters":false,"v":1)"
+INSTANTIATE_TEST_SUITE_P(
+    Record, RecordMalformed,
+    ::testing::Values(
+        MalformedCase{"Empty", ""}, MalformedCase{"NotJson", "{won:"}, MalformedCase{"NotAnObject", "[1,2]"},
+        MalformedCase{"NoVersion", R"({"word":"crane","rows":["crane"],"marks":["CCCCC"],"won":true,"n":1,)"
+                                   R"("played":"2025-03-14","revived":false,"boosters":false})"},
+        MalformedCase{"LaterVersion", R"({"word":"crane","rows":["crane"],"marks":["CCCCC"],"won":true,)"
+                                      R"("n":1,"played":"2025-03-14","revived":false,"boosters":false,"v":2})"},
+        MalformedCase{"WordTooShort", R"({"word":"cra","rows":["cra"],"marks":["CCC"],"won":true,)" GOOD_TAIL "}"},
+        MalformedCase{"WordNotLetters",
+                      R"({"word":"CRANE","rows":["CRANE"],"marks":["CCCCC"],"won":true,)" GOOD_TAIL "}"},
+        MalformedCase{"RowOfAnotherLength",
+                      R"({"word":"crane","rows":["cran"],"marks":["CCCC"],"won":true,)" GOOD_TAIL "}"},
+        MalformedCase{"UnknownMark",
+                      R"({"word":"crane","rows":["slate"],"marks":["XXQXC"],"won":false,)" GOOD_TAIL "}"},
+        MalformedCase{"MarksMissing", R"({"word":"crane","rows":["crane"],"won":true,)" GOOD_TAIL "}"},
+        MalformedCase{"CountWrong", R"({"word":"crane","rows":["crane"],"marks":["CCCCC"],"won":true,"n":2,)"
+                                    R"("played":"2025-03-14","revived":false,"boosters":false,"v":1})"},
+        MalformedCase{"NoRows", R"({"word":"crane","rows":[],"marks":[],"won":false,"n":0,)"
+                                R"("played":"2025-03-14","revived":false,"boosters":false,"v":1})"},
+        MalformedCase{"WonWithoutAnAllCorrectRow",
+                      R"({"word":"crane","rows":["slate"],"marks":["XXCXC"],"won":true,)" GOOD_TAIL "}"},
+        MalformedCase{"LostWithAnAllCorrectRow",
+                      R"({"word":"crane","rows":["crane"],"marks":["CCCCC"],"won":false,)" GOOD_TAIL "}"},
+        MalformedCase{"FlagNotABool", R"({"word":"crane","rows":["crane"],"marks":["CCCCC"],"won":1,)" GOOD_TAIL "}"},
+        MalformedCase{"DateNotADate", R"({"word":"crane","rows":["crane"],"marks":["CCCCC"],"won":true,"n":1,)"
+                                      R"("played":"2025-02-30","revived":false,"boosters":false,"v":1})"},
+        MalformedCase{"SevenRows",
+                      R"({"word":"crane","rows":["slate","slate","slate","slate","slate","slate","crane"],)"
+                      R"("marks":["XXCXC","XXCXC","XXCXC","XXCXC","XXCXC","XXCXC","CCCCC"],"won":true,"n":7,)"
+                      R"("played":"2025-03-14","revived":false,"boosters":false,"v":1})"}),
+    [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
+#undef GOOD_TAIL
+
+TEST(RecordResult, AStoredResultOfAnotherLengthThanItsKeyIsAbsent) {
+    Engine engine;
+    PrefStore& prefs = engine.prefs();
+    prefs.SetString("result_20250314_4", WriteResult(Won({"crane"}, "crane", {2025, 3, 14})));
+    EXPECT_FALSE(LoadResult(prefs, {2025, 3, 14}, 4, &engine.log()).has_value());
+    EXPECT_TRUE(engine.logCapture()->HasContaining(LogLevel::Warning, "result_20250314_4"));
+}
+
+TEST(RecordResult, AWonResultIsNeverReplacedALostOneIs) {
+    auto prefs = MakeMemoryPrefStore();
+    const Date day{2025, 3, 14};
+    EXPECT_TRUE(StoreResult(*prefs, day, 5, Lost({"slate"}, "crane", day), nullptr));
+    EXPECT_EQ(prefs->GetString("ResultLatest"), "20250314_5");
+    GameResult retry = Won({"crane"}, "crane", day);
+    retry.revived = true;
+    EXPECT_TRUE(StoreResult(*prefs, day, 5, retry, nullptr)) << "a win after a loss replaces it";
+    EXPECT_FALSE(StoreResult(*prefs, day, 5, Lost({"slate"}, "crane", day), nullptr));
+    EXPECT_EQ(LoadResult(*prefs, day, 5, nullptr), retry);
+    EXPECT_EQ(ResultKey(day, 5), "result_20250314_5");
+}
+
+// ---- streaks ----
+
+struct StreakCase {
+    const char* name;
+    std::vector<FinishedGame> games;
+    int length;
+    Date today;
+    int current;
+    int best;
+};
+
+// A game of `day` at `length`, won (or not) on `played` (the day itself when not named).
+FinishedGame Game(Date day, bool won, int length = 5, std::optional<Date> played = std::nullopt) {
+    FinishedGame g;
+    g.day = day;
+    g.length = length;
+    g.won = won;
+    g.result = won ? Won({"crane"}, "crane", played.value_or(day)) : Lost({"slate"}, "crane", played.value_or(day));
+    return g;
+}
+
+class RecordStreak : public ::testing::TestWithParam<StreakCase> {};
+
+TEST_P(RecordStreak, CountsDaysWonOnTheirOwnDate) {
+    const StreakCase& c = GetParam();
+    const Statistics s = ComputeStatistics(c.games, c.length, c.today);
+    EXPECT_EQ(s.currentStreak, c.current);
+    EXPECT_EQ(s.bestStreak, c.best);
+}
+
+FinishedGame OlderBuildWin(Date day) {
+    FinishedGame g;
+    g.day = day;
+    g.won = true;
+    return g;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Record, RecordStreak,
+    ::testing::Values(
+        StreakCase{"Nothing", {}, kAllLengths, {2025, 3, 14}, 0, 0},
+        StreakCase{"AGapDayBreaksIt",
+                   {Game({2025, 3, 10}, true), Game({2025, 3, 11}, true), Game({2025, 3, 13}, true)},
+                   kAllLengths,
+                   {2025, 3, 13},
+                   1,
+                   2},
+        StreakCase{"ALostDayBreaksIt",
+                   {Game({2025, 3, 10}, true), Game({2025, 3, 11}, false), Game({2025, 3, 12}, true)},
+                   5,
+                   {2025, 3, 12},
+                   1,
+                   1},
+        StreakCase{
+            "APastDayWonLaterFillsNoGap",
+            {Game({2025, 3, 10}, true), Game({2025, 3, 11}, true, 5, Date{2025, 3, 12}), Game({2025, 3, 12}, true)},
+            kAllLengths,
+            {2025, 3, 12},
+            1,
+            1},
+        StreakCase{"YesterdayKeepsItAlive",
+                   {Game({2025, 3, 10}, true), Game({2025, 3, 11}, true)},
+                   kAllLengths,
+                   {2025, 3, 12},
+                   2,
+                   2},
+        StreakCase{"TwoDaysAgoEndsIt",
+                   {Game({2025, 3, 10}, true), Game({2025, 3, 11}, true)},
+                   kAllLengths,
+                   {2025, 3, 13},
+                   0,
+                   2},
+        StreakCase{"AcrossTheYear",
+                   {Game({2024, 12, 30}, true), Game({2024, 12, 31}, true), Game({2025, 1, 1}, true)},
+                   kAllLengths,
+                   {2025, 1, 1},
+                   3,
+                   3},
+        StreakCase{"ThroughTheTwentyNinthOfFebruary",
+                   {Game({2024, 2, 28}, true), Game({2024, 2, 29}, true), Game({2024, 3, 1}, true)},
+                   kAllLengths,
+                   {2024, 3, 1},
+                   3,
+                   3},
+        StreakCase{"TheTwentyEighthMeetsTheFirstOfMarchInACommonYear",
+                   {Game({2025, 2, 28}, true), Game({2025, 3, 1}, true)},
+                   kAllLengths,
+                   {2025, 3, 1},
+                   2,
+                   2},
+        StreakCase{"ADaySolvedAtAnotherLengthCountsForAllLengths",
+                   {Game({2025, 3, 10}, true, 5), Game({2025, 3, 11}, true, 6), Game({2025, 3, 11}, false, 5)},
+                   kAllLengths,
+                   {2025, 3, 11},
+                   2,
+                   2},
+        StreakCase{"ButNotForItsOwnLength",
+                   {Game({2025, 3, 10}, true, 5), Game({2025, 3, 11}, true, 6), Game({2025, 3, 11}, false, 5)},
+                   5,
+                   {2025, 3, 11},
+                   1,
+                   1},
+        StreakCase{"ADayWonBeforeResultsWereKeptCountsNone",
+                   {Game({2025, 3, 10}, true), OlderBuildWin({2025, 3, 11})},
+                   kAllLengths,
+                   {2025, 3, 11},
+                   1,
+                   1}),
+    [](const ::testing::TestParamInfo<StreakCase>& info) { return std::string(info.param.name); });
+
+// ---- the statistics from the store ----
+
+TEST(RecordStatistics, ComeFromTheStoredResultsAndProgress) {
+    Engine engine;
+    PrefStore& prefs = engine.prefs();
+    const auto store = [&](Date day, int length, const GameResult& r) {
+        ASSERT_TRUE(StoreResult(prefs, day, length, r, nullptr));
+        prefs.SetInt(GeneratePrefKey(day, "progress", length),
+                     static_cast<int>(r.won ? ProgressStatus::Completed : ProgressStatus::Failed));
+    };
+    store({2025, 3, 10}, 5, Won({"slate", "brick", "crane"}, "crane", {2025, 3, 10}));
+    store({2025, 3, 11}, 5, Won({"slate", "crane"}, "crane", {2025, 3, 11}));
+    store({2025, 3, 12}, 5, Lost({"slate", "brick", "lemon", "melon", "stone", "sheet"}, "crane", {2025, 3, 12}));
+    store({2025, 3, 12}, 4, Won({"moon", "bird"}, "bird", {2025, 3, 12}));
+    store({2025, 3, 13}, 6, Won({"planet", "bridge", "bridge"}, "bridge", {2025, 3, 13}));  // not a sound end
+    store({2025, 3, 13}, 5, Won({"slate", "crane"}, "crane", {2025, 3, 13}));
+    // A day won before results were kept, one whose result cannot be read, and days not finished.
+    prefs.SetInt("progress_20250301_5", static_cast<int>(ProgressStatus::Completed));
+    prefs.SetInt("progress_20250302_5", static_cast<int>(ProgressStatus::Failed));
+    prefs.SetInt("progress_20250303_5", static_cast<int>(ProgressStatus::Completed));
+    prefs.SetString("result_20250303_5", "{broken");
+    prefs.SetInt("progress_20250304_5", static_cast<int>(ProgressStatus::Unfinished));
+    prefs.SetInt("progress_20250305_5", static_cast<int>(ProgressStatus::Unplayed));
+    prefs.SetString("result_2025031_5", WriteResult(Won({"crane"}, "crane", {2025, 3, 1})));  // not a day key
+
+    const Statistics five = LoadStatistics(prefs, 5, {2025, 3, 14}, &engine.log());
+    EXPECT_EQ(five.played, 7);
+    EXPECT_EQ(five.won, 5);
+    EXPECT_EQ(five.winPercent, 71);
+    EXPECT_EQ(five.distribution, (std::array<int, 6>{0, 2, 1, 0, 0, 0}));
+    EXPECT_EQ(five.latestRows, 2) << "the game finished last was the 13th's, in two rows";
+    EXPECT_EQ(five.currentStreak, 1);
+    EXPECT_EQ(five.bestStreak, 2);
+
+    const Statistics all = LoadStatistics(prefs, kAllLengths, {2025, 3, 14}, &engine.log());
+    EXPECT_EQ(all.played, 9) << "the unreadable six-letter result counts by its progress";
+    EXPECT_EQ(all.won, 7);
+    EXPECT_EQ(all.distribution, (std::array<int, 6>{0, 3, 1, 0, 0, 0}));
+    EXPECT_EQ(all.currentStreak, 4) << "the 12th was won at four letters";
+    EXPECT_EQ(all.latestRows, 2);
+    for (const char* key : {"result_20250303_5", "result_20250313_6"})
+        EXPECT_TRUE(engine.logCapture()->HasContaining(LogLevel::Warning, key)) << key;
+}
+
+TEST(RecordStatistics, TheLatestGameLostHighlightsNoBar) {
+    std::vector<FinishedGame> games = {Game({2025, 3, 10}, true), Game({2025, 3, 11}, false)};
+    games[1].latest = true;
+    EXPECT_EQ(ComputeStatistics(games, kAllLengths, {2025, 3, 11}).latestRows, 0);
+    games[1].latest = false;
+    games[0].latest = true;
+    EXPECT_EQ(ComputeStatistics(games, kAllLengths, {2025, 3, 11}).latestRows, 1);
+}
+
+// ---- the modes' totals ----
+
+TEST(RecordModes, CountWordsAndRowsAndSayThemPerWord) {
+    auto prefs = MakeMemoryPrefStore();
+    EXPECT_EQ(ModeTotalsLine(*prefs, kEndlessWordsKey, kEndlessRowsKey), "No words found yet");
+    CountModeWin(*prefs, kEndlessWordsKey, kEndlessRowsKey, 3);
+    EXPECT_EQ(ModeTotalsLine(*prefs, kEndlessWordsKey, kEndlessRowsKey), "1 word found, 3.0 rows a word");
+    CountModeWin(*prefs, kEndlessWordsKey, kEndlessRowsKey, 4);
+    EXPECT_EQ(prefs->GetInt("EndlessWordsFound"), 2);
+    EXPECT_EQ(prefs->GetInt("EndlessRowsUsed"), 7);
+    EXPECT_EQ(ModeTotalsLine(*prefs, kEndlessWordsKey, kEndlessRowsKey), "2 words found, 3.5 rows a word");
+    EXPECT_EQ(ModeTotalsLine(*prefs, kLevelWordsKey, kLevelRowsKey), "No words found yet") << "each mode its own";
+}
+
+// ---- sharing ----
+
+TEST(RecordShare, AKnownGameAlwaysSharesTheSameText) {
+    const GameResult won = Won({"slate", "cider", "crane"}, "crane", {2025, 3, 15});
+    const std::string expected =
+        "Glimra 2025-03-14 \u00B7 5 letters \u00B7 3/6\n\n"
+        "\u2B1B\u2B1B\U0001F7E9\u2B1B\U0001F7E9\n"
+        "\U0001F7E9\u2B1B\u2B1B\U0001F7E8\U0001F7E8\n"
+        "\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9";
+    EXPECT_EQ(DailyShareText(won, {2025, 3, 14}, 5), expected);
+    EXPECT_EQ(DailyShareText(won, {2025, 3, 14}, 5),
+              DailyShareText(*ReadResult(WriteResult(won), nullptr, ""), {2025, 3, 14}, 5))
+        << "the stored result shares as the game did";
+
+    const GameResult lost = Lost({"moon"}, "bird", {2025, 3, 14});
+    ShareOptions white;
+    white.whiteAbsent = true;
+    EXPECT_EQ(DailyShareText(lost, {2025, 3, 14}, 4, white),
+              "Glimra 2025-03-14 \u00B7 4 letters \u00B7 X/6\n\n\u2B1C\u2B1C\u2B1C\u2B1C");
+}
+
+}  // namespace
