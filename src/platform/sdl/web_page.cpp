@@ -1,0 +1,74 @@
+// The page around the game in the browser: the canvas's pixel size, new tabs, the first-frame mark.
+
+#ifdef __EMSCRIPTEN__
+
+#include "platform/sdl/web_page.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/painter.h"
+
+namespace glimra {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+}  // namespace
+
+bool CanvasCssSize(double* width, double* height) {
+    double w = 0, h = 0;
+    if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 || h < 1) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+void FitCanvasToPage(SDL_Window* window) {
+    double cssW = 0, cssH = 0;
+    if (!window || !CanvasCssSize(&cssW, &cssH)) return;
+    const double ratio = std::max(0.25, emscripten_get_device_pixel_ratio());
+    double w = cssW * ratio, h = cssH * ratio;
+    // The painter letterboxes the canvas into the window: past a scale of 1 more pixels add nothing.
+    const float scale = CanvasView::Fit(static_cast<int>(w), static_cast<int>(h)).scale;
+    if (scale > 1) {
+        w /= scale;
+        h /= scale;
+    }
+    const int pixelsW = std::max(1, static_cast<int>(std::lround(w)));
+    const int pixelsH = std::max(1, static_cast<int>(std::lround(h)));
+    // Only a new size (the page resized or turned, or moved to a screen of another density) is passed on, and a
+    // canvas whose pixels someone else changed is set right again.
+    static int lastW = 0, lastH = 0;
+    int elementW = 0, elementH = 0;
+    emscripten_get_canvas_element_size(kCanvas, &elementW, &elementH);
+    if (lastW == pixelsW && lastH == pixelsH && elementW == pixelsW && elementH == pixelsH) return;
+    lastW = pixelsW;
+    lastH = pixelsH;
+    // SDL sets the element's pixel size to the window's (the window does not scale for the screen's density:
+    // these are already the device's pixels) and leaves its CSS size, which is the page's, alone.
+    SDL_SetWindowSize(window, pixelsW, pixelsH);
+    emscripten_set_canvas_element_size(kCanvas, pixelsW, pixelsH);
+}
+
+// clang-format off
+EM_JS(void, OpenTab, (const char* url), {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+});
+EM_JS(void, MarkPresented, (), {
+    Module.glimraFirstPresent = performance.now();
+});
+// clang-format on
+
+void OpenInNewTab(const std::string& url) { OpenTab(url.c_str()); }
+
+void MarkFirstPresent() { MarkPresented(); }
+
+}  // namespace glimra
+
+#endif

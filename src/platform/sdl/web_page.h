@@ -1,0 +1,31 @@
+#pragma once
+// The page around the game in the browser: the canvas element's size, web pages in new tabs, and the marks the
+// page reads. Internal to the SDL backend; only the web build has these.
+
+#ifdef __EMSCRIPTEN__
+
+#include <string>
+
+struct SDL_Window;
+
+namespace glimra {
+
+/// Gives the canvas element as many pixels as it covers on the device's screen (its CSS size times the device's
+/// pixel ratio), but no more than the game's canvas can use: beyond one pixel per canvas unit the picture would
+/// only be stretched. The SDL window takes the same size, and SDL reports the change as a window event as it does
+/// for a window resized on the desktop. Cheap when nothing changed; called at the start of every frame.
+void FitCanvasToPage(SDL_Window* window);
+
+/// The canvas element's size in CSS pixels; false when the page has no canvas or it is not laid out.
+bool CanvasCssSize(double* width, double* height);
+
+/// Opens `url` in a new tab, with no way back to this page from it.
+void OpenInNewTab(const std::string& url);
+
+/// Sets `Module.glimraFirstPresent` to the page's clock (performance.now(), milliseconds) once the first frame is
+/// on the canvas.
+void MarkFirstPresent();
+
+}  // namespace glimra
+
+#endif
