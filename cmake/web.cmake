@@ -68,6 +68,9 @@ function(glimra_web_program target)
     -sEXPORTED_FUNCTIONS=${exported}
     -sEXPORTED_RUNTIME_METHODS=${runtime}
     -lidbfs.js
+    # SDL's audio calls these helpers of Emscripten's (named with a '$' that no shell should see), which only
+    # Emscripten's own SDL port asks for.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_js_helpers.json
     # The page makes /data and loads it before main; nothing is written elsewhere.
     --preload-file ${GLIMRA_WEB_RESOURCES}@/resources)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${GLIMRA_WEB_RESOURCES})

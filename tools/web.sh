@@ -34,7 +34,7 @@ mkdir -p "$obj"
 # The resources as the program reads them; the fonts keep only the characters the game can draw (see
 # tools/web_fonts.sh), which saves most of their bytes.
 stage_resources() {
-  local dir="$obj/resources"
+  local dir="$obj/packed-resources"
   rm -rf "$dir.new"
   cp -r resources "$dir.new"
   if [ -x tools/web_fonts.sh ] && tools/web_fonts.sh "$dir.new/fonts" >&2; then :; else say "fonts packed whole"; fi
@@ -49,12 +49,10 @@ stage_resources() {
 }
 stage_resources
 
-if [ ! -f "$obj/build.ninja" ] || [ ! -f "$obj/CMakeCache.txt" ] ||
-  ! grep -q "^GLIMRA_WEB_DEPS:PATH=$deps\$" "$obj/CMakeCache.txt"; then
-  say "configuring $obj"
-  emcmake cmake -S . -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMRA_WERROR=ON \
-    -DGLIMRA_WEB_DEPS="$deps" -DGLIMRA_WEB_RESOURCES="$repo/$obj/resources" >&2
-fi
+say "configuring $obj"
+emcmake cmake -S . -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMRA_WERROR=ON \
+  -DGLIMRA_WEB_DEPS="$deps" -DGLIMRA_WEB_RESOURCES="$repo/$obj/packed-resources" >"$obj/configure.log" 2>&1 ||
+  die "configuring failed: see $obj/configure.log"
 # The data file is packed at the link: a changed resource links again.
 if [ "$obj/resources.stamp" -nt "$obj/glimra.js" ] 2>/dev/null; then rm -f "$obj/glimra.js"; fi
 cmake --build "$obj" -j "$jobs" >&2
