@@ -208,7 +208,7 @@ bool SdlBackendImpl::Open(std::string* error) {
 
     Uint32 flags = options_.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 #ifdef __EMSCRIPTEN__
-    // The page sizes the canvas element; FitCanvasToPage gives the window its size in the device's pixels.
+    // The page sizes the canvas element; FollowPage gives the window its size in the device's pixels.
     flags = 0;
 #endif
     window_ = SDL_CreateWindow("Glimra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
@@ -319,7 +319,7 @@ bool SdlBackendImpl::PumpEvents() {
     bool open = true;
     ++framesPumped_;
 #ifdef __EMSCRIPTEN__
-    FitCanvasToPage(window_);
+    FollowPage(window_);
 #endif
     // Events taken while waiting for the frame come first, in the order they arrived.
     std::vector<SDL_Event> early;

@@ -29,9 +29,32 @@ bool CanvasCssSize(double* width, double* height) {
     return true;
 }
 
-void FitCanvasToPage(SDL_Window* window) {
+// clang-format off
+// SDL takes a button's position from the last mouse motion it saw. A press or release where the mouse never moved
+// to (a click sent by a script or a tool) first becomes a motion there: the document's listeners catch the event
+// on its way down, before it reaches SDL's on the canvas.
+EM_JS(void, MoveBeforePresses, (), {
+    var last = null;
+    document.addEventListener('mousemove', function(e) { last = [e.clientX, e.clientY]; }, true);
+    function press(e) {
+        var canvas = document.querySelector('#canvas');
+        if (!canvas || (last && last[0] == e.clientX && last[1] == e.clientY)) return;
+        canvas.dispatchEvent(new MouseEvent('mousemove', {clientX: e.clientX, clientY: e.clientY, bubbles: true}));
+    }
+    document.addEventListener('mousedown', press, true);
+    document.addEventListener('mouseup', press, true);
+});
+// clang-format on
+
+void FollowPage(SDL_Window* window) {
+    if (!window) return;
+    static bool following = false;
+    if (!following) {
+        following = true;
+        MoveBeforePresses();
+    }
     double cssW = 0, cssH = 0;
-    if (!window || !CanvasCssSize(&cssW, &cssH)) return;
+    if (!CanvasCssSize(&cssW, &cssH)) return;
     const double ratio = std::max(0.25, emscripten_get_device_pixel_ratio());
     double w = cssW * ratio, h = cssH * ratio;
     // The painter letterboxes the canvas into the window: past a scale of 1 more pixels add nothing.

@@ -10,11 +10,14 @@ struct SDL_Window;
 
 namespace glimra {
 
-/// Gives the canvas element as many pixels as it covers on the device's screen (its CSS size times the device's
-/// pixel ratio), but no more than the game's canvas can use: beyond one pixel per canvas unit the picture would
-/// only be stretched. The SDL window takes the same size, and SDL reports the change as a window event as it does
-/// for a window resized on the desktop. Cheap when nothing changed; called at the start of every frame.
-void FitCanvasToPage(SDL_Window* window);
+/// Keeps the window in step with the page; cheap when nothing changed, called at the start of every frame:
+/// - gives the canvas element as many pixels as it covers on the device's screen (its CSS size times the device's
+///   pixel ratio), but no more than the game's canvas can use: beyond one pixel per canvas unit the picture would
+///   only be stretched. The SDL window takes the same size, and SDL reports the change as a window event as it
+///   does for a window resized on the desktop;
+/// - (once) makes sure SDL's mouse is where each press and release happens: SDL takes a button's position from the
+///   last mouse motion, and a press may come without one (a click sent by a script).
+void FollowPage(SDL_Window* window);
 
 /// The canvas element's size in CSS pixels; false when the page has no canvas or it is not laid out.
 bool CanvasCssSize(double* width, double* height);
