@@ -95,10 +95,8 @@ std::string MoveAside(const std::string& path, const std::string& reason, Log& l
                         path, reason, ec.message()));
         return "";
     }
-    // A write-ahead log or rollback journal left behind would be replayed into the fresh file, so it goes with the
-    // old one.
+    // A write-ahead log left behind would be replayed into the fresh file, so it goes with the old one.
     if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", aside + "-wal", ec);
-    if (fs::exists(path + "-journal", ec)) fs::rename(path + "-journal", aside + "-journal", ec);
     fs::remove(path + "-shm", ec);
     log.Error(fmt::format("Preference store {} is damaged ({}); moved it to {} and started a fresh store", path, reason,
                           aside));
