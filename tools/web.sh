@@ -57,9 +57,12 @@ emcmake cmake -S . -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMRA_WERROR
 if [ "$obj/resources.stamp" -nt "$obj/glimra.js" ] 2>/dev/null; then rm -f "$obj/glimra.js"; fi
 cmake --build "$obj" -j "$jobs" >&2
 
-# No header of the host but the header-only libraries' may reach the web build: its C library is Emscripten's.
-leaks=$(ninja -C "$obj" -t deps 2>/dev/null | grep -E '^ +/usr/include/' | sort -u | head -n5 || true)
+# No header of the host but the header-only libraries' may reach the web build (its C library is Emscripten's),
+# nor the old SDL headers in Emscripten's own folder.
+leaks=$(ninja -C "$obj" -t deps 2>/dev/null | grep -E '^ +(/usr/include/|.*/sysroot/include/SDL/)' | sort -u | head -n5 || true)
 [ -z "$leaks" ] || die "host headers in the web build: $leaks"
+recorded=$(ninja -C "$obj" -t deps 2>/dev/null | grep -c '/headers/nlohmann/' || true)
+[ "${recorded:-0}" -gt 0 ] || die "ninja kept no record of the headers used"
 
 # ---- assembling build/web ----
 out=build/web
