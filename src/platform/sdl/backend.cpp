@@ -332,12 +332,6 @@ bool SdlBackendImpl::PumpEvents() {
 
 void SdlBackendImpl::Handle(const SDL_Event& ev, bool* open) {
     Input& input = engine_.input();
-#ifdef __EMSCRIPTEN__
-    // A browser lets a page make sound only once the player has touched it: the device opens on the first touch,
-    // click or key.
-    if (ev.type == SDL_FINGERDOWN || ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_KEYDOWN)
-        if (auto opener = audioOpener_.lock()) opener->Open();
-#endif
     switch (ev.type) {
         case SDL_QUIT:
             *open = false;
@@ -518,7 +512,14 @@ bool SdlBackendImpl::Screenshot(const std::string& pngPath, std::string* error) 
 std::unique_ptr<AudioBackend> SdlBackendImpl::MakeAudio() {
     if (options_.mute) return MakeSilentAudio();
     // The device opens after the first frame is presented (see Present), off the way to the first picture.
-    return MakeLateMixerAudio(engine_, &audioOpener_);
+    auto audio = MakeLateMixerAudio(engine_, &audioOpener_);
+#ifdef __EMSCRIPTEN__
+    // A browser lets a page make sound only from the player's first gesture on.
+    OnFirstGesture([opener = audioOpener_] {
+        if (auto o = opener.lock()) o->Open();
+    });
+#endif
+    return audio;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "platform/sdl/painter.h"
 
@@ -87,6 +89,31 @@ EM_JS(void, MarkPresented, (), {
     Module.glimraFirstPresent = performance.now();
 });
 // clang-format on
+
+namespace {
+
+std::function<void()> firstGesture;
+
+// A touch counts as the player's gesture when it ends; a click when it starts.
+EM_BOOL Gesture(int, const void*, void*) {
+    if (auto open = std::move(firstGesture)) {
+        firstGesture = nullptr;
+        open();
+    }
+    return EM_FALSE;  // the event goes on to SDL
+}
+EM_BOOL Touched(int type, const EmscriptenTouchEvent* e, void* data) { return Gesture(type, e, data); }
+EM_BOOL Clicked(int type, const EmscriptenMouseEvent* e, void* data) { return Gesture(type, e, data); }
+EM_BOOL Typed(int type, const EmscriptenKeyboardEvent* e, void* data) { return Gesture(type, e, data); }
+
+}  // namespace
+
+void OnFirstGesture(std::function<void()> open) {
+    firstGesture = std::move(open);
+    emscripten_set_touchend_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, Touched);
+    emscripten_set_mousedown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, Clicked);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, Typed);
+}
 
 void OpenInNewTab(const std::string& url) { OpenTab(url.c_str()); }
 

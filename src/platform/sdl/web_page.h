@@ -4,6 +4,7 @@
 
 #ifdef __EMSCRIPTEN__
 
+#include <functional>
 #include <string>
 
 struct SDL_Window;
@@ -21,6 +22,10 @@ void FollowPage(SDL_Window* window);
 
 /// The canvas element's size in CSS pixels; false when the page has no canvas or it is not laid out.
 bool CanvasCssSize(double* width, double* height);
+
+/// Calls `open` once, inside the handler of the player's first touch, click or key on the page: a browser lets a
+/// page start sound only there.
+void OnFirstGesture(std::function<void()> open);
 
 /// Opens `url` in a new tab, with no way back to this page from it.
 void OpenInNewTab(const std::string& url);
