@@ -122,7 +122,10 @@ void StartWebFrames(std::unique_ptr<SdlBackend> backend, std::unique_ptr<Engine>
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void glimra_flush() {
-    if (glimra::game) glimra::game->engine->prefs().Save();
+    if (!glimra::game) return;
+    glimra::PrefStore& prefs = glimra::game->engine->prefs();
+    // The page stores the folder itself right after: the next frame need not ask it again.
+    if (prefs.Save()) glimra::game->syncedWrites = prefs.WriteCount();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* glimra_dump() {
