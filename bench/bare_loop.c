@@ -5,18 +5,44 @@
  * GLIMRA_FRAME_STATS=FILE appends "first-present SECONDS" (the steady clock after the first present) to FILE,
  * as the game does, so start-up can be compared; GLIMRA_WINDOW_SIZE=WxH changes the window's size.
  *
- * Built by the benchmark scripts: cc bare_loop.c $(pkg-config --cflags --libs sdl2). */
+ * Built by the benchmark scripts: cc bare_loop.c $(pkg-config --cflags --libs sdl2). tools/web.sh builds it for the
+ * browser too (build/web/bench/bare.js): there the browser calls each frame, for as long as the page is open, and
+ * the first present sets Module.glimraFirstPresent to performance.now(), as the game's does. */
 
 #include <SDL.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 static double steady_seconds(void) {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return (double)ts.tv_sec + ts.tv_nsec / 1e9;
 }
+
+#ifdef __EMSCRIPTEN__
+static SDL_Renderer* web_renderer;
+
+// clang-format off
+EM_JS(void, mark_first_present, (), {
+    Module.glimraFirstPresent = performance.now();
+})
+// clang-format on
+
+static void web_frame(void) {
+    static long frames = 0;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+    }
+    SDL_SetRenderDrawColor(web_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(web_renderer);
+    SDL_RenderPresent(web_renderer);
+    if (++frames == 1) mark_first_present();
+}
+#endif
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? atof(argv[1]) : 0;
@@ -33,6 +59,14 @@ int main(int argc, char** argv) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) return 1;
+
+#ifdef __EMSCRIPTEN__
+    (void)argc;
+    (void)argv;
+    web_renderer = renderer;
+    emscripten_set_main_loop(web_frame, 0, 0);
+    return 0;
+#endif
 
     const char* stats = getenv("GLIMRA_FRAME_STATS");
     const Uint64 start = SDL_GetTicks64();

@@ -34,6 +34,9 @@
 #include "platform/sim/sim_ad_network.h"
 #include "platform/text.h"
 #include "scenes.h"
+#ifdef __EMSCRIPTEN__
+#include "main_web.h"
+#endif
 
 namespace glimra {
 namespace {
@@ -205,12 +208,16 @@ std::optional<int> OpenDataFolder(const Flags& flags, std::string& dataDir, std:
         PrintError(fmt::format("cannot create the data folder '{}': {}", dataDir, ec.message()));
         return kExitFlags;
     }
+#ifdef __EMSCRIPTEN__
+    (void)lock;  // in the browser the page holds a lock for its tab before the game starts
+#else
     // Two games on one folder would each save over the other's coins: the second stops before it opens a file.
     lock = FolderLock::Take(dataDir);
     if (lock->result() == FolderLock::Result::Busy) {
         PrintError(fmt::format("another Glimra is running with the data folder {}", dataDir));
         return kExitFlags;
     }
+#endif
     return std::nullopt;
 }
 
@@ -219,12 +226,17 @@ std::string DataPath(const std::string& dataDir, const char* name) {
 }
 
 // The log, the preference store and the settings, all in the data folder.
-void OpenDataFiles(Engine& engine, const std::string& dataDir, const FolderLock& lock) {
+void OpenDataFiles(Engine& engine, const std::string& dataDir, const std::optional<FolderLock>& lock) {
     engine.SetLogSink(MakeConsoleFileSink(DataPath(dataDir, "glimra.log")));
-    if (lock.result() == FolderLock::Result::Failed)
+    if (lock && lock->result() == FolderLock::Result::Failed)
         engine.log().Warning(fmt::format(
-            "cannot lock the data folder {} ({}); a second Glimra on it would not be stopped", dataDir, lock.error()));
-    engine.SetPrefs(OpenSqlitePrefStore(DataPath(dataDir, "prefs.sqlite"), engine.log()));
+            "cannot lock the data folder {} ({}); a second Glimra on it would not be stopped", dataDir, lock->error()));
+    SqlitePrefOptions store;
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no shared memory for a write-ahead log, and the page runs one thread.
+    store.journal = SqlitePrefOptions::Journal::Rollback;
+#endif
+    engine.SetPrefs(OpenSqlitePrefStore(DataPath(dataDir, "prefs.sqlite"), engine.log(), store));
     engine.SetSettings(std::make_unique<Settings>(
         Settings::Load(engine.resources().PathOf("settings.json"), DataPath(dataDir, "settings.json"), &engine.log())));
 }
@@ -275,7 +287,7 @@ int Run(const Flags& flags) {
     }
     std::string dataDir;
     if (auto failed = OpenDataFolder(flags, dataDir, folderLock)) return *failed;
-    OpenDataFiles(*engine, dataDir, *folderLock);
+    OpenDataFiles(*engine, dataDir, folderLock);
 
     BackendOptions options;
     options.headless = flags.headless;
@@ -298,10 +310,15 @@ int Run(const Flags& flags) {
 
     std::optional<ScriptRunner> runner;
     if (start.steps) {
-        runner.emplace(std::move(*start.steps), [&backend](const std::string& path, std::string* error) {
-            return backend->Screenshot(path, error);
+        runner.emplace(std::move(*start.steps), [shooter = backend.get()](const std::string& path, std::string* error) {
+            return shooter->Screenshot(path, error);
         });
     }
+#ifdef __EMSCRIPTEN__
+    // The browser runs the frames from here on, one each animation frame; the game outlives this function.
+    StartWebFrames(std::move(backend), std::move(engine), std::move(runner), flags.fixedStep);
+    return kExitOk;
+#endif
     const int status = RunFrameLoop(flags, *engine, *backend, runner);
 
     // Shut-down: what the last frame wrote reaches the disk; the engine, then the backend and the lock, end here.

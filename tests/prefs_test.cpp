@@ -72,6 +72,12 @@ struct Backend {
 const Backend kBackends[] = {
     {"Memory", [](const ScratchDir&, Log&) { return MakeMemoryPrefStore(); }},
     {"Sqlite", [](const ScratchDir& dir, Log& log) { return OpenSqlitePrefStore(dir.File("prefs.db"), log); }},
+    {"SqliteRollback",
+     [](const ScratchDir& dir, Log& log) {
+         SqlitePrefOptions options;
+         options.journal = SqlitePrefOptions::Journal::Rollback;
+         return OpenSqlitePrefStore(dir.File("prefs.db"), log, options);
+     }},
 };
 
 class PrefStoreContract : public testing::TestWithParam<Backend> {
@@ -242,6 +248,49 @@ TEST_F(SqlitePrefStore, ValuesKeepTheirTypeInTheFile) {
     EXPECT_EQ(RawQuery(path, "SELECT key || ':' || type || ':' || typeof(value) FROM prefs ORDER BY key"),
               (std::vector<std::string>{"f:1:real", "i:0:integer", "s:2:text"}));
     EXPECT_EQ(RawQuery(path, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+}
+
+// The browser's store: a rollback journal, the file's lock held from the first write to the close.
+class SqliteRollbackStore : public SqlitePrefStore {
+protected:
+    std::unique_ptr<PrefStore> OpenRollback() {
+        SqlitePrefOptions options;
+        options.journal = SqlitePrefOptions::Journal::Rollback;
+        return OpenSqlitePrefStore(path, logs.log, options);
+    }
+    // Byte 18 of an SQLite file: 1 for a rollback journal, 2 for a write-ahead log.
+    int FormatByte() { return ReadAll(path).substr(18, 1) == "\x02" ? 2 : 1; }
+};
+
+TEST_F(SqliteRollbackStore, KeepsNoWriteAheadLogAndHoldsTheFileUntilItCloses) {
+    {
+        auto store = OpenRollback();
+        store->SetInt("TotalCoins", 120);
+        ASSERT_TRUE(store->Save());
+        EXPECT_FALSE(fs::exists(path + "-wal"));
+        EXPECT_FALSE(fs::exists(path + "-shm"));
+        // Nobody else reads or writes the file meanwhile: another connection finds it locked.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr), SQLITE_BUSY);
+        sqlite3_close(other);
+        store->SetInt("TotalCoins", 130);
+    }
+    EXPECT_EQ(FormatByte(), 1);
+    EXPECT_EQ(RawQuery(path, "SELECT value FROM prefs WHERE key = 'TotalCoins'"), std::vector<std::string>{"130"});
+    EXPECT_EQ(OpenRollback()->GetInt("TotalCoins"), 130);
+    EXPECT_FALSE(logs.HasErrors());
+}
+
+TEST_F(SqliteRollbackStore, TakesOverAFileTheWriteAheadStoreWrote) {
+    {
+        auto store = Open();
+        store->SetString("daily_20250314_5", "{\"allRows\":[]}");
+    }
+    EXPECT_EQ(FormatByte(), 2);
+    EXPECT_EQ(OpenRollback()->GetString("daily_20250314_5"), "{\"allRows\":[]}");
+    EXPECT_EQ(FormatByte(), 1);
+    EXPECT_FALSE(logs.HasErrors());
 }
 
 TEST_F(SqlitePrefStore, MalformedRowIsSkippedWithAWarning) {

@@ -114,6 +114,8 @@ TEST(ScriptParse, ReportsTheFirstMalformedLine) {
         {"wait -1", "got '-1'"},
         {"wait 1.5s", "got '1.5s'"},
         {"wait 1e3", "got '1e3'"},
+        {"wait 1.2.5", "got '1.2.5'"},
+        {"wait .", "got '.'"},
         {"wait inf", "got 'inf'"},
         {"waitu nan", "got 'nan'"},
         {"frames 1.5", "frames needs a whole number"},

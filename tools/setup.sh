@@ -4,6 +4,10 @@
 # clang-14 is CI's second compiler and builds the fuzz targets; libclang-rt-14-dev holds libFuzzer and clang's
 # sanitizer runtimes; llvm-14 brings the symbolizer that names the frames of a fuzz finding; clang-format-14 is the
 # formatter CI checks every file with.
+# The web build (tools/web.sh): emscripten compiles it; dpkg-dev unpacks and checks the Debian source packages its
+# libraries are built from; tcl makes SQLite's one-file source; node-acorn is the parser emcc's optimiser needs;
+# fonttools cuts the fonts down; chromium runs the web build's tests headless. Node itself comes with Debian's nodejs
+# (and npm for the page tests' driver) unless a node is already on the PATH.
 set -euo pipefail
 
 packages=(
@@ -13,7 +17,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth valgrind scowl
   clang-14 libclang-rt-14-dev llvm-14 clang-format-14
+  emscripten node-acorn dpkg-dev tcl fonttools chromium
 )
+if ! command -v node >/dev/null; then packages+=(nodejs npm); fi
 
 missing=()
 for p in "${packages[@]}"; do

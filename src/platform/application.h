@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace glimra {
@@ -26,6 +27,10 @@ public:
         return false;
     }
 };
+
+/// Whether `url` is a page the device may open: an http or https address with a host, free of spaces and control
+/// characters. Anything else (a local file, a script, another app's scheme) is never handed to the device.
+bool IsWebAddress(std::string_view url);
 
 /// Remembers what it was asked; the screen is 1920 pixels high. Pages open unless `urlsOpen` is cleared.
 class FakeApplication : public Application {

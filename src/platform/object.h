@@ -9,7 +9,6 @@
 // at once. Destroy marks the object and its subtree at once (every Ref to them reads empty, no further
 // Update, timer or routine step); OnDisable/OnDestroy run and the memory goes at the end of the frame.
 
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/coroutine.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 
@@ -56,13 +56,13 @@ public:
         double resumeAt = 0;    // game time at which the routine continues
         bool unscaled = false;  // wait on unscaled time instead
         long minFrame = 0;      // never continues before this frame: a wait always spans into a later frame
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(CoroutineHandle<promise_type>::from_promise(*this)); }
+        SuspendAlways initial_suspend() noexcept { return {}; }
+        SuspendAlways final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = CoroutineHandle<promise_type>;
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}
     Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}

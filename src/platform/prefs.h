@@ -74,11 +74,19 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log
 inline constexpr int kPrefSchemaVersion = 1;
 
 struct SqlitePrefOptions {
+    enum class Journal {
+        /// A write-ahead log beside the file, copied into it by a worker thread of the store's own.
+        WriteAhead,
+        /// A rollback journal, with no worker thread: for a file system without the shared memory a write-ahead
+        /// log needs, in a process with one thread (the browser's). The store holds the file's lock until it closes.
+        Rollback,
+    };
+    Journal journal = Journal::WriteAhead;
     /// Seconds between two background checkpoints of the write-ahead log; more than 0.
     double checkpointSeconds = 3.0;
 };
 
-/// As above, with the background checkpoint tuned (benchmarks and tests).
+/// As above, with the journal chosen or the background checkpoint tuned (benchmarks and tests).
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log, const SqlitePrefOptions& options);
 
 }  // namespace glimra

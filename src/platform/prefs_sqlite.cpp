@@ -103,17 +103,31 @@ std::string MoveAside(const std::string& path, const std::string& reason, Log& l
     return aside;
 }
 
-// Sets up a connection for the store: write-ahead log, our own checkpoints, the table and the schema version it is
-// written in. Returns "" or the error.
-std::string Configure(sqlite3* db) {
+using Journal = SqlitePrefOptions::Journal;
+
+// Sets up a connection for the store: its journal (a write-ahead log with our own checkpoints, or a rollback
+// journal), the table and the schema version it is written in. Returns "" or the error.
+std::string Configure(sqlite3* db, Journal journal) {
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
     int rc = SQLITE_OK;
-    QueryText(db, "PRAGMA journal_mode=WAL", rc);
-    if (rc != SQLITE_OK && !readOnly) return sqlite3_errmsg(db);
-    // In WAL, NORMAL loses nothing that was committed when the process dies, only on power loss.
-    Exec(db, "PRAGMA synchronous=NORMAL");
-    // Checkpoints run on the store's worker thread so that no commit on the game thread pays for one.
-    Exec(db, "PRAGMA wal_autocheckpoint=0");
+    if (journal == Journal::Rollback) {
+        // One connection owns the file for the whole run (nobody else may open it meanwhile): EXCLUSIVE keeps its
+        // lock from the first write to the close, so no transaction re-reads the file's header to see whether
+        // someone else changed it. TRUNCATE empties the journal at each commit rather than deleting it, so a
+        // commit neither makes nor removes a file in the folder.
+        Exec(db, "PRAGMA locking_mode=EXCLUSIVE");
+        QueryText(db, "PRAGMA journal_mode=TRUNCATE", rc);
+        if (rc != SQLITE_OK && !readOnly) return sqlite3_errmsg(db);
+        // A rollback journal is safe against a power loss only when synced at every commit.
+        Exec(db, "PRAGMA synchronous=FULL");
+    } else {
+        QueryText(db, "PRAGMA journal_mode=WAL", rc);
+        if (rc != SQLITE_OK && !readOnly) return sqlite3_errmsg(db);
+        // In WAL, NORMAL loses nothing that was committed when the process dies, only on power loss.
+        Exec(db, "PRAGMA synchronous=NORMAL");
+        // Checkpoints run on the store's worker thread so that no commit on the game thread pays for one.
+        Exec(db, "PRAGMA wal_autocheckpoint=0");
+    }
     if (!Exec(db,
               "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
               "WITHOUT ROWID") &&
@@ -188,8 +202,8 @@ Health LoadRows(sqlite3* db, const std::string& path, PrefStore& into, Log& log,
 
 // Checks the file and loads every value into `cache`; `reason` says what is wrong otherwise, `version` is the
 // file's schema version.
-Health CheckAndLoad(sqlite3* db, const std::string& path, PrefStore& cache, Log& log, std::string& reason,
-                    int& version) {
+Health CheckAndLoad(sqlite3* db, const std::string& path, Journal journal, PrefStore& cache, Log& log,
+                    std::string& reason, int& version) {
     sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
     int rc = SQLITE_OK;
     const std::string verdict = QueryText(db, "PRAGMA integrity_check", rc);
@@ -226,7 +240,7 @@ Health CheckAndLoad(sqlite3* db, const std::string& path, PrefStore& cache, Log&
         reason = "no table prefs, only " + tables;
         return Health::Damaged;
     }
-    reason = Configure(db);
+    reason = Configure(db, journal);
     if (!reason.empty()) return IsDamage(sqlite3_errcode(db)) ? Health::Damaged : Health::Unusable;
     const Health health = LoadRows(db, path, cache, log, reason);
     if (health == Health::Good) cache.Save();
@@ -244,7 +258,8 @@ public:
           log_(log),
           db_(db),
           cache_(std::move(cache)),
-          frozen_(readOnly == PrefTrouble::NewerVersion) {
+          frozen_(readOnly == PrefTrouble::NewerVersion),
+          journal_(options.journal) {
         assert(options.checkpointSeconds > 0);
         assert(db_ || frozen_);
         // From here on the connection is used on the game thread, which must never wait: when another process holds
@@ -259,7 +274,8 @@ public:
             refused_ = true;
             trouble_ = readOnly;
         }
-        if (frozen_) return;
+        // A rollback journal needs no checkpoints.
+        if (frozen_ || journal_ == Journal::Rollback) return;
         const auto interval = std::chrono::duration<double>(options.checkpointSeconds);
         try {
             worker_ = std::thread([this, interval] { CheckpointLoop(interval); });
@@ -449,7 +465,7 @@ private:
         db_ = nullptr;
         const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         // A connection that could not set itself up (its folder still read-only, say) is opened anew next time.
-        reconnect_ = !(rc == SQLITE_OK && !ReadOnly() && Configure(db_).empty());
+        reconnect_ = !(rc == SQLITE_OK && !ReadOnly() && Configure(db_, journal_).empty());
         return !reconnect_;
     }
 
@@ -488,6 +504,7 @@ private:
     PrefTrouble trouble_ = PrefTrouble::None;
     // A newer build's file: nothing is ever written to it, and there is no connection.
     const bool frozen_;
+    const Journal journal_;
     bool reconnect_ = false;
     int lastRc_ = SQLITE_OK;
 
@@ -549,7 +566,7 @@ std::unique_ptr<PrefStore> OpenForReading(const std::string& path, Log& log, con
         int version = 0;
         const Health health =
             sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK
-                ? CheckAndLoad(db, path, *cache, log, reason, version)
+                ? CheckAndLoad(db, path, options.journal, *cache, log, reason, version)
                 : Health::Unusable;
         if (health == Health::Newer) return OpenNewer(path, log, options, db, std::move(cache), version);
         if (health == Health::Good) {
@@ -599,7 +616,7 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log
         Health health = Health::Unusable;
         int version = 0;
         if (rc == SQLITE_OK)
-            health = CheckAndLoad(db, path, *cache, log, reason, version);
+            health = CheckAndLoad(db, path, options.journal, *cache, log, reason, version);
         else
             reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         if (health == Health::Newer) return OpenNewer(path, log, options, db, std::move(cache), version);

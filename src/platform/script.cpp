@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/dump.h"
@@ -63,12 +64,24 @@ std::optional<Key> KeyNamed(std::string_view name) {
     return std::nullopt;
 }
 
-// A plain decimal number of seconds: no sign, no exponent tricks that give infinities, nothing after it.
+// A plain decimal number of seconds: digits with at most one point, no sign, no exponent tricks that give
+// infinities, nothing after it.
 std::optional<double> ParseSeconds(std::string_view word) {
-    if (word.empty() || !(std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '.')) return std::nullopt;
-    double value = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::fixed);
-    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+    int digits = 0, points = 0;
+    for (const char c : word) {
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0 || points > 1) return std::nullopt;
+    // The program keeps the "C" locale, so the point is the decimal point; strtod rounds to the nearest double.
+    // (Not from_chars: the web build's standard library has only its integer forms.)
+    const std::string text(word);
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
 

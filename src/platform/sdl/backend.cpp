@@ -12,8 +12,10 @@
 #include "platform/sdl/backend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
+#include <SDL_image.h>
+#endif
 
 #include <cctype>
 #include <chrono>
@@ -34,6 +36,7 @@
 #include "platform/sdl/frame_pacing.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/services.h"
+#include "platform/sdl/web_page.h"
 
 namespace glimra {
 
@@ -58,7 +61,10 @@ long EnvLong(const char* name, long fallback) {
 // loaded on the first screenshot: the program starts without it and its image codecs.
 using SavePng = int (*)(SDL_Surface*, const char*);
 SavePng SavePngFunction() {
-#ifdef GLIMRA_IMAGE_SONAME
+#if defined(__EMSCRIPTEN__)
+    SDL_SetError("the web build takes no screenshots");
+    return nullptr;
+#elif defined(GLIMRA_IMAGE_SONAME)
     static SavePng fn = [] {
         void* lib = SDL_LoadObject(GLIMRA_IMAGE_SONAME);
         return lib ? reinterpret_cast<SavePng>(SDL_LoadFunction(lib, "IMG_SavePNG")) : nullptr;
@@ -121,6 +127,7 @@ public:
         return MakeSdlApplication(engine_, window_, options_.headless);
     }
     std::vector<std::string> PreferredLocales() override { return SdlPreferredLocales(); }
+    Vec2 CanvasToWindow(Vec2 canvas) const override;
 
 private:
     bool Fail(std::string* error, const std::string& what) {
@@ -195,6 +202,10 @@ bool SdlBackendImpl::Open(std::string* error) {
     videoUp_ = true;
 
     Uint32 flags = options_.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas element; FollowPage gives the window its size in the device's pixels.
+    flags = 0;
+#endif
     window_ = SDL_CreateWindow("Glimra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
                                options_.windowHeight, flags);
     if (!window_) return Fail(error, "cannot open the window");
@@ -292,9 +303,26 @@ void SdlBackendImpl::TakeWindowShape() {
     if (w > 0 && h > 0) engine_.SetScreenSize(w, h);
 }
 
+Vec2 SdlBackendImpl::CanvasToWindow(Vec2 canvas) const {
+    // Where the painter puts the point, in the renderer's pixels, then in the window's units.
+    int pixelsW = 0, pixelsH = 0, windowW = 0, windowH = 0;
+    SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    double unitsW = windowW, unitsH = windowH;
+#ifdef __EMSCRIPTEN__
+    CanvasCssSize(&unitsW, &unitsH);
+#endif
+    if (pixelsW <= 0 || pixelsH <= 0) return canvas;
+    const SDL_FPoint p = CanvasView::Fit(pixelsW, pixelsH).ToPixel(canvas);
+    return {static_cast<float>(p.x * unitsW / pixelsW), static_cast<float>(p.y * unitsH / pixelsH)};
+}
+
 bool SdlBackendImpl::PumpEvents() {
     bool open = true;
     ++framesPumped_;
+#ifdef __EMSCRIPTEN__
+    FollowPage(window_);
+#endif
     // Events taken while waiting for the frame come first, in the order they arrived.
     std::vector<SDL_Event> early;
     early.swap(pending_);
@@ -420,7 +448,11 @@ void SdlBackendImpl::Present(bool force) {
             std::snprintf(line, sizeof line, "first-present %.6f", SteadySeconds());
             AppendStats(line);
         }
+#ifdef __EMSCRIPTEN__
+        MarkFirstPresent();
+#else
         if (auto opener = audioOpener_.lock()) opener->Open();
+#endif
     }
 
     const uint64_t now = SDL_GetTicks64();
@@ -507,7 +539,14 @@ bool SdlBackendImpl::Screenshot(const std::string& pngPath, std::string* error) 
 std::unique_ptr<AudioBackend> SdlBackendImpl::MakeAudio() {
     if (options_.mute) return MakeSilentAudio();
     // The device opens after the first frame is presented (see Present), off the way to the first picture.
-    return MakeLateMixerAudio(engine_, &audioOpener_);
+    auto audio = MakeLateMixerAudio(engine_, &audioOpener_);
+#ifdef __EMSCRIPTEN__
+    // A browser lets a page make sound only from the player's first gesture on.
+    OnFirstGesture([opener = audioOpener_] {
+        if (auto o = opener.lock()) o->Open();
+    });
+#endif
+    return audio;
 }
 
 }  // namespace

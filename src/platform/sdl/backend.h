@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/math.h"
+
 namespace glimra {
 
 class Engine;
@@ -47,12 +49,15 @@ public:
     virtual bool Screenshot(const std::string& pngPath, std::string* error) = 0;
 
     /// Audio through SDL2_mixer (silent when muted or when no device opens); the device opens after the first
-    /// presented frame.
+    /// presented frame (on the web: at the player's first touch, click or key).
     virtual std::unique_ptr<AudioBackend> MakeAudio() = 0;
     /// The device: screen height, sleep timeout (the screen is kept awake), web pages through SDL_OpenURL.
     virtual std::unique_ptr<Application> MakeApplication() = 0;
     /// The user's preferred locales ("de_AT", "en"), from SDL_GetPreferredLocales.
     virtual std::vector<std::string> PreferredLocales() = 0;
+    /// Where the canvas point `canvas` (canvas units, y up) is drawn, from the window's top-left corner (y down):
+    /// in the window's units on the desktop, in CSS pixels of the canvas element on the web.
+    virtual Vec2 CanvasToWindow(Vec2 canvas) const = 0;
 };
 
 /// The sides a window size may have, in pixels.

@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/services.h"
+#include "platform/sdl/web_page.h"
 
 namespace glimra {
 
@@ -23,9 +24,19 @@ public:
         : engine_(engine), window_(window), headless_(headless) {}
 
     bool OpenURL(const std::string& url) override {
+        // The addresses come from the settings, which a file in the data folder may override.
+        if (!IsWebAddress(url)) {
+            engine_.log().Warning("not opening " + url + ": only http and https pages are opened");
+            return false;
+        }
+#ifdef __EMSCRIPTEN__
+        OpenInNewTab(url);
+        return true;
+#else
         if (SDL_OpenURL(url.c_str()) == 0) return true;
         engine_.log().Warning("cannot open " + url + ": " + SDL_GetError());
         return false;
+#endif
     }
 
     int ScreenHeight() const override {
@@ -81,6 +92,10 @@ std::vector<std::string> SdlPreferredLocales() {
 }
 
 std::string DefaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    // The page mounts the browser's storage for the game there, and loads it, before the program starts.
+    return "/data";
+#endif
     char* pref = SDL_GetPrefPath("", "glimra");
     if (!pref) return {};
     std::string dir = pref;

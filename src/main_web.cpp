@@ -1,0 +1,144 @@
+// The program in the browser: the frame the browser calls each animation frame, and what the page may call.
+//
+// The page mounts the browser's storage at /data and loads it before main runs. The
+// game then asks it to store the folder after every frame whose writes reached the preference store's file, by
+// calling `Module.glimraSync()` when the page defines it. Exported for the page:
+//   glimra_flush()               commits what the game wrote now (the page calls it before it stores the folder
+//                                as the tab is hidden or closed)
+//   glimra_dump()                the JSON text the script's dump step writes (the object tree, the store, clocks)
+//   glimra_canvas_to_css(x, y)   "[cssX,cssY]": where canvas point (x, y) (the dump's worldCenter units: canvas
+//                                units, y up) lies on the canvas element, in CSS pixels from its top-left corner
+// The text a call returns stays valid until the next call of the same function.
+
+#include <emscripten.h>
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "main_web.h"
+#include "platform/dump.h"
+#include "platform/engine.h"
+#include "platform/json.h"
+#include "platform/prefs.h"
+#include "platform/script.h"
+#include "platform/sdl/backend.h"
+
+namespace glimra {
+
+namespace {
+
+struct WebGame {
+    // Declared first so that it outlives the engine, as in the desktop's loop.
+    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<Engine> engine;
+    std::optional<ScriptRunner> runner;
+    bool fixedStep = false;
+    bool ended = false;
+    // The store's write count when the page was last asked to store the folder.
+    uint64_t syncedWrites = 0;
+    std::string dumpText, pointText;
+};
+
+// Lives until the page goes away.
+WebGame* game = nullptr;
+
+// clang-format off
+EM_JS(void, RequestPageSync, (), {
+    if (Module.glimraSync) Module.glimraSync();
+});
+// clang-format on
+
+// Asks the page to store the data folder when the store has committed writes since it last asked.
+void SyncIfCommitted() {
+    PrefStore& prefs = game->engine->prefs();
+    if (prefs.Dirty() || prefs.WriteCount() == game->syncedWrites) return;
+    game->syncedWrites = prefs.WriteCount();
+    RequestPageSync();
+}
+
+// The game or its script has ended: what it wrote is committed and stored, and no frame runs again. The objects
+// stay, so the page can still read the last state.
+void EndGame() {
+    game->ended = true;
+    game->engine->prefs().Save();
+    SyncIfCommitted();
+    emscripten_cancel_main_loop();
+}
+
+void Frame() {
+    if (!game || game->ended) return;
+    Engine& engine = *game->engine;
+    SdlBackend& backend = *game->backend;
+    // The page itself is never closed from inside: a quit event only makes sure the last writes are stored.
+    if (!backend.PumpEvents()) {
+        engine.prefs().Save();
+        SyncIfCommitted();
+    }
+    if (game->runner && engine.time().frameCount >= 2) {
+        const ScriptRunner::Status s = game->runner->Step(engine);
+        if (s == ScriptRunner::Status::Failed || s == ScriptRunner::Status::TimedOut) {
+            std::fprintf(stderr, "%s\n", game->runner->error().Message().c_str());
+            EndGame();
+            return;
+        }
+        if (s == ScriptRunner::Status::Quit) {
+            EndGame();
+            return;
+        }
+    }
+    const float measured = backend.MeasureFrameSeconds();
+    engine.Frame(game->fixedStep ? kFixedFrame : measured);
+    if (engine.quitRequested()) {
+        EndGame();
+        return;
+    }
+    backend.Present();
+    SyncIfCommitted();
+}
+
+}  // namespace
+
+void StartWebFrames(std::unique_ptr<SdlBackend> backend, std::unique_ptr<Engine> engine,
+                    std::optional<ScriptRunner> runner, bool fixedStep) {
+    game = new WebGame;
+    game->backend = std::move(backend);
+    game->engine = std::move(engine);
+    game->runner = std::move(runner);
+    game->fixedStep = fixedStep;
+    game->syncedWrites = game->engine->prefs().WriteCount();
+    game->backend->MeasureFrameSeconds();  // the first frame's time counts from here
+    // 0 frames a second: the browser's animation frames pace the game. Not simulating an endless loop lets main
+    // return, with every object of the game on the heap.
+    emscripten_set_main_loop(Frame, 0, false);
+}
+
+}  // namespace glimra
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void glimra_flush() {
+    if (!glimra::game) return;
+    glimra::PrefStore& prefs = glimra::game->engine->prefs();
+    // The page stores the folder itself right after: the next frame need not ask it again.
+    if (prefs.Save()) glimra::game->syncedWrites = prefs.WriteCount();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* glimra_dump() {
+    if (!glimra::game) return "null";
+    glimra::game->dumpText = glimra::DumpJson(glimra::DumpEngine(*glimra::game->engine), 2);
+    return glimra::game->dumpText.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* glimra_canvas_to_css(double x, double y) {
+    if (!glimra::game) return "null";
+    const glimra::Vec2 p = glimra::game->backend->CanvasToWindow({static_cast<float>(x), static_cast<float>(y)});
+    glimra::game->pointText = fmt::format("[{},{}]", p.x, p.y);
+    return glimra::game->pointText.c_str();
+}
+
+}  // extern "C"

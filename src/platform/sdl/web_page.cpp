@@ -1,0 +1,124 @@
+// The page around the game in the browser: the canvas's pixel size, new tabs, the first-frame mark.
+
+#ifdef __EMSCRIPTEN__
+
+#include "platform/sdl/web_page.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+#include "platform/sdl/painter.h"
+
+namespace glimra {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+}  // namespace
+
+bool CanvasCssSize(double* width, double* height) {
+    double w = 0, h = 0;
+    if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 || h < 1) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+// clang-format off
+// SDL takes a button's position from the last mouse motion it saw. A press or release where the mouse never moved
+// to (a click sent by a script or a tool) first becomes a motion there: the document's listeners catch the event
+// on its way down, before it reaches SDL's on the canvas.
+EM_JS(void, MoveBeforePresses, (), {
+    var last = null;
+    document.addEventListener('mousemove', function(e) { last = [e.clientX, e.clientY]; }, true);
+    function press(e) {
+        var canvas = document.querySelector('#canvas');
+        if (!canvas || (last && last[0] == e.clientX && last[1] == e.clientY)) return;
+        canvas.dispatchEvent(new MouseEvent('mousemove', {clientX: e.clientX, clientY: e.clientY, bubbles: true}));
+    }
+    document.addEventListener('mousedown', press, true);
+    document.addEventListener('mouseup', press, true);
+});
+// clang-format on
+
+void FollowPage(SDL_Window* window) {
+    if (!window) return;
+    static bool following = false;
+    if (!following) {
+        following = true;
+        MoveBeforePresses();
+    }
+    double cssW = 0, cssH = 0;
+    if (!CanvasCssSize(&cssW, &cssH)) return;
+    const double ratio = std::max(0.25, emscripten_get_device_pixel_ratio());
+    double w = cssW * ratio, h = cssH * ratio;
+    // The painter letterboxes the canvas into the window: past a scale of 1 more pixels add nothing.
+    const float scale = CanvasView::Fit(static_cast<int>(w), static_cast<int>(h)).scale;
+    if (scale > 1) {
+        w /= scale;
+        h /= scale;
+    }
+    const int pixelsW = std::max(1, static_cast<int>(std::lround(w)));
+    const int pixelsH = std::max(1, static_cast<int>(std::lround(h)));
+    // Only a new size (the page resized or turned, or moved to a screen of another density) is passed on, and a
+    // canvas whose pixels someone else changed is set right again.
+    static int lastW = 0, lastH = 0;
+    int elementW = 0, elementH = 0;
+    emscripten_get_canvas_element_size(kCanvas, &elementW, &elementH);
+    if (lastW == pixelsW && lastH == pixelsH && elementW == pixelsW && elementH == pixelsH) return;
+    lastW = pixelsW;
+    lastH = pixelsH;
+    // SDL sets the element's pixel size to the window's (the window does not scale for the screen's density:
+    // these are already the device's pixels) and leaves its CSS size, which is the page's, alone.
+    SDL_SetWindowSize(window, pixelsW, pixelsH);
+    emscripten_set_canvas_element_size(kCanvas, pixelsW, pixelsH);
+}
+
+// clang-format off
+EM_JS(void, OpenTab, (const char* url), {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+});
+EM_JS(void, MarkPresented, (), {
+    Module.glimraFirstPresent = performance.now();
+});
+// clang-format on
+
+namespace {
+
+std::function<void()> firstGesture;
+
+// A touch counts as the player's gesture when it ends; a click when it starts.
+EM_BOOL Gesture(int, const void*, void*) {
+    if (auto open = std::move(firstGesture)) {
+        firstGesture = nullptr;
+        open();
+    }
+    return EM_FALSE;  // the event goes on to SDL
+}
+EM_BOOL Touched(int type, const EmscriptenTouchEvent* e, void* data) { return Gesture(type, e, data); }
+EM_BOOL Clicked(int type, const EmscriptenMouseEvent* e, void* data) { return Gesture(type, e, data); }
+EM_BOOL Typed(int type, const EmscriptenKeyboardEvent* e, void* data) { return Gesture(type, e, data); }
+
+}  // namespace
+
+void OnFirstGesture(std::function<void()> open) {
+    firstGesture = std::move(open);
+    emscripten_set_touchend_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, Touched);
+    emscripten_set_mousedown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, Clicked);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, Typed);
+}
+
+void OpenInNewTab(const std::string& url) { OpenTab(url.c_str()); }
+
+void MarkFirstPresent() { MarkPresented(); }
+
+}  // namespace glimra
+
+#endif

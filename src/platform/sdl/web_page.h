@@ -1,0 +1,39 @@
+#pragma once
+// The page around the game in the browser: the canvas element's size, web pages in new tabs, and the marks the
+// page reads. Internal to the SDL backend; only the web build has these.
+
+#ifdef __EMSCRIPTEN__
+
+#include <functional>
+#include <string>
+
+struct SDL_Window;
+
+namespace glimra {
+
+/// Keeps the window in step with the page; cheap when nothing changed, called at the start of every frame:
+/// - gives the canvas element as many pixels as it covers on the device's screen (its CSS size times the device's
+///   pixel ratio), but no more than the game's canvas can use: beyond one pixel per canvas unit the picture would
+///   only be stretched. The SDL window takes the same size, and SDL reports the change as a window event as it
+///   does for a window resized on the desktop;
+/// - (once) makes sure SDL's mouse is where each press and release happens: SDL takes a button's position from the
+///   last mouse motion, and a press may come without one (a click sent by a script).
+void FollowPage(SDL_Window* window);
+
+/// The canvas element's size in CSS pixels; false when the page has no canvas or it is not laid out.
+bool CanvasCssSize(double* width, double* height);
+
+/// Calls `open` once, inside the handler of the player's first touch, click or key on the page: a browser lets a
+/// page start sound only there.
+void OnFirstGesture(std::function<void()> open);
+
+/// Opens `url` in a new tab, with no way back to this page from it.
+void OpenInNewTab(const std::string& url);
+
+/// Sets `Module.glimraFirstPresent` to the page's clock (performance.now(), milliseconds) once the first frame is
+/// on the canvas.
+void MarkFirstPresent();
+
+}  // namespace glimra
+
+#endif

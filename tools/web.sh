@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds the game for the browser (WebAssembly) and assembles what a web server serves, in build/web/:
+#   glimra.js, glimra.wasm, glimra.data    the program and its resources
+#   bench/bare.js, bench/bare.wasm         the bare SDL2 loop the start-up benchmark compares the game with
+#   everything in web/                     the pages, their script, the service worker, the manifest, the icons
+# web/sw.js's @CACHE_VERSION@ becomes a hash of everything built, so a new build replaces the one browsers cached.
+# The files are replaced in place, so a server already serving build/web/ serves the new build.
+#
+# Usage: tools/web.sh [-j N]
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+repo=$PWD
+jobs=$(nproc)
+if [ "${1:-}" = "-j" ] && [ -n "${2:-}" ]; then jobs=$2; fi
+
+say() { echo "web: $*" >&2; }
+die() {
+  say "$*"
+  exit 1
+}
+
+deps=$(tools/web_deps.sh -j "$jobs" | tail -n1)
+[ -d "$deps/prefix" ] || die "tools/web_deps.sh did not build the libraries"
+
+# emcc's optimiser runs on node and needs the acorn parser, which Debian keeps in its own folder of node modules.
+acorn=$(dpkg -L node-acorn 2>/dev/null | grep '/acorn/package.json$' | head -n1 || true)
+[ -n "$acorn" ] || die "node-acorn is missing (tools/setup.sh installs it)"
+export NODE_PATH="$(dirname "$(dirname "$acorn")")${NODE_PATH:+:$NODE_PATH}"
+
+obj=build/web-obj
+mkdir -p "$obj"
+
+# The resources as the program reads them; the fonts keep only the characters the game can draw (see
+# tools/web_fonts.sh), which saves most of their bytes.
+stage_resources() {
+  local dir="$obj/packed-resources"
+  rm -rf "$dir.new"
+  cp -r resources "$dir.new"
+  if [ -x tools/web_fonts.sh ] && tools/web_fonts.sh "$dir.new/fonts" >&2; then :; else say "fonts packed whole"; fi
+  # Only a changed folder makes the data file again.
+  if [ -d "$dir" ] && diff -r -q "$dir" "$dir.new" >/dev/null; then
+    rm -rf "$dir.new"
+  else
+    rm -rf "$dir"
+    mv "$dir.new" "$dir"
+    touch "$obj/resources.stamp"
+  fi
+}
+stage_resources
+
+say "configuring $obj"
+emcmake cmake -S . -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMRA_WERROR=ON \
+  -DGLIMRA_WEB_DEPS="$deps" -DGLIMRA_WEB_RESOURCES="$repo/$obj/packed-resources" >"$obj/configure.log" 2>&1 ||
+  die "configuring failed: see $obj/configure.log"
+# The data file is packed at the link: a changed resource links again.
+if [ "$obj/resources.stamp" -nt "$obj/glimra.js" ] 2>/dev/null; then rm -f "$obj/glimra.js"; fi
+cmake --build "$obj" -j "$jobs" >&2
+
+# No header of the host but the header-only libraries' may reach the web build (its C library is Emscripten's),
+# nor the old SDL headers in Emscripten's own folder.
+leaks=$(ninja -C "$obj" -t deps 2>/dev/null | grep -E '^ +(/usr/include/|.*/sysroot/include/SDL/)' | sort -u | head -n5 || true)
+[ -z "$leaks" ] || die "host headers in the web build: $leaks"
+recorded=$(ninja -C "$obj" -t deps 2>/dev/null | grep -c '/headers/nlohmann/' || true)
+[ "${recorded:-0}" -gt 0 ] || die "ninja kept no record of the headers used"
+
+# ---- assembling build/web ----
+out=build/web
+stage=build/web-stage
+rm -rf "$stage"
+mkdir -p "$stage/bench"
+cp "$obj/glimra.js" "$obj/glimra.wasm" "$obj/glimra.data" "$stage/"
+cp "$obj/bench/bare.js" "$obj/bench/bare.wasm" "$stage/bench/"
+if [ -d web ]; then cp -r web/. "$stage/"; fi
+if [ -f "$stage/sw.js" ]; then
+  version=$(cd "$stage" && find . -type f ! -name sw.js -print0 | sort -z | xargs -0 sha256sum | sha256sum | cut -c1-16)
+  sed -i "s/@CACHE_VERSION@/$version/g" "$stage/sw.js"
+fi
+mkdir -p "$out"
+# In place: the new files over the old ones, then whatever the new build no longer has goes.
+cp -r "$stage/." "$out/"
+(cd "$out" && find . -type f -print0) | while IFS= read -r -d '' f; do
+  [ -e "$stage/$f" ] || rm -f "$out/$f"
+done
+find "$out" -mindepth 1 -type d -empty -delete
+rm -rf "$stage"
+
+for f in glimra.wasm glimra.data glimra.js; do
+  printf 'web: %-12s %9d bytes, %9d gzip-compressed\n' "$f" "$(stat -c %s "$out/$f")" "$(gzip -9 -c "$out/$f" | wc -c)" >&2
+done
+say "built $out"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Cuts the fonts in folder DIR (a copy of resources/fonts for the web build) down to the characters the game can
+# draw: printable ASCII, Latin-1 and Latin Extended-A (names of months and days in the device's language, the
+# players' own words), and every other character that a source file or a JSON resource holds. The rest of a font
+# is never drawn and would only be downloaded. Hinting and kerning stay, so text looks as on the desktop.
+# Fails (and leaves the fonts as they are) when pyftsubset (Debian's fonttools) is missing.
+#
+# Usage: tools/web_fonts.sh DIR     (run from the repository's root)
+set -euo pipefail
+
+dir=${1:?usage: tools/web_fonts.sh DIR}
+command -v pyftsubset >/dev/null || {
+  echo "web_fonts: pyftsubset is missing (tools/setup.sh installs fonttools)" >&2
+  exit 1
+}
+
+unicodes=$(python3 - <<'PY'
+import pathlib
+chars = set(range(0x20, 0x7f)) | set(range(0xa0, 0x180))
+files = [p for p in pathlib.Path("src").rglob("*") if p.suffix in (".cpp", ".h")]
+files += list(pathlib.Path("resources").rglob("*.json"))
+for path in files:
+    chars |= {ord(c) for c in path.read_text(encoding="utf-8") if ord(c) > 0x7e}
+print(",".join(f"U+{c:04X}" for c in sorted(chars)))
+PY
+)
+
+for font in "$dir"/*.ttf; do
+  [ -f "$font" ] || continue
+  before=$(stat -c %s "$font")
+  pyftsubset "$font" --unicodes="$unicodes" --layout-features='*' --output-file="$font.cut"
+  mv "$font.cut" "$font"
+  echo "web_fonts: $(basename "$font") $before -> $(stat -c %s "$font") bytes" >&2
+done
