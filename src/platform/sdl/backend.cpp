@@ -313,7 +313,7 @@ Vec2 SdlBackendImpl::CanvasToWindow(Vec2 canvas) const {
     CanvasCssSize(&unitsW, &unitsH);
 #endif
     if (pixelsW <= 0 || pixelsH <= 0) return canvas;
-    const SDL_FPoint p = CanvasView::Fit(pixelsW, pixelsH).ToPixel(canvas);
+    const SDL_FPoint p = CanvasView::Fit(pixelsW, pixelsH, engine_.canvasHeight()).ToPixel(canvas);
     return {static_cast<float>(p.x * unitsW / pixelsW), static_cast<float>(p.y * unitsH / pixelsH)};
 }
 

@@ -21,7 +21,11 @@ namespace {
 class SdlApplication final : public Application {
 public:
     SdlApplication(Engine& engine, SDL_Window* window, bool headless)
-        : engine_(engine), window_(window), headless_(headless) {}
+        : engine_(engine), window_(window), headless_(headless) {
+#ifdef __EMSCRIPTEN__
+        canQuit = false;  // a page cannot close its own tab
+#endif
+    }
 
     bool OpenURL(const std::string& url) override {
         // The addresses come from the settings, which a file in the data folder may override.
@@ -58,7 +62,11 @@ public:
     }
 
     bool SetClipboardText(const std::string& text) override {
+#ifdef __EMSCRIPTEN__
+        if (WriteClipboard(text)) {
+#else
         if (SDL_SetClipboardText(text.c_str()) == 0) {
+#endif
             engine_.log().Info("Copied " + std::to_string(text.size()) + " bytes to the clipboard");
             return true;
         }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/engine.h"
 #include "platform/sdl/painter.h"
 
 namespace glimra {
@@ -60,7 +61,8 @@ void FollowPage(SDL_Window* window) {
     const double ratio = std::max(0.25, emscripten_get_device_pixel_ratio());
     double w = cssW * ratio, h = cssH * ratio;
     // The painter letterboxes the canvas into the window: past a scale of 1 more pixels add nothing.
-    const float scale = CanvasView::Fit(static_cast<int>(w), static_cast<int>(h)).scale;
+    const int fitW = static_cast<int>(w), fitH = static_cast<int>(h);
+    const float scale = CanvasView::Fit(fitW, fitH, Engine::CanvasHeightFor(fitW, fitH)).scale;
     if (scale > 1) {
         w /= scale;
         h /= scale;
@@ -85,10 +87,17 @@ void FollowPage(SDL_Window* window) {
 EM_JS(void, OpenTab, (const char* url), {
     window.open(UTF8ToString(url), '_blank', 'noopener');
 });
+EM_JS(int, WriteClipboardText, (const char* text), {
+    if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+    navigator.clipboard.writeText(UTF8ToString(text)).catch(function(e) { console.warn('clipboard: ' + e); });
+    return 1;
+});
 EM_JS(void, MarkPresented, (), {
     Module.glimraFirstPresent = performance.now();
 });
 // clang-format on
+
+bool WriteClipboard(const std::string& text) { return WriteClipboardText(text.c_str()) != 0; }
 
 namespace {
 

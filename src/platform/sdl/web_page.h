@@ -30,6 +30,10 @@ void OnFirstGesture(std::function<void()> open);
 /// Opens `url` in a new tab, with no way back to this page from it.
 void OpenInNewTab(const std::string& url);
 
+/// Puts `text` on the clipboard through the browser (asynchronously; a refusal is written to the console). False
+/// when the page has no clipboard to write to (an insecure origin or an old browser).
+bool WriteClipboard(const std::string& text);
+
 /// Sets `Module.glimraFirstPresent` to the page's clock (performance.now(), milliseconds) once the first frame is
 /// on the canvas.
 void MarkFirstPresent();
