@@ -89,6 +89,19 @@ async function waitFor(what, probe, {timeout = 20000, interval = 50} = {}) {
   }
 }
 
+const pageErrors = new WeakMap();
+
+/// Records the script errors and error lines of `page`'s console, for the messages of failed waits.
+function watchErrors(page) {
+  const errors = [];
+  pageErrors.set(page, errors);
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  return errors;
+}
+
 /// The game's dump, or undefined while the game has not started.
 async function dump(page) {
   return page.evaluate(() => (window.glimra && window.glimra.ready() ? window.glimra.dump() : undefined));
@@ -105,7 +118,8 @@ async function waitForDump(page, what, test, options) {
       return test(state) ? state : undefined;
     }, options);
   } catch (error) {
-    error.message += ` [scene: ${lastScene}]`;
+    const errors = [...new Set(pageErrors.get(page) || [])].slice(0, 5);
+    error.message += ` [scene: ${lastScene}]` + (errors.length ? ` [page errors: ${errors.join(' | ')}]` : '');
     throw error;
   }
 }
@@ -312,7 +326,7 @@ function startServer(dir = webDir()) {
       resolve({
         url: line[1],
         stop: () => new Promise((done) => {
-          if (server.exitCode !== null) return done();
+          if (server.exitCode !== null || server.signalCode !== null) return done();  // stopped already
           server.once('exit', () => done());
           server.kill('SIGTERM');
         }),
@@ -324,5 +338,5 @@ function startServer(dir = webDir()) {
 module.exports = {
   allNodes, baseUrl, blackShareOfRow, dayOfYear, dayWords, decodePng, dump, filesContain, findNode, launchBrowser,
   phone, readIdbfs, repo, rowScored, rowTiles, shotDir, startServer, tapControl, tapNode, tapWord, tappable,
-  testPage, waitFor, waitForDump, waitForScene, webDir, wordOfDay,
+  testPage, waitFor, waitForDump, waitForScene, watchErrors, webDir, wordOfDay,
 };

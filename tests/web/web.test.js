@@ -31,12 +31,7 @@ after(async () => {
 async function newPhone(width, height, scale) {
   const context = await browser.newContext(h.phone(width, height, scale));
   const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
-  return {context, page, errors};
+  return {context, page, errors: h.watchErrors(page)};
 }
 
 async function shoot(page, name) {
@@ -118,14 +113,17 @@ test('a day is played by touch from the splash through the menu and calendar to 
          await shoot(page, 'play-4-won');
          await h.tapControl(page, 'completeImage/backtodateselection');
 
-         const solved = await h.waitForDump(page, 'the calendar again', (s) => s.scene === 'Calendar' && dayCell(s, 14));
+         // A won day is green on the calendar: its plain face, or its selected one while it is the chosen day.
+         const mark = (s) => {
+           const cell = s.scene === 'Calendar' && dayCell(s, 14);
+           const face = cell && cell.children.find((c) => ['bg', 'selected'].includes(c.name) && c.activeInHierarchy);
+           return face ? face.components.Image.color : undefined;
+         };
+         const solved = await h.waitForDump(page, 'the calendar showing the day solved', (s) => mark(s) === '#00FF00FF');
          await shoot(page, 'play-5-calendar-solved');
          assert.equal(solved.prefs['progress_20250314_5'], 3, 'the day is stored as won');
          assert.equal(solved.prefs.TotalCoins, 150, '100 at first launch and 50 for the win');
-         const bg = dayCell(solved, 14).children.find((c) => c.name === 'bg');
-         assert.ok(bg && bg.activeInHierarchy, 'the cell shows its mark');
-         assert.equal(bg.components.Image.color, '#00FF00FF', 'a won day is green');
-         assert.deepEqual(errors, [], 'no script error on the way');
+         assert.deepEqual([...new Set(errors)], [], 'no script error on the way');
        } finally {
          await context.close();
        }
