@@ -320,6 +320,43 @@ test('a guess is in IndexedDB within a second', {timeout: 180000}, async () => {
   }
 });
 
+test('index.html starts the game with nothing from its address, and the app can be installed', {timeout: 120000},
+     async () => {
+       const {context, page} = await newPhone();
+       try {
+         await page.goto(h.baseUrl() + 'index.html?scene=DailyGame&word=crane&length=5&today=2025-01-01');
+         await h.waitFor('the game to run', () => page.evaluate(() => window.Module && window.Module.calledRun), kStart);
+         assert.deepEqual(await page.evaluate(() => window.Module.arguments), []);
+         assert.equal(await page.evaluate(() => typeof window.glimra), 'undefined', 'no test hooks for players');
+
+         const served = async (file) => {
+           const response = await context.request.get(h.baseUrl() + file);
+           assert.equal(response.status(), 200, file);
+           return {type: response.headers()['content-type'], body: await response.body()};
+         };
+         assert.equal((await served('glimra.wasm')).type, 'application/wasm', 'the program compiles as it streams');
+         const manifest = await served('manifest.webmanifest');
+         assert.equal(manifest.type, 'application/manifest+json');
+         const app = JSON.parse(manifest.body.toString('utf8'));
+         assert.equal(app.name, 'Glimra');
+         assert.equal(app.short_name, 'Glimra');
+         assert.equal(app.display, 'standalone');
+         assert.equal(app.orientation, 'portrait');
+         assert.match(app.theme_color, /^#[0-9A-F]{6}$/i);
+         assert.match(app.background_color, /^#[0-9A-F]{6}$/i);
+         for (const size of [192, 512]) {
+           const icon = app.icons.find((i) => i.sizes === `${size}x${size}`);
+           assert.ok(icon, `an icon of ${size} pixels`);
+           const png = h.decodePng((await served(icon.src)).body);
+           assert.deepEqual([png.width, png.height], [size, size], `${icon.src} is ${size} pixels square`);
+         }
+         const link = await page.evaluate(() => document.querySelector('link[rel="manifest"]').href);
+         assert.equal(link, h.baseUrl() + 'manifest.webmanifest');
+       } finally {
+         await context.close();
+       }
+     });
+
 test('the browser\'s back is the game\'s back and the page stays', {timeout: 120000}, async () => {
   const {context, page} = await newPhone();
   try {
