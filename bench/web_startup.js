@@ -30,9 +30,9 @@ function median(values) {
 // Milliseconds from the navigation's start to the first present of the page at `url`.
 async function firstPresent(page, url) {
   await page.goto(url);
-  const handle = await page.waitForFunction(() => window.Module && window.Module.glimraFirstPresent, null,
-                                            {timeout: 60000, polling: 20});
-  return handle.jsonValue();
+  await page.waitForFunction(() => window.Module && window.Module.glimraFirstPresent, null,
+                             {timeout: 60000, polling: 20});
+  return page.evaluate(() => ({first: Module.glimraFirstPresent, main: Module.glimraRuntimeReady}));
 }
 
 async function main() {
@@ -42,13 +42,18 @@ async function main() {
   const browser = await h.launchBrowser();
   const pages = {bare: server.url + 'bench/bare.html', game: server.url + 'test.html'};
   const times = {bare: {first: [], again: []}, game: {first: [], again: []}};
+  const mainToPresent = [];  // the game's first visits: from main's start to the first present
+  const record = (name, visit, mark) => {
+    times[name][visit].push(mark.first);
+    if (name === 'game' && visit === 'first' && mark.main) mainToPresent.push(mark.first - mark.main);
+  };
   try {
     for (let run = 0; run < runs; ++run) {
       for (const name of ['bare', 'game']) {
         const context = await browser.newContext(h.phone());
         try {
           const page = await context.newPage();
-          times[name].first.push(await firstPresent(page, pages[name]));
+          record(name, 'first', await firstPresent(page, pages[name]));
           if (name === 'game') {
             // The return visit is served by the service worker once it has cached the files.
             await h.waitFor('the service worker', () => page.evaluate(async () => {
@@ -57,7 +62,7 @@ async function main() {
             }), {timeout: 30000});
           }
           await page.close();  // lets go of the data lock before the return visit
-          times[name].again.push(await firstPresent(await context.newPage(), pages[name]));
+          record(name, 'again', await firstPresent(await context.newPage(), pages[name]));
         } finally {
           await context.close();
         }
@@ -73,6 +78,9 @@ async function main() {
               ` (${(m('game', 'first') / m('bare', 'first')).toFixed(2)} x)`);
   console.log(`  return visit: bare SDL2 page ${m('bare', 'again').toFixed(1)}, game ${m('game', 'again').toFixed(1)}` +
               ` (${(m('game', 'again') / m('bare', 'again')).toFixed(2)} x)`);
+  if (mainToPresent.length) {
+    console.log(`  of the game's first visit, from main's start to the first present: ${median(mainToPresent).toFixed(1)}`);
+  }
   const ratio = m('game', 'first') / m('bare', 'first');
   if (ratio > kBound) {
     console.error(`web_startup: the game's first visit takes ${ratio.toFixed(2)} x the bare page's; bound ${kBound} x`);

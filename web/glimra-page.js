@@ -122,7 +122,12 @@
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },
       preRun: [],
-      onRuntimeInitialized: registerServiceWorkerWhenIdle,
+      onRuntimeInitialized: function () {
+        // The page's clock when the program is compiled and its files loaded, just before main: the start-up
+        // benchmark tells the download and compile apart from the game's own start with it.
+        Module.glimraRuntimeReady = performance.now();
+        registerServiceWorkerWhenIdle();
+      },
       onAbort: function () {
         setState('stopped');
         showMessage(messages.stopped);
