@@ -226,3 +226,21 @@ test('canvasToPage adds the canvas element position to the game\'s CSS point', (
   assert.deepEqual([...page.window.glimra.canvasToPage(100, 40)], [60, 30]);
   assert.equal(page.window.glimra.dump().scene, 'Calendar');
 });
+
+test('a game that cannot load or stops says so on the page', () => {
+  const cases = [
+    ['the script fails to load', (page) => page.appended[0].onerror(), 'not-loaded',
+     'Glimra could not be loaded. Check the connection and reload the page.'],
+    ['the program aborts', (page) => page.window.Module.onAbort('out of memory'), 'stopped',
+     'Glimra stopped. Reload the page to play again.'],
+  ];
+  for (const [what, fail, state, text] of cases) {
+    const page = fakeWindow();
+    page.window.GlimraPage.start({test: false});
+    assert.equal(page.message.hidden, true, what);
+    fail(page);
+    assert.equal(page.message.hidden, false, what);
+    assert.equal(page.message.textContent, text, what);
+    assert.equal(page.document.documentElement.dataset.glimra, state, what);
+  }
+});
