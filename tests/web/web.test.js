@@ -215,13 +215,13 @@ test('the game fills phone screens with nothing cut off', {timeout: 300000}, asy
         const image = h.decodePng(fs.readFileSync(file));
         assert.equal(image.width, Math.round(width * scale), `${name}: the screenshot is the whole screen`);
         for (const y of [0, image.height - 1]) {
-          assert.ok(h.blackShareOfRow(image, y) < 0.5, `${name} at ${width}x${height}: row ${y} is not a black bar`);
+          assert.ok(h.blackShareOfRow(image, y) < 0.5, `${name} at ${width}x${height}: row ${y} of the screen is a black bar`);
         }
         const [cw, ch] = canvasSize(state);
         for (const {path: control, rect} of reachableControls(state)) {
           const [left, bottom, right, top] = rect;
           assert.ok(left >= -0.5 && bottom >= -0.5 && right <= cw + 0.5 && top <= ch + 0.5,
-                    `${name} at ${width}x${height}: ${control} [${rect}] lies within the canvas ${cw}x${ch}`);
+                    `${name} at ${width}x${height}: ${control} [${rect}] is cut off by the canvas edge (${cw}x${ch})`);
         }
         // The game's canvas covers the page exactly: its corners are the viewport's.
         const corners = await page.evaluate(([w, hh]) => [window.glimra.canvasToPage(0, hh),
