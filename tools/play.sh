@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game optimised and starts it. Extra arguments go to the game
 # (for example: tools/play.sh --scene DailyGame --today 2025-03-14).
+#   tools/play.sh --web [--port PORT]   builds the web version (tools/web.sh) and serves it on this machine at
+#                                       http://127.0.0.1:8080/ (or PORT) until stopped with Ctrl+C
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--web" ]; then
+  shift
+  tools/web.sh
+  echo "play: open the address below in a browser; Ctrl+C stops the server"
+  exec python3 tools/serve_web.py "$@"
+fi
 tools/setup.sh
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMRA_TESTS=OFF -DGLIMRA_BENCHMARKS=OFF

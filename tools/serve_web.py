@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Serves the web build (build/web) on this machine only, for playing it in a browser and for the browser tests.
+
+    tools/serve_web.py [--port PORT] [--dir DIR] [--quiet]
+
+PORT defaults to 8080; 0 takes a free port. The first line printed is the address, once the server listens.
+"""
+
+import argparse
+import functools
+import http.server
+import os
+import sys
+
+REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {
+        **http.server.SimpleHTTPRequestHandler.extensions_map,
+        ".wasm": "application/wasm",
+        ".webmanifest": "application/manifest+json",
+        ".js": "text/javascript",
+        ".data": "application/octet-stream",
+        ".json": "application/json",
+    }
+    quiet = False
+
+    def end_headers(self):
+        # Always ask the server again: a rebuilt game is seen at the next load. Offline play is the service
+        # worker's cache, not the browser's.
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def log_message(self, format, *args):
+        if not self.quiet:
+            super().log_message(format, *args)
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that drops a connection mid-file (a reload, a closed tab) is no fault of the server's.
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Serve the web build on 127.0.0.1.")
+    parser.add_argument("--port", type=int, default=8080, help="port to listen on (0: any free port)")
+    parser.add_argument("--dir", default=os.path.join(REPO, "build", "web"), help="folder to serve")
+    parser.add_argument("--quiet", action="store_true", help="do not log each request")
+    args = parser.parse_args()
+
+    if not os.path.isfile(os.path.join(args.dir, "index.html")):
+        print("serve_web: %s has no index.html; build it with tools/web.sh" % args.dir, file=sys.stderr)
+        return 1
+    Handler.quiet = args.quiet
+    handler = functools.partial(Handler, directory=args.dir)
+    try:
+        server = Server(("127.0.0.1", args.port), handler)
+    except OSError as error:
+        print("serve_web: cannot listen on 127.0.0.1:%d: %s" % (args.port, error.strerror), file=sys.stderr)
+        return 1
+    print("http://127.0.0.1:%d/" % server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,237 @@
+// The page around the game's WebAssembly module, shared by index.html (players) and test.html (browser tests).
+//
+// It waits for the data lock (one tab at a time plays on the saved data), makes the saved data folder
+// (IndexedDB behind /data) ready before the game's main runs, saves that folder after every frame that committed
+// and when the page goes out of sight, turns the browser's back into the game's back, and registers the service
+// worker that keeps the game playable offline.
+'use strict';
+
+(function () {
+  const kDataDir = '/data';
+  const kLockName = 'glimra-data';
+  // The game's own flags that test.html passes on from its address, in this order; any other parameter is ignored.
+  const kTestFlags = ['today', 'seed', 'ads', 'consent', 'scene', 'word', 'length'];
+
+  const messages = {
+    anotherTab: 'Glimra is open in another tab.',
+    notLoaded: 'Glimra could not be loaded. Check the connection and reload the page.',
+    stopped: 'Glimra stopped. Reload the page to play again.',
+  };
+
+  /// The arguments for the game's main from `search` (a location.search string): each known flag present, as
+  /// "--name value", in the order above. The values go unchecked: the game's flag parser judges them.
+  function testArguments(search) {
+    const params = new URLSearchParams(search);
+    const args = [];
+    for (const name of kTestFlags) {
+      const value = params.get(name);
+      if (value !== null) args.push('--' + name, value);
+    }
+    return args;
+  }
+
+  /// Runs `job` one at a time: a request while one runs makes one more run after it, however many came.
+  function makeSerialRunner(job) {
+    let running = false;
+    let again = false;
+    function run() {
+      if (running) {
+        again = true;
+        return;
+      }
+      running = true;
+      job(function done() {
+        running = false;
+        if (again) {
+          again = false;
+          run();
+        }
+      });
+    }
+    return run;
+  }
+
+  function showMessage(text) {
+    const box = document.getElementById('glimra-message');
+    if (!box) return;
+    box.textContent = text;
+    box.hidden = false;
+  }
+
+  function hideMessage() {
+    const box = document.getElementById('glimra-message');
+    if (box) box.hidden = true;
+  }
+
+  function setState(state) {
+    document.documentElement.dataset.glimra = state;
+  }
+
+  // Emscripten's runtime objects are on Module when the build exports them, else globals of its script.
+  function runtime(name) {
+    const value = (window.Module && window.Module[name]) || window[name];
+    if (!value) throw new Error('the game module has no ' + name);
+    return value;
+  }
+
+  // The browser's back is the game's back: one extra history entry stays on top, and leaving it presses Escape,
+  // on window, where SDL listens for keys.
+  function trapBack() {
+    const top = {glimra: 'top'};
+    if (!(history.state && history.state.glimra === 'top')) history.pushState(top, '');
+    window.addEventListener('popstate', function (event) {
+      if (event.state && event.state.glimra === 'top') return;  // forward onto our own entry
+      history.pushState(top, '');
+      for (const type of ['keydown', 'keyup']) {
+        window.dispatchEvent(new KeyboardEvent(type, {key: 'Escape', code: 'Escape', keyCode: 27, which: 27,
+                                                      bubbles: true, cancelable: true}));
+      }
+    });
+  }
+
+  function blockPageGestures(canvas) {
+    // A long press or right click would open the browser's menu over the board.
+    document.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    // Nothing on the page takes text, so nothing may hold the focus that could open a system keyboard.
+    canvas.addEventListener('focus', function () { canvas.blur(); });
+  }
+
+  function registerServiceWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.warn('Glimra: offline play is not available:', error);
+    });
+  }
+
+  // Registered once the game runs, in an idle moment, so that the worker's first download of the app's files does
+  // not compete with the game's own start.
+  function registerServiceWorkerWhenIdle() {
+    const idle = window.requestIdleCallback || function (fn) { return setTimeout(fn, 1000); };
+    idle(registerServiceWorker, {timeout: 3000});
+  }
+
+  function startModule(options) {
+    const canvas = document.getElementById('canvas');
+    blockPageGestures(canvas);
+    trapBack();
+
+    let dataLoaded = false;
+    const Module = {
+      canvas: canvas,
+      arguments: options.test ? testArguments(location.search) : [],
+      print: function (text) { console.log(text); },
+      printErr: function (text) { console.warn(text); },
+      preRun: [],
+      onRuntimeInitialized: function () {
+        // The page's clock when the program is compiled and its files loaded, just before main: the start-up
+        // benchmark tells the download and compile apart from the game's own start with it.
+        Module.glimraRuntimeReady = performance.now();
+        registerServiceWorkerWhenIdle();
+      },
+      onAbort: function () {
+        setState('stopped');
+        showMessage(messages.stopped);
+      },
+    };
+    window.Module = Module;
+
+    // The saved data is in IndexedDB; it is copied into /data before main runs, so the first scene reads it.
+    Module.preRun.push(function mountData() {
+      const FS = runtime('FS');
+      FS.mkdir(kDataDir);
+      FS.mount(runtime('IDBFS'), {}, kDataDir);
+      runtime('addRunDependency')('glimra-data');
+      FS.syncfs(true, function (error) {
+        if (error) {
+          // Saving a folder that did not load would replace the player's stored progress with a fresh game's:
+          // this page plays without saving instead, and the stored data stays for the next visit.
+          console.error('Glimra: the saved data could not be read; progress is not saved in this visit:', error);
+        } else {
+          dataLoaded = true;
+        }
+        runtime('removeRunDependency')('glimra-data');
+      });
+    });
+
+    const saveData = makeSerialRunner(function (done) {
+      runtime('FS').syncfs(false, function (error) {
+        if (error) console.warn('Glimra: saving to IndexedDB failed:', error);
+        done();
+      });
+    });
+
+    /// Called by the game after every frame that committed to its store: copies /data into IndexedDB.
+    Module.glimraSync = function () {
+      if (dataLoaded) saveData();
+    };
+
+    // A page out of sight may be closed or killed without another frame: commit and save now.
+    function flushAndSave() {
+      if (!Module.calledRun || typeof Module._glimra_flush !== 'function') return;
+      try {
+        Module._glimra_flush();
+      } catch (error) {
+        console.warn('Glimra: the store could not be flushed:', error);
+      }
+      Module.glimraSync();
+    }
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') flushAndSave();
+    });
+    window.addEventListener('pagehide', flushAndSave);
+
+    if (options.test) {
+      const UTF8ToString = function (ptr) { return runtime('UTF8ToString')(ptr); };
+      window.glimra = {
+        /// True once the game's main has run.
+        ready: function () { return Boolean(Module.calledRun); },
+        /// The game's state as the desktop dump step writes it: scene, object tree, prefs.
+        dump: function () { return JSON.parse(UTF8ToString(Module._glimra_dump())); },
+        /// The viewport point (CSS pixels) of canvas point (x, y) (canvas units, y up).
+        canvasToPage: function (x, y) {
+          const [cssX, cssY] = JSON.parse(UTF8ToString(Module._glimra_canvas_to_css(x, y)));
+          const rect = canvas.getBoundingClientRect();
+          return [rect.left + cssX, rect.top + cssY];
+        },
+      };
+    }
+
+    setState('running');
+    const script = document.createElement('script');
+    script.src = 'glimra.js';
+    script.onerror = function () {
+      setState('not-loaded');
+      showMessage(messages.notLoaded);
+    };
+    document.body.appendChild(script);
+  }
+
+  /// Starts the game once this tab holds the data lock. `options.test` makes it the test page: arguments from
+  /// the address and window.glimra.
+  function start(options) {
+    if (!(navigator.locks && navigator.locks.request)) {
+      // Without Web Locks there is no telling whether another tab plays: play rather than refuse.
+      startModule(options);
+      return;
+    }
+    const holdForever = function () { return new Promise(function () {}); };
+    navigator.locks.request(kLockName, {ifAvailable: true}, function (lock) {
+      if (lock) {
+        startModule(options);
+        return holdForever();
+      }
+      // Another tab plays. This one waits for the lock, so that it starts once that tab is gone (a reload can
+      // also get here for a moment, while the page it replaces lets go of the lock).
+      setState('another-tab');
+      showMessage(messages.anotherTab);
+      navigator.locks.request(kLockName, function () {
+        hideMessage();
+        startModule(options);
+        return holdForever();
+      });
+      return undefined;
+    });
+  }
+
+  window.GlimraPage = {start: start, testArguments: testArguments, makeSerialRunner: makeSerialRunner};
+})();
