@@ -113,13 +113,13 @@ test('a day is played by touch from the splash through the menu and calendar to 
          await shoot(page, 'play-4-won');
          await h.tapControl(page, 'completeImage/backtodateselection');
 
-         // A won day is green on the calendar: its plain face, or its selected one while it is the chosen day.
+         // A won day carries the tick on the calendar (its colour is the theme's).
          const mark = (s) => {
            const cell = s.scene === 'Calendar' && dayCell(s, 14);
-           const face = cell && cell.children.find((c) => ['bg', 'selected'].includes(c.name) && c.activeInHierarchy);
-           return face ? face.components.Image.color : undefined;
+           const m = cell && cell.children.find((c) => c.name === 'Mark');
+           return m ? m.components.Text.text : undefined;
          };
-         const solved = await h.waitForDump(page, 'the calendar showing the day solved', (s) => mark(s) === '#00FF00FF');
+         const solved = await h.waitForDump(page, 'the calendar showing the day solved', (s) => mark(s) === '\u2713');
          await shoot(page, 'play-5-calendar-solved');
          assert.equal(solved.prefs['progress_20250314_5'], 3, 'the day is stored as won');
          assert.equal(solved.prefs.TotalCoins, 150, '100 at first launch and 50 for the win');
@@ -214,10 +214,18 @@ test('the game fills phone screens with nothing cut off', {timeout: 300000}, asy
         const file = await shoot(page, `screen-${width}x${height}-${name}`);
         const image = h.decodePng(fs.readFileSync(file));
         assert.equal(image.width, Math.round(width * scale), `${name}: the screenshot is the whole screen`);
+        const [cw, ch] = canvasSize(state);
+        // A shown ad may be framed in black right at the edge (the banner stands on the bottom edge): its rows are
+        // the ad's, not a bar's; the corner check below still holds the canvas to the viewport's edges.
+        const adRows = ['AdBanner', 'AdMRec'].map((ad) => h.findNode(state, ad)).filter(Boolean).map((ad) => {
+          const rowOf = (y) => ((ch - y) * image.height) / ch;
+          const [, y] = ad.worldCenter;
+          return [rowOf(y + ad.size[1] / 2), rowOf(y - ad.size[1] / 2)];
+        });
         for (const y of [0, image.height - 1]) {
+          if (adRows.some(([top, bottom]) => y >= Math.floor(top) && y <= Math.ceil(bottom))) continue;
           assert.ok(h.blackShareOfRow(image, y) < 0.5, `${name} at ${width}x${height}: row ${y} of the screen is a black bar`);
         }
-        const [cw, ch] = canvasSize(state);
         for (const {path: control, rect} of reachableControls(state)) {
           const [left, bottom, right, top] = rect;
           assert.ok(left >= -0.5 && bottom >= -0.5 && right <= cw + 0.5 && top <= ch + 0.5,
