@@ -17,9 +17,10 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth valgrind scowl
   clang-14 libclang-rt-14-dev llvm-14 clang-format-14
-  emscripten node-acorn dpkg-dev tcl fonttools chromium
+  emscripten node-acorn dpkg-dev tcl fonttools chromium python3 gzip
 )
-if ! command -v node >/dev/null; then packages+=(nodejs npm); fi
+if ! command -v node >/dev/null; then packages+=(nodejs); fi
+if ! command -v npm >/dev/null; then packages+=(npm); fi
 
 missing=()
 for p in "${packages[@]}"; do
