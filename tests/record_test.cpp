@@ -37,13 +37,14 @@ GameResult Lost(std::vector<std::string> rows, std::string word, Date played) {
 // ---- reading and writing ----
 
 TEST(RecordResult, ScoresEachRowAndReadsBackWhatItWrote) {
-    GameResult r = Won({"slate", "crane"}, "crane", {2025, 3, 14});
+    GameResult r = Won({"slate", "nacre", "crane"}, "crane", {2025, 3, 14});
     r.boostersUsed = true;
     r.revived = true;
     ASSERT_EQ(r.rows[0].marks, (std::vector<Mark>{X, X, C, X, C}));
+    ASSERT_EQ(r.rows[1].marks, (std::vector<Mark>{W, W, W, W, C}));
     const std::string text = WriteResult(r);
-    EXPECT_EQ(text, R"({"boosters":true,"marks":["XXCXC","CCCCC"],"n":2,"played":"2025-03-14","revived":true,)"
-                    R"("rows":["slate","crane"],"v":1,"won":true,"word":"crane"})");
+    EXPECT_EQ(text, R"({"boosters":true,"marks":["XXCXC","WWWWC","CCCCC"],"n":3,"played":"2025-03-14","revived":true,)"
+                    R"("rows":["slate","nacre","crane"],"v":1,"won":true,"word":"crane"})");
     const auto back = ReadResult(text, nullptr, "result");
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, r);
