@@ -115,6 +115,9 @@ void StartWebFrames(std::unique_ptr<SdlBackend> backend, std::unique_ptr<Engine>
     // 0 frames a second: the browser's animation frames pace the game. Not simulating an endless loop lets main
     // return, with every object of the game on the heap.
     emscripten_set_main_loop(Frame, 0, false);
+    // The first frame runs now rather than at the next animation frame: the splash is on the canvas as soon as
+    // the game has started.
+    Frame();
 }
 
 }  // namespace glimra

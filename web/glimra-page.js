@@ -103,6 +103,23 @@
     });
   }
 
+  // Whether this browser draws WebGL on the processor (SwiftShader and the like, in a browser or on a machine
+  // without a graphics chip). The game then draws with SDL's software renderer, which starts sooner and draws a 2D
+  // screen faster there. Asked on a canvas of its own, while the page waits for the data lock.
+  function webGlInSoftware() {
+    try {
+      const gl = document.createElement('canvas').getContext('webgl');
+      if (!gl) return true;  // no WebGL at all: software it is
+      const info = gl.getExtension('WEBGL_debug_renderer_info');
+      const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+      const lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return /swiftshader|llvmpipe|softpipe|software/i.test(name);
+    } catch (error) {
+      return false;  // the game then asks for WebGL itself, and falls back to software if it must
+    }
+  }
+
   // Registered once the game runs, in an idle moment, so that the worker's first download of the app's files does
   // not compete with the game's own start.
   function registerServiceWorkerWhenIdle() {
@@ -134,6 +151,8 @@
       },
     };
     window.Module = Module;
+    // Read by the game's backend as it picks its renderer.
+    if (typeof options.webGlInSoftware === 'boolean') Module.glimraWebGlInSoftware = options.webGlInSoftware;
 
     // The saved data is in IndexedDB; it is copied into /data before main runs, so the first scene reads it.
     Module.preRun.push(function mountData() {
@@ -211,7 +230,7 @@
   function start(options) {
     if (!(navigator.locks && navigator.locks.request)) {
       // Without Web Locks there is no telling whether another tab plays: play rather than refuse.
-      startModule(options);
+      startModule(Object.assign({}, options, {webGlInSoftware: webGlInSoftware()}));
       return;
     }
     const holdForever = function () { return new Promise(function () {}); };
@@ -231,6 +250,8 @@
       });
       return undefined;
     });
+    // The browser answers the request in a while, after this script has run: time enough to ask about WebGL.
+    options = Object.assign({}, options, {webGlInSoftware: webGlInSoftware()});
   }
 
   window.GlimraPage = {start: start, testArguments: testArguments, makeSerialRunner: makeSerialRunner};

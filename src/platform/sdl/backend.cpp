@@ -13,7 +13,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <SDL_image.h>
 #endif
 
@@ -91,6 +93,16 @@ bool RasterisesInSoftware(SDL_Renderer* renderer) {
     return lower.find("llvmpipe") != std::string::npos || lower.find("softpipe") != std::string::npos ||
            lower.find("software") != std::string::npos;
 }
+
+#ifdef __EMSCRIPTEN__
+// clang-format off
+// Whether the page found that this browser draws WebGL on the processor (see web/glimra-page.js); a page that did
+// not say gets WebGL.
+EM_JS(int, PageSaysWebGlInSoftware, (), {
+    return Module.glimraWebGlInSoftware === true ? 1 : 0;
+});
+// clang-format on
+#endif
 
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -210,10 +222,20 @@ bool SdlBackendImpl::Open(std::string* error) {
                                options_.windowHeight, flags);
     if (!window_) return Fail(error, "cannot open the window");
 
+#ifdef __EMSCRIPTEN__
+    // The window takes the page's size before anything is drawn into it, so the first frame resizes nothing.
+    FollowPage(window_);
+    const bool softwareCanvas = PageSaysWebGlInSoftware() != 0;
+#else
+    const bool softwareCanvas = false;
+#endif
     if (options_.headless) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // WebGL drawn by the processor (a browser without a graphics chip, or one that refuses it) costs more to
+        // start, and to draw a 2D screen with, than SDL's software renderer, whose picture the canvas shows as is.
+        if (!softwareCanvas)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (renderer_ && RasterisesInSoftware(renderer_)) {
             // OpenGL on a software rasteriser (a machine without a graphics chip) costs more for a 2D screen than
             // SDL's own software renderer, whose window surface then goes straight to the display.
