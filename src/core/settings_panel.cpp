@@ -31,7 +31,10 @@ void ShowSwitch(Button* b, bool on) {
         RectTransform* tr = state->transform();
         tr->anchorMin = tr->anchorMax = tr->pivot = {on ? 0.0f : 1.0f, 0.5f};
         tr->anchoredPosition = {on ? 8.0f : -8.0f, 0};
-        if (auto* t = state->GetComponent<Text>()) t->text = on ? "On" : "Off";
+        if (auto* t = state->GetComponent<Text>()) {
+            t->text = on ? "On" : "Off";
+            t->color = on ? Color::White() : kit::kInk;  // reads on the accent and on the grey
+        }
     }
 }
 
