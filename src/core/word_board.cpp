@@ -677,7 +677,7 @@ void WordBoard::ShowFailPanelLetters(const FailPanelLetters& panel) {
             if (look.textColor) label->color = *look.textColor;
         }
         foundCount += found[p] ? 1 : 0;
-        if (panel.popSeconds > 0) {
+        if (panel.popSeconds > 0 && !MotionReduced()) {
             RectTransform* tr = copy->transform();
             tr->localScale = Vec3(0);
             Sequence()
