@@ -13,6 +13,7 @@
 #include "effects/level_step.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "platform/shading.h"
 #include "platform/widgets.h"
 
@@ -458,3 +459,42 @@ TEST_F(EffectsTest, ACalmScreenIsANewPictureOnlyWhenAColourLevelChanges) {
     EXPECT_GE(pictures, 8);
     EXPECT_LE(pictures, 2 * 16 + 4);
 }
+
+namespace {
+
+// With motion reduced every moving background holds what it shows; turned back on, they move again.
+TEST_F(EffectsTest, EveryBackgroundHoldsStillWithMotionReduced) {
+    BGGradientPulse* pulse = MakePulse({kA, kB});
+    GameObject* animated = e.sceneRoot()->CreateChild("Animated");
+    auto* animatedImage = animated->AddComponent<Image>();
+    animatedImage->material = FindShaderMaterial("UI/AnimatedGradient");
+    auto* animator = animated->AddComponent<BGGradientAnimator>();
+    GameObject* auraObj = e.sceneRoot()->CreateChild("Aura");
+    auto* auraImage = auraObj->AddComponent<Image>();
+    auraImage->material = FindShaderMaterial("UI/Aura");
+    auto* aura = auraObj->AddComponent<AuraAnimator>();
+    aura->auraMat = auraImage->material;
+    e.Awaken(animated);
+    e.Awaken(auraObj);
+
+    e.prefs().SetInt("SettingReduceMotion", 1);  // from the first frame on
+    e.RunFrames(2);
+    const Color top = Top();
+    const float t = pulse->t;
+    const float customTime = animator->mat->GetFloat("_CustomTime");
+    const Vec3 auraPos = aura->auraMat->GetVector("_AuraPos");
+    e.RunFrames(240);
+    EXPECT_EQ(Top(), top);
+    EXPECT_EQ(pulse->t, t);
+    EXPECT_EQ(animator->mat->GetFloat("_CustomTime"), customTime);
+    EXPECT_EQ(aura->auraMat->GetVector("_AuraPos"), auraPos);
+
+    e.prefs().SetInt("SettingReduceMotion", 0);
+    e.RunFrames(30);
+    EXPECT_GT(pulse->t, t);
+    EXPECT_NE(Top(), top);
+    EXPECT_GT(animator->mat->GetFloat("_CustomTime"), customTime);
+    EXPECT_NE(aura->auraMat->GetVector("_AuraPos"), auraPos);
+}
+
+}  // namespace

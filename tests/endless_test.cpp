@@ -18,8 +18,10 @@
 #include "endless/endless_scene.h"
 #include "key_contrast.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/space.h"
 #include "platform/widgets.h"
 #include "tap_support.h"
 
@@ -635,5 +637,60 @@ INSTANTIATE_TEST_SUITE_P(Endless, EndlessAPanelOpenedBeforeTheWinPanel,
                                            PanelCase{"showinstruction", "showinstruction", "instructionPanel",
                                                      "hindinstruction", false}),
                          testing_support::CaseName<PanelCase>);
+
+}  // namespace
+
+namespace {
+
+// The mouse wheel scrolls the rows as a drag would: a notch away from the player goes back towards the first
+// rows, one towards the player on through them, never past either end; the rows near the new view show.
+TEST_F(Endless, TheWheelScrollsTheRowsAsADragDoes) {
+    Open();
+    for (int i = 1; i < 12; ++i) board()->GenerateNewRow();
+    engine->RunSeconds(0.6);
+    auto* scroll = board()->RowsContainer()->parent()->GetComponent<ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    const Vec2 over = WorldCenter(scroll->gameObject());
+    const float atEnd = Container()->anchoredPosition.y;
+    ASSERT_GT(atEnd, 2 * InputRouter::kWheelNotchUnits) << "the grid has far more rows than the view";
+    struct Case {
+        float notches;
+        float moved;  // content units, down from the top
+    };
+    const Case cases[] = {{1, -InputRouter::kWheelNotchUnits},
+                          {2, -2 * InputRouter::kWheelNotchUnits},
+                          {-1, InputRouter::kWheelNotchUnits},
+                          {-100, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notches);
+        const float before = Container()->anchoredPosition.y;
+        engine->input().Wheel(over, c.notches);
+        engine->Frame();
+        const float expected = c.notches == -100 ? atEnd : before + c.moved;
+        EXPECT_NEAR(Container()->anchoredPosition.y, expected, 0.01f);
+    }
+    engine->input().Wheel(over, 1000);
+    engine->Frame();
+    EXPECT_NEAR(Container()->anchoredPosition.y, 0, 0.01f) << "no further than the first row";
+    engine->Frame();
+    EXPECT_TRUE(board()->rows[0]->gameObject()->activeSelf()) << "the first rows show";
+    // A drag of the same length moves it alike.
+    const Vec2 from = over;
+    engine->input().PointerDown(from);
+    engine->Frame();
+    engine->input().PointerMove({from.x, from.y + 2 * InputRouter::kWheelNotchUnits});
+    engine->Frame();
+    engine->input().PointerUp({from.x, from.y + 2 * InputRouter::kWheelNotchUnits});
+    engine->Frame();
+    const float dragged = Container()->anchoredPosition.y;
+    engine->input().Wheel(over, 2);
+    engine->Frame();
+    EXPECT_NEAR(Container()->anchoredPosition.y, 0, 0.01f) << "two notches back undo the drag of their length";
+    EXPECT_GT(dragged, 0);
+    // Away from the rows the wheel scrolls nothing.
+    engine->input().Wheel({over.x, 20}, -3);
+    engine->Frame();
+    EXPECT_NEAR(Container()->anchoredPosition.y, 0, 0.01f);
+}
 
 }  // namespace

@@ -72,6 +72,18 @@ TEST(ScriptParse, ReadsEveryStepKind) {
     }
 }
 
+TEST(ScriptParse, WheelTakesSignedNotchesAndAnOptionalObject) {
+    const auto steps = MustParse("wheel 3\nwheel -2 RowsView\nwheel 0 Main Menu/Row\n");
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].kind, Kind::Wheel);
+    EXPECT_EQ(steps[0].frames, 3);
+    EXPECT_EQ(steps[0].argument, "");
+    EXPECT_EQ(steps[1].frames, -2);
+    EXPECT_EQ(steps[1].argument, "RowsView");
+    EXPECT_EQ(steps[2].frames, 0);
+    EXPECT_EQ(steps[2].argument, "Main Menu/Row");
+}
+
 TEST(ScriptParse, SkipsCommentsAndBlankLinesKeepingLineNumbers) {
     const std::string text =
         "# a whole-line comment\n"
@@ -122,6 +134,11 @@ TEST(ScriptParse, ReportsTheFirstMalformedLine) {
         {"frames -2", "got '-2'"},
         {"frames 99999999999999999999999", "frames needs a whole number"},
         {"quit now", "quit takes no argument"},
+        {"wheel", "wheel needs a whole number of notches"},
+        {"wheel up", "got 'up'"},
+        {"wheel 1.5", "got '1.5'"},
+        {"wheel 1001", "got '1001'"},
+        {"wheel --2", "got '--2'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bad);

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "shell/services_builder.h"
 #include "shell/sound_manager.h"
 
@@ -141,3 +143,76 @@ TEST_F(SoundTest, EveryPlayerOfTheServiceHasAShippedClip) {
     EXPECT_EQ(clips.size(), 5u) << "five different sounds";
     EXPECT_EQ(sound->musicSource->clip, sound->backgroundMusic);
 }
+
+namespace {
+
+// The music follows the stored setting from the service's first frame on, and a change applies in the next frame,
+// in any scene.
+TEST(SoundSettings, MusicFollowsTheMusicSetting) {
+    struct Case {
+        const char* name;
+        std::optional<int> stored;  // at launch
+        bool playsAtLaunch;
+    };
+    const Case cases[] = {{"absent", std::nullopt, true}, {"on", 1, true}, {"off", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        auto recording = std::make_unique<RecordingAudio>();
+        RecordingAudio* rec = recording.get();
+        engine.SetAudio(std::move(recording));
+        if (c.stored) engine.prefs().SetInt("SettingMusic", *c.stored);
+        CreateToastAndSoundServices(engine);
+        soundManager* sound = soundManager::instance.get();
+        ASSERT_NE(sound, nullptr);
+        engine.RunFrames(2);
+        EXPECT_EQ(sound->musicSource->isPlaying(), c.playsAtLaunch);
+        EXPECT_EQ(rec->started.size(), c.playsAtLaunch ? 1u : 0u);
+        sound->PlayMusic();  // asked while off, it stays silent
+        EXPECT_EQ(sound->musicSource->isPlaying(), c.playsAtLaunch);
+
+        engine.prefs().SetInt("SettingMusic", 0);
+        engine.RunFrames(1);
+        EXPECT_FALSE(sound->musicSource->isPlaying()) << "off stops it at once";
+        engine.RegisterScene("Next", [](GameObject*) {});
+        engine.LoadScene("Next");
+        engine.RunFrames(3);
+        EXPECT_FALSE(sound->musicSource->isPlaying()) << "and it does not start in a later scene";
+
+        engine.prefs().SetInt("SettingMusic", 1);
+        engine.RunFrames(1);
+        EXPECT_TRUE(sound->musicSource->isPlaying()) << "on starts it again";
+        EXPECT_TRUE(rec->started.back().loop);
+    }
+}
+
+TEST_F(SoundTest, NoEffectPlaysWithSoundEffectsOff) {
+    CreateToastAndSoundServices(e);
+    soundManager* sound = soundManager::instance.get();
+    e.RunFrames(1);
+    const size_t music = audio->started.size();
+    struct Case {
+        std::optional<int> stored;
+        bool plays;
+    };
+    const Case cases[] = {{std::nullopt, true}, {1, true}, {0, false}};
+    for (const Case& c : cases) {
+        if (c.stored)
+            e.prefs().SetInt("SettingSound", *c.stored);
+        else
+            e.prefs().DeleteKey("SettingSound");
+        for (const Ref<AudioSource>& effect : {sound->win, sound->loss, sound->Bonus, sound->buttonClick}) {
+            const size_t before = audio->started.size();
+            sound->PlayEffect(effect.get());
+            EXPECT_EQ(audio->started.size() - before, c.plays ? 1u : 0u) << effect->clip;
+            if (c.plays) {
+                EXPECT_EQ(audio->started.back().clip, effect->clip);
+            }
+        }
+    }
+    sound->PlayEffect(nullptr);  // a missing player plays nothing
+    EXPECT_TRUE(sound->musicSource->isPlaying()) << "the effects setting leaves the music alone";
+    EXPECT_GE(audio->started.size(), music);
+}
+
+}  // namespace

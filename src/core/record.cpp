@@ -94,6 +94,10 @@ std::string Check(const nlohmann::json& j, GameResult& out) {
     out.won = member("won")->get<bool>();
     out.boostersUsed = member("boosters")->get<bool>();
     out.revived = member("revived")->get<bool>();
+    if (const auto* hard = member("hardMode")) {
+        if (!hard->is_boolean()) return "hardMode is not true or false";
+        out.hardMode = hard->get<bool>();
+    }
     // A win ends on its first all-correct row; a loss has none.
     for (size_t i = 0; i < out.rows.size(); ++i) {
         const bool last = i + 1 == out.rows.size();
@@ -143,15 +147,17 @@ std::string WriteResult(const GameResult& result) {
         for (Mark mark : r.marks) m += MarkLetter(mark);
         marks.push_back(m);
     }
-    const nlohmann::json j = {{"v", kResultVersion},
-                              {"word", result.word},
-                              {"rows", rows},
-                              {"marks", marks},
-                              {"n", result.RowCount()},
-                              {"won", result.won},
-                              {"boosters", result.boostersUsed},
-                              {"revived", result.revived},
-                              {"played", Format(result.played, "yyyy-MM-dd")}};
+    nlohmann::json j = {{"v", kResultVersion},
+                        {"word", result.word},
+                        {"rows", rows},
+                        {"marks", marks},
+                        {"n", result.RowCount()},
+                        {"won", result.won},
+                        {"boosters", result.boostersUsed},
+                        {"revived", result.revived},
+                        {"played", Format(result.played, "yyyy-MM-dd")}};
+    // Only a hard game says so: the others keep the text older builds wrote.
+    if (result.hardMode) j["hardMode"] = true;
     return DumpJson(j);
 }
 
@@ -314,7 +320,8 @@ std::string ShareGrid(const std::vector<PlayedRow>& rows, const ShareOptions& op
 
 std::string DailyShareText(const GameResult& result, const Date& day, int length, const ShareOptions& options) {
     const std::string score =
-        result.won ? fmt::format("{}/{}", result.RowCount(), kDailyRows) : fmt::format("X/{}", kDailyRows);
+        (result.won ? fmt::format("{}/{}", result.RowCount(), kDailyRows) : fmt::format("X/{}", kDailyRows)) +
+        (result.hardMode ? "*" : "");
     return ModeShareText(fmt::format("{} \u00B7 {} letters", Format(day, "yyyy-MM-dd"), length), score, result.rows,
                          options);
 }

@@ -6,8 +6,8 @@
 // A result is stored under "result_yyyyMMdd_L" (the day and length of the day's other keys) as compact JSON:
 //   {"boosters":false,"marks":["XXWXC","CCCCC"],"n":2,"played":"2025-03-14","revived":false,
 //    "rows":["slate","crane"],"v":1,"won":true,"word":"crane"}
-// where a mark is C (right place), W (wrong place) or X (not in the word). "ResultLatest" names the day and
-// length finished last ("20250314_5").
+// where a mark is C (right place), W (wrong place) or X (not in the word), and "hardMode":true joins them for a game
+// played in hard mode (absent: not). "ResultLatest" names the day and length finished last ("20250314_5").
 
 #include <array>
 #include <functional>
@@ -52,6 +52,8 @@ struct GameResult {
     bool boostersUsed = false;
     /// The game was a revive or a retry of a day lost before.
     bool revived = false;
+    /// The game was played in hard mode.
+    bool hardMode = false;
     /// The local date the game ended on.
     Date played;
     int RowCount() const { return static_cast<int>(rows.size()); }
@@ -141,8 +143,8 @@ struct ShareOptions {
 
 /// One line of squares per row (no letters): green right place, yellow wrong place, black (or white) absent.
 std::string ShareGrid(const std::vector<PlayedRow>& rows, const ShareOptions& options = {});
-/// The daily game's text: "Glimra 2025-03-14 · 5 letters · 4/6" (X/6 for a loss) and its grid. The same game
-/// always gives the same text.
+/// The daily game's text: "Glimra 2025-03-14 · 5 letters · 4/6" (X/6 for a loss; 4/6* for a game in hard mode) and
+/// its grid. The same game always gives the same text.
 std::string DailyShareText(const GameResult& result, const Date& day, int length, const ShareOptions& options = {});
 /// Another mode's text: "Glimra " + `heading` + " · " + `score`, then the grid.
 std::string ModeShareText(std::string_view heading, std::string_view score, const std::vector<PlayedRow>& rows,

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/keyboard.h"
+#include "core/settings_panel.h"
 #include "core/word_board.h"
 #include "platform/ad_sdk.h"
 #include "platform/back.h"
@@ -195,14 +196,22 @@ void AddBoardBackground(GameObject* canvas);
 struct BoardTopBar {
     GameObject* bar = nullptr;
     GameObject* back = nullptr;
+    /// The title: centred, at most kBoardTitleWidth wide, so it keeps kBoardTitleGap from the coin balance.
+    Text* title = nullptr;
+    SettingsPanel* settings = nullptr;
     Button* reveal = nullptr;
     Button* remove = nullptr;
 };
 
+/// Room of a board's title across its top bar, and the least gap between it and the coin balance on its right.
+inline constexpr float kBoardTitleWidth = 492;
+inline constexpr float kBoardTitleGap = 24;
+
 /// The top bar of a board: the back button (object `backName`, wired to `back`; the back key taps it while it shows
-/// and no panel is up), the title, the coin balance, the how-to-play and hint buttons, and the two boosters with
-/// their counts. The remove-letters booster is wired here; the reveal one too, unless `wireReveal` is false (a board
-/// that wires it as it starts).
+/// and no panel is up), the settings button beside it (its panel goes over the whole of `content`'s parent and
+/// tells the board of each change), the title, the coin balance, the how-to-play and hint buttons, and the two boosters
+/// with their counts. The remove-letters booster is wired here; the reveal one too, unless `wireReveal` is false (a
+/// board that wires it as it starts).
 template <class B>
 BoardTopBar AddBoardTopBar(GameObject* content, B* board, std::string title, std::string backName, void (B::*back)(),
                            bool wireReveal = true) {
@@ -212,7 +221,14 @@ BoardTopBar AddBoardTopBar(GameObject* content, B* board, std::string title, std
     Button* backButton = AddButton(made.back, Round(made.back->name, "back"), kSurface);
     Wire(backButton, board, back);
     SetBackButton(made.back, backButton);
-    AddLabel<Text>(Placed(made.bar, "Title", {0.5f, 1}, {520, 100}, {0, -10}), std::move(title), 56, kInk, true);
+    GameObject* layer = content->parent() ? content->parent() : content;
+    made.settings = AddSettingsPanel(layer, content->GetComponent<CanvasGroup>(),
+                                     [ref = Ref<WordBoard>(board)](std::string_view key) {
+                                         if (WordBoard* b = ref.get()) b->OnSettingChanged(key);
+                                     });
+    AddSettingsButton(made.bar, made.settings, {0, 1}, 100, {160, -10});
+    made.title = AddLabel<Text>(Placed(made.bar, "Title", {0.5f, 1}, {kBoardTitleWidth, 100}, {0, -10}),
+                                std::move(title), 56, kInk, true);
 
     GameObject* coins = Placed(made.bar, "Coins", {1, 1}, {230, 84}, {-40, -18});
     AddImage(coins, Rounded("Coins", 42), kSurface);

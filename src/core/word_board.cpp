@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/player_settings.h"
 #include "core/word_lists.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -141,6 +142,7 @@ void WordBoard::SubmitPhysical(Row& row) {
 void WordBoard::PopTile(Tile* tile) {
     RectTransform* tr = tile->transform();
     Stop(tr);
+    if (MotionReduced()) return;
     Sequence()
         .Append(ScaleTo(tr, 1.12f, 0.06f).SetEase(Ease::Linear))
         .Append(ScaleTo(tr, 1.0f, 0.06f).SetEase(Ease::Linear));
@@ -182,7 +184,7 @@ void WordBoard::HandleBackspace() {
             t->SetState(emptyState);
         }
     }
-    if (!restoring()) {
+    if (!restoring() && !MotionReduced()) {
         if (Tile* t = row->TileAt(columnIndex)) {
             RectTransform* tr = t->transform();
             Stop(tr);
@@ -212,13 +214,14 @@ void WordBoard::SubmitRow(Row* row) {
     // the word impossible to win.
     const bool hiddenWord = !word.empty() && EqualsIgnoringCase(guess, word);
     if (!hiddenWord && !IsValidWord(guess)) {
-        ShowInvalidWordPopup();
-        CancelInvoke("DeactivateInvalidWordAnimated");
-        Invoke("DeactivateInvalidWordAnimated", 1.0, [this] { DeactivateInvalidWordAnimated(); });
-        if (restoring()) return;
-        SetSubmitInteractable(false);
-        ShakeRow(row);
+        RefuseRow(row, {});
         return;
+    }
+    if (!restoring()) {
+        if (const std::string refusal = RefusalOf(guess); !refusal.empty()) {
+            RefuseRow(row, refusal);
+            return;
+        }
     }
 
     DeactiveInvalidword();
@@ -249,6 +252,27 @@ void WordBoard::SubmitRow(Row* row) {
     reveal.SetTarget(this);  // ends with the board
 }
 
+void WordBoard::RefuseRow(Row* row, const std::string& text) {
+    SetMessageText(text);
+    ShowInvalidWordPopup();
+    CancelInvoke("DeactivateInvalidWordAnimated");
+    Invoke("DeactivateInvalidWordAnimated", 1.0, [this] { DeactivateInvalidWordAnimated(); });
+    if (restoring()) return;
+    SetSubmitInteractable(false);
+    ShakeRow(row);
+}
+
+void WordBoard::SetMessageText(const std::string& text) {
+    GameObject* msg = invalidWordText.get();
+    Text* label = msg ? msg->GetComponentInChildren<Text>(true) : nullptr;
+    if (!label) return;
+    if (!sceneMessage_) {
+        if (text.empty()) return;  // the scene's text shows already
+        sceneMessage_ = label->text;
+    }
+    label->text = text.empty() ? *sceneMessage_ : text;
+}
+
 void WordBoard::FinishReveal(Ref<Row> rowRef) {
     SetPhase(Phase::Entering);
     Row* row = rowRef.get();
@@ -277,8 +301,11 @@ void WordBoard::ForgetRevealedLetters() {
 
 void WordBoard::ShakeRow(Row* row) {
     auto parent = Sequence();
+    // Stilled, the shake keeps its length: the submit key comes back when it would have.
+    const bool still = MotionReduced();
+    if (still) parent.AppendInterval(0.12f).SetTarget(this);
     for (auto& t : row->tiles) {
-        if (!t) continue;
+        if (!t || still) continue;
         RectTransform* tr = t->transform();
         Stop(tr);
         parent.Insert(0, Sequence()
@@ -302,6 +329,13 @@ void WordBoard::ShowInvalidWordPopup() {
     Stop(tr);
     msg->SetActive(true);
     SetSubmitInteractable(false);
+    if (MotionReduced()) {
+        // Shown still, for as long as its pop would have lasted.
+        tr->localScale = Vec3(1);
+        tr->localEulerAngles = Vec3(0, 0, 0);
+        invalidWordTween = Sequence().AppendInterval(0.22f).SetTarget(tr).SetAutoKill(false);
+        return;
+    }
     tr->localScale = Vec3(0);
     invalidWordTween = Sequence()
                            .Append(ScaleTo(tr, 1.15f, 0.12f).SetEase(Ease::OutBack))
@@ -321,16 +355,19 @@ void WordBoard::DeactivateInvalidWordAnimated() {
     Stop(tr);
     Ref<GameObject> msgRef = msg;
     Ref<WordBoard> self = this;
-    invalidWordTween = Sequence()
-                           .Append(ScaleTo(tr, 1.08f, 0.06f).SetEase(Ease::OutQuad))
-                           .Append(ScaleTo(tr, 0.0f, 0.12f).SetEase(Ease::InBack))
-                           .OnComplete([msgRef, self] {
-                               if (GameObject* m = msgRef.get()) {
-                                   m->SetActive(false);
-                                   m->transform()->localScale = Vec3(1);
-                               }
-                               if (WordBoard* b = self.get()) b->SetSubmitInteractable(true);
-                           });
+    auto hide = Sequence();
+    if (MotionReduced())
+        hide.AppendInterval(0.18f).SetTarget(tr);
+    else
+        hide.Append(ScaleTo(tr, 1.08f, 0.06f).SetEase(Ease::OutQuad))
+            .Append(ScaleTo(tr, 0.0f, 0.12f).SetEase(Ease::InBack));
+    invalidWordTween = hide.OnComplete([msgRef, self] {
+        if (GameObject* m = msgRef.get()) {
+            m->SetActive(false);
+            m->transform()->localScale = Vec3(1);
+        }
+        if (WordBoard* b = self.get()) b->SetSubmitInteractable(true);
+    });
 }
 
 void WordBoard::HideMessageInstantly() {
@@ -376,10 +413,16 @@ struct MarkAnimation {
     int shakeVibrato = 0;
 };
 
+// How long a mark's animation runs, from its grow to the end of its punch or shake.
+float Seconds(const MarkAnimation& m) {
+    return std::max(m.growSeconds + m.settleSeconds + (m.punch > 0 ? m.punchSeconds : 0), m.shakeSeconds);
+}
+
 void PlayMarkAnimation(RectTransform* tr, const MarkAnimation& m) {
     // Whatever still runs on it (the pop of its last letter, typed a moment ago) jumps to its end first, so
     // the scale this animation returns to is the one the tile rests at, not a moment of that pop.
     KillTweensOf(tr, true);
+    if (MotionReduced()) return;
     const Vec3 s = tr->localScale;
     auto seq =
         Sequence()
@@ -404,10 +447,22 @@ const MarkAnimation kKeyIncorrect{{0.98f, 1.02f, 1}, 0.05f, Ease::OutQuad, 0.05f
 void WordBoard::UpdateTileState(Tile* tile, StateRef state) {
     tile->SetState(state);
     if (restoring()) return;
-    PlayMarkAnimation(tile->transform(), state == correctState     ? kTileCorrect
-                                         : state == wrongSpotState ? kTileWrongSpot
-                                         : state == incorrectState ? kTileIncorrect
-                                                                   : kTileUnscored);
+    const MarkAnimation& m = state == correctState     ? kTileCorrect
+                             : state == wrongSpotState ? kTileWrongSpot
+                             : state == incorrectState ? kTileIncorrect
+                                                       : kTileUnscored;
+    if (!MotionReduced()) {
+        PlayMarkAnimation(tile->transform(), m);
+        return;
+    }
+    // Still: the tile stays at rest and its new colour fades in over the time the flip takes, ending with it.
+    KillTweensOf(tile->transform(), true);
+    if (Image* fill = tile->fill.get(); fill && fill->enabled()) {
+        KillTweensOf(fill);
+        const float alpha = fill->color.a;
+        fill->color.a = 0;
+        FadeTo(fill, alpha, Seconds(m)).SetEase(Ease::Linear);
+    }
 }
 
 namespace {
@@ -622,7 +677,7 @@ void WordBoard::ShowFailPanelLetters(const FailPanelLetters& panel) {
             if (look.textColor) label->color = *look.textColor;
         }
         foundCount += found[p] ? 1 : 0;
-        if (panel.popSeconds > 0) {
+        if (panel.popSeconds > 0 && !MotionReduced()) {
             RectTransform* tr = copy->transform();
             tr->localScale = Vec3(0);
             Sequence()

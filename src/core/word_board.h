@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/economy.h"
@@ -258,7 +259,18 @@ protected:
         (void)letter;
         (void)position;
     }
+    /// Why a listed `guess` may not be played now (told in the invalid-word message, the row shaking as for a word
+    /// not in the list); empty when it may.
+    virtual std::string RefusalOf(const std::string& guess) {
+        (void)guess;
+        return {};
+    }
 
+public:
+    /// The player changed the setting stored under `key` (a key of core/player_settings.h).
+    virtual void OnSettingChanged(std::string_view key) { (void)key; }
+
+protected:
     /// Pays for one reveal as the rules say; false when it cannot be paid (nothing is revealed or charged then).
     /// Flushed at once.
     bool PayForReveal();
@@ -287,12 +299,18 @@ private:
     void FinishReveal(Ref<Row> row);
     void PopTile(Tile* tile);
     void ShakeRow(Row* row);
+    /// Refuses `row`: the message says `text` (the scene's own text when empty) and the row shakes.
+    void RefuseRow(Row* row, const std::string& text);
+    /// The message's label shows `text`, or the text the scene gave it when empty.
+    void SetMessageText(const std::string& text);
 
     void BeforeEntry();
 
     BoardRules rules_;
     Phase phase_ = Phase::Entering;
     std::map<char, StateRef> keyMarks_;
+    /// The invalid-word message's text as the scene set it, once another was shown.
+    std::optional<std::string> sceneMessage_;
 };
 
 /// Dims a board's dimming group behind an open panel (nothing when there is none): it stops taking taps, and

@@ -9,7 +9,10 @@
 #include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/economy.h"
+#include "core/hard_mode.h"
+#include "core/player_settings.h"
 #include "core/scene_kit.h"
+#include "daily/day_title.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -66,6 +69,10 @@ void Board::Start() {
         const std::string told = prefs.HasKey(kActiveYearDayKey) ? std::to_string(stored) : "(absent)";
         engine().log().Warning(fmt::format("\"ActiveYearDay\" {} is not the chosen date {} (day {}); playing that date",
                                            told, Format(wordDay_, "yyyy-MM-dd"), day));
+    }
+    if (Text* t = title.get()) {
+        t->text = DayTitle(engine().dates(), wordDay_, length);
+        t->fontSize = FitBoldFontSize(t->text, t->fontSize, t->gameObject()->transform()->sizeDelta.x);
     }
     uniqueKey = GeneratePrefKey(wordDay_, "daily", length);
     uniqueKeyForProgress = GeneratePrefKey(wordDay_, "progress", length);
@@ -313,7 +320,26 @@ ProgressStatus Board::StoredProgress() const {
     return static_cast<ProgressStatus>(engine().prefs().GetInt(uniqueKeyForProgress));
 }
 
+bool Board::hardMode() const { return modeFixed_ ? hardMode_ : ReadSwitch(engine().prefs(), kHardModeSettingKey); }
+
+std::string Board::RefusalOf(const std::string& guess) {
+    if (!hardMode()) return {};
+    // The grid's scored rows: after a revive the cleared grid holds none, so nothing limits its first row.
+    return HardModeRefusal(ScoredRowsOf(*this), guess);
+}
+
+void Board::OnSettingChanged(std::string_view key) {
+    if (key != kHardModeSettingKey || !modeFixed_ || showingFinished_ || noWord()) return;
+    if (ReadSwitch(engine().prefs(), kHardModeSettingKey) != hardMode_) Notice("Hard mode: from your next day");
+}
+
 void Board::OnGuessAccepted(Row* row) {
+    // The first row of a game fixes its mode.
+    if (!modeFixed_) {
+        hardMode_ = hardMode();
+        modeFixed_ = true;
+    }
+    data.hardMode = hardMode_;
     const std::string letters = row->word();
     data.AddRow(std::vector<char>(letters.begin(), letters.end()));
     UpdateData(false);
@@ -344,6 +370,9 @@ void Board::ReplaySavedAttempt() {
     SetPhase(Phase::Restoring);
     completedBefore_ = StoredProgress() == ProgressStatus::Completed;
     ReadSavedAttempt();
+    // A game under way keeps the mode it started in; one without a row follows the setting until it has one.
+    modeFixed_ = !data.allRows.empty();
+    hardMode_ = modeFixed_ && data.hardMode;
     CompareLetters(word);
     CollectButtonLetters();
     // Only a letter the word lacks can have been removed; any other (an edited store) is dropped, so its key
@@ -443,7 +472,10 @@ void Board::completepanel() {
     CloseInfoPanels();
     OpenPanel(panel, Look(0.3f), false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
-    if (panel) {
+    if (panel && MotionReduced()) {
+        KillTweensOf(panel->transform());
+        panel->transform()->localScale = Vec3(1);
+    } else if (panel) {
         RectTransform* tr = panel->transform();
         KillTweensOf(tr);
         tr->localScale = Vec3(0);
@@ -509,6 +541,8 @@ void Board::ReviveGame() {
     // The grid and the keyboard are usable again, and the letters paid for stay removed after a reopen.
     RestoreGroup(Bluring.get());
     data = DailyChallengeData{};
+    // The revived game keeps the day's mode (its cleared grid sets no limits yet).
+    data.hardMode = modeFixed_ && hardMode_;
     afterLoss_ = true;
     // The revived game is a new game of the day: left now, the day reopens on it, not on its loss.
     UpdateProgress(ProgressStatus::Unfinished);
@@ -540,6 +574,7 @@ void Board::StoreDayResult(bool won) {
     // A game that follows a loss of the day (a revive, a retry, or a game left after one and reopened) says so.
     r.revived = afterLoss_ || (result_ && !result_->won);
     r.played = engine().dates().Today();
+    r.hardMode = modeFixed_ && hardMode_;
     // The progress was written in this frame: the frame's commit takes both or, after a crash, neither.
     if (StoreResult(engine().prefs(), wordDay_, length_, r, &engine().log())) result_ = std::move(r);
 }
@@ -645,6 +680,8 @@ void Board::StartRetry() {
     removedLettersInspector.clear();
     CompareLetters(word);
     data = DailyChallengeData{};
+    // A fresh game: its first row fixes its mode.
+    modeFixed_ = false;
     if (Row* first = ActiveRow()) PrepareRow(first);
     if (GameObject* s = submitButton.get()) {
         s->SetActive(true);
@@ -666,6 +703,7 @@ void Board::DumpFields(nlohmann::json& out) const {
     out["uniqueKey"] = uniqueKey;
     out["uniqueKeyForProgress"] = uniqueKeyForProgress;
     out["showingFinishedDay"] = showingFinished_;
+    out["hardMode"] = hardMode();
 }
 
 }  // namespace glimra

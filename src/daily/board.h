@@ -50,6 +50,8 @@ public:
     Ref<Text> completeCaptionText;
     /// The win panel's meaning of the word (hidden when none is known).
     Ref<Text> completeMeaning;
+    /// The top bar's title: the day and length played, in a font that fits kit::kBoardTitleWidth.
+    Ref<Text> title;
 
     /// A finished day reopened: the strip over the top of the grid that says how it ended, with its answer and
     /// meaning (won, or lost once asked for), and its buttons: share, retry through a rewarded video and show the
@@ -109,6 +111,10 @@ public:
     const std::optional<GameResult>& dayResult() const { return result_; }
     /// True while a finished day is shown as it ended: nothing is played, charged or paid.
     bool showingFinishedDay() const { return showingFinished_; }
+    /// True when the game in play keeps to hard mode: fixed by its first row, else the stored setting.
+    bool hardMode() const;
+    /// A change of the hard-mode setting while a game is under way waits for the next one, and says so.
+    void OnSettingChanged(std::string_view key) override;
 
     /// True when no word could be found for the day: the day cannot be played, every input is ignored, the board
     /// stays disabled and nothing of the day (attempt or progress) is written.
@@ -129,6 +135,7 @@ protected:
     void OnLetterRevealed(char letter, int position) override;
     void OnWin() override;
     void FailGame() override;
+    std::string RefusalOf(const std::string& guess) override;
 
 private:
     void ReduceTo(int n);
@@ -170,6 +177,9 @@ private:
     bool boostersUsed_ = false;
     /// The game being played follows a loss of the day (a revive or a retry).
     bool afterLoss_ = false;
+    /// The game's hard mode, once its first row fixed it (`modeFixed_`).
+    bool hardMode_ = false;
+    bool modeFixed_ = false;
 };
 
 }  // namespace glimra

@@ -39,6 +39,8 @@ void to_json(nlohmann::json& j, const DailyChallengeData& data) {
     nlohmann::json rows = nlohmann::json::array();
     for (const auto& r : data.allRows) rows.push_back(r);
     j["allRows"] = rows;
+    // Only a hard game says so: every other save keeps the form older builds wrote.
+    if (data.hardMode) j["hardMode"] = true;
 }
 
 void from_json(const nlohmann::json& j, DailyChallengeData& data) {
@@ -50,6 +52,11 @@ void from_json(const nlohmann::json& j, DailyChallengeData& data) {
         const auto& rows = j.at("allRows");
         if (!rows.is_array()) throw std::runtime_error("rows are not a list");
         for (const auto& r : rows) data.allRows.push_back(r.get<DataRow>());
+    }
+    data.hardMode = false;
+    if (j.contains("hardMode")) {
+        if (!j.at("hardMode").is_boolean()) throw std::runtime_error("hard mode is not true or false");
+        data.hardMode = j.at("hardMode").get<bool>();
     }
 }
 

@@ -15,6 +15,8 @@ struct DataRow {
 struct DailyChallengeData {
     std::vector<char> allRemovedLetters;
     std::vector<DataRow> allRows;
+    /// The game is played in hard mode (fixed by its first row).
+    bool hardMode = false;
 
     /// Appends a row holding a copy of the letters.
     void AddRow(const std::vector<char>& allRowCharacters) { allRows.push_back({allRowCharacters}); }
@@ -22,7 +24,8 @@ struct DailyChallengeData {
 };
 
 // Stored as {"allRemovedLetters": ["q", ...], "allRows": [{"allCharactes": ["s", "l", ...]}, ...]}, each letter
-// a one-letter string a to z. Reading refuses any other shape (it throws; ReadRecord turns that into a warning).
+// a one-letter string a to z, with "hardMode": true after them for a game in hard mode (absent: not). Reading
+// refuses any other shape (it throws; ReadRecord turns that into a warning).
 void to_json(nlohmann::json& j, const DataRow& row);
 void from_json(const nlohmann::json& j, DataRow& row);
 void to_json(nlohmann::json& j, const DailyChallengeData& data);

@@ -211,6 +211,7 @@ void BuildDailyGameScene(GameObject* root) {
     AddBoardKeyboard<Keyboard>(content, board, kKeyboardBottom);
     BuildMessages(content, board);
     BuildFinishedDay(content, board, bar);
+    board->title = bar.title;
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.
     BuildNoWordMessage(canvas, board);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/player_settings.h"
 #include "platform/engine.h"
 #include "platform/shading.h"
 
@@ -88,10 +89,16 @@ double AuraAnimator::StepSeconds() const {
 
 void AuraAnimator::Update() {
     if (!auraMat) return;
+    // With motion reduced the glow stands where it is.
+    if (placed_ && MotionReduced()) {
+        stepper_.Reset();
+        return;
+    }
     const double now = engine().time().time;
     if (!stepper_.Due(now, StepSeconds())) return;
     const Vec2 p = PositionAt(now);
     auraMat->SetVector(kAuraPos, Vec3(p.x, p.y, 0));
+    placed_ = true;
 }
 
 }  // namespace glimra

@@ -36,6 +36,8 @@ protected:
 
 private:
     LevelStepper stepper_;
+    /// A position was written: with motion reduced the glow then holds it.
+    bool placed_ = false;
 };
 
 }  // namespace glimra

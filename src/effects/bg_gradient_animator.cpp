@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/player_settings.h"
 #include "platform/engine.h"
 #include "platform/shading.h"
 
@@ -35,8 +36,16 @@ double BGGradientAnimator::StepSeconds() const {
 
 void BGGradientAnimator::Update() {
     if (!mat) return;
+    // With motion reduced the waves stand where they are.
+    if (placed_ && MotionReduced()) {
+        stepper_.Reset();
+        return;
+    }
     const double now = engine().time().time;
-    if (stepper_.Due(now, StepSeconds())) mat->SetFloat(kCustomTime, static_cast<float>(now));
+    if (stepper_.Due(now, StepSeconds())) {
+        mat->SetFloat(kCustomTime, static_cast<float>(now));
+        placed_ = true;
+    }
 }
 
 }  // namespace glimra

@@ -30,6 +30,8 @@ protected:
 
 private:
     LevelStepper stepper_;
+    /// The waves' time was written: with motion reduced they then hold it.
+    bool placed_ = false;
 };
 
 }  // namespace glimra

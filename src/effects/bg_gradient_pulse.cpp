@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/player_settings.h"
 #include "platform/engine.h"
 #include "platform/shading.h"
 
@@ -67,7 +68,9 @@ double BGGradientPulse::StepSeconds() const {
 void BGGradientPulse::Update() {
     Image* image = backgroundImage.get();
     if (!image || !mat) return;
-    t += engine().time().deltaTime * transitionSpeed;
+    // With motion reduced the colours hold once they have been written.
+    const bool still = written_ && MotionReduced();
+    if (!still) t += engine().time().deltaTime * transitionSpeed;
     const float u = std::clamp(t, 0.0f, 1.0f);
     const GradientSet& from = gradients[static_cast<size_t>(currentIndex)];
     const GradientSet& to = gradients[static_cast<size_t>(nextIndex)];

@@ -30,7 +30,14 @@ void Input::PointerUp(Vec2 p) {
     if (eventCount < static_cast<int>(events.size())) events[eventCount++] = PointerEvent{PointerEvent::Kind::Up, p};
 }
 
+void Input::Wheel(Vec2 p, float notches) {
+    pos_ = p;
+    hadInput_ = true;
+    if (notches != 0) wheel.push_back({p, notches});
+}
+
 void Input::EndFrame() {
+    wheel.clear();
     down_.fill(false);
     presses_.clear();  // keeps its capacity: no allocation in a frame of ordinary typing
     events.fill(std::nullopt);
@@ -103,6 +110,17 @@ void InputRouter::Route(Input& input, GameObject* const* roots, int rootCount) {
             if (dragged_) s->Drag(p - lastPos_);
         }
         lastPos_ = p;
+    }
+    // A notch towards the player shows what lies further on, as a finger dragging the content up would.
+    for (const Input::WheelEvent& w : input.wheel) {
+        GameObject* hit = nullptr;
+        ButtonAt(w.pos, roots, rootCount, &hit);
+        for (GameObject* o = hit; o; o = o->parent()) {
+            auto* s = o->GetComponent<ScrollRect>();
+            if (!s || !s->vertical || !s->enabled()) continue;
+            s->Drag({0, -w.notches * kWheelNotchUnits});
+            break;
+        }
     }
     // After the taps, as a player's finger lifts before the back key goes down; each press is one step back.
     for (Key k : input.KeysDown())

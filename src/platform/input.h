@@ -70,6 +70,9 @@ public:
     void PointerDown(Vec2 canvasPos);
     void PointerMove(Vec2 canvasPos) { pos_ = canvasPos; }
     void PointerUp(Vec2 canvasPos);
+    /// The mouse wheel turned by `notches` (positive away from the player: back towards the start of what
+    /// scrolls) with the pointer at `canvasPos`.
+    void Wheel(Vec2 canvasPos, float notches);
     /// True when anything was fed since the last EndFrame (the backend redraws then).
     bool HadInput() const { return hadInput_; }
     /// Forgets this frame's key downs.
@@ -82,6 +85,13 @@ public:
     std::array<std::optional<PointerEvent>, 8> events{};
     int eventCount = 0;
 
+    struct WheelEvent {
+        Vec2 pos;
+        float notches;
+    };
+    /// The wheel turns of this frame, in order. Cleared by EndFrame.
+    std::vector<WheelEvent> wheel;
+
 private:
     std::array<bool, static_cast<int>(Key::Count)> down_{};
     std::vector<Key> presses_;
@@ -92,9 +102,12 @@ private:
 
 /// Routes pointer events to the topmost widget under the pointer: a press on a button clicks it on release
 /// over the same button; a drag over a scroll area scrolls it. A canvas group that is not interactable
-/// swallows the press. Each back press goes to the back step in play (platform/back.h), after the taps.
+/// swallows the press. A wheel turn scrolls the vertical scroll area under the pointer as a drag of
+/// kWheelNotchUnits a notch would. Each back press goes to the back step in play (platform/back.h), after the taps.
 class InputRouter {
 public:
+    /// Canvas units one notch of the wheel scrolls.
+    static constexpr float kWheelNotchUnits = 120;
     /// Processes the frame's pointer events and back presses against the tree under `roots` (drawn in order,
     /// last on top).
     void Route(Input& input, GameObject* const* roots, int rootCount);

@@ -98,15 +98,11 @@ struct StepName {
     ScriptStep::Kind kind;
 };
 constexpr StepName kStepNames[] = {
-    {"key", ScriptStep::Kind::Key},
-    {"type", ScriptStep::Kind::Type},
-    {"click", ScriptStep::Kind::Click},
-    {"wait", ScriptStep::Kind::Wait},
-    {"waitu", ScriptStep::Kind::WaitUnscaled},
-    {"frames", ScriptStep::Kind::Frames},
-    {"screenshot", ScriptStep::Kind::Screenshot},
-    {"dump", ScriptStep::Kind::Dump},
-    {"quit", ScriptStep::Kind::Quit},
+    {"key", ScriptStep::Kind::Key},       {"type", ScriptStep::Kind::Type},
+    {"click", ScriptStep::Kind::Click},   {"wheel", ScriptStep::Kind::Wheel},
+    {"wait", ScriptStep::Kind::Wait},     {"waitu", ScriptStep::Kind::WaitUnscaled},
+    {"frames", ScriptStep::Kind::Frames}, {"screenshot", ScriptStep::Kind::Screenshot},
+    {"dump", ScriptStep::Kind::Dump},     {"quit", ScriptStep::Kind::Quit},
 };
 
 // Parses one non-empty line; the reason of the fault otherwise.
@@ -166,6 +162,22 @@ std::optional<ScriptStep> ParseLine(std::string_view line, std::string* reason) 
             }
             step.argument = std::string(rest);
             break;
+        case ScriptStep::Kind::Wheel: {
+            std::string_view count = args.empty() ? std::string_view() : args[0];
+            const bool negative = count.starts_with('-');
+            if (negative) count.remove_prefix(1);
+            const auto notches = ParseCount(count);
+            if (!notches || *notches > 1000) {
+                *reason = fmt::format("wheel needs a whole number of notches, -1000 to 1000, got '{}'", rest);
+                return std::nullopt;
+            }
+            step.frames = negative ? -*notches : *notches;
+            // The object's name is the rest of the line, as for click.
+            std::string_view name = rest.substr(args[0].size());
+            while (!name.empty() && IsBlank(name.front())) name.remove_prefix(1);
+            step.argument = std::string(name);
+            break;
+        }
         case ScriptStep::Kind::Wait:
         case ScriptStep::Kind::WaitUnscaled: {
             if (!oneWord("a number of seconds")) return std::nullopt;
@@ -344,6 +356,23 @@ bool ScriptRunner::Click(Engine& engine, const ScriptStep& step) {
     return true;
 }
 
+bool ScriptRunner::Wheel(Engine& engine, const ScriptStep& step) {
+    Vec2 at = engine.input().PointerPosition();
+    if (!step.argument.empty()) {
+        std::string reason;
+        GameObject* target = FindScriptTarget(engine, step.argument, &reason);
+        if (!target) {
+            Fail(step.line, "wheel: " + reason);
+            return false;
+        }
+        GameObject* roots[] = {engine.sceneRoot(), engine.persistentRoot()};
+        for (GameObject* r : roots) ApplyLayouts(r);
+        at = WorldCenter(target);
+    }
+    engine.input().Wheel(at, static_cast<float>(step.frames));
+    return true;
+}
+
 ScriptRunner::Status ScriptRunner::Step(Engine& engine) {
     if (status_ != Status::Running) return status_;
     Clock& clock = engine.time();
@@ -374,6 +403,11 @@ ScriptRunner::Status ScriptRunner::Step(Engine& engine) {
             case ScriptStep::Kind::Click:
                 if (begun_) break;
                 if (!Click(engine, step)) return status_;
+                begun_ = true;
+                return status_;
+            case ScriptStep::Kind::Wheel:
+                if (begun_) break;
+                if (!Wheel(engine, step)) return status_;
                 begun_ = true;
                 return status_;
             case ScriptStep::Kind::Wait:

@@ -8,6 +8,9 @@
 //                    platform/back.h): the key goes down in this frame and is up again in the next, where the
 //                    next step begins.
 //   type WORD        types the letters of WORD (a to z, either case), one letter a frame.
+//   wheel N [NAME]   turns the mouse wheel N notches (a whole number, negative towards the player: on through what
+//                    scrolls) over the centre of the object NAME (found as for click), or where the pointer is
+//                    without one. Whatever scrolls there scrolls as a drag would.
 //   click NAME       taps the first active object named NAME, in hierarchy order (the scene, then the objects
 //                    that survive scene loads), or the object at a path of child names "a/b/c" from the top of
 //                    the tree (a leading "Scene/" or "DontDestroyOnLoad/" picks the root). The tap goes
@@ -39,7 +42,7 @@ class Engine;
 class GameObject;
 
 struct ScriptStep {
-    enum class Kind { Key, Type, Click, Wait, WaitUnscaled, Frames, Screenshot, Dump, Quit };
+    enum class Kind { Key, Type, Click, Wheel, Wait, WaitUnscaled, Frames, Screenshot, Dump, Quit };
     Kind kind = Kind::Quit;
     /// 1-based line of the script text the step came from.
     int line = 0;
@@ -48,7 +51,7 @@ struct ScriptStep {
     Key key = Key::A;
     /// Seconds of a wait (game time) or waitu (unscaled time); 0 or more.
     double seconds = 0;
-    /// Frames of a `frames` step; 0 or more.
+    /// Frames of a `frames` step; 0 or more. Notches of a `wheel` step.
     long frames = 0;
 };
 
@@ -92,6 +95,7 @@ public:
 private:
     Status Fail(int line, std::string reason);
     bool Click(Engine& engine, const ScriptStep& step);
+    bool Wheel(Engine& engine, const ScriptStep& step);
     void Next();
 
     std::vector<ScriptStep> steps_;

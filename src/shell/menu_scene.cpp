@@ -309,6 +309,9 @@ void BuildMainMenuScene(GameObject* root) {
     BuildDateSelection(canvas, menu);
     BuildRewardedPanel(canvas, menu);
     BuildExitPanel(menuObj, menu);
+    // In the top bar's free middle, beside the coin balance; the menu behind the panel takes no presses.
+    SettingsPanel* settings = kit::AddSettingsPanel(menuObj, canvas->AddComponent<CanvasGroup>());
+    kit::AddSettingsButton(canvas->Child("TopBar"), settings, {1, 0.5f}, 88, {-310, 0});
     // With no card up, back asks whether to leave, as the Exit button does.
     SetBackButton(canvas, "Quitpanel");
     menu->AssignBuyButtonListeners();

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/player_settings.h"
+
 namespace glimra {
 
 Ref<soundManager> soundManager::instance;
@@ -16,7 +18,21 @@ void soundManager::Awake() {
     engine().DontDestroyOnLoad(gameObject());
 }
 
-void soundManager::Start() { PlayMusic(); }
+void soundManager::Start() {
+    musicOn_ = ReadSwitch(engine().prefs(), kMusicSettingKey);
+    PlayMusic();
+}
+
+void soundManager::Update() {
+    // The settings panel only stores the choice: the service follows the store from the next frame on.
+    const bool on = ReadSwitch(engine().prefs(), kMusicSettingKey);
+    if (on == musicOn_) return;
+    musicOn_ = on;
+    if (on)
+        PlayMusic();
+    else
+        StopMusic();
+}
 
 void soundManager::OnDestroy() {
     if (instance.get() == this) instance.reset();
@@ -24,7 +40,7 @@ void soundManager::OnDestroy() {
 
 void soundManager::PlayMusic() {
     AudioSource* source = musicSource.get();
-    if (!source || backgroundMusic.empty()) return;
+    if (!source || backgroundMusic.empty() || !ReadSwitch(engine().prefs(), kMusicSettingKey)) return;
     source->clip = backgroundMusic;
     source->loop = true;
     source->Play();
@@ -32,6 +48,11 @@ void soundManager::PlayMusic() {
 
 void soundManager::StopMusic() {
     if (AudioSource* source = musicSource.get(); source && source->isPlaying()) source->Stop();
+}
+
+void soundManager::PlayEffect(AudioSource* effect) {
+    if (!effect || !SoundEffectsOn()) return;
+    effect->Play();
 }
 
 void soundManager::DumpFields(nlohmann::json& out) const {

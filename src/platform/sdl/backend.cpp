@@ -415,6 +415,20 @@ void SdlBackendImpl::Handle(const SDL_Event& ev, bool* open) {
             if (ev.motion.which == SDL_TOUCH_MOUSEID || fingerHeld_) break;
             input.PointerMove(WindowToCanvas(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
             break;
+        case SDL_MOUSEWHEEL: {
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+                // Notches away from the player are positive, whichever way the system turns the wheel.
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+            const float turned = ev.wheel.preciseY;
+#else
+            const float turned = static_cast<float>(ev.wheel.y);
+#endif
+            const float notches = turned * (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            input.Wheel(WindowToCanvas(static_cast<float>(x), static_cast<float>(y)), notches);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

@@ -1,0 +1,197 @@
+#include "core/settings_panel.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/look.h"
+#include "core/scene_kit.h"
+#include "platform/back.h"
+
+namespace glimra {
+
+std::function<void()>& LookApplier() {
+    static std::function<void()> apply = ApplyStoredLook;
+    return apply;
+}
+
+namespace {
+
+constexpr const char* kThemeNames[3] = {"ThemeLight", "ThemeDark", "ThemeSystem"};
+
+// A switch shows its state by its colour and where its knob stands.
+void ShowSwitch(Button* b, bool on) {
+    GameObject* o = b->gameObject();
+    if (auto* img = o->GetComponent<Image>()) img->color = on ? kit::kAccent : kit::kEmptyOutline;
+    if (GameObject* knob = o->Child("Knob")) {
+        RectTransform* tr = knob->transform();
+        tr->anchorMin = tr->anchorMax = tr->pivot = {on ? 1.0f : 0.0f, 0.5f};
+        tr->anchoredPosition = {on ? -8.0f : 8.0f, 0};
+    }
+    // The state word stands in the half the knob leaves free.
+    if (GameObject* state = o->Child("State")) {
+        RectTransform* tr = state->transform();
+        tr->anchorMin = tr->anchorMax = tr->pivot = {on ? 0.0f : 1.0f, 0.5f};
+        tr->anchoredPosition = {on ? 8.0f : -8.0f, 0};
+        if (auto* t = state->GetComponent<Text>()) {
+            t->text = on ? "On" : "Off";
+            t->color = on ? Color::White() : kit::kInk;  // reads on the accent and on the grey
+        }
+    }
+}
+
+void ShowChoice(Button* b, bool chosen) {
+    GameObject* o = b->gameObject();
+    if (auto* img = o->GetComponent<Image>()) img->color = chosen ? kit::kAccent : kit::kSoftSurface;
+    if (GameObject* label = o->Child("Label"))
+        if (auto* t = label->GetComponent<Text>()) t->color = chosen ? Color::White() : kit::kInk;
+}
+
+}  // namespace
+
+void SettingsPanel::Open() {
+    Refresh();
+    gameObject()->SetAsLastSibling();
+    gameObject()->SetActive(true);
+}
+
+void SettingsPanel::Close() { gameObject()->SetActive(false); }
+
+void SettingsPanel::OnEnable() {
+    if (CanvasGroup* g = behind.get(); g && !behindTook_) {
+        behindTook_ = g->interactable;
+        g->interactable = false;
+    }
+}
+
+void SettingsPanel::OnDisable() {
+    if (CanvasGroup* g = behind.get(); g && behindTook_) g->interactable = *behindTook_;
+    behindTook_.reset();
+}
+
+void SettingsPanel::Toggle(std::string_view key) {
+    PrefStore& prefs = engine().prefs();
+    WriteSwitch(prefs, key, !ReadSwitch(prefs, key));
+    Changed(key);
+}
+
+void SettingsPanel::ChooseTheme(ThemeChoice theme) {
+    WriteTheme(engine().prefs(), theme);
+    Changed(kThemeSettingKey);
+}
+
+void SettingsPanel::Changed(std::string_view key) {
+    engine().log().Info("Setting " + std::string(key) + " = " + std::to_string(engine().prefs().GetInt(key)));
+    if (key == kThemeSettingKey || key == kHighContrastSettingKey)
+        if (const auto& apply = LookApplier()) apply();
+    Refresh();
+    if (changed) changed(key);
+}
+
+void SettingsPanel::Refresh() {
+    const PrefStore& prefs = engine().prefs();
+    for (const auto& ref : switches)
+        if (Button* b = ref.get()) ShowSwitch(b, ReadSwitch(prefs, b->gameObject()->name));
+    const ThemeChoice theme = ReadPlayerSettings(prefs).theme;
+    for (int i = 0; i < 3; ++i)
+        if (Button* b = themeButtons[i].get()) ShowChoice(b, static_cast<int>(theme) == i);
+}
+
+void SettingsPanel::DumpFields(nlohmann::json& out) const {
+    const PlayerSettings s = ReadPlayerSettings(engine().prefs());
+    out["sound"] = s.sound;
+    out["music"] = s.music;
+    out["theme"] = static_cast<int>(s.theme);
+    out["highContrast"] = s.highContrast;
+    out["hardMode"] = s.hardMode;
+    out["reduceMotion"] = s.reduceMotion;
+}
+
+namespace kit {
+
+namespace {
+
+constexpr Vec2 kRowSize{900, 76};
+constexpr float kRowPitch = 84;
+constexpr float kFirstRowFromTop = 150;  // under the title
+constexpr float kLastRowFromBottom = 40;
+constexpr Vec2 kSwitchSize{150, 76};
+constexpr Vec2 kChoiceSize{170, 76};
+
+GameObject* AddRow(GameObject* card, const std::string& name, const char* caption, bool top, int index) {
+    const float y = top ? -(kFirstRowFromTop + kRowPitch * index) : kLastRowFromBottom + kRowPitch * index;
+    GameObject* row = Placed(card, name + "Row", {0.5f, top ? 1.0f : 0.0f}, kRowSize, {0, y});
+    AddLabel<Text>(Placed(row, "Caption", {0, 0.5f}, {380, 76}), caption, 40, kInk, true, TextAlign::Left);
+    return row;
+}
+
+void AddSwitch(SettingsPanel* panel, GameObject* card, std::string_view key, const char* caption, bool top, int index) {
+    GameObject* row = AddRow(card, std::string(key), caption, top, index);
+    GameObject* o = Placed(row, std::string(key), {1, 0.5f}, kSwitchSize);
+    Button* b = AddButton(o, Rounded(o->name, kSwitchSize.y / 2), kEmptyOutline);
+    AddLabel<Text>(Placed(o, "State", {0, 0.5f}, {74, 60}, {8, 0}), "", 28, Color::White(), true);
+    GameObject* knob = Placed(o, "Knob", {0, 0.5f}, {60, 60}, {8, 0});
+    AddImage(knob, MakeCircle("Knob"), Color::White());
+    b->onClick.AddListener([ref = Ref<SettingsPanel>(panel), key] {
+        if (SettingsPanel* p = ref.get()) p->Toggle(key);
+    });
+    panel->switches.emplace_back(b);
+}
+
+}  // namespace
+
+SettingsPanel* AddSettingsPanel(GameObject* parent, CanvasGroup* behind,
+                                std::function<void(std::string_view key)> changed) {
+    GameObject* layer = Stretched(parent, "SettingsPanel");
+    auto* panel = layer->AddComponent<SettingsPanel>();
+    panel->changed = std::move(changed);
+    panel->behind = behind;
+    AddImage(Stretched(layer, "Veil"), nullptr, Color::Hex(0x1F2430, 0.45f), true);  // takes the presses around it
+
+    // The rows stand in the bands above and below the slot the medium rectangle may take; what the choices do is
+    // told in between.
+    GameObject* card = AddAdCard(layer, "Card", false);
+    card->SetActive(true);
+    AddCardTitle(card, "Title", "Settings");
+    Button* close = AddCloseButton(card, "CloseSettings");
+    Wire(close, panel, &SettingsPanel::Close);
+
+    AddSwitch(panel, card, kSoundSettingKey, "Sound effects", true, 0);
+    AddSwitch(panel, card, kMusicSettingKey, "Music", true, 1);
+    GameObject* theme = AddRow(card, "Theme", "Theme", true, 2);
+    constexpr const char* kCaptions[3] = {"Light", "Dark", "System"};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* o = Placed(theme, kThemeNames[i], {1, 0.5f}, kChoiceSize, {-(2 - i) * (kChoiceSize.x + 10), 0});
+        Button* b = AddButton(o, Rounded(o->name, kChoiceSize.y / 2), kSoftSurface);
+        AddTextChild(o, "Label", kCaptions[i], 34, kInk, true);
+        b->onClick.AddListener([ref = Ref<SettingsPanel>(panel), i] {
+            if (SettingsPanel* p = ref.get()) p->ChooseTheme(static_cast<ThemeChoice>(i));
+        });
+        panel->themeButtons[i] = b;
+    }
+    // Listed from the bottom up.
+    AddSwitch(panel, card, kReduceMotionSettingKey, "Reduce motion", false, 0);
+    AddSwitch(panel, card, kHardModeSettingKey, "Hard mode", false, 1);
+    AddSwitch(panel, card, kHighContrastSettingKey, "High-contrast marks", false, 2);
+
+    AddLabel<Text>(Placed(card, "About", {0.5f, 0.5f}, {860, 600}),
+                   "Hard mode: letters you found must be used\nagain in your next guesses. It starts with\n"
+                   "the first guess of a day.\n\nReduce motion: tiles fade instead of\nflipping, and backgrounds "
+                   "hold still.",
+                   36, kMutedInk, false);
+
+    SetBackButton(layer, close);
+    panel->Refresh();
+    layer->SetActive(false);
+    return panel;
+}
+
+Button* AddSettingsButton(GameObject* parent, SettingsPanel* panel, Vec2 anchor, float size, Vec2 offset) {
+    GameObject* o = Placed(parent, "SettingsButton", anchor, {size, size}, offset);
+    Button* b = AddButton(o, Round(o->name), kSurface);
+    AddTextChild(o, "Label", "\u2699", size * 0.6f, kInk, false);
+    if (panel) Wire(b, panel, &SettingsPanel::Open);
+    return b;
+}
+
+}  // namespace kit
+
+}  // namespace glimra
