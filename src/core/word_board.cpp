@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/look.h"
 #include "core/word_lists.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -500,7 +501,8 @@ void WordBoard::UpdateKeyboardState(char letter, StateRef state) {
     };
     StateRef& best = keyMarks_[letter];
     if (!best || rank(state) >= rank(best)) best = state;
-    const Color keyColor = best->keyBoardColor;
+    const StateRef mark = best;
+    const Color keyColor = mark->keyBoardColor;
 
     GameObject* o = key->gameObject();
     Image* img = o->GetComponent<Image>();
@@ -517,10 +519,12 @@ void WordBoard::UpdateKeyboardState(char letter, StateRef state) {
     if (img) {
         Stop(img);
         Ref<Image> imgRef = img;
-        FadeTo(img, 0, 0.1f).SetEase(Ease::OutQuad).OnComplete([imgRef, keyColor] {
+        // The colour is read when the fade turns, so a change of look meanwhile ends on the new one.
+        FadeTo(img, 0, 0.1f).SetEase(Ease::OutQuad).OnComplete([imgRef, mark] {
             if (Image* i = imgRef.get()) {
-                i->color = Color(keyColor.r, keyColor.g, keyColor.b, i->color.a);
-                FadeTo(i, keyColor.a, 0.1f).SetEase(Ease::OutQuad);
+                const Color c = mark->keyBoardColor;
+                i->color = Color(c.r, c.g, c.b, i->color.a);
+                FadeTo(i, c.a, 0.1f).SetEase(Ease::OutQuad);
             }
         });
     }
@@ -536,6 +540,36 @@ void WordBoard::UpdateKeyboardState(char letter, StateRef state) {
         PlayMarkAnimation(key->transform(), kKeyWrongSpot);
     else if (state == incorrectState)
         PlayMarkAnimation(key->transform(), kKeyIncorrect);
+}
+
+void WordBoard::RestyleMarks() {
+    for (auto& r : rows)
+        if (Row* row = r.get())
+            for (auto& t : row->tiles)
+                if (Tile* tile = t.get(); tile && tile->state) tile->SetState(tile->state);
+    for (auto& k : LetterButtons()) {
+        Button* b = k.get();
+        if (!b) continue;
+        GameObject* o = b->gameObject();
+        Image* img = o->GetComponent<Image>();
+        const std::string letter = KeyLetter(b);
+        Color face = ColorOf(Role::Surface);
+        if (!letter.empty()) {
+            const char c = letter[0];
+            if (auto it = keyMarks_.find(c); it != keyMarks_.end() && it->second)
+                face = it->second->keyBoardColor;
+            else if (std::find(removedLettersInspector.begin(), removedLettersInspector.end(), c) !=
+                     removedLettersInspector.end())
+                face = Color::Black();
+        }
+        // A key in the middle of its fade keeps the fade's alpha; its label goes straight to the end colour.
+        if (img) img->color = Color(face.r, face.g, face.b, img->color.a);
+        const Color labelColor = LabelColorOn(Tinted(img, face));
+        for (Label* l : o->GetComponentsInChildren<Label>()) {
+            Stop(l);
+            l->color = labelColor;
+        }
+    }
 }
 
 bool WordBoard::HasWon(const Row* row) const {
@@ -555,7 +589,7 @@ void WordBoard::ResetKeys(KeyRest rest) {
                 if (rules_.logsKeyRest)
                     engine().log().Info("Resetting image color for button: " + b->gameObject()->name);
                 KillTweensOf(img);
-                img->color = Color::White();
+                SetPaint(img, Role::Surface);
             }
         }
     }

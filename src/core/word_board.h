@@ -180,6 +180,9 @@ public:
     void ResetKeys(KeyRest rest);
     /// Forgets the keys' best marks (for boards that return their keys to white).
     void ForgetKeyMarks() { keyMarks_.clear(); }
+    /// After a change of look: every tile shows its look again and every key its mark's colour (or rest, or the
+    /// black of a removed letter) now, with a label that reads on it; a key still turning to its mark ends on it.
+    void RestyleMarks();
 
     /// The active row, or nullptr when `rowIndex` is outside the rows.
     Row* ActiveRow() const;
