@@ -40,6 +40,7 @@ enum class Role : uint8_t {
     CellShade,           ///< the cells behind the month's days
     Track,               ///< the year calendar's bars
     Accent,              ///< the input position, ENTER, the main buttons
+    AccentInk,           ///< text in the accent colour (titles, links) on the sky and on cards
     OnAccent,            ///< captions and icons on the accent and the marks' buttons
     IconWell,            ///< the soft disc behind an icon on a coloured button
     CoinGold,            ///<
@@ -57,6 +58,7 @@ enum class Role : uint8_t {
     OccupiedKey,         ///< a key's colour for a typed tile (never shown on a key)
     InputKey,            ///< a key's colour for the input position (never shown on a key)
     Correct,             ///< the right letter in the right place: tiles, keys, the fail panel's letters
+    CorrectInk,          ///< text in the right-place colour on a card (the answer of a won game)
     WrongSpot,           ///< a letter of the word in another place: tiles
     WrongSpotKey,        ///< the same on keys, whose labels are white
     Incorrect,           ///< a letter not in the word

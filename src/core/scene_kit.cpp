@@ -31,6 +31,7 @@ Palette LightPalette() {
     Put(p, Role::CellShade, Color::Hex(0xF1F3F8));
     Put(p, Role::Track, Color::Hex(0xC9D1E0));
     Put(p, Role::Accent, Color::Hex(0x4C6EF5));
+    Put(p, Role::AccentInk, Color::Hex(0x4C6EF5));
     Put(p, Role::OnAccent, Color::White());
     Put(p, Role::IconWell, Color(1, 1, 1, 0.22f));
     Put(p, Role::CoinGold, Color::Hex(0xF0B429));
@@ -49,6 +50,7 @@ Palette LightPalette() {
     Put(p, Role::OccupiedKey, Color::Hex(0xE4E8EF));
     Put(p, Role::InputKey, Color::Hex(0xDCE3FD));
     Put(p, Role::Correct, Color::Hex(0x237A40));
+    Put(p, Role::CorrectInk, Color::Hex(0x237A40));
     Put(p, Role::WrongSpot, Color::Hex(0xF2C037));
     Put(p, Role::WrongSpotKey, Color::Hex(0xE2A62A));
     Put(p, Role::Incorrect, Color::Hex(0x4A4F59));
@@ -77,6 +79,7 @@ Palette DarkPalette() {
     Put(p, Role::SoftSurface, Color::Hex(0x323947));
     Put(p, Role::Track, Color::Hex(0x3A4252));
     Put(p, Role::Accent, Color::Hex(0x3F5FE0));
+    Put(p, Role::AccentInk, Color::Hex(0x8FA6FF));
     Put(p, Role::IconWell, Color(1, 1, 1, 0.16f));
     Put(p, Role::ModeGreen, Color::Hex(0x237A40));
     Put(p, Role::Pill, Color::Hex(0x3A4254));
@@ -88,6 +91,7 @@ Palette DarkPalette() {
     Put(p, Role::OccupiedOutline, Color::Hex(0x8A93A6));
     Put(p, Role::OccupiedKey, Color::Hex(0x3A4252));
     Put(p, Role::InputKey, Color::Hex(0x2E3C6E));
+    Put(p, Role::CorrectInk, Color::Hex(0x5CB87A));
     Put(p, Role::Incorrect, Color::Hex(0x3A3F48));
     Put(p, Role::DaySolved, Color::Hex(0x2A7446));
     Put(p, Role::DayStarted, Color::Hex(0x8A6410));
@@ -105,6 +109,7 @@ Palette DarkPalette() {
 // ringed so that the board reads without its colours.
 void HighContrastMarks(Palette& p, bool dark) {
     Put(p, Role::Correct, Color::Hex(0xC75B12));
+    Put(p, Role::CorrectInk, dark ? Color::Hex(0xF08A4B) : Color::Hex(0xA94A0C));
     Put(p, Role::WrongSpot, Color::Hex(0x85C0F9));
     Put(p, Role::WrongSpotKey, Color::Hex(0x85C0F9));
     Put(p, Role::TileInkOnWrongSpot, Color::Hex(0x1F2430));

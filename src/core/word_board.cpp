@@ -650,10 +650,10 @@ void WordBoard::ShowFailPanelLetters(const FailPanelLetters& panel) {
         auto* label = copy->GetComponentInChildren<RichText>(true);
         const FailTileLook& look = found[p] ? panel.found : panel.notFound;
         if (image && look.sprite) image->sprite = look.sprite->sprite;
-        if (image && look.imageColor) image->color = *look.imageColor;
+        if (image && look.imageColor) SetPaint(image, *look.imageColor);
         if (label) {
             label->text = found[p] ? Upper(std::string(1, word[p])) : std::string();
-            if (look.textColor) label->color = *look.textColor;
+            if (look.textColor) SetPaint(label, *look.textColor);
         }
         foundCount += found[p] ? 1 : 0;
         if (panel.popSeconds > 0) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/economy.h"
+#include "core/look.h"
 #include "core/scoring.h"
 #include "core/tile.h"
 #include "platform/tween.h"
@@ -79,9 +80,9 @@ struct FailTileLook {
     /// The image's sprite (an unset look: none set).
     Tile::StateRef sprite;
     /// The image's colour.
-    std::optional<Color> imageColor;
+    std::optional<Paint> imageColor;
     /// The label's colour.
-    std::optional<Color> textColor;
+    std::optional<Paint> textColor;
 };
 
 /// What differs between the boards' fail panels, which show one tile per letter of the word: the letters the

@@ -122,7 +122,8 @@ void BuildTopBar(GameObject* canvas, MainMenu* menu) {
 }
 
 void BuildTitle(GameObject* canvas, MainMenu* menu) {
-    AddText(MiddlePart(canvas, "Title", {0.5f, 1}, {1000, 160}, {0, -170}), "Glimra", 140, kAccent, true);
+    AddText(MiddlePart(canvas, "Title", {0.5f, 1}, {1000, 160}, {0, -170}), "Glimra", 140, Paint(Role::AccentInk),
+            true);
     AddText(MiddlePart(canvas, "Tagline", {0.5f, 1}, {1000, 60}, {0, -325}), "Find the hidden word", 42, kMutedInk,
             false);
 

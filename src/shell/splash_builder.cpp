@@ -66,7 +66,8 @@ void BuildSplashScene(GameObject* root) {
     splash->sceneName = "MainMenu";
 
     BuildLogo(canvas);
-    AddText(MiddlePart(canvas, "Title", {0.5f, 0.5f}, {1000, 130}, {0, 60}), "Glimra", 110, kAccent, true);
+    AddText(MiddlePart(canvas, "Title", {0.5f, 0.5f}, {1000, 130}, {0, 60}), "Glimra", 110, Paint(Role::AccentInk),
+            true);
     AddText(MiddlePart(canvas, "Tagline", {0.5f, 0.5f}, {1000, 60}, {0, -30}), "A new word every day", 42, kMutedInk,
             false);
 
