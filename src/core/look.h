@@ -37,6 +37,7 @@ enum class Role : uint8_t {
     MenuSkyBottom,       ///< the lower end of the menu's and the splash's sky
     Surface,             ///< cards, top-bar buttons, keys at rest, unplayed days
     SoftSurface,         ///< close buttons, icon wells, the ad slot
+    KeyFace,             ///< a letter key at rest, and the erase key
     CellShade,           ///< the cells behind the month's days
     Track,               ///< the year calendar's bars
     Accent,              ///< the input position, ENTER, the main buttons
@@ -62,6 +63,7 @@ enum class Role : uint8_t {
     WrongSpot,           ///< a letter of the word in another place: tiles
     WrongSpotKey,        ///< the same on keys, whose labels are white
     Incorrect,           ///< a letter not in the word
+    IncorrectKey,        ///< the same on keys
     TileInkOnCorrect,    ///< the letter on a right-place tile
     TileInkOnWrongSpot,  ///< the letter on a wrong-place tile
     MarkBorder,          ///< the ring that tells a right-place tile apart without its colour (high contrast)

@@ -54,6 +54,8 @@ Palette LightPalette() {
     Put(p, Role::WrongSpot, Color::Hex(0xF2C037));
     Put(p, Role::WrongSpotKey, Color::Hex(0xE2A62A));
     Put(p, Role::Incorrect, Color::Hex(0x4A4F59));
+    Put(p, Role::IncorrectKey, Color::Hex(0x4A4F59));
+    Put(p, Role::KeyFace, Color::Hex(0xFFFFFF));
     Put(p, Role::TileInkOnCorrect, Color::White());
     Put(p, Role::TileInkOnWrongSpot, Color::Hex(0x1F2430));
     Put(p, Role::MarkBorder, Color::Clear());
@@ -78,10 +80,10 @@ Palette DarkPalette() {
     Put(p, Role::Surface, Color::Hex(0x262C38));
     Put(p, Role::SoftSurface, Color::Hex(0x323947));
     Put(p, Role::Track, Color::Hex(0x3A4252));
-    Put(p, Role::Accent, Color::Hex(0x3F5FE0));
+    Put(p, Role::Accent, Color::Hex(0x3A58D6));
     Put(p, Role::AccentInk, Color::Hex(0x8FA6FF));
     Put(p, Role::IconWell, Color(1, 1, 1, 0.16f));
-    Put(p, Role::ModeGreen, Color::Hex(0x237A40));
+    Put(p, Role::ModeGreen, Color::Hex(0x1F6E3A));
     Put(p, Role::Pill, Color::Hex(0x3A4254));
     Put(p, Role::Veil, Color::Hex(0x000000, 0.6f));
     Put(p, Role::ConsentVeil, Color::Hex(0x000000, 0.7f));
@@ -93,6 +95,9 @@ Palette DarkPalette() {
     Put(p, Role::InputKey, Color::Hex(0x2E3C6E));
     Put(p, Role::CorrectInk, Color::Hex(0x5CB87A));
     Put(p, Role::Incorrect, Color::Hex(0x3A3F48));
+    // Keys at rest are lighter than the surfaces, so that an absent letter's key can recede below them.
+    Put(p, Role::KeyFace, Color::Hex(0x3A4150));
+    Put(p, Role::IncorrectKey, Color::Hex(0x1A1D23));
     Put(p, Role::DaySolved, Color::Hex(0x2A7446));
     Put(p, Role::DayStarted, Color::Hex(0x8A6410));
     Put(p, Role::DayMissed, Color::Hex(0xA3393A));
@@ -108,7 +113,7 @@ Palette DarkPalette() {
 // High-contrast marks: right place orange, wrong place blue, told apart by lightness too, and the right-place tile
 // ringed so that the board reads without its colours.
 void HighContrastMarks(Palette& p, bool dark) {
-    Put(p, Role::Correct, Color::Hex(0xC75B12));
+    Put(p, Role::Correct, Color::Hex(0xB5500F));
     Put(p, Role::CorrectInk, dark ? Color::Hex(0xF08A4B) : Color::Hex(0xA94A0C));
     Put(p, Role::WrongSpot, Color::Hex(0x85C0F9));
     Put(p, Role::WrongSpotKey, Color::Hex(0x85C0F9));
@@ -333,11 +338,11 @@ void GiveBoardLooks(WordBoard* board) {
         return LookRoles{s, outlineWidth, fill, text, key};
     };
     std::vector<LookRoles> looks{
-        look("emptyState", 4, Role::EmptyOutline, Role::Ink, Role::Surface),
+        look("emptyState", 4, Role::EmptyOutline, Role::Ink, Role::KeyFace),
         look("occupiedState", 5, Role::OccupiedOutline, Role::Ink, Role::OccupiedKey),
         look("correctState", 0, Role::Correct, Role::TileInkOnCorrect, Role::Correct),
         look("wrongSpotState", 0, Role::WrongSpot, Role::TileInkOnWrongSpot, Role::WrongSpotKey),
-        look("incorrectState", 0, Role::Incorrect, Role::OnAccent, Role::Incorrect),
+        look("incorrectState", 0, Role::Incorrect, Role::OnAccent, Role::IncorrectKey),
         look("availableForInputState", 6, Role::Accent, Role::Ink, Role::InputKey),
     };
     auto paint = [looks](Look to) {
@@ -460,13 +465,14 @@ void BuildKeyRows(GameObject* kbObj, KeyboardBase* keyboard, WordBoard* board) {
 
     GameObject* erase = rows[2]->CreateChild("HandleBackspace");
     erase->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
-    Wire(AddButton(erase, Rounded("HandleBackspace", 16, "erase"), kSurface), keyboard, &KeyboardBase::HandleBackspace);
+    Wire(AddButton(erase, Rounded("HandleBackspace", 16, "erase"), Role::KeyFace), keyboard,
+         &KeyboardBase::HandleBackspace);
 
     for (int r = 0; r < 3; ++r) {
         for (const char* c = kKeyRows[r]; *c; ++c) {
             GameObject* key = rows[r]->CreateChild("Key_" + UpperLetter(*c));
             key->transform()->sizeDelta = {kKeyWidth, kKeyHeight};
-            Button* b = AddButton(key, keySprite, kSurface);
+            Button* b = AddButton(key, keySprite, Role::KeyFace);
             AddLabel<RichText>(Stretched(key, "Label"), UpperLetter(*c), 52, kInk, true);
             keyboard->letterButtons.emplace_back(b);
         }

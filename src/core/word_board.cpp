@@ -553,7 +553,7 @@ void WordBoard::RestyleMarks() {
         GameObject* o = b->gameObject();
         Image* img = o->GetComponent<Image>();
         const std::string letter = KeyLetter(b);
-        Color face = ColorOf(Role::Surface);
+        Color face = ColorOf(Role::KeyFace);
         if (!letter.empty()) {
             const char c = letter[0];
             if (auto it = keyMarks_.find(c); it != keyMarks_.end() && it->second)
@@ -589,7 +589,7 @@ void WordBoard::ResetKeys(KeyRest rest) {
                 if (rules_.logsKeyRest)
                     engine().log().Info("Resetting image color for button: " + b->gameObject()->name);
                 KillTweensOf(img);
-                SetPaint(img, Role::Surface);
+                SetPaint(img, Role::KeyFace);
             }
         }
     }
