@@ -4,6 +4,7 @@
 #include "ads/quelm_gdpr_smart.h"
 #include "calendar/calendar_scene.h"
 #include "calendar/year_calendar_scene.h"
+#include "core/look.h"
 #include "core/record.h"
 #include "core/word_board.h"
 #include "daily/daily_scene.h"
@@ -11,6 +12,7 @@
 #include "levels/levels_scene.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "platform/sim/sim_ad_network.h"
 #include "shell/menu_scene.h"
 #include "shell/services_builder.h"
 #include "shell/splash_builder.h"
@@ -42,6 +44,9 @@ void Say(const std::string& text, ToastManager::MessageType type) {
 }  // namespace
 
 void CreatePersistentServices(Engine& engine) {
+    // The stored look, before anything is built: every scene builds in it. The simulated ads follow it too.
+    onLookApplied = [](Look look) { SetSimAdsDark(Engine::Current().adSdk(), look.dark); };
+    ApplyStoredLook();
     // Each service is built before the first scene opens, so the scene's start-up finds it.
     RegisterAdTemplates(engine);
     GameObject* ads = engine.persistentRoot()->CreateChild("AdsManager");

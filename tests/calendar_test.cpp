@@ -20,9 +20,9 @@ namespace {
 
 constexpr Color kWhite{1, 1, 1, 1};
 // The day colours: the game's green, amber and red.
-constexpr Color kOrange = kit::kDayStarted;
-constexpr Color kRed = kit::kDayMissed;
-constexpr Color kGreen = kit::kDaySolved;
+const Color kOrange = ColorOf(Role::DayStarted, Look{});
+const Color kRed = ColorOf(Role::DayMissed, Look{});
+const Color kGreen = ColorOf(Role::DaySolved, Look{});
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ads/ads.h"
+#include "core/look.h"
 #include "platform/application.h"
 #include "platform/back.h"
 #include "platform/log.h"
@@ -16,12 +17,14 @@ namespace glimra {
 namespace {
 
 // The game's light look: ink on white cards over a dimmed screen, the accent for the main action.
-constexpr Color kInk = Color::Hex(0x1F2430);
-constexpr Color kMutedInk = Color::Hex(0x5C6473);
-constexpr Color kSurface = Color::Hex(0xFFFFFF);
-constexpr Color kSoftSurface = Color::Hex(0xEDF0F6);
-constexpr Color kAccent = Color::Hex(0x4C6EF5);
-constexpr Color kDim = Color::Hex(0x0B0E14, 0.6f);
+constexpr Paint kInk = Role::Ink;
+constexpr Paint kMutedInk = Role::MutedInk;
+constexpr Paint kSurface = Role::Surface;
+constexpr Paint kOnAccent = Role::OnAccent;
+constexpr Paint kSoftSurface = Role::SoftSurface;
+constexpr Paint kAccent = Role::Accent;
+constexpr Paint kAccentInk = Role::AccentInk;
+constexpr Paint kDim = Role::ConsentVeil;
 
 constexpr Vec2 kCardSize{940, 1240};
 constexpr Vec2 kWideButton{760, 136};
@@ -43,12 +46,12 @@ constexpr const char* kDeclinedText =
     "again, or agree to start playing.";
 
 // A button named after the operation it runs, with a centred caption.
-Button* AddButton(GameObject* parent, const char* operation, Vec2 offset, Color face, const char* caption,
-                  Color captionColor, QuelmGDPRSmart* popup, void (QuelmGDPRSmart::*fn)()) {
+Button* AddButton(GameObject* parent, const char* operation, Vec2 offset, Paint face, const char* caption,
+                  Paint captionColor, QuelmGDPRSmart* popup, void (QuelmGDPRSmart::*fn)()) {
     GameObject* obj = Placed(parent, operation, {0.5f, 0}, kWideButton, offset);
     auto* image = obj->AddComponent<Image>();
     image->sprite = MakeRoundedRect(operation, kWideButton.y / 2);
-    image->color = face;
+    SetPaint(image, face);
     auto* button = obj->AddComponent<Button>();
     button->onClick.AddListener([ref = Ref<QuelmGDPRSmart>(popup), fn] {
         if (QuelmGDPRSmart* p = ref.get()) (p->*fn)();
@@ -64,7 +67,7 @@ GameObject* AddPanel(GameObject* parent, const char* name, const char* title, co
     GameObject* panel = Placed(parent, name, {0.5f, 0.5f}, kCardSize);
     auto* card = panel->AddComponent<Image>();
     card->sprite = MakeRoundedRect(name, 48);
-    card->color = kSurface;
+    SetPaint(card, kSurface);
     GameObject* heading = Placed(panel, "Title", {0.5f, 1}, {860, 110}, {0, -100});
     AddText(heading, title, 60, kInk, true);
     GameObject* text = Placed(panel, "Body", {0.5f, 1}, {840, 460}, {0, -240});
@@ -78,18 +81,18 @@ GameObject* BuildConsentPopup(GameObject* parent) {
     // The dimmed screen takes every press, so nothing below the popup can be reached while it is up.
     auto* dim = root->AddComponent<Image>();
     dim->sprite = MakeRoundedRect("GDPRCanvasSmart", 0);
-    dim->color = kDim;
+    SetPaint(dim, kDim);
     auto* popup = root->AddComponent<QuelmGDPRSmart>();
     // The player answers the popup with its buttons: the back key neither dismisses it nor reaches the game.
     BlockBack(root);
 
     GameObject* agree = AddPanel(root, "agreeTermsPanel", "Your privacy", kAgreeText);
-    AddButton(agree, "AgreeToTermsPressed", {0, 330}, kAccent, "Agree", kSurface, popup,
+    AddButton(agree, "AgreeToTermsPressed", {0, 330}, kAccent, "Agree", kOnAccent, popup,
               &QuelmGDPRSmart::AgreeToTermsPressed);
     AddButton(agree, "DontAgreeToTermsPressed", {0, 174}, kSoftSurface, "Decline", kInk, popup,
               &QuelmGDPRSmart::DontAgreeToTermsPressed);
     // Under Decline with a gap, so a tap at the edge of either never lands on the other.
-    Button* link = AddButton(agree, "OpenPrivacyLink", {0, 30}, Color::Clear(), "Privacy policy", kAccent, popup,
+    Button* link = AddButton(agree, "OpenPrivacyLink", {0, 30}, Color::Clear(), "Privacy policy", kAccentInk, popup,
                              &QuelmGDPRSmart::OpenPrivacyLink);
     link->colors.highlighted = Color::White();
 
@@ -98,7 +101,7 @@ GameObject* BuildConsentPopup(GameObject* parent) {
     older->SetActive(false);
 
     GameObject* declined = AddPanel(root, "dontAgreeAndroid", "Ads keep the game free", kDeclinedText);
-    AddButton(declined, "AgreeToTermsPressed", {0, 330}, kAccent, "Agree and play", kSurface, popup,
+    AddButton(declined, "AgreeToTermsPressed", {0, 330}, kAccent, "Agree and play", kOnAccent, popup,
               &QuelmGDPRSmart::AgreeToTermsPressed);
     AddButton(declined, "BackToTermsPressed", {0, 174}, kSoftSurface, "Read again", kInk, popup,
               &QuelmGDPRSmart::BackToTermsPressed);

@@ -11,8 +11,8 @@ namespace glimra {
 
 namespace {
 
-constexpr Color kLabelInk = Color::Black();
-constexpr Color kFutureInk = Color(0.5f, 0.5f, 0.5f, 1);
+constexpr Paint kLabelInk = Role::DayInk;
+constexpr Paint kFutureInk = Role::DayFutureInk;
 
 // Colours compare equal when they are this close, summed over the squares of the four channel differences.
 bool SameColor(Color a, Color b) {
@@ -33,9 +33,16 @@ bool IsShown(const Ref<Image>& image) {
 
 // The game's own tones of green, amber and red, light enough for the black day numbers.
 bool Calendar::ProgressColor(ProgressStatus status, Color* out) {
+    Paint paint = Color::White();
+    if (!ProgressPaint(status, &paint)) return false;
+    *out = paint.Get();
+    return true;
+}
+
+bool Calendar::ProgressPaint(ProgressStatus status, Paint* out) {
     switch (status) {
         case ProgressStatus::Unplayed:
-            *out = Color(1, 1, 1, 1);
+            *out = Role::DayUnplayed;
             return true;
         case ProgressStatus::Unfinished:
             *out = kit::kDayStarted;
@@ -81,10 +88,10 @@ Calendar::Day::Day(int dayNum_, Color dayColor_, GameObject* obj_, DayState days
 
 void Calendar::Day::UpdateDay(DayState state, int newDayNum, ProgressStatus progressStatus) {
     dayNum = newDayNum;
-    Color c;
-    if (ProgressColor(progressStatus, &c)) {
-        if (Image* i = selected.get()) i->color = c;
-        if (Image* i = bg.get()) i->color = c;
+    Paint c = Color::White();
+    if (ProgressPaint(progressStatus, &c)) {
+        if (Image* i = selected.get()) SetPaint(i, c);
+        if (Image* i = bg.get()) SetPaint(i, c);
     }
     const bool interactable = state == DayState::SELETED || state == DayState::CAN_BE_SELETED;
     Show(selected, state == DayState::SELETED);
@@ -92,7 +99,7 @@ void Calendar::Day::UpdateDay(DayState state, int newDayNum, ProgressStatus prog
     if (Button* b = button.get()) b->interactable = interactable;
     if (Text* t = textNo.get()) {
         t->text = state == DayState::HIDE ? std::string() : std::to_string(dayNum + 1);
-        t->color = state == DayState::FUTURE_DAY ? kFutureInk : kLabelInk;
+        SetPaint(t, state == DayState::FUTURE_DAY ? kFutureInk : kLabelInk);
     }
     if (Text* m = mark.get()) {
         // A value outside the four keeps the mark it had, as it keeps its colour.

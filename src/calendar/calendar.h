@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/daily_keys.h"
+#include "core/look.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -57,6 +58,8 @@ public:
 
     /// The colour of a day cell with `status`; false (and `out` untouched) for a value outside the four.
     static bool ProgressColor(ProgressStatus status, Color* out);
+    /// The same as a paint of the palette, so that a change of look re-colours it.
+    static bool ProgressPaint(ProgressStatus status, Paint* out);
     /// The mark of a day cell with `status`: a tick when solved, a cross when missed, a dot when started, nothing
     /// when unplayed (UTF-8).
     static const char* ProgressMark(ProgressStatus status);

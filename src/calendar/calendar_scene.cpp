@@ -35,7 +35,7 @@ using kit::kSoftSurface;
 using kit::kAccent;
 
 // The day cells' own shade: the progress colour tints it, so an unplayed day stands out a little from the card.
-constexpr Color kCellShade = Color::Hex(0xF1F3F8);
+constexpr Paint kCellShade = Role::CellShade;
 
 // ---- measures (canvas units) ----
 
@@ -63,9 +63,9 @@ void Wire(Button* button, T* target, void (T::*operation)()) {
 Button* AddStartButton(GameObject* parent, std::string name, const char* icon, std::string caption) {
     GameObject* o = BottomPart(parent, std::move(name), {700, 140}, 200);
     Button* b = AddButton(o, Rounded(o->name, 70), kAccent);
-    AddIcon(o, "Icon", icon, {0, 0.5f}, {80, 80}, {60, 0}, Color::White());
+    AddIcon(o, "Icon", icon, {0, 0.5f}, {80, 80}, {60, 0}, kit::kOnAccent);
     GameObject* label = Placed(o, "Label", {0.5f, 0.5f}, {480, 100}, {40, 0});
-    AddText(label, std::move(caption), 52, Color::White(), true);
+    AddText(label, std::move(caption), 52, kit::kOnAccent, true);
     return b;
 }
 
@@ -100,7 +100,7 @@ void BuildLengthCard(GameObject* canvas, CalendarScreen* screen) {
         AddText(label, std::to_string(4 + i) + " letters", 38, kInk, true);
     }
     screen->chosenLengthColor = kAccent;
-    screen->chosenLengthTextColor = Color::White();
+    screen->chosenLengthTextColor = kit::kOnAccent;
     screen->lengthColor = kSoftSurface;
     screen->lengthTextColor = kInk;
 }
@@ -118,9 +118,9 @@ void BuildDayCell(GameObject* week, int index, const std::shared_ptr<Sprite>& ce
     GameObject* ring = Placed(marker, "Ring", {0.5f, 0.5f}, {kCellWidth - 4, kCellHeight - 4});
     AddImage(ring, ringSprite, kAccent);
     marker->SetActive(false);
-    AddText(Stretched(cell, "Label"), "", 46, Color::Black(), true);
+    AddText(Stretched(cell, "Label"), "", 46, Paint(Role::DayInk), true);
     // The day's progress as a glyph in the corner, for players who do not tell the colours apart.
-    AddText(Placed(cell, "Mark", {1, 1}, {40, 40}, {-12, -10}), "", 28, kInk, true);
+    AddText(Placed(cell, "Mark", {1, 1}, {40, 40}, {-12, -10}), "", 28, Paint(Role::DayMarkInk), true);
     auto* button = cell->AddComponent<Button>();
     // The cell has no image of its own: the background shows the button's states (greyed when not pressable).
     button->targetGraphic = bgImage;
@@ -130,7 +130,7 @@ Calendar* BuildMonthCard(GameObject* canvas) {
     GameObject* card = MiddlePart(canvas, "calender", {0.5f, 1}, {kCardWidth, kMonthCardHeight}, {0, -470});
     AddImage(card, Rounded(card->name, 48), kSurface, true);
     auto* calendar = card->AddComponent<Calendar>();
-    calendar->unplayed = Color(1, 1, 1);
+    calendar->unplayed = Paint(Role::DayUnplayed);
     calendar->played = kit::kDayStarted;
     calendar->failed = kit::kDayMissed;
     calendar->completed = kit::kDaySolved;
@@ -150,7 +150,8 @@ Calendar* BuildMonthCard(GameObject* canvas) {
     auto* column = grid->AddComponent<LineLayout>();
     column->vertical = true;
     column->spacing = kWeekGap;
-    auto cellSprite = MakeRoundedRect("Day", 26, 0, kCellShade);
+    auto cellSprite = MakeRoundedRect("Day", 26);
+    SetPaint(card, cellSprite, kCellShade);
     auto ringSprite = MakeRoundedRect("SelectedRing", 30, 7);
     for (int r = 0; r < Calendar::kWeekCount; ++r) {
         GameObject* week = grid->CreateChild("Week_" + std::to_string(r));
@@ -191,10 +192,12 @@ void BuildLegend(GameObject* canvas) {
         GameObject* item = legend->CreateChild(e.name);
         item->transform()->sizeDelta = {230, 60};
         GameObject* dot = Placed(item, "Dot", {0, 0.5f}, {44, 44});
-        Color color;
-        Calendar::ProgressColor(e.status, &color);
-        AddImage(dot, MakeRoundedRect("Dot", 12, 0, kCellShade), color);
-        AddText(Stretched(dot, "Mark"), Calendar::ProgressMark(e.status), 30, kInk, true);
+        Paint color = Color::White();
+        Calendar::ProgressPaint(e.status, &color);
+        auto dotSprite = MakeRoundedRect("Dot", 12);
+        SetPaint(dot, dotSprite, kCellShade);
+        AddImage(dot, dotSprite, color);
+        AddText(Stretched(dot, "Mark"), Calendar::ProgressMark(e.status), 30, Paint(Role::DayMarkInk), true);
         AddText(Placed(item, "Meaning", {1, 0.5f}, {176, 60}), e.meaning, 38, kInk, false, TextAlign::Left);
     }
 }

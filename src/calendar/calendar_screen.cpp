@@ -187,9 +187,9 @@ void CalendarScreen::MarkChosenLength() {
         if (!b) continue;
         const bool chosen = lengthOfLetters == 4 + i;
         if (auto* image = b->gameObject()->GetComponent<Image>())
-            image->color = chosen ? chosenLengthColor : lengthColor;
+            SetPaint(image, chosen ? chosenLengthColor : lengthColor);
         for (Text* t : b->gameObject()->GetComponentsInChildren<Text>())
-            t->color = chosen ? chosenLengthTextColor : lengthTextColor;
+            SetPaint(t, chosen ? chosenLengthTextColor : lengthTextColor);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "calendar/calendar.h"
 #include "calendar/handoff.h"
+#include "core/look.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -50,10 +51,10 @@ public:
     /// Shown instead of both start buttons while the current length's list has no words.
     Ref<GameObject> noWordsMessage;
     /// Looks of the length buttons: the chosen one and the others (button image, caption).
-    Color chosenLengthColor = Color::Black();
-    Color chosenLengthTextColor = Color::White();
-    Color lengthColor = Color::White();
-    Color lengthTextColor = Color::Black();
+    Paint chosenLengthColor = Color::Black();
+    Paint chosenLengthTextColor = Color::White();
+    Paint lengthColor = Color::White();
+    Paint lengthTextColor = Color::Black();
     /// Scenes: the main menu (the back button) and the daily game (opened when no main menu is registered).
     std::string Menu = "MainMenu";
     std::string dailyGameScene = "DailyGame";

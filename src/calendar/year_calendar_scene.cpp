@@ -35,7 +35,7 @@ using kit::Round;
 using kit::Stretched;
 using kit::TopPart;
 
-constexpr Color kTrack = Color::Hex(0xC9D1E0);
+constexpr Paint kTrack = Role::Track;
 
 // ---- measures (canvas units) ----
 
@@ -55,10 +55,12 @@ constexpr float kWeekdayHeight = 70;
 
 // ---- building blocks ----
 
+// A sprite painted with `color`, kept by role for as long as `owner` lives.
 std::shared_ptr<Sprite> Rounded(const std::string& name, float radius, const char* icon = "", float outline = 0,
-                                Color color = Color::White()) {
-    auto s = MakeRoundedRect(name, radius, outline, color);
+                                Paint color = Color::White(), GameObject* owner = nullptr) {
+    auto s = MakeRoundedRect(name, radius, outline);
     s->icon = icon;
+    SetPaint(owner, s, color);
     return s;
 }
 
@@ -73,7 +75,10 @@ protected:
     void Start() override {
         auto* button = gameObject()->GetComponent<Button>();
         auto* label = gameObject()->GetComponentInChildren<Text>(true);
-        if (button && label && !button->interactable) label->color = Color(kMutedInk.r, kMutedInk.g, kMutedInk.b, 0.6f);
+        if (button && label && !button->interactable) {
+            SetPaint(label, kMutedInk);
+            label->color.a = 0.6f;
+        }
     }
 };
 
@@ -119,7 +124,7 @@ void BuildLengthButtons(GameObject* canvas, CalendarGenerator* generator, Button
         pill->transform()->sizeDelta = {220, 100};
         Button* button = AddButton(pill, Rounded(name, 50), kSurface);
         GameObject* marker = Stretched(pill, "Marker");
-        AddImage(marker, Rounded("Marker", 50, "", 6, kAccent), Color::White());
+        AddImage(marker, Rounded("Marker", 50, "", 6, kAccent, marker), Color::White());
         AddText(Stretched(pill, "Label"), std::to_string(letters) + " letters", 40, kInk, true);
         *field = button;
         markers->specificButtons.emplace_back(button);
@@ -200,29 +205,28 @@ void BuildPlayButton(GameObject* canvas, CalendarGenerator* generator) {
     GameObject* play = BottomPart(canvas, "playButton", {560, 130}, 230);
     Button* button = AddButton(play, Rounded(play->name, 65), kAccent);
     GameObject* icon = Placed(play, "PlayIcon", {0, 0.5f}, {72, 72}, {60, 0});
-    AddImage(icon, Rounded("PlayIcon", 0, "play"), Color::White());
-    AddText(Stretched(play, "Label"), "Play", 52, Color::White(), true);
+    AddImage(icon, Rounded("PlayIcon", 0, "play"), kit::kOnAccent);
+    AddText(Stretched(play, "Label"), "Play", 52, kit::kOnAccent, true);
     generator->playButton = button;
 }
 
 }  // namespace
 
 void BuildYearCalendarScene(GameObject* root) {
+    GameObject* canvas = Stretched(root, "yearCanvas");
     engine().RegisterTemplate(
         kDateButtonTemplateName,
-        [sprite = Rounded("DateButton", 22, "", 0, kSoftSurface), ring = MakeRoundedRect("PickRing", 25, 7),
+        [sprite = Rounded("DateButton", 22, "", 0, kSoftSurface, canvas), ring = MakeRoundedRect("PickRing", 25, 7),
          innerLine = MakeRoundedRect("PickInnerLine", 18, 3)](GameObject* parent) {
             return BuildDateButton(parent, sprite, ring, innerLine);
         });
-
-    GameObject* canvas = Stretched(root, "yearCanvas");
     AddCalmBackground(canvas);
 
     GameObject* screen = Stretched(canvas, "CalendarGenerator");
     auto* generator = screen->AddComponent<CalendarGenerator>();
     generator->dateButtonTemplate = kDateButtonTemplateName;
     generator->currentYear = engine().dates().Today().year;
-    generator->SelectedSprite = Rounded("SelectedSprite", 22, "", 0, kAccent);
+    generator->SelectedSprite = Rounded("SelectedSprite", 22, "", 0, kAccent, canvas);
     auto* markers = screen->AddComponent<ButtonManager>();
 
     BuildTopBar(canvas);

@@ -1,5 +1,4 @@
 #include "core/record.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include "core/daily_keys.h"
 #include "core/economy.h"
+#include "core/look.h"
 #include "core/word_board.h"
 #include "platform/application.h"
 #include "platform/engine.h"
@@ -297,6 +297,12 @@ std::string ModeTotalsLine(const PrefStore& prefs, std::string_view wordsKey, st
 
 // ---- sharing ----
 
+ShareOptions StoredShareOptions() {
+    ShareOptions options;
+    options.highContrast = engine().prefs().GetInt(kHighContrastKey, 0) == 1;
+    return options;
+}
+
 std::string ShareGrid(const std::vector<PlayedRow>& rows, const ShareOptions& options) {
     std::string out;
     for (const PlayedRow& row : rows) {
@@ -304,10 +310,10 @@ std::string ShareGrid(const std::vector<PlayedRow>& rows, const ShareOptions& op
         for (Mark m : row.marks) {
             switch (m) {
                 case Mark::Correct:
-                    out += "\U0001F7E9";
+                    out += options.highContrast ? "\U0001F7E7" : "\U0001F7E9";
                     break;
                 case Mark::WrongSpot:
-                    out += "\U0001F7E8";
+                    out += options.highContrast ? "\U0001F7E6" : "\U0001F7E8";
                     break;
                 case Mark::Incorrect:
                     out += options.whiteAbsent ? "\u2B1C" : "\u2B1B";

@@ -139,9 +139,14 @@ std::string ModeTotalsLine(const PrefStore& prefs, std::string_view wordsKey, st
 struct ShareOptions {
     /// A white square for a letter not in the word instead of a black one.
     bool whiteAbsent = false;
+    /// Orange squares for the right place and blue ones for the wrong place, as the high-contrast marks show them.
+    bool highContrast = false;
 };
+/// The options the player's stored settings ask for ("SettingHighContrast").
+ShareOptions StoredShareOptions();
 
-/// One line of squares per row (no letters): green right place, yellow wrong place, black (or white) absent.
+/// One line of squares per row (no letters): green right place, yellow wrong place (orange and blue with high
+/// contrast), black (or white) absent.
 std::string ShareGrid(const std::vector<PlayedRow>& rows, const ShareOptions& options = {});
 /// The daily game's text: "Glimra 2025-03-14 · 5 letters · 4/6" (X/6 for a loss; 4/6* for a game in hard mode) and
 /// its grid. The same game always gives the same text.

@@ -5,10 +5,144 @@
 #include <utility>
 
 #include "core/economy.h"
+#include "core/look.h"
 #include "core/meanings.h"
 #include "core/record.h"
 
 namespace glimra::kit {
+
+// ---- palette ----
+
+namespace {
+
+using Palette = std::array<Color, static_cast<size_t>(Role::Count)>;
+
+void Put(Palette& p, Role role, Color c) { p[static_cast<size_t>(role)] = c; }
+
+Palette LightPalette() {
+    Palette p{};
+    Put(p, Role::Ink, Color::Hex(0x1F2430));
+    Put(p, Role::MutedInk, Color::Hex(0x5C6473));
+    Put(p, Role::SkyTop, Color::Hex(0xF3F5FB));
+    Put(p, Role::SkyBottom, Color::Hex(0xD9E1F0));
+    Put(p, Role::MenuSkyBottom, Color::Hex(0xD6DEF5));
+    Put(p, Role::Surface, Color::Hex(0xFFFFFF));
+    Put(p, Role::SoftSurface, Color::Hex(0xEDF0F6));
+    Put(p, Role::CellShade, Color::Hex(0xF1F3F8));
+    Put(p, Role::Track, Color::Hex(0xC9D1E0));
+    // Deep enough for white captions at 4.5:1.
+    Put(p, Role::Accent, Color::Hex(0x4263EB));
+    Put(p, Role::AccentInk, Color::Hex(0x4263EB));
+    Put(p, Role::OnAccent, Color::White());
+    Put(p, Role::IconWell, Color(1, 1, 1, 0.22f));
+    Put(p, Role::CoinGold, Color::Hex(0xF0B429));
+    Put(p, Role::RemoveRed, Color::Hex(0xE0605A));
+    Put(p, Role::ModeGreen, Color::Hex(0x25803F));
+    Put(p, Role::ModeAmber, Color::Hex(0xF2C037));
+    Put(p, Role::InkOnBright, Color::Hex(0x1F2430));
+    Put(p, Role::Pill, Color::Hex(0x262B36));
+    Put(p, Role::Veil, Color::Hex(0x1F2430, 0.45f));
+    Put(p, Role::ConsentVeil, Color::Hex(0x0B0E14, 0.6f));
+    // Nearly opaque and nearly black, so that even the red of an error reads on it at 4.5:1 over a white screen.
+    Put(p, Role::ToastCard, Color::Hex(0x0B0D12, 0.98f));
+    Put(p, Role::AuraGlow, Color(1, 1, 1, 0.35f));
+    Put(p, Role::EmptyOutline, Color::Hex(0xB4BBC8));
+    Put(p, Role::OccupiedOutline, Color::Hex(0x7D8596));
+    Put(p, Role::OccupiedKey, Color::Hex(0xE4E8EF));
+    Put(p, Role::InputKey, Color::Hex(0xDCE3FD));
+    Put(p, Role::Correct, Color::Hex(0x237A40));
+    Put(p, Role::CorrectInk, Color::Hex(0x237A40));
+    Put(p, Role::WrongSpot, Color::Hex(0xF2C037));
+    Put(p, Role::WrongSpotKey, Color::Hex(0xE2A62A));
+    Put(p, Role::Incorrect, Color::Hex(0x4A4F59));
+    Put(p, Role::IncorrectKey, Color::Hex(0x4A4F59));
+    Put(p, Role::KeyFace, Color::Hex(0xFFFFFF));
+    Put(p, Role::TileInkOnCorrect, Color::White());
+    Put(p, Role::TileInkOnWrongSpot, Color::Hex(0x1F2430));
+    Put(p, Role::MarkBorder, Color::Clear());
+    Put(p, Role::DaySolved, Color::Hex(0x5CB87A));
+    Put(p, Role::DayStarted, Color::Hex(0xF2C037));
+    Put(p, Role::DayMissed, Color::Hex(0xE8756E));  // light enough for its dark cross at 4.5:1
+    Put(p, Role::DayUnplayed, Color(1, 1, 1, 1));
+    Put(p, Role::DayInk, Color::Black());
+    Put(p, Role::DayMarkInk, Color::Hex(0x1F2430));
+    Put(p, Role::DayFutureInk, Color(0.5f, 0.5f, 0.5f, 1));
+    return p;
+}
+
+// Dark surfaces under light ink; the marks keep their lightness order, and every text keeps 4.5:1 on what it sits on.
+Palette DarkPalette() {
+    Palette p = LightPalette();
+    Put(p, Role::Ink, Color::Hex(0xE8EBF2));
+    Put(p, Role::MutedInk, Color::Hex(0xA3ABBA));
+    Put(p, Role::SkyTop, Color::Hex(0x1A1F29));
+    Put(p, Role::SkyBottom, Color::Hex(0x0F1218));
+    Put(p, Role::MenuSkyBottom, Color::Hex(0x11151C));
+    Put(p, Role::Surface, Color::Hex(0x262C38));
+    Put(p, Role::SoftSurface, Color::Hex(0x323947));
+    Put(p, Role::Track, Color::Hex(0x3A4252));
+    Put(p, Role::Accent, Color::Hex(0x3A58D6));
+    Put(p, Role::AccentInk, Color::Hex(0x8FA6FF));
+    Put(p, Role::IconWell, Color(1, 1, 1, 0.16f));
+    Put(p, Role::ModeGreen, Color::Hex(0x1F6E3A));
+    Put(p, Role::Pill, Color::Hex(0x3A4254));
+    Put(p, Role::Veil, Color::Hex(0x000000, 0.6f));
+    Put(p, Role::ConsentVeil, Color::Hex(0x000000, 0.7f));
+    Put(p, Role::ToastCard, Color::Hex(0x050608, 0.96f));
+    Put(p, Role::AuraGlow, Color(0.55f, 0.65f, 1, 0.12f));
+    Put(p, Role::EmptyOutline, Color::Hex(0x4A5263));
+    Put(p, Role::OccupiedOutline, Color::Hex(0x8A93A6));
+    Put(p, Role::OccupiedKey, Color::Hex(0x3A4252));
+    Put(p, Role::InputKey, Color::Hex(0x2E3C6E));
+    Put(p, Role::CorrectInk, Color::Hex(0x5CB87A));
+    Put(p, Role::Incorrect, Color::Hex(0x3A3F48));
+    // Keys at rest are lighter than the surfaces, so that an absent letter's key can recede below them.
+    Put(p, Role::KeyFace, Color::Hex(0x3A4150));
+    Put(p, Role::IncorrectKey, Color::Hex(0x1A1D23));
+    Put(p, Role::DaySolved, Color::Hex(0x2A7446));
+    Put(p, Role::DayStarted, Color::Hex(0x8A6410));
+    Put(p, Role::DayMissed, Color::Hex(0xA3393A));
+    // The shade a day's colour tints is light here, so the dark days keep their own colours.
+    Put(p, Role::CellShade, Color::Hex(0xF4F6FA));
+    Put(p, Role::DayUnplayed, Color::Hex(0x363E4E));
+    Put(p, Role::DayInk, Color::White());
+    Put(p, Role::DayMarkInk, Color::White());
+    Put(p, Role::DayFutureInk, Color::Hex(0x7D8596));
+    return p;
+}
+
+// High-contrast marks: right place orange, wrong place blue, told apart by lightness too, and the right-place tile
+// ringed so that the board reads without its colours.
+void HighContrastMarks(Palette& p, bool dark) {
+    Put(p, Role::Correct, Color::Hex(0xB5500F));
+    Put(p, Role::CorrectInk, dark ? Color::Hex(0xF08A4B) : Color::Hex(0xA94A0C));
+    Put(p, Role::WrongSpot, Color::Hex(0x85C0F9));
+    Put(p, Role::WrongSpotKey, Color::Hex(0x85C0F9));
+    Put(p, Role::TileInkOnWrongSpot, Color::Hex(0x1F2430));
+    Put(p, Role::MarkBorder, dark ? Color::Hex(0xF4F6FA) : Color::Hex(0x1F2430));
+    Put(p, Role::DaySolved, dark ? Color::Hex(0xB4530F) : Color::Hex(0xF7A35C));
+    Put(p, Role::DayStarted, dark ? Color::Hex(0x2F6DB5) : Color::Hex(0x85C0F9));
+}
+
+}  // namespace
+
+const std::array<Color, static_cast<size_t>(Role::Count)>& PaletteOf(Look look) {
+    static const Palette palettes[4] = {
+        LightPalette(),
+        DarkPalette(),
+        [] {
+            Palette p = LightPalette();
+            HighContrastMarks(p, false);
+            return p;
+        }(),
+        [] {
+            Palette p = DarkPalette();
+            HighContrastMarks(p, true);
+            return p;
+        }(),
+    };
+    return palettes[(look.dark ? 1 : 0) + (look.highContrast ? 2 : 0)];
+}
 
 std::string UpperLetter(char c) { return std::string(1, static_cast<char>(c - 'a' + 'A')); }
 
@@ -44,14 +178,14 @@ GameObject* MiddleSpan(GameObject* parent, std::string name, float width, float 
 }
 
 // A label filling its own child object of `parent`.
-Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Color color, bool bold,
+Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Paint color, bool bold,
                    TextAlign align) {
     return AddLabel<Text>(Stretched(parent, std::move(name)), std::move(text), fontSize, color, bold, align);
 }
 
 // An icon alone, drawn in the image colour: a plain rectangle sprite carrying only the icon.
 GameObject* AddIcon(GameObject* parent, std::string name, const char* icon, Vec2 anchor, Vec2 size, Vec2 offset,
-                    Color color) {
+                    Paint color) {
     GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
     auto sprite = MakeRoundedRect(o->name, 0);
     sprite->icon = icon;
@@ -71,7 +205,7 @@ std::shared_ptr<Sprite> Round(const std::string& name, const char* icon) {
     return s;
 }
 
-Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color) {
+Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Paint color) {
     AddImage(obj, std::move(sprite), color, true);
     return obj->AddComponent<Button>();
 }
@@ -171,16 +305,16 @@ Button* AddCloseButton(GameObject* card, std::string name) {
 
 // A wide rounded button with a white caption, such as the win and fail panels' actions.
 Button* AddCaptionButton(GameObject* parent, std::string name, std::string caption, Vec2 anchor, Vec2 size, Vec2 offset,
-                         Color color) {
+                         Paint color) {
     GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
     Button* b = AddButton(o, Rounded(o->name, size.y / 2), color);
-    AddTextChild(o, "Label", std::move(caption), 46, Color::White(), true);
+    AddTextChild(o, "Label", std::move(caption), 46, kOnAccent, true);
     return b;
 }
 
 // A booster: a white pill with its icon on the left and, on the right, the label `countName` showing how many
 // of that booster the player holds.
-Button* AddBooster(GameObject* parent, std::string name, const char* icon, Color iconColor, Vec2 offset,
+Button* AddBooster(GameObject* parent, std::string name, const char* icon, Paint iconColor, Vec2 offset,
                    std::string countName, Text** countLabel) {
     GameObject* o = Placed(parent, std::move(name), {1, 0}, {190, 88}, offset);
     Button* b = AddButton(o, Rounded(o->name, 44), kSurface);
@@ -191,23 +325,56 @@ Button* AddBooster(GameObject* parent, std::string name, const char* icon, Color
 }
 
 void GiveBoardLooks(WordBoard* board) {
-    auto look = [](const char* field, float outlineWidth, Color fill, Color text, Color key) {
+    // The looks are the board's own records, compared by identity: a change of look re-colours them in place, so
+    // a tile takes its mark's new colour whether it shows it already or is still to be revealed.
+    struct LookRoles {
+        std::shared_ptr<Tile::State> state;
+        float outlineWidth;
+        Role fill, text, key;
+    };
+    auto look = [](const char* field, float outlineWidth, Role fill, Role text, Role key) {
         auto s = std::make_shared<Tile::State>();
         s->name = field;
-        s->sprite = MakeRoundedRect(field, 16, outlineWidth, fill);
-        s->textColor = text;
-        s->keyBoardColor = key;
-        return s;
+        s->sprite = MakeRoundedRect(field, 16, outlineWidth);
+        return LookRoles{s, outlineWidth, fill, text, key};
     };
-    board->emptyState = look("emptyState", 4, kEmptyOutline, kInk, kSurface);
-    board->occupiedState = look("occupiedState", 5, kOccupiedOutline, kInk, Color::Hex(0xE4E8EF));
-    board->correctState = look("correctState", 0, kCorrect, Color::White(), kCorrect);
-    board->wrongSpotState = look("wrongSpotState", 0, kWrongSpot, kInk, kWrongSpotKey);
-    board->incorrectState = look("incorrectState", 0, kIncorrect, Color::White(), kIncorrect);
-    board->availableForInputState = look("availableForInputState", 6, kAccent, kInk, Color::Hex(0xDCE3FD));
+    std::vector<LookRoles> looks{
+        look("emptyState", 4, Role::EmptyOutline, Role::Ink, Role::KeyFace),
+        look("occupiedState", 5, Role::OccupiedOutline, Role::Ink, Role::OccupiedKey),
+        look("correctState", 0, Role::Correct, Role::TileInkOnCorrect, Role::Correct),
+        look("wrongSpotState", 0, Role::WrongSpot, Role::TileInkOnWrongSpot, Role::WrongSpotKey),
+        look("incorrectState", 0, Role::Incorrect, Role::OnAccent, Role::IncorrectKey),
+        look("availableForInputState", 6, Role::Accent, Role::Ink, Role::InputKey),
+    };
+    auto paint = [looks](Look to) {
+        for (const LookRoles& l : looks) {
+            l.state->sprite->color = ColorOf(l.fill, to);
+            l.state->textColor = ColorOf(l.text, to);
+            l.state->keyBoardColor = ColorOf(l.key, to);
+        }
+        // With high contrast the right-place tile also wears a ring, so that it reads without its colour.
+        Tile::State& correct = *looks[2].state;
+        if (to.highContrast) {
+            if (!correct.border) correct.border = MakeRoundedRect("correctBorder", 16, 9);
+            correct.border->color = ColorOf(Role::MarkBorder, to);
+        } else {
+            correct.border.reset();
+        }
+    };
+    paint(CurrentLook());
+    board->emptyState = looks[0].state;
+    board->occupiedState = looks[1].state;
+    board->correctState = looks[2].state;
+    board->wrongSpotState = looks[3].state;
+    board->incorrectState = looks[4].state;
+    board->availableForInputState = looks[5].state;
+    OnLookChange(board->gameObject(), [paint, ref = Ref<WordBoard>(board)](Look, Look to) {
+        paint(to);
+        if (WordBoard* b = ref.get()) b->RestyleMarks();
+    });
 }
 
-void AddLegendLine(GameObject* card, int index, char letter, Color fill, Color ink, const char* meaning) {
+void AddLegendLine(GameObject* card, int index, char letter, Paint fill, Paint ink, const char* meaning) {
     GameObject* line = Placed(card, "Legend_" + std::to_string(index), {0, 1}, {840, 120}, {40, -300 - 140.0f * index});
     GameObject* sample = Placed(line, "Sample", {0, 0.5f}, {110, 110});
     AddImage(sample, Rounded("Sample", 14), fill);
@@ -217,14 +384,14 @@ void AddLegendLine(GameObject* card, int index, char letter, Color fill, Color i
 
 void AddBoardBackground(GameObject* canvas) {
     GameObject* bg = Stretched(canvas, "Background");
-    Image* image = AddImage(bg, nullptr, Color::White());
+    Image* image = glimra::AddImage(bg, nullptr, Color::White());
     if (auto m = FindShaderMaterial("UI/Default")) {
-        m->SetColor("_GradientTop", kSkyTop);
-        m->SetColor("_GradientBottom", kSkyBottom);
+        SetPaint(bg, m, "_GradientTop", kSkyTop);
+        SetPaint(bg, m, "_GradientBottom", kSkyBottom);
         m->SetColor("_Color", Color::White());
         image->material = m;
     } else {
-        image->color = kSkyTop;
+        SetPaint(image, kSkyTop);
     }
 }
 
@@ -232,9 +399,23 @@ GameObject* AddHowToPlayCard(GameObject* parent, std::string intro, std::string 
     GameObject* card = AddCard(parent, "instructionPanel", {920, kHelpCardHeight});
     AddCardTitle(card, "Title", "How to play");
     AddLabel<Text>(Placed(card, "Intro", {0.5f, 1}, {840, 130}, {0, -150}), std::move(intro), 40, kInk, false);
-    AddLegendLine(card, 0, 'w', kCorrect, Color::White(), "Green: right letter, right place");
-    AddLegendLine(card, 1, 'o', kWrongSpot, kInk, "Amber: in the word, elsewhere");
-    AddLegendLine(card, 2, 'r', kIncorrect, Color::White(), "Grey: not in the word");
+    AddLegendLine(card, 0, 'w', kCorrect, Role::TileInkOnCorrect, "");
+    AddLegendLine(card, 1, 'o', kWrongSpot, Role::TileInkOnWrongSpot, "");
+    AddLegendLine(card, 2, 'r', kIncorrect, kOnAccent, "Grey: not in the word");
+    // The legend names the marks' colours, which high contrast changes.
+    auto name = [card = Ref<GameObject>(card)](Look, Look to) {
+        GameObject* c = card.get();
+        if (!c) return;
+        const char* lines[] = {
+            to.highContrast ? "Orange: right letter, right place" : "Green: right letter, right place",
+            to.highContrast ? "Blue: in the word, elsewhere" : "Amber: in the word, elsewhere"};
+        for (int i = 0; i < 2; ++i)
+            if (GameObject* line = c->Child("Legend_" + std::to_string(i)))
+                if (GameObject* meaning = line->Child("Meaning"))
+                    if (Text* t = meaning->GetComponent<Text>()) t->text = lines[i];
+    };
+    name(CurrentLook(), CurrentLook());
+    OnLookChange(card, name);
     AddLabel<Text>(Placed(card, std::move(noteName), {0.5f, 0}, {840, 130}, {0, 60}), std::move(note), 40, kMutedInk,
                    false);
     return card;
@@ -242,7 +423,7 @@ GameObject* AddHowToPlayCard(GameObject* parent, std::string intro, std::string 
 
 namespace {
 
-void AddBoosterLine(GameObject* card, int index, const char* icon, Color iconColor, const std::string& what) {
+void AddBoosterLine(GameObject* card, int index, const char* icon, Paint iconColor, const std::string& what) {
     GameObject* line =
         Placed(card, "Booster_" + std::to_string(index), {0, 1}, {840, 130}, {40, -250 - 160.0f * index});
     GameObject* well = Placed(line, "Icon", {0, 0.5f}, {120, 120});
@@ -285,13 +466,14 @@ void BuildKeyRows(GameObject* kbObj, KeyboardBase* keyboard, WordBoard* board) {
 
     GameObject* erase = rows[2]->CreateChild("HandleBackspace");
     erase->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
-    Wire(AddButton(erase, Rounded("HandleBackspace", 16, "erase"), kSurface), keyboard, &KeyboardBase::HandleBackspace);
+    Wire(AddButton(erase, Rounded("HandleBackspace", 16, "erase"), Role::KeyFace), keyboard,
+         &KeyboardBase::HandleBackspace);
 
     for (int r = 0; r < 3; ++r) {
         for (const char* c = kKeyRows[r]; *c; ++c) {
             GameObject* key = rows[r]->CreateChild("Key_" + UpperLetter(*c));
             key->transform()->sizeDelta = {kKeyWidth, kKeyHeight};
-            Button* b = AddButton(key, keySprite, kSurface);
+            Button* b = AddButton(key, keySprite, Role::KeyFace);
             AddLabel<RichText>(Stretched(key, "Label"), UpperLetter(*c), 52, kInk, true);
             keyboard->letterButtons.emplace_back(b);
         }
@@ -300,7 +482,7 @@ void BuildKeyRows(GameObject* kbObj, KeyboardBase* keyboard, WordBoard* board) {
     GameObject* enter = rows[2]->CreateChild("submitButton");
     enter->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
     Wire(AddButton(enter, Rounded("submitButton", 16), kAccent), keyboard, &KeyboardBase::HandleEnter);
-    AddTextChild(enter, "Label", "ENTER", 36, Color::White(), true);
+    AddTextChild(enter, "Label", "ENTER", 36, kOnAccent, true);
     board->submitButton = enter;
 }
 

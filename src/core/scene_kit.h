@@ -3,12 +3,14 @@
 // palette, the parts of a screen by the edge they keep to, images, labels, icons, buttons wired to operations,
 // cards.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/keyboard.h"
+#include "core/look.h"
 #include "core/settings_panel.h"
 #include "core/word_board.h"
 #include "platform/ad_sdk.h"
@@ -19,31 +21,38 @@
 namespace glimra::kit {
 
 // ---- palette ----
+//
+// The palette's colours by their roles (core/look.h): each converts to its colour in the current look, and the
+// builders below keep the role of what they paint with it, so a change of look re-colours it.
 
-constexpr Color kInk = Color::Hex(0x1F2430);       // text on light surfaces
-constexpr Color kMutedInk = Color::Hex(0x5C6473);  // secondary text
-constexpr Color kSkyTop = Color::Hex(0xF3F5FB);    // background gradient
-constexpr Color kSkyBottom = Color::Hex(0xD9E1F0);
-constexpr Color kSurface = Color::Hex(0xFFFFFF);      // cards, top-bar buttons, keys
-constexpr Color kSoftSurface = Color::Hex(0xEDF0F6);  // close buttons, icon wells
-constexpr Color kAccent = Color::Hex(0x4C6EF5);       // the input position, ENTER, the main buttons
-constexpr Color kCoinGold = Color::Hex(0xF0B429);
-constexpr Color kRemoveRed = Color::Hex(0xE0605A);
-constexpr Color kPill = Color::Hex(0x262B36);  // the invalid-word message
+constexpr Paint kInk = Role::Ink;            // text on light surfaces
+constexpr Paint kMutedInk = Role::MutedInk;  // secondary text
+constexpr Paint kSkyTop = Role::SkyTop;      // background gradient
+constexpr Paint kSkyBottom = Role::SkyBottom;
+constexpr Paint kSurface = Role::Surface;          // cards, top-bar buttons, keys
+constexpr Paint kSoftSurface = Role::SoftSurface;  // close buttons, icon wells
+constexpr Paint kAccent = Role::Accent;            // the input position, ENTER, the main buttons
+constexpr Paint kOnAccent = Role::OnAccent;        // captions on the accent and on the marks' colours
+constexpr Paint kCoinGold = Role::CoinGold;
+constexpr Paint kRemoveRed = Role::RemoveRed;
+constexpr Paint kPill = Role::Pill;  // the invalid-word message
 
-// The scored looks differ in lightness as well as hue (dark grey < medium-dark green < light amber), so they
-// stay apart for players who do not tell red from green.
-constexpr Color kCorrect = Color::Hex(0x237A40);  // dark enough for white letters on tiles and keys
-constexpr Color kWrongSpot = Color::Hex(0xF2C037);
-constexpr Color kIncorrect = Color::Hex(0x4A4F59);
+// The scored looks differ in lightness as well as hue (dark grey < medium-dark green < light amber; with high
+// contrast grey < orange < light blue), so they stay apart for players who do not tell red from green.
+constexpr Paint kCorrect = Role::Correct;  // dark enough for white letters on tiles and keys
+constexpr Paint kWrongSpot = Role::WrongSpot;
+constexpr Paint kIncorrect = Role::Incorrect;
 // A key keeps a white label whatever its mark, so its amber is a shade deeper than the tile's.
-constexpr Color kWrongSpotKey = Color::Hex(0xE2A62A);
+constexpr Paint kWrongSpotKey = Role::WrongSpotKey;
 // The calendar's days by their progress: light enough for black day numbers (at least 4.5:1) and their marks.
-constexpr Color kDaySolved = Color::Hex(0x5CB87A);
-constexpr Color kDayStarted = kWrongSpot;
-constexpr Color kDayMissed = kRemoveRed;
-constexpr Color kEmptyOutline = Color::Hex(0xB4BBC8);
-constexpr Color kOccupiedOutline = Color::Hex(0x7D8596);
+constexpr Paint kDaySolved = Role::DaySolved;
+constexpr Paint kDayStarted = Role::DayStarted;
+constexpr Paint kDayMissed = Role::DayMissed;
+constexpr Paint kEmptyOutline = Role::EmptyOutline;
+constexpr Paint kOccupiedOutline = Role::OccupiedOutline;
+
+/// The colour of every role in `look`: the light palette, the dark one, and their high-contrast marks.
+const std::array<Color, static_cast<size_t>(Role::Count)>& PaletteOf(Look look);
 
 /// The upper-case letter of a lower-case `c`.
 std::string UpperLetter(char c);
@@ -84,15 +93,15 @@ GameObject* MiddlePart(GameObject* parent, std::string name, Vec2 anchor, Vec2 s
 GameObject* MiddleSpan(GameObject* parent, std::string name, float width, float fromTop, float fromBottom);
 
 /// A basic label filling its own child object of `parent`.
-Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Color color, bool bold,
+Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Paint color, bool bold,
                    TextAlign align = TextAlign::Center);
 /// An icon alone, drawn in the image colour.
 GameObject* AddIcon(GameObject* parent, std::string name, const char* icon, Vec2 anchor, Vec2 size, Vec2 offset,
-                    Color color);
+                    Paint color);
 std::shared_ptr<Sprite> Rounded(const std::string& name, float radius, const char* icon = "");
 std::shared_ptr<Sprite> Round(const std::string& name, const char* icon = "");
 /// A button with its image on `obj`.
-Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Color color);
+Button* AddButton(GameObject* obj, std::shared_ptr<Sprite> sprite, Paint color);
 
 /// Clicks call `operation` on `target` for as long as it lives.
 template <class T, class Owner>
@@ -136,10 +145,10 @@ inline constexpr float kHelpCardHeight = 1000;
 Button* AddCloseButton(GameObject* card, std::string name);
 /// A wide rounded button with a white caption.
 Button* AddCaptionButton(GameObject* parent, std::string name, std::string caption, Vec2 anchor, Vec2 size, Vec2 offset,
-                         Color color = kAccent);
+                         Paint color = kAccent);
 /// A booster: a white pill with its icon on the left and, on the right, the label `countName` showing how many
 /// of that booster the player holds.
-Button* AddBooster(GameObject* parent, std::string name, const char* icon, Color iconColor, Vec2 offset,
+Button* AddBooster(GameObject* parent, std::string name, const char* icon, Paint iconColor, Vec2 offset,
                    std::string countName, Text** countLabel);
 
 /// Gives `board` the game's six tile looks: outlined while unscored, filled in their mark's colour once scored,
@@ -168,7 +177,7 @@ void AddHelpPanels(GameObject* parent, B* board, std::string intro, std::string 
     board->hintPanel = hint;
 }
 /// A line of a how-to-play card: a sample tile in a look's colour and what that colour means.
-void AddLegendLine(GameObject* card, int index, char letter, Color fill, Color ink, const char* meaning);
+void AddLegendLine(GameObject* card, int index, char letter, Paint fill, Paint ink, const char* meaning);
 
 // ---- the on-screen keyboard ----
 
@@ -282,7 +291,7 @@ void AddBoardMessages(GameObject* content, B* board, float fromTop, GridKeeps gr
                               ? TopPart(content, "invalidWordText", kSize, fromTop)
                               : MiddlePart(content, "invalidWordText", {0.5f, 1}, kSize, {0, -fromTop});
     AddImage(invalid, Rounded("invalidWordText", 42), kPill);
-    AddTextChild(invalid, "Label", "Not in word list", 40, Color::White(), true);
+    AddTextChild(invalid, "Label", "Not in word list", 40, kOnAccent, true);
     invalid->SetActive(false);
     board->invalidWordText = invalid;
 }

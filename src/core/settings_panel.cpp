@@ -20,7 +20,7 @@ constexpr const char* kThemeNames[3] = {"ThemeLight", "ThemeDark", "ThemeSystem"
 // A switch shows its state by its colour and where its knob stands.
 void ShowSwitch(Button* b, bool on) {
     GameObject* o = b->gameObject();
-    if (auto* img = o->GetComponent<Image>()) img->color = on ? kit::kAccent : kit::kEmptyOutline;
+    if (auto* img = o->GetComponent<Image>()) SetPaint(img, on ? Paint(kit::kAccent) : Paint(kit::kEmptyOutline));
     if (GameObject* knob = o->Child("Knob")) {
         RectTransform* tr = knob->transform();
         tr->anchorMin = tr->anchorMax = tr->pivot = {on ? 1.0f : 0.0f, 0.5f};
@@ -33,16 +33,16 @@ void ShowSwitch(Button* b, bool on) {
         tr->anchoredPosition = {on ? 8.0f : -8.0f, 0};
         if (auto* t = state->GetComponent<Text>()) {
             t->text = on ? "On" : "Off";
-            t->color = on ? Color::White() : kit::kInk;  // reads on the accent and on the grey
+            SetPaint(t, on ? Paint(Color::White()) : Paint(kit::kInk));  // reads on the accent and on the grey
         }
     }
 }
 
 void ShowChoice(Button* b, bool chosen) {
     GameObject* o = b->gameObject();
-    if (auto* img = o->GetComponent<Image>()) img->color = chosen ? kit::kAccent : kit::kSoftSurface;
+    if (auto* img = o->GetComponent<Image>()) SetPaint(img, chosen ? Paint(kit::kAccent) : Paint(kit::kSoftSurface));
     if (GameObject* label = o->Child("Label"))
-        if (auto* t = label->GetComponent<Text>()) t->color = chosen ? Color::White() : kit::kInk;
+        if (auto* t = label->GetComponent<Text>()) SetPaint(t, chosen ? Paint(Color::White()) : Paint(kit::kInk));
 }
 
 }  // namespace

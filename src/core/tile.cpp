@@ -31,6 +31,14 @@ void Tile::SetState(StateRef newState) {
         }
     }
     if (Text* t = text.get()) t->color = state->textColor;
+    if (state->border && !borderImage) {
+        borderImage = gameObject()->AddComponent<Image>();
+        borderImage->raycastTarget = false;
+    }
+    if (Image* b = borderImage.get()) {
+        b->sprite = state->border;
+        b->SetEnabled(state->border != nullptr);
+    }
 }
 
 void Tile::DumpFields(nlohmann::json& out) const {

@@ -18,6 +18,9 @@ public:
         std::shared_ptr<Sprite> sprite;        ///< background of a tile in this look; none hides the background
         Color keyBoardColor = Color::White();  ///< colour a key takes when a tile of this look is scored
         Color textColor = Color::White();
+        /// A ring drawn over the background (an outline sprite), so that the look reads without its colour;
+        /// none draws nothing.
+        std::shared_ptr<Sprite> border;
     };
     using StateRef = std::shared_ptr<const State>;
 
@@ -30,11 +33,13 @@ public:
     bool revealed = false;
     Ref<Image> fill;
     Ref<Text> text;
+    /// The second image of the tile's object that draws the look's border; made the first time a look has one.
+    Ref<Image> borderImage;
 
     /// Stores the letter and shows it (0 shows an empty label); the tile is no longer revealed.
     void SetLetter(char newLetter);
     /// Stores the look: with a sprite the fill shows it in opaque white, without one the fill is hidden;
-    /// the label takes the look's text colour. No animation.
+    /// the label takes the look's text colour and the look's border shows over the fill. No animation.
     void SetState(StateRef newState);
 
     const char* TypeName() const override { return "Tile"; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/look.h"
 #include "core/player_settings.h"
 #include "core/word_lists.h"
 #include "platform/input.h"
@@ -555,7 +556,8 @@ void WordBoard::UpdateKeyboardState(char letter, StateRef state) {
     };
     StateRef& best = keyMarks_[letter];
     if (!best || rank(state) >= rank(best)) best = state;
-    const Color keyColor = best->keyBoardColor;
+    const StateRef mark = best;
+    const Color keyColor = mark->keyBoardColor;
 
     GameObject* o = key->gameObject();
     Image* img = o->GetComponent<Image>();
@@ -572,10 +574,12 @@ void WordBoard::UpdateKeyboardState(char letter, StateRef state) {
     if (img) {
         Stop(img);
         Ref<Image> imgRef = img;
-        FadeTo(img, 0, 0.1f).SetEase(Ease::OutQuad).OnComplete([imgRef, keyColor] {
+        // The colour is read when the fade turns, so a change of look meanwhile ends on the new one.
+        FadeTo(img, 0, 0.1f).SetEase(Ease::OutQuad).OnComplete([imgRef, mark] {
             if (Image* i = imgRef.get()) {
-                i->color = Color(keyColor.r, keyColor.g, keyColor.b, i->color.a);
-                FadeTo(i, keyColor.a, 0.1f).SetEase(Ease::OutQuad);
+                const Color c = mark->keyBoardColor;
+                i->color = Color(c.r, c.g, c.b, i->color.a);
+                FadeTo(i, c.a, 0.1f).SetEase(Ease::OutQuad);
             }
         });
     }
@@ -591,6 +595,36 @@ void WordBoard::UpdateKeyboardState(char letter, StateRef state) {
         PlayMarkAnimation(key->transform(), kKeyWrongSpot);
     else if (state == incorrectState)
         PlayMarkAnimation(key->transform(), kKeyIncorrect);
+}
+
+void WordBoard::RestyleMarks() {
+    for (auto& r : rows)
+        if (Row* row = r.get())
+            for (auto& t : row->tiles)
+                if (Tile* tile = t.get(); tile && tile->state) tile->SetState(tile->state);
+    for (auto& k : LetterButtons()) {
+        Button* b = k.get();
+        if (!b) continue;
+        GameObject* o = b->gameObject();
+        Image* img = o->GetComponent<Image>();
+        const std::string letter = KeyLetter(b);
+        Color face = ColorOf(Role::KeyFace);
+        if (!letter.empty()) {
+            const char c = letter[0];
+            if (auto it = keyMarks_.find(c); it != keyMarks_.end() && it->second)
+                face = it->second->keyBoardColor;
+            else if (std::find(removedLettersInspector.begin(), removedLettersInspector.end(), c) !=
+                     removedLettersInspector.end())
+                face = Color::Black();
+        }
+        // A key in the middle of its fade keeps the fade's alpha; its label goes straight to the end colour.
+        if (img) img->color = Color(face.r, face.g, face.b, img->color.a);
+        const Color labelColor = LabelColorOn(Tinted(img, face));
+        for (Label* l : o->GetComponentsInChildren<Label>()) {
+            Stop(l);
+            l->color = labelColor;
+        }
+    }
 }
 
 bool WordBoard::HasWon(const Row* row) const {
@@ -610,7 +644,7 @@ void WordBoard::ResetKeys(KeyRest rest) {
                 if (rules_.logsKeyRest)
                     engine().log().Info("Resetting image color for button: " + b->gameObject()->name);
                 KillTweensOf(img);
-                img->color = Color::White();
+                SetPaint(img, Role::KeyFace);
             }
         }
     }
@@ -671,10 +705,10 @@ void WordBoard::ShowFailPanelLetters(const FailPanelLetters& panel) {
         auto* label = copy->GetComponentInChildren<RichText>(true);
         const FailTileLook& look = found[p] ? panel.found : panel.notFound;
         if (image && look.sprite) image->sprite = look.sprite->sprite;
-        if (image && look.imageColor) image->color = *look.imageColor;
+        if (image && look.imageColor) SetPaint(image, *look.imageColor);
         if (label) {
             label->text = found[p] ? Upper(std::string(1, word[p])) : std::string();
-            if (look.textColor) label->color = *look.textColor;
+            if (look.textColor) SetPaint(label, *look.textColor);
         }
         foundCount += found[p] ? 1 : 0;
         if (panel.popSeconds > 0 && !MotionReduced()) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/economy.h"
+#include "core/look.h"
 #include "core/scoring.h"
 #include "core/tile.h"
 #include "platform/tween.h"
@@ -80,9 +81,9 @@ struct FailTileLook {
     /// The image's sprite (an unset look: none set).
     Tile::StateRef sprite;
     /// The image's colour.
-    std::optional<Color> imageColor;
+    std::optional<Paint> imageColor;
     /// The label's colour.
-    std::optional<Color> textColor;
+    std::optional<Paint> textColor;
 };
 
 /// What differs between the boards' fail panels, which show one tile per letter of the word: the letters the
@@ -181,6 +182,9 @@ public:
     void ResetKeys(KeyRest rest);
     /// Forgets the keys' best marks (for boards that return their keys to white).
     void ForgetKeyMarks() { keyMarks_.clear(); }
+    /// After a change of look: every tile shows its look again and every key its mark's colour (or rest, or the
+    /// black of a removed letter) now, with a label that reads on it; a key still turning to its mark ends on it.
+    void RestyleMarks();
 
     /// The active row, or nullptr when `rowIndex` is outside the rows.
     Row* ActiveRow() const;

@@ -516,7 +516,7 @@ void Board::ShowFailPanelProgress() {
     panel.rowsCounted = static_cast<int>(data.allRows.size());
     panel.missingWarning = "Fail panel UI references are missing!";
     panel.found.sprite = correctState;
-    if (correctState) panel.found.textColor = correctState->textColor;
+    if (correctState) panel.found.textColor = Paint(Role::TileInkOnCorrect);
     panel.notFound.sprite = emptyState;
     ShowFailPanelLetters(panel);
 }
@@ -581,7 +581,7 @@ void Board::StoreDayResult(bool won) {
 
 std::string Board::ShareTextOfDay() const {
     if (!result_) return {};
-    return DailyShareText(*result_, wordDay_, length_);
+    return DailyShareText(*result_, wordDay_, length_, StoredShareOptions());
 }
 
 void Board::ShowFinishedDay(bool won) {

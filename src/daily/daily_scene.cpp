@@ -96,8 +96,8 @@ void BuildFinishedDay(GameObject* content, Board* board, const BoardTopBar& bar)
     GameObject* strip = Placed(content, "finishedDay", {0.5f, 1}, {1080, 210}, {0, -160});
     board->finishedStatus = AddLabel<Text>(Placed(strip, "finishedStatus", {0, 1}, {480, 60}, {40, 0}), "", 46, kInk,
                                            true, TextAlign::Left);
-    board->finishedWord = AddLabel<Text>(Placed(strip, "finishedWord", {1, 1}, {480, 60}, {-40, 0}), "", 52, kCorrect,
-                                         true, TextAlign::Right);
+    board->finishedWord = AddLabel<Text>(Placed(strip, "finishedWord", {1, 1}, {480, 60}, {-40, 0}), "", 52,
+                                         Paint(Role::CorrectInk), true, TextAlign::Right);
     GameObject* meaning = Placed(strip, "WordMeaning", {0.5f, 1}, {1000, 60}, {0, -62});
     board->finishedMeaning = AddLabel<Text>(meaning, "", 26, kMutedInk, false);
     meaning->SetActive(false);
@@ -113,7 +113,7 @@ void BuildFinishedDay(GameObject* content, Board* board, const BoardTopBar& bar)
     board->finishedShareButton = small(AddShareButton(buttons, ShareOf(board), {0.5f, 0.5f}, kShort, {}))->gameObject();
     small(AddStatisticsButton(buttons, kDailyGameSceneName, {0.5f, 0.5f}, kShort, {}));
     Button* retry = small(AddCaptionButton(buttons, "retryButton", "Try again", {0.5f, 0.5f}, kLong, {}));
-    AddIcon(retry->gameObject(), "VideoIcon", "video", {0, 0.5f}, {44, 44}, {22, 0}, Color::White());
+    AddIcon(retry->gameObject(), "VideoIcon", "video", {0, 0.5f}, {44, 44}, {22, 0}, kOnAccent);
     Wire(retry, board, &Board::RetryFinishedDay);
     board->retryButton = retry->gameObject();
     Button* showWord =
@@ -130,8 +130,8 @@ void BuildResultPanels(GameObject* canvas, Board* board) {
     AddCardTitle(complete, "completeTitle", "Well done!");
     board->completeCaptionText = AddLabel<Text>(Placed(complete, "Caption", {0.5f, 1}, {900, 50}, {0, -150}),
                                                 "Today's word was", 38, kMutedInk, false);
-    board->completeWordText =
-        AddLabel<Text>(Placed(complete, "completeWordText", {0.5f, 1}, {900, 110}, {0, -205}), "", 96, kCorrect, true);
+    board->completeWordText = AddLabel<Text>(Placed(complete, "completeWordText", {0.5f, 1}, {900, 110}, {0, -205}), "",
+                                             96, Paint(Role::CorrectInk), true);
     GameObject* reward = Placed(complete, "Reward", {0.5f, 1}, {300, 80}, {0, -320});
     AddImage(reward, Rounded("Reward", 40), kSoftSurface);
     AddIcon(reward, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {20, 0}, kCoinGold);
@@ -162,8 +162,8 @@ void BuildResultPanels(GameObject* canvas, Board* board) {
         AddLabel<Text>(Placed(fail, "failProgressText", {0.5f, 0.5f}, {900, 70}, {0, 70}), "", 52, kInk, true);
     GameObject* revive = Placed(fail, "OnReviveButtonPressed", {0.5f, 0}, {560, 110}, {0, 280});
     Wire(AddButton(revive, Rounded(revive->name, 55), kCorrect), board, &Board::OnReviveButtonPressed);
-    AddIcon(revive, "VideoIcon", "video", {0, 0.5f}, {72, 72}, {56, 0}, Color::White());
-    AddTextChild(revive, "Label", "Revive", 48, Color::White(), true);
+    AddIcon(revive, "VideoIcon", "video", {0, 0.5f}, {72, 72}, {56, 0}, kOnAccent);
+    AddTextChild(revive, "Label", "Revive", 48, kOnAccent, true);
     Wire(AddCaptionButton(fail, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 110}, {0, 155}), board,
          &Board::backtodateselection);
     Button* tryAgain = AddCaptionButton(fail, "tryAgainButton", "Try again", {0.5f, 0}, {480, 110}, {0, 30});

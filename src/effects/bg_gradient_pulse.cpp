@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/player_settings.h"
 #include "platform/engine.h"
@@ -54,6 +55,12 @@ void BGGradientPulse::Start() {
     if (image) image->material = mat;
     // A single pair would have nothing to fade to.
     if (gradients.size() < 2) gradients = DefaultGradients();
+}
+
+void BGGradientPulse::SetGradients(std::vector<GradientSet> sets) {
+    if (sets.size() != gradients.size()) return;
+    gradients = std::move(sets);
+    written_ = nullptr;
 }
 
 double BGGradientPulse::StepSeconds() const {

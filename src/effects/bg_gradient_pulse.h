@@ -42,6 +42,9 @@ public:
     /// Seconds of game time between two writes of the colours in the current transition: the time in which no
     /// channel of either colour moves by a whole 8-bit level.
     double StepSeconds() const;
+    /// Replaces the pairs with as many others (a change of look), keeping the place in the cycle; the next frame
+    /// writes the colours whatever the step.
+    void SetGradients(std::vector<GradientSet> sets);
 
 protected:
     void Start() override;

@@ -292,7 +292,7 @@ std::string Boardsecond::ResultShareText() const {
     if (played.empty()) return {};
     const int n = static_cast<int>(played.size());
     return ModeShareText(fmt::format("Endless \u00B7 level {}", engine().prefs().GetInt(kEndlessLevelKey, 1)),
-                         fmt::format("{} {}", n, n == 1 ? "row" : "rows"), played);
+                         fmt::format("{} {}", n, n == 1 ? "row" : "rows"), played, StoredShareOptions());
 }
 
 void Boardsecond::completepanel() {

@@ -125,8 +125,8 @@ void BuildWinPanel(GameObject* canvas, Boardsecond* board) {
     GameObject* card = AddAdCard(canvas, "completeImage");
     AddCardTitle(card, "completeTitle", "Well done!");
     AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "The word was", 38, kMutedInk, false);
-    board->completeWordText =
-        AddLabel<Text>(Placed(card, "completeWordText", {0.5f, 1}, {900, 110}, {0, -205}), "", 96, kCorrect, true);
+    board->completeWordText = AddLabel<Text>(Placed(card, "completeWordText", {0.5f, 1}, {900, 110}, {0, -205}), "", 96,
+                                             Paint(Role::CorrectInk), true);
     GameObject* reward = Placed(card, "Reward", {0.5f, 1}, {300, 80}, {0, -320});
     AddImage(reward, Rounded("Reward", 40), kSoftSurface);
     AddIcon(reward, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {20, 0}, kCoinGold);

@@ -211,8 +211,9 @@ void BoardThird::ShowFailPanelProgress() {
     panel.rowsCounted = static_cast<int>(rows.size());
     panel.ignoreCase = true;
     panel.destroyLastFirst = true;
-    panel.found.textColor = correctState ? correctState->textColor : Color::White();
-    if (correctState) panel.found.imageColor = correctState->keyBoardColor;
+    // The right-place mark's colours by role, so that a change of look re-colours the letters shown.
+    panel.found.textColor = correctState ? Paint(Role::TileInkOnCorrect) : Paint(Color::White());
+    if (correctState) panel.found.imageColor = Paint(Role::Correct);
     panel.notFound.imageColor = kNotFound;
     panel.popDelay = kFailTileDelay;
     panel.popSeconds = kFailTileSeconds;
@@ -288,7 +289,7 @@ std::string BoardThird::ResultShareText() const {
     const int rowCount = static_cast<int>(rows.size());
     const std::string score =
         phase() == Phase::Won ? fmt::format("{}/{}", played.size(), rowCount) : fmt::format("X/{}", rowCount);
-    return ModeShareText(fmt::format("Levels \u00B7 level {}", playedLevel_), score, played);
+    return ModeShareText(fmt::format("Levels \u00B7 level {}", playedLevel_), score, played, StoredShareOptions());
 }
 
 void BoardThird::DumpFields(nlohmann::json& out) const {

@@ -125,7 +125,7 @@ void BuildFailPanel(GameObject* canvas, BoardThird* board) {
         AddLabel<Text>(Placed(card, "failProgressText", {0.5f, 0.5f}, {900, 70}, {0, 90}), "", 48, kInk, true);
 
     Button* revive = AddCaptionButton(card, "reviveButton", "Try again", {0.5f, 0}, {560, 110}, {0, 280}, kAccent);
-    AddIcon(revive->gameObject(), "VideoIcon", "video", {0, 0.5f}, {64, 64}, {30, 0}, Color::White());
+    AddIcon(revive->gameObject(), "VideoIcon", "video", {0, 0.5f}, {64, 64}, {30, 0}, kOnAccent);
     board->reviveButton = revive;
     Wire(AddCaptionButton(card, "NewGame", "New word", {0.5f, 0}, {560, 110}, {0, 155}, kCorrect), board,
          &BoardThird::NewGame);

@@ -21,6 +21,8 @@ public:
     /// False where the game cannot end itself (a page in a browser tab): nothing then offers to quit. The backend
     /// sets it as it makes the device.
     bool canQuit = true;
+    /// True when the device asks apps for a dark look (a browser's dark colour scheme); false where it cannot tell.
+    virtual bool PrefersDarkTheme() const { return false; }
     /// Puts `text` (UTF-8) on the device's clipboard; false when the device has none or refused it.
     virtual bool SetClipboardText(const std::string& text) {
         (void)text;
@@ -45,10 +47,13 @@ public:
         clipboard.push_back(text);
         return true;
     }
+    bool PrefersDarkTheme() const override { return prefersDark; }
     std::vector<std::string> openedUrls;
     /// Every text put on the clipboard, oldest first.
     std::vector<std::string> clipboard;
     bool urlsOpen = true;
+    /// What PrefersDarkTheme answers.
+    bool prefersDark = false;
     int screenHeight = 1920;
     int sleepTimeout = 0;
 };

@@ -36,9 +36,9 @@ using kit::Placed;
 using kit::Rounded;
 using kit::Stretched;
 
-constexpr Color kGreen = Color::Hex(0x2A8F4C);
-constexpr Color kAmber = Color::Hex(0xF2C037);
-constexpr Color kVeil = Color::Hex(0x1F2430, 0.45f);  // behind a card that sits over the menu
+constexpr Paint kGreen = Role::ModeGreen;
+constexpr Paint kAmber = Role::ModeAmber;
+constexpr Paint kVeil = Role::Veil;  // behind a card that sits over the menu
 
 // The shop's boosters: preference key, price in coins, what it does, icon and its colour. The shop asks what
 // the boards ask for the same booster, so a coin buys the same everywhere.
@@ -47,7 +47,7 @@ struct ShopItem {
     int price;
     const char* caption;
     const char* icon;
-    Color iconColor;
+    Paint iconColor;
 };
 constexpr ShopItem kShopItems[] = {
     {kRevealBoosterKey, kRevealPrice, "Reveal a letter", "bulb", kCoinGold},
@@ -56,13 +56,13 @@ constexpr ShopItem kShopItems[] = {
 
 // ---- building blocks ----
 
-Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Color color, bool bold,
+Text* AddTextChild(GameObject* parent, std::string name, std::string text, float fontSize, Paint color, bool bold,
                    TextAlign align = TextAlign::Center) {
     return AddText(Stretched(parent, std::move(name)), std::move(text), fontSize, color, bold, align);
 }
 
 GameObject* AddIcon(GameObject* parent, std::string name, const char* icon, Vec2 anchor, Vec2 size, Vec2 offset,
-                    Color color) {
+                    Paint color) {
     GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
     AddImage(o, Rounded(o->name, 0, icon), color);
     return o;
@@ -77,7 +77,7 @@ void Wire(Button* button, MainMenu* menu, void (MainMenu::*operation)()) {
 
 // A pill with a caption, white on a colour or ink on white.
 Button* AddPill(GameObject* parent, std::string name, std::string caption, Vec2 anchor, Vec2 size, Vec2 offset,
-                Color fill, Color ink) {
+                Paint fill, Paint ink) {
     GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
     Button* b = AddButton(o, Rounded(o->name, size.y / 2), fill);
     AddTextChild(o, "Label", std::move(caption), 42, ink, true);
@@ -110,9 +110,9 @@ void BuildTopBar(GameObject* canvas, MainMenu* menu) {
 
     GameObject* video = Placed(bar, "CoinsRewardedVideo", {0, 0.5f}, {250, 88}, {40, 0});
     Wire(AddButton(video, Rounded(video->name, 44), kGreen), menu, &MainMenu::CoinsRewardedVideo);
-    AddIcon(video, "VideoIcon", "video", {0, 0.5f}, {60, 60}, {22, 0}, Color::White());
+    AddIcon(video, "VideoIcon", "video", {0, 0.5f}, {60, 60}, {22, 0}, kit::kOnAccent);
     GameObject* videoCoins = Placed(video, "Reward", {1, 0.5f}, {150, 72}, {-18, 0});
-    AddText(videoCoins, "+15", 44, Color::White(), true, TextAlign::Right);
+    AddText(videoCoins, "+15", 44, kit::kOnAccent, true, TextAlign::Right);
 
     GameObject* coins = Placed(bar, "Coins", {1, 0.5f}, {250, 88}, {-40, 0});
     AddImage(coins, Rounded("Coins", 44), kSurface);
@@ -122,7 +122,8 @@ void BuildTopBar(GameObject* canvas, MainMenu* menu) {
 }
 
 void BuildTitle(GameObject* canvas, MainMenu* menu) {
-    AddText(MiddlePart(canvas, "Title", {0.5f, 1}, {1000, 160}, {0, -170}), "Glimra", 140, kAccent, true);
+    AddText(MiddlePart(canvas, "Title", {0.5f, 1}, {1000, 160}, {0, -170}), "Glimra", 140, Paint(Role::AccentInk),
+            true);
     AddText(MiddlePart(canvas, "Tagline", {0.5f, 1}, {1000, 60}, {0, -325}), "Find the hidden word", 42, kMutedInk,
             false);
 
@@ -133,7 +134,7 @@ void BuildTitle(GameObject* canvas, MainMenu* menu) {
     AddImage(strip, Rounded("Strip", 40), kAccent);
     // Squares the strip's lower corners, so it reads as the top of the page.
     AddImage(Placed(strip, "Square", {0.5f, 0}, {280, 38}, {0, 0}), nullptr, kAccent);
-    menu->month = AddTextChild(strip, "month", menu->currentMonth, 40, Color::White(), true);
+    menu->month = AddTextChild(strip, "month", menu->currentMonth, 40, kit::kOnAccent, true);
     menu->date =
         AddText(Placed(page, "date", {0.5f, 0}, {280, 164}), std::to_string(menu->currentdate), 116, kInk, true);
 
@@ -141,21 +142,20 @@ void BuildTitle(GameObject* canvas, MainMenu* menu) {
     GameObject* streak = Placed(canvas, "Streak", {0.5f, 1}, {300, 110}, {-330, -470});
     AddImage(streak, Rounded("Streak", 55), kSurface);
     menu->MenuStreak = AddTextChild(streak, "MenuStreak", "", 36, kInk, true);
-    Wire(AddPill(canvas, "StatisticsButton", "Statistics", {0.5f, 1}, {300, 110}, {330, -470}, kAccent, Color::White()),
+    Wire(AddPill(canvas, "StatisticsButton", "Statistics", {0.5f, 1}, {300, 110}, {330, -470}, kAccent, kit::kOnAccent),
          menu, &MainMenu::OpenStatisticsScreen);
 }
 
 // One game mode: a wide button with an icon well, the mode's name and a line about it.
-Button* AddModeButton(GameObject* panel, std::string name, float fromTop, Color fill, Color ink, const char* icon,
+Button* AddModeButton(GameObject* panel, std::string name, float fromTop, Paint fill, Paint ink, const char* icon,
                       const char* title, const char* about) {
     GameObject* o = Placed(panel, std::move(name), {0.5f, 1}, {880, 150}, {0, -fromTop});
     Button* b = AddButton(o, Rounded(o->name, 48), fill);
     GameObject* well = Placed(o, "Icon", {0, 0.5f}, {104, 104}, {30, 0});
-    AddImage(well, MakeCircle("Icon"), Color(1, 1, 1, 0.22f));
+    AddImage(well, MakeCircle("Icon"), Paint(Role::IconWell));
     AddIcon(well, "Glyph", icon, {0.5f, 0.5f}, {70, 70}, {0, 0}, ink);
     AddText(Placed(o, "Label", {0, 1}, {640, 76}, {168, -18}), title, 52, ink, true, TextAlign::Left);
-    Text* line = AddText(Placed(o, "About", {0, 0}, {640, 52}, {168, 22}), about, 34, ink, false, TextAlign::Left);
-    line->color.a = 0.85f;
+    AddText(Placed(o, "About", {0, 0}, {640, 52}, {168, 22}), about, 34, ink, false, TextAlign::Left);
     return b;
 }
 
@@ -163,16 +163,17 @@ void BuildModes(GameObject* canvas, MainMenu* menu) {
     GameObject* panel = MiddlePart(canvas, "selectionPanel", {0.5f, 1}, {kCanvasWidth, 498}, {0, -685});
     menu->selectionPanel = panel;
 
-    Button* daily = AddModeButton(panel, "dailyWord", 0, kAccent, Color::White(), "play", "Daily Challenge",
+    Button* daily = AddModeButton(panel, "dailyWord", 0, kAccent, kit::kOnAccent, "play", "Daily Challenge",
                                   "A word for every day of the year");
     Wire(daily, menu, &MainMenu::StartGlimradates);
     menu->dailyWord = daily;
     Button* endless =
-        AddModeButton(panel, "endlessButton", 174, kGreen, Color::White(), "play", "Endless", "Word after word");
+        AddModeButton(panel, "endlessButton", 174, kGreen, kit::kOnAccent, "play", "Endless", "Word after word");
     Wire(endless, menu, &MainMenu::StartEndlessMode);
     menu->endlessButton = endless;
-    Wire(AddModeButton(panel, "StartWordRunMode", 348, kAmber, kInk, "play", "Levels", "Climb level by level"), menu,
-         &MainMenu::StartWordRunMode);
+    Wire(AddModeButton(panel, "StartWordRunMode", 348, kAmber, Role::InkOnBright, "play", "Levels",
+                       "Climb level by level"),
+         menu, &MainMenu::StartWordRunMode);
 }
 
 void BuildShop(GameObject* canvas, MainMenu* menu) {
@@ -224,7 +225,7 @@ void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
     AddImage(reward, Rounded("Reward", 65), kSoftSurface);
     AddIcon(reward, "CoinIcon", "coin", {0, 0.5f}, {90, 90}, {26, 0}, kCoinGold);
     AddText(Placed(reward, "Amount", {1, 0.5f}, {200, 100}, {-30, 0}), "+15", 64, kInk, true, TextAlign::Right);
-    Button* ok = AddPill(card, "CloseRewardedPanel", "Great!", {0.5f, 0}, {420, 120}, {0, 40}, kAccent, Color::White());
+    Button* ok = AddPill(card, "CloseRewardedPanel", "Great!", {0.5f, 0}, {420, 120}, {0, 40}, kAccent, kit::kOnAccent);
     ok->onClick.AddListener([ref = Ref<GameObject>(panel)] {
         if (ref) ref->SetActive(false);
     });
@@ -238,7 +239,7 @@ void BuildGoalPanel(GameObject* canvas, MainMenu* menu) {
     AddCardTitle(card, "Goals");
     AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, 240}, {0, 20}),
             "Play every day of the month.\nWin to earn 50 coins each time.", 42, kInk, false);
-    Wire(AddPill(card, "GoalPaneloff", "Close", {0.5f, 0}, {420, 120}, {0, 40}, kAccent, Color::White()), menu,
+    Wire(AddPill(card, "GoalPaneloff", "Close", {0.5f, 0}, {420, 120}, {0, 40}, kAccent, kit::kOnAccent), menu,
          &MainMenu::GoalPaneloff);
     menu->goalPanel = panel;
     SetBackButton(panel, "GoalPaneloff");
@@ -250,7 +251,7 @@ void BuildDateSelection(GameObject* canvas, MainMenu* menu) {
     AddCardTitle(card, "Pick a day");
     AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, 200}, {0, 20}), "Choose a day of the year to play.", 42, kMutedInk,
             false);
-    Button* back = AddPill(card, "backtoselection", "Back", {0.5f, 0}, {420, 120}, {0, 40}, kAccent, Color::White());
+    Button* back = AddPill(card, "backtoselection", "Back", {0.5f, 0}, {420, 120}, {0, 40}, kAccent, kit::kOnAccent);
     Wire(back, menu, &MainMenu::backselection);
     menu->backtoselection = back;
     menu->dateSelection = panel;
@@ -268,7 +269,7 @@ void BuildExitPanel(GameObject* menuObj, MainMenu* menu) {
     GameObject* adSpace = Placed(card, "AdSpace", {0.5f, 0.5f}, {840, 700}, {0, 30});
     AddImage(adSpace, Rounded("AdSpace", 28), kSoftSurface);
     AddTextChild(adSpace, "Label", "Advertisement", 34, kMutedInk, false);
-    Wire(AddPill(card, "MainMenuOn", "Keep playing", {0.5f, 0}, {400, 120}, {-215, 60}, kAccent, Color::White()), menu,
+    Wire(AddPill(card, "MainMenuOn", "Keep playing", {0.5f, 0}, {400, 120}, {-215, 60}, kAccent, kit::kOnAccent), menu,
          &MainMenu::MainMenuOn);
     Wire(AddPill(card, "QuiteGame", "Quit", {0.5f, 0}, {400, 120}, {215, 60}, kSoftSurface, kInk), menu,
          &MainMenu::QuiteGame);
@@ -288,8 +289,8 @@ void BuildMainMenuScene(GameObject* root) {
     // The background sits outside `Canvas`, so the exit panel keeps it while the menu layer is hidden.
     // The moving background in the game's own light colours, so the dark text on it stays easy to read.
     if (auto* image = AddAuraBackground(root)->GetComponent<Image>(); image && image->material) {
-        image->material->SetColor("_GradientTop", Color::Hex(0xF3F5FB));
-        image->material->SetColor("_GradientBottom", Color::Hex(0xD6DEF5));
+        SetPaint(image->gameObject(), image->material, "_GradientTop", Role::SkyTop);
+        SetPaint(image->gameObject(), image->material, "_GradientBottom", Role::MenuSkyBottom);
     }
     GameObject* menuObj = Stretched(root, "MainMenu");
     auto* menu = menuObj->AddComponent<MainMenu>();

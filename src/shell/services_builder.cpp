@@ -1,5 +1,6 @@
 #include "shell/services_builder.h"
 
+#include "core/look.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -10,8 +11,8 @@ namespace glimra {
 
 namespace {
 
-// The toast: a dark rounded card low on the screen, so the green, yellow and red texts read on every scene.
-constexpr Color kToastCard = Color(0.12f, 0.14f, 0.19f, 0.94f);
+// The toast: a dark rounded card low on the screen, so the green, yellow and red texts read on every scene (its
+// colour is the palette's ToastCard).
 constexpr Vec2 kToastSize{960, 150};
 // Where the card usually rests: a fifth of the way up the canvas. The toast moves up or down from there when
 // a control of the screen lies under it (ToastManager::RestingY).
@@ -29,7 +30,7 @@ GameObject* BuildToast(GameObject* root) {
     rect->pivot = {0.5f, 0.5f};
     auto* card = panel->AddComponent<Image>();
     card->sprite = MakeRoundedRect("Toast", 44);
-    card->color = kToastCard;
+    SetPaint(card, Role::ToastCard);
     card->raycastTarget = false;
     auto* group = panel->AddComponent<CanvasGroup>();
     // A toast never takes a tap meant for the screen below it.

@@ -34,7 +34,7 @@ constexpr float kBarHeight = 36;
 // The game's name spelt on tiles in the three marks of a scored guess.
 void BuildLogo(GameObject* parent) {
     const char* word = "GLIMRA";
-    const Color fills[] = {kCorrect, kWrongSpot, kIncorrect, kCorrect, kIncorrect, kWrongSpot};
+    const Paint fills[] = {kCorrect, kWrongSpot, kIncorrect, kCorrect, kIncorrect, kWrongSpot};
     constexpr float kTile = 136, kGap = 12;
     GameObject* logo = MiddlePart(parent, "Logo", {0.5f, 0.5f}, {6 * kTile + 5 * kGap, kTile}, {0, 240});
     logo->AddComponent<LineLayout>()->spacing = kGap;
@@ -44,7 +44,10 @@ void BuildLogo(GameObject* parent) {
         AddImage(tile, MakeRoundedRect(tile->name, 18), fills[i]);
         GameObject* letter = tile->CreateChild("Letter");
         letter->transform()->Stretch();
-        AddText(letter, std::string(1, word[i]), 84, fills[i] == kWrongSpot ? kInk : Color::White(), true);
+        const Paint ink = fills[i].role == Role::WrongSpot ? Paint(Role::TileInkOnWrongSpot)
+                          : fills[i].role == Role::Correct ? Paint(Role::TileInkOnCorrect)
+                                                           : kit::kOnAccent;
+        AddText(letter, std::string(1, word[i]), 84, ink, true);
     }
 }
 
@@ -54,8 +57,8 @@ void BuildSplashScene(GameObject* root) {
     AddAnalyticsStartup(root);  // the first scene starts the analytics
     // The moving background in the game's own light colours, so the dark text on it stays easy to read.
     if (auto* image = AddAuraBackground(root)->GetComponent<Image>(); image && image->material) {
-        image->material->SetColor("_GradientTop", Color::Hex(0xF3F5FB));
-        image->material->SetColor("_GradientBottom", Color::Hex(0xD6DEF5));
+        SetPaint(image->gameObject(), image->material, "_GradientTop", Role::SkyTop);
+        SetPaint(image->gameObject(), image->material, "_GradientBottom", Role::MenuSkyBottom);
     }
     GameObject* canvas = root->CreateChild("Canvas");
     canvas->transform()->Stretch();
@@ -63,7 +66,8 @@ void BuildSplashScene(GameObject* root) {
     splash->sceneName = "MainMenu";
 
     BuildLogo(canvas);
-    AddText(MiddlePart(canvas, "Title", {0.5f, 0.5f}, {1000, 130}, {0, 60}), "Glimra", 110, kAccent, true);
+    AddText(MiddlePart(canvas, "Title", {0.5f, 0.5f}, {1000, 130}, {0, 60}), "Glimra", 110, Paint(Role::AccentInk),
+            true);
     AddText(MiddlePart(canvas, "Tagline", {0.5f, 0.5f}, {1000, 60}, {0, -30}), "A new word every day", 42, kMutedInk,
             false);
 

@@ -42,7 +42,7 @@ void BuildLengths(GameObject* canvas, StatisticsScreen* screen) {
         screen->lengthButtons.emplace_back(b);
     }
     screen->chosenColor = kAccent;
-    screen->chosenTextColor = Color::White();
+    screen->chosenTextColor = kOnAccent;
     screen->otherColor = kSoftSurface;
     screen->otherTextColor = kInk;
 }
@@ -80,8 +80,8 @@ void BuildDistribution(GameObject* canvas, StatisticsScreen* screen) {
         AddLabel<Text>(Placed(row, "Rows", {0, 0.5f}, {60, 70}), std::to_string(i + 1), 44, kInk, true);
         GameObject* bar = Placed(row, "Distribution_" + std::to_string(i + 1), {0, 0.5f}, {70, 60}, {80, 0});
         screen->bars[i] = AddImage(bar, barSprite, kIncorrect);
-        screen->barCounts[i] = AddLabel<Text>(Placed(bar, "Count", {1, 0.5f}, {60, 60}, {-6, 0}), "0", 36,
-                                              Color::White(), true, TextAlign::Right);
+        screen->barCounts[i] = AddLabel<Text>(Placed(bar, "Count", {1, 0.5f}, {60, 60}, {-6, 0}), "0", 36, kOnAccent,
+                                              true, TextAlign::Right);
     }
     screen->barColor = kIncorrect;
     screen->latestBarColor = kCorrect;

@@ -40,7 +40,7 @@ void StatisticsScreen::ShowLength(int length) {
         const int count = shown_.distribution[i];
         if (Image* bar = bars[i].get()) {
             bar->transform()->sizeDelta.x = shortestBar + (longestBar - shortestBar) * count / most;
-            bar->color = shown_.latestRows == i + 1 ? latestBarColor : barColor;
+            SetPaint(bar, shown_.latestRows == i + 1 ? latestBarColor : barColor);
         }
         SetText(barCounts[i], std::to_string(count));
     }
@@ -55,9 +55,9 @@ void StatisticsScreen::ShowLength(int length) {
         if (!b) continue;
         const int of = i == 0 ? kAllLengths : kShortestDailyWord + static_cast<int>(i) - 1;
         const bool chosen = of == length_;
-        if (auto* image = b->gameObject()->GetComponent<Image>()) image->color = chosen ? chosenColor : otherColor;
+        if (auto* image = b->gameObject()->GetComponent<Image>()) SetPaint(image, chosen ? chosenColor : otherColor);
         for (Text* t : b->gameObject()->GetComponentsInChildren<Text>())
-            t->color = chosen ? chosenTextColor : otherTextColor;
+            SetPaint(t, chosen ? chosenTextColor : otherTextColor);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "core/look.h"
 #include "core/record.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -24,10 +25,10 @@ public:
     /// The totals of the endless and level modes.
     Ref<Text> EndlessWords, LevelReached;
     /// Looks: a bar, the latest game's bar, the chosen length button and the others (image, caption).
-    Color barColor = Color::Black();
-    Color latestBarColor = Color::Black();
-    Color chosenColor = Color::Black(), chosenTextColor = Color::White();
-    Color otherColor = Color::White(), otherTextColor = Color::Black();
+    Paint barColor = Color::Black();
+    Paint latestBarColor = Color::Black();
+    Paint chosenColor = Color::Black(), chosenTextColor = Color::White();
+    Paint otherColor = Color::White(), otherTextColor = Color::Black();
     /// The width of an empty bar and of the longest one, in canvas units.
     float shortestBar = 70;
     float longestBar = 800;

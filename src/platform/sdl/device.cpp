@@ -61,6 +61,14 @@ public:
             SDL_EnableScreenSaver();
     }
 
+    bool PrefersDarkTheme() const override {
+#ifdef __EMSCRIPTEN__
+        return PagePrefersDark();
+#else
+        return false;  // SDL 2.26 cannot tell the desktop's colour scheme
+#endif
+    }
+
     bool SetClipboardText(const std::string& text) override {
 #ifdef __EMSCRIPTEN__
         if (WriteClipboard(text)) {

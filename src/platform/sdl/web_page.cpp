@@ -92,12 +92,17 @@ EM_JS(int, WriteClipboardText, (const char* text), {
     navigator.clipboard.writeText(UTF8ToString(text)).catch(function(e) { console.warn('clipboard: ' + e); });
     return 1;
 });
+EM_JS(int, PrefersDarkScheme, (), {
+    return window.matchMedia && window.matchMedia('(prefers-color-scheme: dark)').matches ? 1 : 0;
+});
 EM_JS(void, MarkPresented, (), {
     Module.glimraFirstPresent = performance.now();
 });
 // clang-format on
 
 bool WriteClipboard(const std::string& text) { return WriteClipboardText(text.c_str()) != 0; }
+
+bool PagePrefersDark() { return PrefersDarkScheme() != 0; }
 
 namespace {
 

@@ -34,6 +34,9 @@ void OpenInNewTab(const std::string& url);
 /// when the page has no clipboard to write to (an insecure origin or an old browser).
 bool WriteClipboard(const std::string& text);
 
+/// True when the browser asks for a dark colour scheme (`prefers-color-scheme: dark`).
+bool PagePrefersDark();
+
 /// Sets `Module.glimraFirstPresent` to the page's clock (performance.now(), milliseconds) once the first frame is
 /// on the canvas.
 void MarkFirstPresent();

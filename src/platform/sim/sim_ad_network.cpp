@@ -23,7 +23,10 @@ constexpr Color kAdInk = Color::Hex(0xFFFFFF);
 constexpr Color kAdMuted = Color::Hex(0xAEB6C6);
 constexpr Color kAdSurface = Color::Hex(0x151A26);  // behind a full-screen test ad
 constexpr Color kAdCard = Color::Hex(0x2B3245);     // the face of a view's test ad
-constexpr Color kAdBadge = Color::Hex(0xF2C037);    // the "TEST AD" mark
+// With the game's dark look the test ads stand apart from the dark screens: a lighter face, a deeper surface.
+constexpr Color kAdSurfaceDark = Color::Hex(0x0B0E14);
+constexpr Color kAdCardDark = Color::Hex(0x343D55);
+constexpr Color kAdBadge = Color::Hex(0xF2C037);  // the "TEST AD" mark
 constexpr Color kAdBadgeInk = Color::Hex(0x1F2430);
 constexpr Color kAdClose = Color::Hex(0xEDF0F6);
 
@@ -242,6 +245,13 @@ public:
         Refresh(it->second);
     }
 
+    /// Shows the test ads in the game's dark look or its light one, those on screen at once.
+    void SetDark(bool dark) {
+        dark_ = dark;
+        for (auto& [image, light, darkColor] : shaded_)
+            if (Image* i = image.get()) i->color = dark ? darkColor : light;
+    }
+
     // One frame of the network, on unscaled time.
     void Tick() {
         const double now = engine_.time().unscaledTime;
@@ -364,7 +374,7 @@ private:
             [this, format = view.format, unit = view.unit] { Clicked(format, unit, InfoFor(format, unit)); });
 
         GameObject* face = Placed(obj, "AdBody", {0.5f, 0.5f}, size - Vec2{40, 32});
-        AddImage(face, MakeRoundedRect("AdBody", banner ? 20 : 36), kAdCard, false);
+        Shade(AddImage(face, MakeRoundedRect("AdBody", banner ? 20 : 36), kAdCard, false), kAdCard, kAdCardDark);
         if (banner) {
             AddBadge(face, {0, 0.5f}, {140, 0});
             GameObject* title = Placed(face, "AdTitle", {0.5f, 0.5f}, {640, 80}, {110, 0});
@@ -391,7 +401,7 @@ private:
         if (!layer) return;
         GameObject* ad = layer->CreateChild("AdFullscreen");
         ad->transform()->Stretch();
-        AddImage(ad, MakeRoundedRect("AdFullscreen", 0), kAdSurface, true);
+        Shade(AddImage(ad, MakeRoundedRect("AdFullscreen", 0), kAdSurface, true), kAdSurface, kAdSurfaceDark);
         ad->AddComponent<Button>()->onClick.AddListener([this] {
             if (showing_.object) Clicked(showing_.format, showing_.unit, showing_.info);
         });
@@ -463,6 +473,19 @@ private:
     std::map<Unit, FullscreenUnit> units_;
     std::map<Unit, View> views_;
     Showing showing_;
+    // The images whose colour follows the look: light and dark colours.
+    struct Shaded {
+        Ref<Image> image;
+        Color light, dark;
+    };
+    std::vector<Shaded> shaded_;
+    bool dark_ = false;
+
+    void Shade(Image* image, Color light, Color dark) {
+        image->color = dark_ ? dark : light;
+        std::erase_if(shaded_, [](const Shaded& s) { return !s.image; });
+        shaded_.push_back({image, light, dark});
+    }
     std::multimap<double, std::function<void()>> due_;
 };
 
@@ -497,6 +520,10 @@ std::optional<ConsentDialogState> ParseSimConsent(std::string_view text) {
     if (text == "not-applies") return ConsentDialogState::DoesNotApply;
     if (text == "unknown") return ConsentDialogState::Unknown;
     return std::nullopt;
+}
+
+void SetSimAdsDark(AdSdk* sdk, bool dark) {
+    if (auto* network = dynamic_cast<SimAdNetwork*>(sdk)) network->SetDark(dark);
 }
 
 std::unique_ptr<AdSdk> MakeSimAdNetwork(Engine& engine, SimAdOptions options) {

@@ -52,6 +52,10 @@ std::optional<SimAdFill> ParseSimAdFill(std::string_view text);
 /// "applies", "not-applies" or "unknown"; empty for anything else.
 std::optional<ConsentDialogState> ParseSimConsent(std::string_view text);
 
+/// Shows the simulated network's ads (`sdk`, when it is one) in the game's dark look or its light one, those on
+/// screen at once; any other SDK is left alone.
+void SetSimAdsDark(AdSdk* sdk, bool dark);
+
 /// A network that draws into `engine`'s persistent root; `engine` must outlive it. Its objects go with it.
 std::unique_ptr<AdSdk> MakeSimAdNetwork(Engine& engine, SimAdOptions options);
 
