@@ -401,3 +401,26 @@ TEST(ShareSquares, TheStoredSettingChoosesTheSquares) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu's moving background draws from a copy of its material made as it starts: a change of look reaches that
+// copy, so the menu turns dark without being built again.
+TEST_F(LookOnScreen, TheMenusMovingBackgroundTakesANewLookWhileShown) {
+    Start();
+    ApplyLook(Look{false, false});
+    Open(kMainMenuSceneName);
+    GameObject* background = engine.sceneRoot()->Child("Background");
+    ASSERT_NE(background, nullptr);
+    Image* image = background->GetComponent<Image>();
+    ASSERT_TRUE(image && image->material);
+    EXPECT_EQ(image->material->GetColor("_GradientTop"), ColorOf(Role::SkyTop, Look{false, false}));
+    for (const Look look : {Look{true, false}, Look{false, false}}) {
+        ApplyLook(look);
+        engine.RunSeconds(0.5);
+        EXPECT_EQ(image->material->GetColor("_GradientTop"), ColorOf(Role::SkyTop, look)) << Name(look);
+        EXPECT_EQ(image->material->GetColor("_GradientBottom"), ColorOf(Role::MenuSkyBottom, look)) << Name(look);
+    }
+}
+
+}  // namespace

@@ -208,6 +208,16 @@ protected:
                     faults.push_back(obj->Path() + " " + Describe(box) + " lies under " + item.object->Path() + " " +
                                      Describe(BoxOf(item.corners)));
             }
+            // Nor does a control hide words drawn before it: a label of the screen under a button is lost to the
+            // player (a title that a taller screen slid under a button beside it).
+            for (const DrawItem& item : list.items) {
+                if (item.kind != DrawItem::Kind::Label || item.text.empty() || item.color.a < 0.05f) continue;
+                if (order.at(item.object) >= order.at(obj) || IsUnder(item.object, obj)) continue;
+                if (panel && !IsUnder(item.object, panel) && IsUnder(item.object, engine.sceneRoot())) continue;
+                if (BoxOf(item.corners).Overlaps(box))
+                    faults.push_back(obj->Path() + " " + Describe(box) + " hides the words of " + item.object->Path() +
+                                     " " + Describe(BoxOf(item.corners)));
+            }
         }
         return faults;
     }

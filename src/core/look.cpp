@@ -142,6 +142,13 @@ void SetPaint(GameObject* owner, const std::shared_ptr<Material>& material, cons
         list.push_back({material, property, paint.role});
 }
 
+void MovePaints(GameObject* owner, const std::shared_ptr<Material>& from, const std::shared_ptr<Material>& to) {
+    if (!owner || !from || !to) return;
+    if (Themed* t = owner->GetComponent<Themed>())
+        for (auto& p : t->materials)
+            if (p.material == from) p.material = to;
+}
+
 void SetPaint(GameObject* owner, const std::shared_ptr<Sprite>& sprite, Paint paint) {
     if (!sprite) return;
     sprite->color = paint.Get();

@@ -141,6 +141,8 @@ Themed* ThemedOf(GameObject* obj);
 void SetPaint(Graphic* graphic, Paint paint);
 /// Sets the colour property `property` of `material` (on `owner`'s object) to `paint`, kept by role.
 void SetPaint(GameObject* owner, const std::shared_ptr<Material>& material, const std::string& property, Paint paint);
+/// `owner` now draws with `to`, a copy of `from`: its colours painted by role follow the look there.
+void MovePaints(GameObject* owner, const std::shared_ptr<Material>& from, const std::shared_ptr<Material>& to);
 /// Colours `sprite` (shown by `owner`'s object) with `paint`, kept by role.
 void SetPaint(GameObject* owner, const std::shared_ptr<Sprite>& sprite, Paint paint);
 // The engine's builders (platform/widgets.h), for a paint: they keep its role.

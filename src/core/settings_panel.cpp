@@ -157,6 +157,9 @@ SettingsPanel* AddSettingsPanel(GameObject* parent, CanvasGroup* behind,
     AddSwitch(panel, card, kSoundSettingKey, "Sound effects", true, 0);
     AddSwitch(panel, card, kMusicSettingKey, "Music", true, 1);
     GameObject* theme = AddRow(card, "Theme", "Theme", true, 2);
+    // The three choices take the row's right part: the caption keeps to what is left of it.
+    constexpr float kChoicesWidth = 3 * kChoiceSize.x + 2 * 10;
+    theme->Child("Caption")->transform()->sizeDelta.x = kRowSize.x - kChoicesWidth - 10;
     constexpr const char* kCaptions[3] = {"Light", "Dark", "System"};
     for (int i = 0; i < 3; ++i) {
         GameObject* o = Placed(theme, kThemeNames[i], {1, 0.5f}, kChoiceSize, {-(2 - i) * (kChoiceSize.x + 10), 0});

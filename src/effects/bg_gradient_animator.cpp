@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/look.h"
 #include "core/player_settings.h"
 #include "platform/engine.h"
 #include "platform/shading.h"
@@ -20,6 +21,7 @@ void BGGradientAnimator::Start() {
     if (!image) return;
     // A copy, so that other images sharing the material keep their own look.
     mat = image->material ? image->material->Clone() : FindShaderMaterial("UI/AnimatedGradient");
+    MovePaints(gameObject(), image->material, mat);  // the theme's colours follow to the copy
     image->material = mat;
 }
 

@@ -139,11 +139,13 @@ void BuildTitle(GameObject* canvas, MainMenu* menu) {
         AddText(Placed(page, "date", {0.5f, 0}, {280, 164}), std::to_string(menu->currentdate), 116, kInk, true);
 
     // Beside the page: the daily streak and the way to the statistics.
-    GameObject* streak = Placed(canvas, "Streak", {0.5f, 1}, {300, 110}, {-330, -470});
+    // They keep to the page on any height, as it keeps to the middle.
+    GameObject* streak = MiddlePart(canvas, "Streak", {0.5f, 1}, {300, 110}, {-330, -470});
     AddImage(streak, Rounded("Streak", 55), kSurface);
     menu->MenuStreak = AddTextChild(streak, "MenuStreak", "", 36, kInk, true);
-    Wire(AddPill(canvas, "StatisticsButton", "Statistics", {0.5f, 1}, {300, 110}, {330, -470}, kAccent, kit::kOnAccent),
-         menu, &MainMenu::OpenStatisticsScreen);
+    GameObject* stats = MiddlePart(canvas, "StatisticsButton", {0.5f, 1}, {300, 110}, {330, -470});
+    Wire(AddButton(stats, Rounded(stats->name, 55), kAccent), menu, &MainMenu::OpenStatisticsScreen);
+    AddTextChild(stats, "Label", "Statistics", 42, kit::kOnAccent, true);
 }
 
 // One game mode: a wide button with an icon well, the mode's name and a line about it.
