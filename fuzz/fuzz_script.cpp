@@ -36,6 +36,8 @@ std::string_view NameOf(Kind kind) {
             return "type";
         case Kind::Click:
             return "click";
+        case Kind::Wheel:
+            return "wheel";
         case Kind::Wait:
             return "wait";
         case Kind::WaitUnscaled:
@@ -67,6 +69,10 @@ std::string Write(const std::vector<ScriptStep>& steps) {
                 break;
             case Kind::Frames:
                 out += fmt::format(" {}", step.frames);
+                break;
+            case Kind::Wheel:
+                out += fmt::format(" {}", step.frames);
+                if (!step.argument.empty()) out += " " + step.argument;
                 break;
             case Kind::Quit:
                 break;
@@ -128,6 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             case Kind::Frames:
                 Check(step.frames >= 0);
+                break;
+            case Kind::Wheel:
+                Check(step.frames >= -1000 && step.frames <= 1000);
+                Check(step.argument.find('\n') == std::string::npos);
+                Check(step.argument.empty() || (step.argument.front() != ' ' && step.argument.front() != '\t'));
                 break;
             case Kind::Quit:
                 Check(step.argument.empty());
