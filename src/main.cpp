@@ -237,8 +237,10 @@ void OpenDataFiles(Engine& engine, const std::string& dataDir, const std::option
     store.journal = SqlitePrefOptions::Journal::Rollback;
 #endif
     engine.SetPrefs(OpenSqlitePrefStore(DataPath(dataDir, "prefs.sqlite"), engine.log(), store));
+    MarkStartStage("store");
     engine.SetSettings(std::make_unique<Settings>(
         Settings::Load(engine.resources().PathOf("settings.json"), DataPath(dataDir, "settings.json"), &engine.log())));
+    MarkStartStage("settings");
 }
 
 // The device's language for month and weekday names, the day taken as today, and the random source.
@@ -268,6 +270,7 @@ void StartGame(const Flags& flags, Engine& engine, const std::string& dataDir, c
 
 // Start-up, the frame loop, shut-down; returns the program's exit status.
 int Run(const Flags& flags) {
+    MarkStartStage("main");
     StartUp start;
     if (auto failed = ReadStartUp(flags, start)) return *failed;
 
@@ -303,10 +306,14 @@ int Run(const Flags& flags) {
         PrintError(fmt::format("cannot start the display: {}", backendError));
         return kExitFlags;
     }
+    MarkStartStage("backend");
     engine->SetAudio(backend->MakeAudio());
     engine->SetApp(backend->MakeApplication());
+    MarkStartStage("audio");
     SetUpDatesAndChance(flags, start, *engine, *backend);
+    MarkStartStage("dates");
     StartGame(flags, *engine, dataDir, firstScene);
+    MarkStartStage("scene");
 
     std::optional<ScriptRunner> runner;
     if (start.steps) {

@@ -51,6 +51,13 @@
     return run;
   }
 
+  // How far the start has come, on the page's clock (performance.now()): the start-up benchmark reads these, with
+  // the game's own marks, from Module.glimraStages.
+  const stages = {};
+  function mark(name) {
+    stages[name] = performance.now();
+  }
+
   function showMessage(text) {
     const box = document.getElementById('glimra-message');
     if (!box) return;
@@ -134,6 +141,7 @@
 
     let dataLoaded = false;
     const Module = {
+      glimraStages: stages,
       canvas: canvas,
       arguments: options.test ? testArguments(location.search) : [],
       print: function (text) { console.log(text); },
@@ -143,6 +151,7 @@
         // The page's clock when the program is compiled and its files loaded, just before main: the start-up
         // benchmark tells the download and compile apart from the game's own start with it.
         Module.glimraRuntimeReady = performance.now();
+        mark('runtime');
         registerServiceWorkerWhenIdle();
       },
       onAbort: function () {
@@ -161,6 +170,7 @@
       FS.mount(runtime('IDBFS'), {}, kDataDir);
       runtime('addRunDependency')('glimra-data');
       FS.syncfs(true, function (error) {
+        mark('idbfs');
         if (error) {
           // Saving a folder that did not load would replace the player's stored progress with a fresh game's:
           // this page plays without saving instead, and the stored data stays for the next visit.
@@ -236,6 +246,7 @@
     const holdForever = function () { return new Promise(function () {}); };
     navigator.locks.request(kLockName, {ifAvailable: true}, function (lock) {
       if (lock) {
+        mark('lock');
         startModule(options);
         return holdForever();
       }

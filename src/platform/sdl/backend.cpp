@@ -256,6 +256,7 @@ bool SdlBackendImpl::Open(std::string* error) {
         engine_.log().Info(std::string("renderer: ") + info.name + (vsync_ ? ", vsync" : ""));
     }
 
+    MarkStartStage("renderer");
     if (TTF_Init() != 0) return Fail(error, "cannot start SDL_ttf");
     ttfUp_ = true;
     const std::string regular = engine_.resources().PathOf("fonts/DejaVuSans.ttf");
@@ -458,6 +459,7 @@ void SdlBackendImpl::Present(bool force) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     painter_->Draw(list_, CanvasView::Fit(w, h, canvasHeight));
+    if (framesPresented_ == 0) MarkStartStage("drawn");
     SDL_RenderPresent(renderer_);
     lastHash_ = list_.hash;
     lastCanvasHeight_ = canvasHeight;
@@ -594,6 +596,10 @@ bool ParseWindowSize(std::string_view text, int* width, int* height) {
     *height = h;
     return true;
 }
+
+#ifndef __EMSCRIPTEN__
+void MarkStartStage(const char*) {}  // the web build's is in web_page.cpp
+#endif
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, Engine& engine, std::string* error) {
     auto backend = std::make_unique<SdlBackendImpl>(options, engine);

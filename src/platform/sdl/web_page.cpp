@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/engine.h"
+#include "platform/sdl/backend.h"
 #include "platform/sdl/painter.h"
 
 namespace glimra {
@@ -95,6 +96,9 @@ EM_JS(int, WriteClipboardText, (const char* text), {
 EM_JS(void, MarkPresented, (), {
     Module.glimraFirstPresent = performance.now();
 });
+EM_JS(void, MarkStage, (const char* name), {
+    (Module.glimraStages = Module.glimraStages || {})[UTF8ToString(name)] = performance.now();
+});
 // clang-format on
 
 bool WriteClipboard(const std::string& text) { return WriteClipboardText(text.c_str()) != 0; }
@@ -127,6 +131,9 @@ void OnFirstGesture(std::function<void()> open) {
 void OpenInNewTab(const std::string& url) { OpenTab(url.c_str()); }
 
 void MarkFirstPresent() { MarkPresented(); }
+
+// Sets `Module.glimraStages[name]` to the page's clock.
+void MarkStartStage(const char* name) { MarkStage(name); }
 
 }  // namespace glimra
 
