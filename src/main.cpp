@@ -247,11 +247,12 @@ void OpenDataFiles(Engine& engine, const std::string& dataDir, const std::option
 void SetUpDatesAndChance(const Flags& flags, const StartUp& start, Engine& engine, SdlBackend& backend) {
     Dates& dates = engine.dates();
     dates.SetLanguage(PickLanguage(backend.PreferredLocales()));
-    const std::string namesPath = engine.resources().PathOf("locale/names.json");
-    if (auto names = ReadTextFile(namesPath))
-        dates.LoadNames(*names);
-    else
-        engine.log().Warning("cannot read the month and weekday names " + namesPath + "; using English");
+    // Read when a scene first names a month or a weekday: the splash names none.
+    dates.LoadNamesOnFirstUse([namesPath = engine.resources().PathOf("locale/names.json"), &log = engine.log()] {
+        auto names = ReadTextFile(namesPath);
+        if (!names) log.Warning("cannot read the month and weekday names " + namesPath + "; using English");
+        return names;
+    });
     if (start.today) dates.SetToday(*start.today);
     // Without --seed every run draws differently.
     engine.random().Seed(flags.seedFlag->count() > 0 ? flags.seed : std::random_device{}());
