@@ -9,8 +9,8 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
