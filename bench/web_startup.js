@@ -6,8 +6,11 @@
 // a second time in the same context (a return visit: the browser's and the service worker's caches warm).
 // Prints the medians and the ratio; bound: the game's first visit at most 1.5 x the bare page's. Exits 1 past it.
 //
-//   bench/web_startup.js [--runs 9] [--dir build/web]
+//   bench/web_startup.js [--runs 9] [--dir build/web] [--against OTHER_BUILD_DIR]
 //
+// --against measures a second build of the game in the same runs, interleaved with the first: on a machine shared
+// with other work, the only fair way to compare two builds. The stage marks (Module.glimraStages: the page's and the
+// game's own, on the page's clock) show where a first visit's time goes.
 // Uses the browser tests' driver: run `npm ci` in tests/web first (tests/web/run.sh does).
 'use strict';
 
@@ -32,29 +35,43 @@ async function firstPresent(page, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.Module && window.Module.glimraFirstPresent, null,
                              {timeout: 60000, polling: 20});
-  return page.evaluate(() => ({first: Module.glimraFirstPresent, main: Module.glimraRuntimeReady}));
+  return page.evaluate(() => ({first: Module.glimraFirstPresent, main: Module.glimraRuntimeReady,
+                                stages: Module.glimraStages || {}}));
 }
 
 async function main() {
   const runs = Number(option('runs', '9'));
   const dir = path.resolve(option('dir', path.join(h.repo, 'build', 'web')));
-  const server = await h.startServer(dir);
+  const against = option('against', null);
+  const servers = [await h.startServer(dir)];
+  if (against) servers.push(await h.startServer(path.resolve(against)));
   const browser = await h.launchBrowser();
-  const pages = {bare: server.url + 'bench/bare.html', game: server.url + 'test.html'};
-  const times = {bare: {first: [], again: []}, game: {first: [], again: []}};
-  const mainToPresent = [];  // the game's first visits: from main's start to the first present
+  // The pages measured, one after the other in every run: the bare page, the game, the other build of the game.
+  const pages = {bare: servers[0].url + 'bench/bare.html', game: servers[0].url + 'test.html'};
+  if (against) pages.against = servers[1].url + 'test.html';
+  const times = {};
+  const mainToPresent = {};  // the game's first visits: from main's start to the first present
+  const stages = {};  // the game's first visits: each stage's mark, ms from the navigation's start
+  for (const name of Object.keys(pages)) {
+    times[name] = {first: [], again: []};
+    mainToPresent[name] = [];
+    stages[name] = {};
+  }
   const record = (name, visit, mark) => {
     times[name][visit].push(mark.first);
-    if (name === 'game' && visit === 'first' && mark.main) mainToPresent.push(mark.first - mark.main);
+    if (name === 'bare' || visit !== 'first') return;
+    if (mark.main) mainToPresent[name].push(mark.first - mark.main);
+    for (const [stage, at] of Object.entries(Object.assign({}, mark.stages, {present: mark.first})))
+      (stages[name][stage] ||= []).push(at);
   };
   try {
     for (let run = 0; run < runs; ++run) {
-      for (const name of ['bare', 'game']) {
+      for (const name of Object.keys(pages)) {
         const context = await browser.newContext(h.phone());
         try {
           const page = await context.newPage();
           record(name, 'first', await firstPresent(page, pages[name]));
-          if (name === 'game') {
+          if (name !== 'bare') {
             // The return visit is served by the service worker once it has cached the files.
             await h.waitFor('the service worker', () => page.evaluate(async () => {
               const r = await navigator.serviceWorker.getRegistration();
@@ -70,16 +87,30 @@ async function main() {
     }
   } finally {
     await browser.close();
-    await server.stop();
+    for (const server of servers) await server.stop();
   }
   const m = (name, visit) => median(times[name][visit]);
+  const label = {game: against ? `game (${dir})` : 'game', against: `game (${path.resolve(against || '')})`};
   console.log(`web start-up to the first present, median of ${runs} runs (ms; phone profile, headless Chromium):`);
-  console.log(`  first visit:  bare SDL2 page ${m('bare', 'first').toFixed(1)}, game ${m('game', 'first').toFixed(1)}` +
-              ` (${(m('game', 'first') / m('bare', 'first')).toFixed(2)} x)`);
-  console.log(`  return visit: bare SDL2 page ${m('bare', 'again').toFixed(1)}, game ${m('game', 'again').toFixed(1)}` +
-              ` (${(m('game', 'again') / m('bare', 'again')).toFixed(2)} x)`);
-  if (mainToPresent.length) {
-    console.log(`  of the game's first visit, from main's start to the first present: ${median(mainToPresent).toFixed(1)}`);
+  for (const name of Object.keys(pages).filter((n) => n !== 'bare')) {
+    if (against) console.log(`  ${label[name]}:`);
+    console.log(`  first visit:  bare SDL2 page ${m('bare', 'first').toFixed(1)}, game ${m(name, 'first').toFixed(1)}` +
+                ` (${(m(name, 'first') / m('bare', 'first')).toFixed(2)} x)`);
+    console.log(`  return visit: bare SDL2 page ${m('bare', 'again').toFixed(1)}, game ${m(name, 'again').toFixed(1)}` +
+                ` (${(m(name, 'again') / m('bare', 'again')).toFixed(2)} x)`);
+    if (mainToPresent[name].length) {
+      console.log(`  of the game's first visit, from main's start to the first present: ` +
+                  median(mainToPresent[name]).toFixed(1));
+    }
+    const order = Object.entries(stages[name]).map(([stage, at]) => [stage, median(at)]).sort((a, b) => a[1] - b[1]);
+    if (order.length) {
+      console.log('  the first visit by stage (median ms from the navigation\'s start; ms since the stage before):');
+      let before = 0;
+      for (const [stage, at] of order) {
+        console.log(`    ${stage.padEnd(10)} ${at.toFixed(1).padStart(7)} ${(at - before).toFixed(1).padStart(7)}`);
+        before = at;
+      }
+    }
   }
   const ratio = m('game', 'first') / m('bare', 'first');
   if (ratio > kBound) {

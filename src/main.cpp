@@ -237,19 +237,22 @@ void OpenDataFiles(Engine& engine, const std::string& dataDir, const std::option
     store.journal = SqlitePrefOptions::Journal::Rollback;
 #endif
     engine.SetPrefs(OpenSqlitePrefStore(DataPath(dataDir, "prefs.sqlite"), engine.log(), store));
+    MarkStartStage("store");
     engine.SetSettings(std::make_unique<Settings>(
         Settings::Load(engine.resources().PathOf("settings.json"), DataPath(dataDir, "settings.json"), &engine.log())));
+    MarkStartStage("settings");
 }
 
 // The device's language for month and weekday names, the day taken as today, and the random source.
 void SetUpDatesAndChance(const Flags& flags, const StartUp& start, Engine& engine, SdlBackend& backend) {
     Dates& dates = engine.dates();
     dates.SetLanguage(PickLanguage(backend.PreferredLocales()));
-    const std::string namesPath = engine.resources().PathOf("locale/names.json");
-    if (auto names = ReadTextFile(namesPath))
-        dates.LoadNames(*names);
-    else
-        engine.log().Warning("cannot read the month and weekday names " + namesPath + "; using English");
+    // Read when a scene first names a month or a weekday: the splash names none.
+    dates.LoadNamesOnFirstUse([namesPath = engine.resources().PathOf("locale/names.json"), &log = engine.log()] {
+        auto names = ReadTextFile(namesPath);
+        if (!names) log.Warning("cannot read the month and weekday names " + namesPath + "; using English");
+        return names;
+    });
     if (start.today) dates.SetToday(*start.today);
     // Without --seed every run draws differently.
     engine.random().Seed(flags.seedFlag->count() > 0 ? flags.seed : std::random_device{}());
@@ -268,6 +271,7 @@ void StartGame(const Flags& flags, Engine& engine, const std::string& dataDir, c
 
 // Start-up, the frame loop, shut-down; returns the program's exit status.
 int Run(const Flags& flags) {
+    MarkStartStage("main");
     StartUp start;
     if (auto failed = ReadStartUp(flags, start)) return *failed;
 
@@ -303,10 +307,14 @@ int Run(const Flags& flags) {
         PrintError(fmt::format("cannot start the display: {}", backendError));
         return kExitFlags;
     }
+    MarkStartStage("backend");
     engine->SetAudio(backend->MakeAudio());
     engine->SetApp(backend->MakeApplication());
+    MarkStartStage("audio");
     SetUpDatesAndChance(flags, start, *engine, *backend);
+    MarkStartStage("dates");
     StartGame(flags, *engine, dataDir, firstScene);
+    MarkStartStage("scene");
 
     std::optional<ScriptRunner> runner;
     if (start.steps) {

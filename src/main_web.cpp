@@ -93,6 +93,7 @@ void Frame() {
     }
     const float measured = backend.MeasureFrameSeconds();
     engine.Frame(game->fixedStep ? kFixedFrame : measured);
+    if (engine.time().frameCount <= 2) MarkStartStage(engine.time().frameCount == 1 ? "frame1" : "frame2");
     if (engine.quitRequested()) {
         EndGame();
         return;

@@ -474,6 +474,47 @@ TEST(DatesNames, LoadingAgainReplacesTheTable) {
     EXPECT_EQ(dates.MonthName(8), "August");
 }
 
+TEST(DatesNames, ATableForFirstUseIsReadOnceWhenANameIsFirstNeeded) {
+    Dates dates;
+    int reads = 0;
+    dates.LoadNamesOnFirstUse([&]() -> std::optional<std::string> {
+        ++reads;
+        return ShippedNames();
+    });
+    dates.SetLanguage("pl");
+    dates.SetToday(Date{2025, 3, 14});
+    EXPECT_EQ(dates.Today(), (Date{2025, 3, 14}));
+    EXPECT_EQ(reads, 0) << "nothing named yet";
+    EXPECT_EQ(dates.Format(Date{2025, 3, 14}, "d MMMM yyyy"), "14 marca 2025");
+    EXPECT_EQ(dates.WeekdayName(5), "piątek");
+    dates.SetLanguage("fr");
+    EXPECT_EQ(dates.MonthName(8), "août");
+    EXPECT_EQ(reads, 1);
+
+    // None to read: English, and the source is not asked again.
+    Dates missing;
+    missing.LoadNamesOnFirstUse([&]() -> std::optional<std::string> {
+        ++reads;
+        return std::nullopt;
+    });
+    missing.SetLanguage("de");
+    EXPECT_EQ(missing.MonthName(3), "March");
+    EXPECT_EQ(missing.MonthName(3), "March");
+    EXPECT_EQ(reads, 2);
+
+    // A table loaded before the first use replaces the pending one, which is never read.
+    Dates loaded;
+    loaded.LoadNamesOnFirstUse([&]() -> std::optional<std::string> {
+        ++reads;
+        return ShippedNames();
+    });
+    EXPECT_TRUE(loaded.LoadNames(R"({"de": {"months": ["a","b","c","d","e","f","g","h","i","j","k","l"],
+                                             "weekdays": ["A","B","C","D","E","F","G"]}})"));
+    loaded.SetLanguage("de");
+    EXPECT_EQ(loaded.MonthName(3), "c");
+    EXPECT_EQ(reads, 2);
+}
+
 TEST(DatesLanguage, PickLanguageTakesTheFirstSupportedLocale) {
     const struct {
         std::vector<std::string> locales;

@@ -332,6 +332,24 @@ const Damage kDamages[] = {
          const std::string noise(4096, '\x5a');
          file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
      }},
+    // Every row still reads back: only the check of every page finds this.
+    {"WrongFreePageCount",
+     [](const std::string& path) {
+         {
+             CapturedLog quiet;
+             auto store = OpenSqlitePrefStore(path, quiet.log);
+             for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'x'));
+             ASSERT_TRUE(store->Save());
+             for (int i = 0; i < 150; ++i) store->DeleteKey("key" + std::to_string(i));
+         }
+         RawQuery(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+         ASSERT_NE(RawQuery(path, "PRAGMA freelist_count"), std::vector<std::string>{"0"});
+         ASSERT_EQ(RawQuery(path, "SELECT count(*) FROM prefs"), std::vector<std::string>{"50"});
+         // Bytes 36 to 39 of the header: how many pages are free.
+         std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+         file.seekp(36);
+         file.write("\x00\x00\x03\x00", 4);
+     }},
 };
 
 class SqliteDamage : public SqlitePrefStore, public testing::WithParamInterface<Damage> {};
@@ -355,6 +373,51 @@ TEST_P(SqliteDamage, FileIsMovedAsideAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SqliteDamage, testing::ValuesIn(kDamages),
                          [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// A store made where no file was is not checked page by page (there is nothing to check), and comes out as one made
+// over an empty file, which is: the same header, schema and journal, the values kept.
+class SqliteNewFile : public SqlitePrefStore, public testing::WithParamInterface<SqlitePrefOptions::Journal> {
+protected:
+    // What a store leaves in its file: the format byte (1 rollback journal, 2 write-ahead log), the schema version,
+    // the table and the values.
+    std::vector<std::string> Made(const std::string& file) {
+        SqlitePrefOptions options;
+        options.journal = GetParam();
+        {
+            auto store = OpenSqlitePrefStore(file, logs.log, options);
+            store->SetInt("TotalCoins", 40);
+            EXPECT_TRUE(store->Save());
+            store->SetString("Boster", "b");
+        }
+        EXPECT_TRUE(dir.Matching(fs::path(file).filename().string() + ".corrupt").empty());
+        std::vector<std::string> made = {std::to_string(static_cast<int>(ReadAll(file).at(18)))};
+        for (const char* sql : {"PRAGMA user_version", "SELECT sql FROM sqlite_master",
+                                "SELECT key || '=' || value FROM prefs ORDER BY key"})
+            for (auto& row : RawQuery(file, sql)) made.push_back(row);
+        return made;
+    }
+};
+
+TEST_P(SqliteNewFile, IsSetUpAsAStoreOverAnEmptyFile) {
+    const std::string empty = dir.File("empty.db");
+    WriteAll(empty, "");
+    ASSERT_TRUE(fs::exists(empty));
+    ASSERT_FALSE(fs::exists(path));
+    const auto made = Made(path);
+    EXPECT_EQ(made, Made(empty));
+    const std::string format = GetParam() == SqlitePrefOptions::Journal::Rollback ? "1" : "2";
+    EXPECT_EQ(made, (std::vector<std::string>{format, std::to_string(kPrefSchemaVersion),
+                                              "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
+                                              "NULL, value) WITHOUT ROWID",
+                                              "Boster=b", "TotalCoins=40"}));
+    EXPECT_FALSE(logs.HasErrors());
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, SqliteNewFile,
+                         testing::Values(SqlitePrefOptions::Journal::WriteAhead, SqlitePrefOptions::Journal::Rollback),
+                         [](const testing::TestParamInfo<SqlitePrefOptions::Journal>& info) {
+                             return info.param == SqlitePrefOptions::Journal::Rollback ? "Rollback" : "WriteAhead";
+                         });
 
 // ---- Schemas ----
 

@@ -1,9 +1,9 @@
 // The page around the game's WebAssembly module, shared by index.html (players) and test.html (browser tests).
 //
-// It waits for the data lock (one tab at a time plays on the saved data), makes the saved data folder
-// (IndexedDB behind /data) ready before the game's main runs, saves that folder after every frame that committed
-// and when the page goes out of sight, turns the browser's back into the game's back, and registers the service
-// worker that keeps the game playable offline.
+// It loads the game's module at once, but holds the game's main back until this tab holds the data lock (one tab
+// at a time plays on the saved data) and the saved data folder (IndexedDB behind /data) is loaded; it saves that
+// folder after every frame that committed and when the page goes out of sight, turns the browser's back into the
+// game's back, and registers the service worker that keeps the game playable offline.
 'use strict';
 
 (function () {
@@ -50,6 +50,16 @@
     }
     return run;
   }
+
+  // How far the start has come, on the page's clock (performance.now()): the start-up benchmark reads these, with
+  // the game's own marks, from Module.glimraStages.
+  const stages = {};
+  function mark(name) {
+    stages[name] = performance.now();
+  }
+
+  // The game could not load or stopped: the page says so, whatever the lock does after.
+  let failed = false;
 
   function showMessage(text) {
     const box = document.getElementById('glimra-message');
@@ -127,40 +137,50 @@
     idle(registerServiceWorker, {timeout: 3000});
   }
 
-  function startModule(options) {
+  /// Loads the game's module; its main runs once `whenLocked` has called back and the saved folder is loaded.
+  /// Returns the module.
+  function startModule(options, whenLocked) {
     const canvas = document.getElementById('canvas');
     blockPageGestures(canvas);
     trapBack();
 
     let dataLoaded = false;
     const Module = {
+      glimraStages: stages,
       canvas: canvas,
       arguments: options.test ? testArguments(location.search) : [],
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },
       preRun: [],
+      preInit: [function () { mark('glue'); }],
       onRuntimeInitialized: function () {
         // The page's clock when the program is compiled and its files loaded, just before main: the start-up
         // benchmark tells the download and compile apart from the game's own start with it.
         Module.glimraRuntimeReady = performance.now();
+        mark('runtime');
         registerServiceWorkerWhenIdle();
       },
       onAbort: function () {
+        failed = true;
         setState('stopped');
         showMessage(messages.stopped);
       },
     };
     window.Module = Module;
-    // Read by the game's backend as it picks its renderer.
-    if (typeof options.webGlInSoftware === 'boolean') Module.glimraWebGlInSoftware = options.webGlInSoftware;
 
-    // The saved data is in IndexedDB; it is copied into /data before main runs, so the first scene reads it.
+    // The saved data is in IndexedDB; it is copied into /data before main runs, so the first scene reads it. It is
+    // read only once this tab holds the lock: another tab may still be saving over it until then.
     Module.preRun.push(function mountData() {
+      mark('module');
       const FS = runtime('FS');
       FS.mkdir(kDataDir);
       FS.mount(runtime('IDBFS'), {}, kDataDir);
       runtime('addRunDependency')('glimra-data');
-      FS.syncfs(true, function (error) {
+      whenLocked(function () {
+        FS.syncfs(true, loaded);
+      });
+      function loaded(error) {
+        mark('idbfs');
         if (error) {
           // Saving a folder that did not load would replace the player's stored progress with a fresh game's:
           // this page plays without saving instead, and the stored data stays for the next visit.
@@ -169,7 +189,7 @@
           dataLoaded = true;
         }
         runtime('removeRunDependency')('glimra-data');
-      });
+      }
     });
 
     const saveData = makeSerialRunner(function (done) {
@@ -215,43 +235,63 @@
       };
     }
 
-    setState('running');
     const script = document.createElement('script');
     script.src = 'glimra.js';
     script.onerror = function () {
+      failed = true;
       setState('not-loaded');
       showMessage(messages.notLoaded);
     };
     document.body.appendChild(script);
+    return Module;
   }
 
-  /// Starts the game once this tab holds the data lock. `options.test` makes it the test page: arguments from
-  /// the address and window.glimra.
+  /// Starts the game: its files load at once, its main runs once this tab holds the data lock. `options.test`
+  /// makes it the test page: arguments from the address and window.glimra.
   function start(options) {
+    let held = false;
+    const waiting = [];
+    const whenLocked = function (fn) {
+      if (held) fn();
+      else waiting.push(fn);
+    };
+    const locked = function () {
+      held = true;
+      if (!failed) {
+        hideMessage();
+        setState('running');
+      }
+      waiting.splice(0).forEach(function (fn) { fn(); });
+    };
+    // The module downloads and compiles while the browser answers the lock request.
+    const Module = startModule(options, whenLocked);
+    // Read by the game's backend as it picks its renderer, in main: asked while the module's script downloads.
+    Module.glimraWebGlInSoftware = webGlInSoftware();
     if (!(navigator.locks && navigator.locks.request)) {
       // Without Web Locks there is no telling whether another tab plays: play rather than refuse.
-      startModule(Object.assign({}, options, {webGlInSoftware: webGlInSoftware()}));
+      locked();
       return;
     }
     const holdForever = function () { return new Promise(function () {}); };
     navigator.locks.request(kLockName, {ifAvailable: true}, function (lock) {
       if (lock) {
-        startModule(options);
+        mark('lock');
+        locked();
         return holdForever();
       }
       // Another tab plays. This one waits for the lock, so that it starts once that tab is gone (a reload can
       // also get here for a moment, while the page it replaces lets go of the lock).
-      setState('another-tab');
-      showMessage(messages.anotherTab);
+      if (!failed) {
+        setState('another-tab');
+        showMessage(messages.anotherTab);
+      }
       navigator.locks.request(kLockName, function () {
-        hideMessage();
-        startModule(options);
+        mark('lock');
+        locked();
         return holdForever();
       });
       return undefined;
     });
-    // The browser answers the request in a while, after this script has run: time enough to ask about WebGL.
-    options = Object.assign({}, options, {webGlInSoftware: webGlInSoftware()});
   }
 
   window.GlimraPage = {start: start, testArguments: testArguments, makeSerialRunner: makeSerialRunner};

@@ -303,6 +303,11 @@ void Dates::SetToday(std::optional<Date> today) {
 }
 
 bool Dates::LoadNames(std::string_view jsonText) {
+    pendingNames_ = nullptr;
+    return ReadTable(jsonText);
+}
+
+bool Dates::ReadTable(std::string_view jsonText) const {
     table_.clear();
     auto warn = [&](const std::string& message) {
         if (log_) log_->Warning(message);
@@ -334,9 +339,18 @@ bool Dates::LoadNames(std::string_view jsonText) {
     return allRead;
 }
 
+void Dates::LoadNamesOnFirstUse(std::function<std::optional<std::string>()> read) {
+    table_.clear();
+    pendingNames_ = std::move(read);
+}
+
 void Dates::SetLanguage(std::string code) { language_ = PickLanguage({std::move(code)}); }
 
 const Dates::Names& Dates::CurrentNames() const {
+    if (auto read = std::move(pendingNames_)) {
+        pendingNames_ = nullptr;
+        if (auto text = read()) ReadTable(*text);
+    }
     if (auto it = table_.find(language_); it != table_.end()) return it->second;
     if (auto it = table_.find("en"); it != table_.end()) return it->second;
     return EnglishNames();

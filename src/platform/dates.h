@@ -4,6 +4,7 @@
 
 #include <array>
 #include <compare>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -103,6 +104,9 @@ public:
     /// text is not such an object or an entry is malformed; the entries that were well-formed are still used, and
     /// every language without one uses the built-in English names.
     bool LoadNames(std::string_view jsonText);
+    /// Reads the names table that `read` gives (its text; nothing when there is none, and then English names are
+    /// used) when a name is first needed, not now; LoadNames before that drops it.
+    void LoadNamesOnFirstUse(std::function<std::optional<std::string>()> read);
 
     /// Chooses the names' language by code or locale name (as PickLanguage); unsupported codes choose "en".
     void SetLanguage(std::string code);
@@ -127,11 +131,15 @@ public:
 
 private:
     const Names& CurrentNames() const;
+    // LoadNames without dropping a pending table: the table read now replaces the one before.
+    bool ReadTable(std::string_view jsonText) const;
 
     Log* log_ = nullptr;
     std::optional<Date> today_;
     std::string language_ = "en";
-    std::map<std::string, Names, std::less<>> table_;
+    // Read on the first name asked for, once: the table comes then.
+    mutable std::function<std::optional<std::string>()> pendingNames_;
+    mutable std::map<std::string, Names, std::less<>> table_;
 };
 
 }  // namespace glimra

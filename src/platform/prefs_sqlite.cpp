@@ -200,20 +200,34 @@ Health LoadRows(sqlite3* db, const std::string& path, PrefStore& into, Log& log,
     return Health::Good;
 }
 
+// Whether nothing is at `path`, nor a journal or log of an earlier file beside it: a store opened there now starts
+// as an empty file, which cannot be damaged. Anything that cannot be looked at counts as there.
+bool NothingThere(const std::string& path) {
+    namespace fs = std::filesystem;
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        std::error_code ec;
+        if (fs::symlink_status(path + suffix, ec).type() != fs::file_type::not_found) return false;
+    }
+    return true;
+}
+
 // Checks the file and loads every value into `cache`; `reason` says what is wrong otherwise, `version` is the
-// file's schema version.
-Health CheckAndLoad(sqlite3* db, const std::string& path, Journal journal, PrefStore& cache, Log& log,
+// file's schema version. `created`: the file did not exist before this open, so the check of every page (a good
+// part of the start on a slow machine) finds nothing to check.
+Health CheckAndLoad(sqlite3* db, const std::string& path, Journal journal, bool created, PrefStore& cache, Log& log,
                     std::string& reason, int& version) {
     sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
     int rc = SQLITE_OK;
-    const std::string verdict = QueryText(db, "PRAGMA integrity_check", rc);
-    if (rc != SQLITE_OK) {
-        reason = sqlite3_errmsg(db);
-        return IsDamage(rc) ? Health::Damaged : Health::Unusable;
-    }
-    if (verdict != "ok") {
-        reason = "integrity check: " + verdict.substr(0, 200);
-        return Health::Damaged;
+    if (!created) {
+        const std::string verdict = QueryText(db, "PRAGMA integrity_check", rc);
+        if (rc != SQLITE_OK) {
+            reason = sqlite3_errmsg(db);
+            return IsDamage(rc) ? Health::Damaged : Health::Unusable;
+        }
+        if (verdict != "ok") {
+            reason = "integrity check: " + verdict.substr(0, 200);
+            return Health::Damaged;
+        }
     }
     version = std::atoi(QueryText(db, "PRAGMA user_version", rc).c_str());
     const std::string tables = QueryText(db,
@@ -566,7 +580,7 @@ std::unique_ptr<PrefStore> OpenForReading(const std::string& path, Log& log, con
         int version = 0;
         const Health health =
             sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK
-                ? CheckAndLoad(db, path, options.journal, *cache, log, reason, version)
+                ? CheckAndLoad(db, path, options.journal, false, *cache, log, reason, version)
                 : Health::Unusable;
         if (health == Health::Newer) return OpenNewer(path, log, options, db, std::move(cache), version);
         if (health == Health::Good) {
@@ -610,13 +624,14 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log
     // Two rounds at most: the file as found and, if it was damaged, a fresh one in its place.
     for (int round = 0; round < 2; ++round) {
         sqlite3* db = nullptr;
+        const bool created = NothingThere(path);
         const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         std::string reason;
         auto cache = MakeMemoryPrefStore();
         Health health = Health::Unusable;
         int version = 0;
         if (rc == SQLITE_OK)
-            health = CheckAndLoad(db, path, options.journal, *cache, log, reason, version);
+            health = CheckAndLoad(db, path, options.journal, created, *cache, log, reason, version);
         else
             reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         if (health == Health::Newer) return OpenNewer(path, log, options, db, std::move(cache), version);

@@ -38,7 +38,7 @@ function fakeWindow({search = '', locks} = {}) {
   };
   const window = {
     document, history, location: {search}, navigator: locks ? {locks} : {},
-    URLSearchParams, console: {log() {}, warn() {}, error() {}}, setTimeout,
+    URLSearchParams, console: {log() {}, warn() {}, error() {}}, setTimeout, performance,
     KeyboardEvent: class {
       constructor(type, init) {
         Object.assign(this, init, {type});
@@ -179,7 +179,7 @@ test('a page going out of sight flushes the store and saves, once the game runs'
   assert.deepEqual(runtime.calls, [], 'coming back into sight saves nothing');
 });
 
-test('a second tab waits for the data lock and says why; it starts once the lock is free', () => {
+test('a second tab loads the game but neither runs it nor writes while another tab holds the lock', () => {
   const requests = [];
   const locks = {request: (name, options, callback) => requests.push({name, options, callback: callback || options})};
   const page = fakeWindow({locks});
@@ -187,17 +187,43 @@ test('a second tab waits for the data lock and says why; it starts once the lock
   assert.equal(requests.length, 1);
   assert.equal(requests[0].name, 'glimra-data');
   assert.equal(requests[0].options.ifAvailable, true);
+  assert.equal(page.appended[0].src, 'glimra.js', 'the game downloads while the browser answers');
+  const runtime = fakeRuntime(page);
   requests[0].callback(null);  // another tab holds it
   assert.equal(page.message.hidden, false);
   assert.equal(page.message.textContent, 'Glimra is open in another tab.');
   assert.equal(page.document.documentElement.dataset.glimra, 'another-tab');
-  assert.equal(page.appended.length, 0, 'the game is not started');
-  assert.equal(page.window.Module, undefined);
   assert.equal(requests.length, 2, 'it queues for the lock');
+
+  // The module is in and its files loaded: main stays held back, the stored folder is neither read nor written.
+  runtime.Module.preRun.forEach((fn) => fn());
+  runtime.Module.glimraSync();
+  page.document.visibilityState = 'hidden';
+  page.fire('document', 'visibilitychange');
+  page.fire('window', 'pagehide');
+  assert.deepEqual(runtime.calls, [['mkdir', '/data'], ['mount', 'IDBFS', '/data'], ['addRunDependency', 'glimra-data']],
+                   'main waits on the folder, which is not read yet; nothing is flushed or saved');
+
   const held = requests[1].callback({name: 'glimra-data'});
-  assert.equal(page.message.hidden, true);
-  assert.equal(page.appended.length, 1, 'the game starts once the other tab is gone');
   assert.equal(typeof held.then, 'function', 'the lock is held while the page lives');
+  assert.equal(page.message.hidden, true);
+  assert.equal(page.document.documentElement.dataset.glimra, 'running');
+  assert.deepEqual(runtime.calls.slice(3), [['syncfs', true]], 'the folder is read once the other tab is gone');
+  runtime.finish();
+  assert.deepEqual(runtime.calls.at(-1), ['removeRunDependency', 'glimra-data'], 'then main may run');
+});
+
+test('a game that could not load still says so when the lock comes', () => {
+  const requests = [];
+  const locks = {request: (name, options, callback) => requests.push({callback: callback || options})};
+  const page = fakeWindow({locks});
+  page.window.GlimraPage.start({test: false});
+  requests[0].callback(null);
+  page.appended[0].onerror();
+  requests[1].callback({name: 'glimra-data'});
+  assert.equal(page.message.hidden, false);
+  assert.equal(page.message.textContent, 'Glimra could not be loaded. Check the connection and reload the page.');
+  assert.equal(page.document.documentElement.dataset.glimra, 'not-loaded');
 });
 
 test('the browser back button becomes an Escape press and the page stays', () => {

@@ -287,7 +287,7 @@ test('a second tab says the game is open in another and starts only once that on
          const message = second.locator('#glimra-message');
          assert.equal(await message.isVisible(), true);
          assert.equal(await message.innerText(), 'Glimra is open in another tab.');
-         assert.equal(await second.evaluate(() => typeof window.Module), 'undefined', 'the game is not started');
+         assert.equal(await second.evaluate(() => window.glimra.ready()), false, 'the game\'s main does not run');
 
          await page.close();
          await h.waitForScene(second, 'Splash', kStart);

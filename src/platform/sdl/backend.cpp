@@ -165,6 +165,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
+    bool putOnCanvas_ = false;  // on the web, the software renderer's picture goes to the canvas by the game's way
     Fonts fonts_;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<Painter> painter_;
@@ -226,8 +227,10 @@ bool SdlBackendImpl::Open(std::string* error) {
     // The window takes the page's size before anything is drawn into it, so the first frame resizes nothing.
     FollowPage(window_);
     const bool softwareCanvas = PageSaysWebGlInSoftware() != 0;
+    constexpr bool web = true;
 #else
     const bool softwareCanvas = false;
+    constexpr bool web = false;
 #endif
     if (options_.headless) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -243,7 +246,10 @@ bool SdlBackendImpl::Open(std::string* error) {
             renderer_ = nullptr;
             SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
         }
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+        // In the browser the animation frames pace the game: SDL's stand-in for a display's vsync would only wait,
+        // busy, inside a present.
+        const Uint32 softwareVsync = web ? 0 : SDL_RENDERER_PRESENTVSYNC;
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | softwareVsync);
         SDL_SetWindowMinimumSize(window_, static_cast<int>(kCanvasWidth) / 8, static_cast<int>(kCanvasMinHeight) / 8);
     }
     if (!renderer_) return Fail(error, "cannot create a renderer");
@@ -253,9 +259,11 @@ bool SdlBackendImpl::Open(std::string* error) {
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         vsync_ = !options_.headless && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         software = software || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        putOnCanvas_ = web && !options_.headless && std::strcmp(info.name, "software") == 0;
         engine_.log().Info(std::string("renderer: ") + info.name + (vsync_ ? ", vsync" : ""));
     }
 
+    MarkStartStage("renderer");
     if (TTF_Init() != 0) return Fail(error, "cannot start SDL_ttf");
     ttfUp_ = true;
     const std::string regular = engine_.resources().PathOf("fonts/DejaVuSans.ttf");
@@ -472,7 +480,14 @@ void SdlBackendImpl::Present(bool force) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     painter_->Draw(list_, CanvasView::Fit(w, h, canvasHeight));
+#ifdef __EMSCRIPTEN__
+    SDL_RenderFlush(renderer_);
+    if (framesPresented_ == 0) MarkStartStage("drawn");
+    putOnCanvas_ = putOnCanvas_ && PutWindowSurfaceOnCanvas(window_);
+    if (!putOnCanvas_) SDL_RenderPresent(renderer_);
+#else
     SDL_RenderPresent(renderer_);
+#endif
     lastHash_ = list_.hash;
     lastCanvasHeight_ = canvasHeight;
     shownOnce_ = true;
@@ -608,6 +623,10 @@ bool ParseWindowSize(std::string_view text, int* width, int* height) {
     *height = h;
     return true;
 }
+
+#ifndef __EMSCRIPTEN__
+void MarkStartStage(const char*) {}  // the web build's is in web_page.cpp
+#endif
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, Engine& engine, std::string* error) {
     auto backend = std::make_unique<SdlBackendImpl>(options, engine);

@@ -66,6 +66,10 @@ inline constexpr int kMinWindowSide = 64, kMaxWindowSide = 8192;
 /// the sizes untouched, for anything else.
 bool ParseWindowSize(std::string_view text, int* width, int* height);
 
+/// In the browser, marks how far the game's start has come (the start-up benchmark reads the marks); nothing
+/// elsewhere.
+void MarkStartStage(const char* name);
+
 /// The per-user data folder (SDL_GetPrefPath: honours XDG_DATA_HOME), created if missing; empty on failure.
 std::string DefaultDataDir();
 

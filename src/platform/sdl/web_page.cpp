@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
 #include "platform/engine.h"
+#include "platform/sdl/backend.h"
 #include "platform/sdl/painter.h"
 
 namespace glimra {
@@ -98,7 +100,40 @@ EM_JS(int, PrefersDarkScheme, (), {
 EM_JS(void, MarkPresented, (), {
     Module.glimraFirstPresent = performance.now();
 });
+EM_JS(void, MarkStage, (const char* name), {
+    (Module.glimraStages = Module.glimraStages || {})[UTF8ToString(name)] = performance.now();
+});
 // clang-format on
+
+// clang-format off
+// The canvas's own 2D context (opaque: every pixel put is), made on first use. The pixels are read where they lie
+// in the program's memory; the browser copies them once.
+EM_JS(int, PutCanvasPixels, (const void* pixels, int width, int height), {
+    var canvas = Module.canvas;
+    var put = Module.glimraCanvasPut;
+    if (!put || put.canvas !== canvas) {
+        var context = canvas ? canvas.getContext('2d', {alpha: false}) : null;
+        if (!context) return 0;
+        put = Module.glimraCanvasPut = {canvas: canvas, context: context};
+    }
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    put.context.putImageData(new ImageData(bytes, width, height), 0, 0);
+    return 1;
+});
+// clang-format on
+
+bool PutWindowSurfaceOnCanvas(SDL_Window* window) {
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    // Red, green and blue in a pixel's first three bytes, as the canvas takes them, and no gap between rows.
+    if (!surface || !surface->pixels || surface->w <= 0 || surface->h <= 0 || surface->pitch != surface->w * 4 ||
+        (surface->format->format != SDL_PIXELFORMAT_XBGR8888 && surface->format->format != SDL_PIXELFORMAT_ABGR8888))
+        return false;
+    // The fourth byte is the canvas's alpha, which the renderer leaves unset on a surface without one: opaque.
+    auto* pixel = static_cast<uint32_t*>(surface->pixels);
+    const size_t count = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h);
+    for (size_t i = 0; i < count; ++i) pixel[i] |= 0xFF000000u;
+    return PutCanvasPixels(surface->pixels, surface->w, surface->h) != 0;
+}
 
 bool WriteClipboard(const std::string& text) { return WriteClipboardText(text.c_str()) != 0; }
 
@@ -132,6 +167,9 @@ void OnFirstGesture(std::function<void()> open) {
 void OpenInNewTab(const std::string& url) { OpenTab(url.c_str()); }
 
 void MarkFirstPresent() { MarkPresented(); }
+
+// Sets `Module.glimraStages[name]` to the page's clock.
+void MarkStartStage(const char* name) { MarkStage(name); }
 
 }  // namespace glimra
 

@@ -37,6 +37,12 @@ bool WriteClipboard(const std::string& text);
 /// True when the browser asks for a dark colour scheme (`prefers-color-scheme: dark`).
 bool PagePrefersDark();
 
+/// Puts the picture SDL's software renderer drew into `window`'s surface on the canvas, in one pass over its
+/// pixels and one copy by the browser (SDL's own present copies the pixels in script, then sets each one's alpha
+/// there). False, with nothing shown, when the surface or the canvas is not as this expects: the caller then
+/// presents through SDL.
+bool PutWindowSurfaceOnCanvas(SDL_Window* window);
+
 /// Sets `Module.glimraFirstPresent` to the page's clock (performance.now(), milliseconds) once the first frame is
 /// on the canvas.
 void MarkFirstPresent();
