@@ -15,12 +15,17 @@ command -v pyftsubset >/dev/null || {
 }
 
 unicodes=$(python3 - <<'PY'
-import pathlib
+import pathlib, re
 chars = set(range(0x20, 0x7f)) | set(range(0xa0, 0x180))
 files = [p for p in pathlib.Path("src").rglob("*") if p.suffix in (".cpp", ".h")]
 files += list(pathlib.Path("resources").rglob("*.json"))
+files += [p for p in pathlib.Path("resources/locale").rglob("*") if p.is_file()]
+# Characters written as they are, and those a source spells as an escape ("\u2713" for the calendar's tick).
+escape = re.compile(r"\\u([0-9A-Fa-f]{4})|\\U([0-9A-Fa-f]{8})")
 for path in files:
-    chars |= {ord(c) for c in path.read_text(encoding="utf-8") if ord(c) > 0x7e}
+    text = path.read_text(encoding="utf-8")
+    chars |= {ord(c) for c in text if ord(c) > 0x7e}
+    chars |= {int(a or b, 16) for a, b in escape.findall(text)}
 print(",".join(f"U+{c:04X}" for c in sorted(chars)))
 PY
 )
