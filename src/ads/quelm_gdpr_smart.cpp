@@ -6,6 +6,7 @@
 
 #include "ads/ads.h"
 #include "core/look.h"
+#include "core/scene_kit.h"
 #include "platform/application.h"
 #include "platform/back.h"
 #include "platform/log.h"
@@ -16,13 +17,13 @@ namespace glimra {
 
 namespace {
 
-// The game's light look: ink on white cards over a dimmed screen, the accent for the main action.
-constexpr Paint kInk = Role::Ink;
-constexpr Paint kMutedInk = Role::MutedInk;
-constexpr Paint kSurface = Role::Surface;
-constexpr Paint kOnAccent = Role::OnAccent;
-constexpr Paint kSoftSurface = Role::SoftSurface;
-constexpr Paint kAccent = Role::Accent;
+// The game's look: ink on white cards over a dimmed screen, the accent for the main action.
+using kit::kAccent;
+using kit::kInk;
+using kit::kMutedInk;
+using kit::kOnAccent;
+using kit::kSoftSurface;
+using kit::kSurface;
 constexpr Paint kAccentInk = Role::AccentInk;
 constexpr Paint kDim = Role::ConsentVeil;
 

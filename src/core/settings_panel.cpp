@@ -144,7 +144,7 @@ SettingsPanel* AddSettingsPanel(GameObject* parent, CanvasGroup* behind,
     auto* panel = layer->AddComponent<SettingsPanel>();
     panel->changed = std::move(changed);
     panel->behind = behind;
-    AddImage(Stretched(layer, "Veil"), nullptr, Color::Hex(0x1F2430, 0.45f), true);  // takes the presses around it
+    AddImage(Stretched(layer, "Veil"), nullptr, Paint(Role::Veil), true);  // takes the presses around it
 
     // The rows stand in the bands above and below the slot the medium rectangle may take; what the choices do is
     // told in between.
