@@ -700,6 +700,7 @@ void Board::DumpFields(nlohmann::json& out) const {
     out["columnIndex"] = columnIndex;
     out["enabled"] = enabled();
     out["revealing"] = revealing();
+    out["acceptsInput"] = AcceptsInput();
     out["uniqueKey"] = uniqueKey;
     out["uniqueKeyForProgress"] = uniqueKeyForProgress;
     out["showingFinishedDay"] = showingFinished_;

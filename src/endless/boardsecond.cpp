@@ -404,6 +404,7 @@ void Boardsecond::DumpFields(nlohmann::json& out) const {
     out["TotalLetterCount"] = TotalLetterCount;
     out["enabled"] = enabled();
     out["revealing"] = revealing();
+    out["acceptsInput"] = AcceptsInput();
 }
 
 }  // namespace glimra

@@ -300,6 +300,7 @@ void BoardThird::DumpFields(nlohmann::json& out) const {
     out["hasFailed"] = hasFailed;
     out["enabled"] = enabled();
     out["revealing"] = revealing();
+    out["acceptsInput"] = AcceptsInput();
 }
 
 }  // namespace glimra

@@ -172,10 +172,23 @@ function rowTiles(state, index) {
   return row.children.filter((c) => c.components.Tile).map((c) => c.components.Tile);
 }
 
-/// Types `word` on the game's on-screen keyboard, one tap a key, each tap awaited until its letter stands in row
-/// `rowIndex`; then taps ENTER.
+/// True when the board on screen takes letters: a tap while a row still flips or a panel is up is ignored, as it
+/// is for a player, so a script must wait for this before it taps.
+function boardTakesInput(state) {
+  for (const {node} of allNodes(state)) {
+    if (!node.activeInHierarchy) continue;
+    for (const component of Object.values(node.components)) {
+      if (component && component.acceptsInput === true) return true;
+    }
+  }
+  return false;
+}
+
+/// Types `word` on the game's on-screen keyboard, one tap a key once the board takes input, each tap awaited until
+/// its letter stands in row `rowIndex`; then taps ENTER.
 async function tapWord(page, word, rowIndex) {
   for (let i = 0; i < word.length; ++i) {
+    await waitForDump(page, `the board taking letter ${i} of row ${rowIndex}`, boardTakesInput);
     await tapControl(page, 'Key_' + word[i].toUpperCase());
     await waitForDump(page, `letter ${word[i]} in tile ${i} of row ${rowIndex}`, (s) => {
       const tiles = rowTiles(s, rowIndex);
