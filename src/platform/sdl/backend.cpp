@@ -95,6 +95,9 @@ bool RasterisesInSoftware(SDL_Renderer* renderer) {
 }
 
 #ifdef __EMSCRIPTEN__
+// Device pixels per CSS pixel of a canvas the processor draws (see SetMaxPixelRatio).
+constexpr double kSoftwarePixelRatio = 2;
+
 // clang-format off
 // Whether the page found that this browser draws WebGL on the processor (see web/glimra-page.js); a page that did
 // not say gets WebGL.
@@ -225,8 +228,9 @@ bool SdlBackendImpl::Open(std::string* error) {
 
 #ifdef __EMSCRIPTEN__
     // The window takes the page's size before anything is drawn into it, so the first frame resizes nothing.
-    FollowPage(window_);
     const bool softwareCanvas = PageSaysWebGlInSoftware() != 0;
+    if (softwareCanvas) SetMaxPixelRatio(kSoftwarePixelRatio);
+    FollowPage(window_);
     constexpr bool web = true;
 #else
     const bool softwareCanvas = false;
@@ -245,6 +249,10 @@ bool SdlBackendImpl::Open(std::string* error) {
             SDL_DestroyRenderer(renderer_);
             renderer_ = nullptr;
             SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+#ifdef __EMSCRIPTEN__
+            SetMaxPixelRatio(kSoftwarePixelRatio);
+            FollowPage(window_);
+#endif
         }
         // In the browser the animation frames pace the game: SDL's stand-in for a display's vsync would only wait,
         // busy, inside a present.

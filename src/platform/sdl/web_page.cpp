@@ -24,7 +24,11 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
+double maxPixelRatio = 8;
+
 }  // namespace
+
+void SetMaxPixelRatio(double ratio) { maxPixelRatio = std::max(1.0, ratio); }
 
 bool CanvasCssSize(double* width, double* height) {
     double w = 0, h = 0;
@@ -60,7 +64,7 @@ void FollowPage(SDL_Window* window) {
     }
     double cssW = 0, cssH = 0;
     if (!CanvasCssSize(&cssW, &cssH)) return;
-    const double ratio = std::max(0.25, emscripten_get_device_pixel_ratio());
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 0.25, maxPixelRatio);
     double w = cssW * ratio, h = cssH * ratio;
     // The painter letterboxes the canvas into the window: past a scale of 1 more pixels add nothing.
     const int fitW = static_cast<int>(w), fitH = static_cast<int>(h);
