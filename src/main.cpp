@@ -235,6 +235,8 @@ void OpenDataFiles(Engine& engine, const std::string& dataDir, const std::option
 #ifdef __EMSCRIPTEN__
     // The browser's file system has no shared memory for a write-ahead log, and the page runs one thread.
     store.journal = SqlitePrefOptions::Journal::Rollback;
+    // A first visit has nothing saved: the splash is on the screen before any of SQLite is compiled.
+    store.makeFileOnFirstWrite = true;
 #endif
     engine.SetPrefs(OpenSqlitePrefStore(DataPath(dataDir, "prefs.sqlite"), engine.log(), store));
     MarkStartStage("store");

@@ -78,6 +78,13 @@ const Backend kBackends[] = {
          options.journal = SqlitePrefOptions::Journal::Rollback;
          return OpenSqlitePrefStore(dir.File("prefs.db"), log, options);
      }},
+    {"SqliteFileOnFirstWrite",
+     [](const ScratchDir& dir, Log& log) {
+         SqlitePrefOptions options;
+         options.journal = SqlitePrefOptions::Journal::Rollback;
+         options.makeFileOnFirstWrite = true;
+         return OpenSqlitePrefStore(dir.File("prefs.db"), log, options);
+     }},
 };
 
 class PrefStoreContract : public testing::TestWithParam<Backend> {
@@ -230,6 +237,40 @@ TEST_F(SqlitePrefStore, SavedValuesSurviveReopening) {
     all.erase("nan");
     EXPECT_EQ(all, expected);
     EXPECT_FALSE(store->Dirty());
+    EXPECT_FALSE(logs.HasErrors());
+}
+
+// A first start with nothing saved: the file is made at the first Save that has something to write, not before.
+TEST_F(SqlitePrefStore, FileOnFirstWriteIsMadeByTheFirstSaveWithSomethingToWrite) {
+    SqlitePrefOptions options;
+    options.journal = SqlitePrefOptions::Journal::Rollback;
+    options.makeFileOnFirstWrite = true;
+    const auto nothingThere = [&] { return dir.Matching("prefs.db").empty(); };
+    {
+        auto store = OpenSqlitePrefStore(path, logs.log, options);
+        EXPECT_EQ(store->GetInt("TotalCoins", 7), 7);
+        EXPECT_TRUE(store->Save());
+        EXPECT_TRUE(nothingThere()) << "reads and an empty save make no file";
+        store->SetInt("TotalCoins", 100);
+        store->SetString("Boster", "gone before the file is made");
+        store->DeleteKey("Boster");
+        EXPECT_TRUE(nothingThere()) << "writes wait for the save";
+        EXPECT_EQ(store->WriteCount(), 3u);
+        ASSERT_TRUE(store->Save());
+        EXPECT_FALSE(nothingThere());
+        EXPECT_FALSE(store->Dirty());
+        store->SetInt("EndlessLevel", 3);  // from here on it is the file's store
+        EXPECT_TRUE(store->Save());
+    }
+    const std::map<std::string, PrefValue> expected = {{"EndlessLevel", PrefValue(int32_t{3})},
+                                                       {"TotalCoins", PrefValue(int32_t{100})}};
+    EXPECT_EQ(Open()->All(), expected);
+    // A file that is there opens at once, as without the option.
+    EXPECT_EQ(OpenSqlitePrefStore(path, logs.log, options)->All(), expected);
+    // Closing before any save makes the file with what was written.
+    const std::string second = dir.File("second.db");
+    OpenSqlitePrefStore(second, logs.log, options)->SetInt("TotalCoins", 150);
+    EXPECT_EQ(OpenSqlitePrefStore(second, logs.log)->GetInt("TotalCoins"), 150);
     EXPECT_FALSE(logs.HasErrors());
 }
 
@@ -661,6 +702,22 @@ TEST_P(SqliteReadOnlyFolder, NoStoreYetIsAMemoryStoreThatSaysSo) {
     EXPECT_EQ(store->GetInt("TotalCoins"), 100);
     GetParam().unlock(dir, path, faults);
     EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_P(SqliteReadOnlyFolder, NoStoreYetMadeOnTheFirstWriteSaysSoFromThatSave) {
+    GetParam().lock(dir, path, faults);
+    SqlitePrefOptions options;
+    options.makeFileOnFirstWrite = true;
+    auto store = OpenSqlitePrefStore(path, logs.log, options);
+    EXPECT_EQ(store->trouble(), PrefTrouble::None) << "nothing is tried before there is something to write";
+    EXPECT_TRUE(store->Save());
+    store->SetInt("TotalCoins", 100);
+    store->Save();
+    // As when the store is opened in such a folder: a store in memory that says why it cannot save.
+    EXPECT_NE(store->trouble(), PrefTrouble::None);
+    EXPECT_TRUE(logs.capture->HasContaining(LogLevel::Error, path));
+    EXPECT_EQ(store->GetInt("TotalCoins"), 100) << "the value stays for the game";
+    GetParam().unlock(dir, path, faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SqliteReadOnlyFolder, testing::ValuesIn(kReadOnlyFolders),

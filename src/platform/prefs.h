@@ -84,6 +84,11 @@ struct SqlitePrefOptions {
     Journal journal = Journal::WriteAhead;
     /// Seconds between two background checkpoints of the write-ahead log; more than 0.
     double checkpointSeconds = 3.0;
+    /// When no file is there yet, the store starts empty in memory and makes its file at the first Save that has
+    /// something to write: a first start reads nothing, so nothing of SQLite need run before it has drawn (the
+    /// browser compiles code on its first call). A file that is there opens as without this. A fault making the
+    /// file is reported by that Save and by `trouble()` from then on, with the values kept, as at an open.
+    bool makeFileOnFirstWrite = false;
 };
 
 /// As above, with the journal chosen or the background checkpoint tuned (benchmarks and tests).

@@ -596,6 +596,69 @@ std::unique_ptr<PrefStore> OpenForReading(const std::string& path, Log& log, con
     return nullptr;
 }
 
+// A store whose file is not there yet: the values live in memory until the first Save that has something to
+// write, which makes the file through OpenSqlitePrefStore and hands every value to it; from then on it is that
+// store. Nothing is deleted from the new file: it starts empty.
+class FileOnFirstWriteStore final : public PrefStore {
+public:
+    FileOnFirstWriteStore(std::string path, Log& log, SqlitePrefOptions options)
+        : path_(std::move(path)), log_(log), options_(options), memory_(MakeMemoryPrefStore()) {
+        options_.makeFileOnFirstWrite = false;
+    }
+    // Closing commits what was written, as the file's store does.
+    ~FileOnFirstWriteStore() override {
+        if (!file_) Save();
+    }
+
+    int32_t GetInt(std::string_view key, int32_t def) const override { return store().GetInt(key, def); }
+    float GetFloat(std::string_view key, float def) const override { return store().GetFloat(key, def); }
+    std::string GetString(std::string_view key, std::string_view def) const override {
+        return store().GetString(key, def);
+    }
+    bool HasKey(std::string_view key) const override { return store().HasKey(key); }
+    std::map<std::string, PrefValue> All() const override { return store().All(); }
+    void SetInt(std::string_view key, int32_t value) override {
+        store().SetInt(key, value);
+        ++writes_;
+    }
+    void SetFloat(std::string_view key, float value) override {
+        store().SetFloat(key, value);
+        ++writes_;
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        store().SetString(key, value);
+        ++writes_;
+    }
+    void DeleteKey(std::string_view key) override {
+        if (!store().HasKey(key)) return;
+        store().DeleteKey(key);
+        ++writes_;
+    }
+    bool Dirty() const override { return store().Dirty(); }
+    uint64_t WriteCount() const override { return writes_; }
+    PrefTrouble trouble() const override { return file_ ? file_->trouble() : PrefTrouble::None; }
+
+    bool Save() override {
+        if (!file_) {
+            if (!memory_->Dirty()) return true;
+            file_ = OpenSqlitePrefStore(path_, log_, options_);
+            for (const auto& [key, value] : memory_->All()) Put(*file_, key, value);
+            memory_.reset();
+        }
+        return file_->Save();
+    }
+
+private:
+    PrefStore& store() const { return file_ ? *file_ : *memory_; }
+
+    std::string path_;
+    Log& log_;
+    SqlitePrefOptions options_;
+    std::unique_ptr<PrefStore> memory_;  // until the file is made
+    std::unique_ptr<PrefStore> file_;
+    uint64_t writes_ = 0;
+};
+
 }  // namespace
 
 std::string_view PrefTroubleNotice(PrefTrouble trouble) {
@@ -621,6 +684,8 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log
 }
 
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log, const SqlitePrefOptions& options) {
+    if (options.makeFileOnFirstWrite && NothingThere(path))
+        return std::make_unique<FileOnFirstWriteStore>(path, log, options);
     // Two rounds at most: the file as found and, if it was damaged, a fresh one in its place.
     for (int round = 0; round < 2; ++round) {
         sqlite3* db = nullptr;
