@@ -54,7 +54,7 @@ struct Flags {
     std::string scene;
     std::string today;
     uint64_t seed = 0;
-    const CLI::Option* seedFlag = nullptr;
+    bool seedGiven = false;
     std::string word;
     int length = 0;
     std::string ads;
@@ -63,8 +63,9 @@ struct Flags {
     std::optional<std::string> window;
 };
 
-// Every flag of the program; later options join here.
-void RegisterFlags(CLI::App& app, Flags& flags) {
+// Every flag of the program; later options join here. Returns the option --seed, whose count says whether it
+// was given.
+const CLI::Option* RegisterFlags(CLI::App& app, Flags& flags) {
     app.add_option("--data", flags.dataDir, "Folder for the preference store, the log and other files")
         ->type_name("DIR");
     app.add_flag("--headless", flags.headless, "Run without a display (offscreen video, software renderer)");
@@ -72,7 +73,7 @@ void RegisterFlags(CLI::App& app, Flags& flags) {
     app.add_option("--script", flags.script, "Play the input steps of FILE")->type_name("FILE");
     app.add_option("--scene", flags.scene, "Open scene NAME instead of the first one")->type_name("NAME");
     app.add_option("--today", flags.today, "Take YYYY-MM-DD as today's date")->type_name("YYYY-MM-DD");
-    flags.seedFlag = app.add_option("--seed", flags.seed, "Seed the random source with N")->type_name("N");
+    const CLI::Option* seed = app.add_option("--seed", flags.seed, "Seed the random source with N")->type_name("N");
     app.add_option("--word", flags.word, "Play WORD as the chosen day's daily word (with --scene DailyGame)")
         ->type_name("WORD");
     app.add_option("--length", flags.length, "Word length 4 to 7 of the chosen daily challenge")
@@ -91,6 +92,27 @@ void RegisterFlags(CLI::App& app, Flags& flags) {
     app.add_flag("--editor", flags.editor, "Run as in the development editor: the consent popup is always asked for");
     app.add_option("--window", flags.window, "Open the window (headless: the screen) W x H pixels, such as 1080x2340")
         ->type_name("WxH");
+    return seed;
+}
+
+// Reads the flags into `flags`. Returns the exit status when the program ends here (--help, a bad flag).
+std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
+    CLI::App app{"Glimra, a word-guessing game"};
+    app.name("glimra");
+    const CLI::Option* seed = RegisterFlags(app, flags);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and the like are successes that print their text.
+        if (e.get_exit_code() == 0) return app.exit(e);
+        std::string message = e.what();
+        for (char& c : message)
+            if (c == '\n') c = ' ';
+        std::fprintf(stderr, "glimra: %s (see --help)\n", message.c_str());
+        return kExitFlags;
+    }
+    flags.seedGiven = seed->count() > 0;
+    return std::nullopt;
 }
 
 // The simulated ad network as the flags choose it. A script sees no consent popup and no ad unless it asks.
@@ -257,7 +279,7 @@ void SetUpDatesAndChance(const Flags& flags, const StartUp& start, Engine& engin
     });
     if (start.today) dates.SetToday(*start.today);
     // Without --seed every run draws differently.
-    engine.random().Seed(flags.seedFlag->count() > 0 ? flags.seed : std::random_device{}());
+    engine.random().Seed(flags.seedGiven ? flags.seed : std::random_device{}());
 }
 
 // The ad network, the attribution file and the three services, then the first scene.
@@ -340,20 +362,9 @@ int Run(const Flags& flags) {
 }  // namespace glimra
 
 int main(int argc, char** argv) {
-    CLI::App app{"Glimra, a word-guessing game"};
-    app.name("glimra");
     glimra::Flags flags;
-    glimra::RegisterFlags(app, flags);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        // --help and the like are successes that print their text.
-        if (e.get_exit_code() == 0) return app.exit(e);
-        std::string message = e.what();
-        for (char& c : message)
-            if (c == '\n') c = ' ';
-        std::fprintf(stderr, "glimra: %s (see --help)\n", message.c_str());
-        return glimra::kExitFlags;
-    }
+    // A player's start has no flags: the flag parser is built only when there is something for it to read.
+    if (argc > 1)
+        if (auto exit = glimra::ParseFlags(argc, argv, flags)) return *exit;
     return glimra::Run(flags);
 }
