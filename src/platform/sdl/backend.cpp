@@ -284,6 +284,12 @@ bool SdlBackendImpl::Open(std::string* error) {
         fonts_.boldSize = 48;
     else
         engine_.log().Warning("cannot open the font " + bold + "; bold text is drawn emboldened");
+#ifdef __EMSCRIPTEN__
+    // The game's letters are large and the browser scales the canvas: the font's own hinting programs would only
+    // cost the first frames their interpretation.
+    for (TTF_Font* font : {fonts_.regular, fonts_.bold})
+        if (font) TTF_SetFontHinting(font, TTF_HINTING_NONE);
+#endif
     text_ = std::make_unique<TextCache>(renderer_, &fonts_);
     painter_ = std::make_unique<Painter>(renderer_, text_.get(), software, SDL_GetWindowPixelFormat(window_));
 
