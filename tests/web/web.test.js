@@ -226,6 +226,13 @@ test('the game fills phone screens with nothing cut off', {timeout: 300000}, asy
           if (adRows.some(([top, bottom]) => y >= Math.floor(top) && y <= Math.ceil(bottom))) continue;
           assert.ok(h.blackShareOfRow(image, y) < 0.5, `${name} at ${width}x${height}: row ${y} of the screen is a black bar`);
         }
+        if (name === 'menu') {
+          // The sky at the left edge, three quarters down, is the light theme's pale blue: the game's colours reach
+          // the canvas in the canvas's own channel order, not with red and blue swapped.
+          const y = Math.floor(image.height * 0.75), i = (y * image.width + 2) * image.channels;
+          const [r, g, b] = image.pixels.subarray(i, i + 3);
+          assert.ok(b - r >= 10 && g >= r, `menu at ${width}x${height}: the sky is ${[r, g, b]}, not a pale blue`);
+        }
         for (const {path: control, rect} of reachableControls(state)) {
           const [left, bottom, right, top] = rect;
           assert.ok(left >= -0.5 && bottom >= -0.5 && right <= cw + 0.5 && top <= ch + 0.5,

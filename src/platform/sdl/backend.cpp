@@ -264,7 +264,9 @@ bool SdlBackendImpl::Open(std::string* error) {
     TakeWindowShape();
     SDL_RendererInfo info;
     bool software = options_.headless;
+    bool drawsOnWindowSurface = false;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        drawsOnWindowSurface = std::strcmp(info.name, "software") == 0;
         vsync_ = !options_.headless && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         software = software || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         putOnCanvas_ = web && !options_.headless && std::strcmp(info.name, "software") == 0;
@@ -291,7 +293,12 @@ bool SdlBackendImpl::Open(std::string* error) {
         if (font) TTF_SetFontHinting(font, TTF_HINTING_NONE);
 #endif
     text_ = std::make_unique<TextCache>(renderer_, &fonts_);
-    painter_ = std::make_unique<Painter>(renderer_, text_.get(), software, SDL_GetWindowPixelFormat(window_));
+    // SDL's software renderer draws into the window's surface, whose format may not be the display's (in the
+    // browser it is blue, green, red): the painter makes its pictures in the format they are copied into.
+    Uint32 targetFormat = SDL_GetWindowPixelFormat(window_);
+    if (drawsOnWindowSurface)
+        if (const SDL_Surface* surface = SDL_GetWindowSurface(window_)) targetFormat = surface->format->format;
+    painter_ = std::make_unique<Painter>(renderer_, text_.get(), software, targetFormat);
 
     // A word game is read, not watched: the screen stays awake until the game says otherwise.
     SDL_DisableScreenSaver();

@@ -479,10 +479,11 @@ size_t Painter::DrawBackdrop(const DrawList& list, const CanvasView& view, const
     }
     if (!backdrop_ || backdropW_ != vp.w || backdropH_ != vp.h) {
         if (backdrop_) SDL_DestroyTexture(backdrop_);
-        // In the target's own format, so the copy each frame is a plain one; rows are composed as 0xAARRGGBB, which
-        // both formats read alike.
-        const Uint32 format =
-            targetFormat_ == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        // In the target's own format, so the copy each frame is a plain one rather than a conversion of every
+        // pixel: rows are composed as 0xAARRGGBB, which the RGB formats read as they are, and a target in blue,
+        // green, red order (the browser canvas's) gets each composed row with red and blue swapped.
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        if (BackdropInBgr() || targetFormat_ == SDL_PIXELFORMAT_RGB888) format = targetFormat_;
         backdrop_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, vp.w, vp.h);
         if (!backdrop_) {
             backdropW_ = backdropH_ = 0;
@@ -520,6 +521,9 @@ size_t Painter::DrawBackdrop(const DrawList& list, const CanvasView& view, const
                 continue;
             }
             ComposeBackdropRow(vp.y + y, row, vp.w);
+            if (BackdropInBgr())
+                for (int x = 0; x < vp.w; ++x)
+                    row[x] = (row[x] & 0xFF00FF00u) | ((row[x] >> 16) & 0xFFu) | ((row[x] & 0xFFu) << 16);
             haveLast = plain;
             lastKey = rowKey;
         }

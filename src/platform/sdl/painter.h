@@ -129,6 +129,9 @@ private:
     size_t DrawBackdrop(const DrawList& list, const CanvasView& view, const Affine& canvasToPixel);
     // Fills `row` (`width` pixels, ARGB) with what the backdrop layers show on pixel row `y`.
     void ComposeBackdropRow(int y, uint32_t* row, int width);
+    bool BackdropInBgr() const {
+        return targetFormat_ == SDL_PIXELFORMAT_XBGR8888 || targetFormat_ == SDL_PIXELFORMAT_ABGR8888;
+    }
     // False when an aura crosses pixel row `y`; otherwise true, with `key` equal for rows that look the same.
     bool BackdropRowKey(int y, uint64_t* key) const;
     // The one flat colour that lies under all of item `index`'s box, when the items before it make that sure.
