@@ -21,10 +21,10 @@ namespace glimra {
 void FollowPage(SDL_Window* window);
 
 /// The most device pixels per CSS pixel the canvas takes from now on (FollowPage applies it). A picture the
-/// processor draws costs in proportion to its pixels: drawn that way, the game asks for at most two per CSS pixel,
-/// which the page's browser scales up to the screen: a third of a 3x phone's pixels is the work the drawing and
-/// the copy to the screen save on every frame, and the game's large letters stay sharp. Drawn by a graphics chip,
-/// the canvas takes all the pixels the screen has.
+/// processor draws costs in proportion to its pixels: drawn that way, the game asks for at most two per CSS pixel
+/// and the browser scales the canvas up to the screen. On a 3x phone that is under half the pixels to draw and to
+/// copy to the screen on every frame, and the game's large letters stay sharp. Drawn by a graphics chip, the
+/// canvas takes all the pixels the screen has.
 void SetMaxPixelRatio(double ratio);
 
 /// The canvas element's size in CSS pixels; false when the page has no canvas or it is not laid out.
