@@ -2,7 +2,8 @@
 # Builds the game for the browser (WebAssembly) and assembles what a web server serves, in build/web/:
 #   glimra.js, glimra.wasm, glimra.data    the program and its resources
 #   bench/bare.js, bench/bare.wasm         the bare SDL2 loop the start-up benchmark compares the game with
-#   everything in web/                     the pages, their script, the service worker, the manifest, the icons
+#   everything in web/                     the page, its script, the service worker, the manifest, the icons
+#   test.html                              the page for browser tests, made from index.html
 # web/sw.js's @CACHE_VERSION@ becomes a hash of everything built, so a new build replaces the one browsers cached.
 # The files are replaced in place, so a server already serving build/web/ serves the new build.
 #
@@ -72,6 +73,11 @@ mkdir -p "$stage/bench"
 cp "$obj/glimra.js" "$obj/glimra.wasm" "$obj/glimra.data" "$stage/"
 cp "$obj/bench/bare.js" "$obj/bench/bare.wasm" "$stage/bench/"
 if [ -d web ]; then cp -r web/. "$stage/"; fi
+# test.html is the player's page with the test flags on (the address's flags taken, window.glimra there): one page
+# to keep, two to serve.
+sed -e 's|^<!-- The game\. .*-->$|<!-- The game for browser tests: today, seed, ads, consent, scene, word and length in the address become the game'"'"'s flags, and window.glimra reads its state. -->|' \
+  -e 's|GlimraPage.start({test: false});|GlimraPage.start({test: true});|' "$stage/index.html" >"$stage/test.html"
+grep -q 'GlimraPage.start({test: true});' "$stage/test.html" || die "test.html: index.html no longer starts the game as this expects"
 if [ -f "$stage/sw.js" ]; then
   version=$(cd "$stage" && find . -type f ! -name sw.js -print0 | sort -z | xargs -0 sha256sum | sha256sum | cut -c1-16)
   sed -i "s/@CACHE_VERSION@/$version/g" "$stage/sw.js"
