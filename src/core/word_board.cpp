@@ -9,6 +9,7 @@
 #include "core/player_settings.h"
 #include "core/word_lists.h"
 #include "platform/input.h"
+#include "platform/json.h"
 #include "platform/log.h"
 
 namespace glimra {
@@ -32,6 +33,15 @@ Row* WordBoard::ActiveRow() const {
 }
 
 bool WordBoard::AcceptsInput() const { return enabled() && phase_ == Phase::Entering && ActiveRow() != nullptr; }
+
+void WordBoard::DumpFields(nlohmann::json& out) const {
+    out["word"] = word;
+    out["rowIndex"] = rowIndex;
+    out["columnIndex"] = columnIndex;
+    out["enabled"] = enabled();
+    out["revealing"] = revealing();
+    out["acceptsInput"] = AcceptsInput();
+}
 
 void WordBoard::SetPhase(Phase phase) {
     phase_ = phase;

@@ -196,6 +196,10 @@ public:
     /// True when entry and boosters may act now: enabled, entering, on a row of the grid.
     bool AcceptsInput() const;
 
+    /// What every board shows in a dump: its word, where entry stands and whether it takes input. A board adds
+    /// its own fields after calling this.
+    void DumpFields(nlohmann::json& out) const override;
+
     /// Every row object's Row, in hierarchy order among the board's descendants.
     void CollectRows();
 

@@ -695,12 +695,7 @@ void Board::StartRetry() {
 }
 
 void Board::DumpFields(nlohmann::json& out) const {
-    out["word"] = word;
-    out["rowIndex"] = rowIndex;
-    out["columnIndex"] = columnIndex;
-    out["enabled"] = enabled();
-    out["revealing"] = revealing();
-    out["acceptsInput"] = AcceptsInput();
+    WordBoard::DumpFields(out);
     out["uniqueKey"] = uniqueKey;
     out["uniqueKeyForProgress"] = uniqueKeyForProgress;
     out["showingFinishedDay"] = showingFinished_;

@@ -397,14 +397,9 @@ void Boardsecond::switchtosplash() {
 }
 
 void Boardsecond::DumpFields(nlohmann::json& out) const {
-    out["word"] = word;
-    out["rowIndex"] = rowIndex;
-    out["columnIndex"] = columnIndex;
+    WordBoard::DumpFields(out);
     out["rows"] = rows.size();
     out["TotalLetterCount"] = TotalLetterCount;
-    out["enabled"] = enabled();
-    out["revealing"] = revealing();
-    out["acceptsInput"] = AcceptsInput();
 }
 
 }  // namespace glimra

@@ -293,14 +293,9 @@ std::string BoardThird::ResultShareText() const {
 }
 
 void BoardThird::DumpFields(nlohmann::json& out) const {
-    out["word"] = word;
-    out["rowIndex"] = rowIndex;
-    out["columnIndex"] = columnIndex;
+    WordBoard::DumpFields(out);
     out["rows"] = rows.size();
     out["hasFailed"] = hasFailed;
-    out["enabled"] = enabled();
-    out["revealing"] = revealing();
-    out["acceptsInput"] = AcceptsInput();
 }
 
 }  // namespace glimra
