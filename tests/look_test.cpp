@@ -167,8 +167,8 @@ protected:
         engine.RunSeconds(1);
     }
     void Store(Look look) {
-        engine.prefs().SetInt(kThemeKey, look.dark ? 1 : 0);
-        engine.prefs().SetInt(kHighContrastKey, look.highContrast ? 1 : 0);
+        engine.prefs().SetInt(kThemeSettingKey, look.dark ? 1 : 0);
+        engine.prefs().SetInt(kHighContrastSettingKey, look.highContrast ? 1 : 0);
     }
     void Open(const std::string& scene, double seconds = 2) {
         if (scene == kDailyGameSceneName) {
@@ -308,8 +308,8 @@ class StoredLookTest : public LookOnScreen, public testing::WithParamInterface<S
 TEST_P(StoredLookTest, IsReadAtStartAndAppliedAtOnceWithoutRebuildingTheScreen) {
     const StoredCase& c = GetParam();
     device->prefersDark = c.systemDark;
-    if (c.theme >= 0) engine.prefs().SetInt(kThemeKey, c.theme);
-    if (c.highContrast >= 0) engine.prefs().SetInt(kHighContrastKey, c.highContrast);
+    if (c.theme >= 0) engine.prefs().SetInt(kThemeSettingKey, c.theme);
+    if (c.highContrast >= 0) engine.prefs().SetInt(kHighContrastSettingKey, c.highContrast);
     Start();
     EXPECT_EQ(CurrentLook(), c.expected) << "read at start";
 
@@ -394,9 +394,9 @@ TEST(ShareSquares, HighContrastSharesOrangeAndBlueSquares) {
 TEST(ShareSquares, TheStoredSettingChoosesTheSquares) {
     Engine engine;
     EXPECT_FALSE(StoredShareOptions().highContrast) << "absent: off";
-    engine.prefs().SetInt(kHighContrastKey, 1);
+    engine.prefs().SetInt(kHighContrastSettingKey, 1);
     EXPECT_TRUE(StoredShareOptions().highContrast);
-    engine.prefs().SetInt(kHighContrastKey, 0);
+    engine.prefs().SetInt(kHighContrastSettingKey, 0);
     EXPECT_FALSE(StoredShareOptions().highContrast);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/player_settings.h"
 #include "core/scene_kit.h"
 #include "platform/application.h"
 #include "platform/engine.h"
@@ -49,20 +50,12 @@ Look CurrentLook() { return State().look; }
 Color ColorOf(Role role, Look look) { return kit::PaletteOf(look)[static_cast<size_t>(role)]; }
 
 Look StoredLook() {
-    PrefStore& prefs = engine().prefs();
+    // The stored theme (player_settings.h) resolved: as the system asks, unless the player chose.
+    const PlayerSettings settings = ReadPlayerSettings(engine().prefs());
     Look look;
-    switch (prefs.GetInt(kThemeKey, static_cast<int>(ThemeSetting::System))) {
-        case static_cast<int>(ThemeSetting::Light):
-            look.dark = false;
-            break;
-        case static_cast<int>(ThemeSetting::Dark):
-            look.dark = true;
-            break;
-        default:  // as the system, and whatever else the store holds
-            look.dark = engine().app().PrefersDarkTheme();
-            break;
-    }
-    look.highContrast = prefs.GetInt(kHighContrastKey, 0) == 1;
+    look.dark =
+        settings.theme == ThemeChoice::System ? engine().app().PrefersDarkTheme() : settings.theme == ThemeChoice::Dark;
+    look.highContrast = settings.highContrast;
     return look;
 }
 

@@ -17,12 +17,6 @@
 
 namespace glimra {
 
-/// The stored look: "SettingTheme" (0 light, 1 dark, 2 as the system; absent: 2) and "SettingHighContrast"
-/// (1 on, 0 off; absent: off), with the other settings' keys in player_settings.h.
-inline constexpr std::string_view kThemeKey = kThemeSettingKey;
-inline constexpr std::string_view kHighContrastKey = kHighContrastSettingKey;
-enum class ThemeSetting { Light = 0, Dark = 1, System = 2 };
-
 /// A look, resolved: which palette and which marks.
 struct Look {
     bool dark = false;

@@ -11,6 +11,7 @@
 #include "core/daily_keys.h"
 #include "core/economy.h"
 #include "core/look.h"
+#include "core/player_settings.h"
 #include "core/word_board.h"
 #include "platform/application.h"
 #include "platform/engine.h"
@@ -299,7 +300,7 @@ std::string ModeTotalsLine(const PrefStore& prefs, std::string_view wordsKey, st
 
 ShareOptions StoredShareOptions() {
     ShareOptions options;
-    options.highContrast = engine().prefs().GetInt(kHighContrastKey, 0) == 1;
+    options.highContrast = ReadSwitch(engine().prefs(), kHighContrastSettingKey);
     return options;
 }
 
