@@ -269,7 +269,7 @@ bool SdlBackendImpl::Open(std::string* error) {
         drawsOnWindowSurface = std::strcmp(info.name, "software") == 0;
         vsync_ = !options_.headless && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         software = software || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        putOnCanvas_ = web && !options_.headless && std::strcmp(info.name, "software") == 0;
+        putOnCanvas_ = web && !options_.headless && drawsOnWindowSurface;
         engine_.log().Info(std::string("renderer: ") + info.name + (vsync_ ? ", vsync" : ""));
     }
 
