@@ -2,25 +2,50 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <memory>
+#include <vector>
 
 #include "platform/engine.h"
 
 using namespace glimra;
 
-TEST(OpenDailyGame, RunsTheOpenerOfTheLiveEngineOnly) {
+TEST(OpenDailyGame, RunsTheOpenerOfTheLiveEngineOnlyWithThePick) {
     int opened = 0;
+    DailyPick received;
+    const DailyPick pick{Date{2025, 3, 14}, 6, "planet"};
     {
         Engine first;
-        EXPECT_FALSE(OpenDailyGame()) << "no opener registered on this engine";
-        SetDailyGameOpener([&opened] { ++opened; });
-        EXPECT_TRUE(OpenDailyGame());
+        EXPECT_FALSE(OpenDailyGame(pick)) << "no opener registered on this engine";
+        SetDailyGameOpener([&](const DailyPick& p) {
+            ++opened;
+            received = p;
+        });
+        EXPECT_TRUE(OpenDailyGame(pick));
         EXPECT_EQ(opened, 1);
-        SetDailyGameOpener([&opened] { opened += 10; });
-        EXPECT_TRUE(OpenDailyGame()) << "a later opener replaces the earlier one";
+        EXPECT_EQ(received.date, pick.date);
+        EXPECT_EQ(received.length, 6);
+        EXPECT_EQ(received.word, "planet");
+        SetDailyGameOpener([&opened](const DailyPick&) { opened += 10; });
+        EXPECT_TRUE(OpenDailyGame(pick)) << "a later opener replaces the earlier one";
         EXPECT_EQ(opened, 11);
     }
     Engine second;
-    EXPECT_FALSE(OpenDailyGame()) << "the opener went with the engine whose menu registered it";
+    EXPECT_FALSE(OpenDailyGame(pick)) << "the opener went with the engine whose menu registered it";
     EXPECT_EQ(opened, 11);
+}
+
+TEST(SceneArgument, TheBuilderReadsTheArgumentItsLoadWasGivenAndOnlyWhileItBuilds) {
+    Engine engine;
+    std::vector<int> seen;
+    engine.RegisterScene("Numbered", [&](GameObject*) {
+        const int* n = std::any_cast<int>(&engine.sceneArgument());
+        seen.push_back(n ? *n : -1);
+    });
+    engine.LoadScene("Numbered", 7);
+    engine.Frame();
+    engine.LoadScene("Numbered");
+    engine.Frame();
+    EXPECT_EQ(seen, (std::vector<int>{7, -1})) << "a load by name alone builds with no argument";
+    EXPECT_FALSE(engine.sceneArgument().has_value()) << "the argument lives only as long as the build";
 }

@@ -197,7 +197,7 @@ void CalendarGenerator::StartPickedDate(int dayOfYear) {
     prefs.SetInt(kWordLengthKey, lengthOfLetters);
     prefs.SetInt(dateOfYearKey, dayOfYear + 1);
     CalendarScreen::currentDateTime() = DateTime{date, 0, 0, 0};
-    if (!OpenDailyGame()) {
+    if (!OpenDailyGame(DailyPick{date, lengthOfLetters, *word})) {
         // Opened straight into this scene (no menu woke this run): open the daily game ourselves.
         engine().log().Warning("No main menu to open the daily game; loading it directly");
         engine().LoadScene(kDailyGameScene);

@@ -164,7 +164,8 @@ void CalendarScreen::PlayButton() {
     prefs.SetInt(dateOfYearKey, d);
     currentDateTime() = date;
 
-    if (!OpenDailyGame()) engine().LoadScene(dailyGameScene);  // opened without the menu (straight into this scene)
+    if (!OpenDailyGame(DailyPick{date.date, lengthOfLetters, *word}))
+        engine().LoadScene(dailyGameScene);  // opened without the menu (straight into this scene)
 }
 
 void CalendarScreen::PlayWithRewardedVideo() {

@@ -13,7 +13,7 @@ struct Opener {
     // The persistent root of the engine the opener was registered on: it reads empty once that engine is gone, so
     // an opener never outlives the run (or the test) whose menu registered it.
     Ref<GameObject> engineLife;
-    std::function<void()> open;
+    std::function<void(const DailyPick&)> open;
 };
 
 Opener& Registered() {
@@ -23,16 +23,16 @@ Opener& Registered() {
 
 }  // namespace
 
-void SetDailyGameOpener(std::function<void()> opener) {
+void SetDailyGameOpener(std::function<void(const DailyPick& pick)> opener) {
     Registered() = Opener{engine().persistentRoot(), std::move(opener)};
 }
 
-bool OpenDailyGame() {
+bool OpenDailyGame(const DailyPick& pick) {
     Opener& opener = Registered();
     if (!opener.engineLife || !opener.open) return false;
     // A copy: the opener may register a new one while it runs.
-    std::function<void()> open = opener.open;
-    open();
+    std::function<void(const DailyPick&)> open = opener.open;
+    open(pick);
     return true;
 }
 

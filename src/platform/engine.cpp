@@ -129,12 +129,12 @@ void Engine::SetCanvasHeight(float height) {
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
 
-void Engine::LoadScene(const std::string& name) {
+void Engine::LoadScene(const std::string& name, std::any argument) {
     if (!HasScene(name)) {
         log_->Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
         return;
     }
-    pendingLoads_.push_back({name, std::make_shared<AsyncOperation>(), nullptr});
+    pendingLoads_.push_back({name, std::make_shared<AsyncOperation>(), nullptr, std::move(argument)});
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
@@ -143,13 +143,15 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
         log_->Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
         return op;  // never completes, like a load of a scene that is not there
     }
-    pendingLoads_.push_back({name, op, nullptr});
+    pendingLoads_.push_back({name, op, nullptr, {}});
     return op;
 }
 
-std::unique_ptr<GameObject> Engine::BuildScene(const std::string& name) {
+std::unique_ptr<GameObject> Engine::BuildScene(const std::string& name, const std::any& argument) {
     auto root = MakeRoot("Scene");
+    sceneArgument_ = argument;
     scenes_.at(name)(root.get());
+    sceneArgument_.reset();
     return root;
 }
 
@@ -430,7 +432,7 @@ void Engine::EndOfFrame() {
     // Scene swaps: a plain load swaps now; a held background load builds ahead and waits for activation.
     for (size_t i = 0; i < pendingLoads_.size();) {
         PendingLoad& p = pendingLoads_[i];
-        if (!p.built) p.built = BuildScene(p.name);
+        if (!p.built) p.built = BuildScene(p.name, p.argument);
         if (p.op->allowSceneActivation) {
             PendingLoad done = std::move(p);
             pendingLoads_.erase(pendingLoads_.begin() + i);

@@ -2,6 +2,7 @@
 // The engine: owns the object tree, the scenes, the clock, timers, routines and every service.
 // Game code reaches the services through `engine()` (one engine per process, one per test).
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -116,11 +117,16 @@ public:
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
     /// Replaces the current scene with `name` at the end of this frame. An unknown name is an error line.
-    void LoadScene(const std::string& name);
+    /// `argument` is what the scene's builder reads from sceneArgument() while it builds (the day a player picked,
+    /// for the daily game); empty for a scene opened by name alone.
+    void LoadScene(const std::string& name, std::any argument = {});
     /// Builds `name` in the background; it replaces the current scene at the end of the first frame in
     /// which the operation's `allowSceneActivation` is true.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     const std::string& activeScene() const { return activeScene_; }
+    /// The argument the load of the scene now being built was given; empty outside a build and for a load without
+    /// one. A builder that needs it copies it: it lives only as long as the build.
+    const std::any& sceneArgument() const { return sceneArgument_; }
     /// The root of the current scene's objects.
     GameObject* sceneRoot() { return sceneRoot_.get(); }
     /// The root of the objects that survive scene loads.
@@ -180,6 +186,7 @@ private:
         std::string name;
         std::shared_ptr<AsyncOperation> op;
         std::unique_ptr<GameObject> built;  // dormant, built ahead of activation
+        std::any argument;
     };
 
     void RunTimers();
@@ -187,7 +194,7 @@ private:
     void EndOfFrame();
     void SavePrefs();
     void SwapScene(const std::string& name, std::unique_ptr<GameObject> built);
-    std::unique_ptr<GameObject> BuildScene(const std::string& name);
+    std::unique_ptr<GameObject> BuildScene(const std::string& name, const std::any& argument = {});
     void ReleaseDoomed();
     std::unique_ptr<GameObject> MakeRoot(const char* name) const;
 
@@ -219,6 +226,7 @@ private:
     std::map<std::string, SceneBuilder> scenes_;
     std::map<std::string, TemplateFactory> templates_;
     std::string activeScene_;
+    std::any sceneArgument_;
     std::unique_ptr<GameObject> sceneRoot_;
     std::unique_ptr<GameObject> persistentRoot_;
     std::vector<PendingLoad> pendingLoads_;

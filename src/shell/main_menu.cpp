@@ -59,7 +59,7 @@ void MainMenu::Awake() {
     g_standIn->wordRun = wordRun;
     g_standIn->Calender = Calender;
     // The calendar screens open the daily game through core's OpenDailyGame, which lands here.
-    SetDailyGameOpener([] {
+    SetDailyGameOpener([](const DailyPick&) {
         if (MainMenu* menu = instance.get()) menu->ActivateScene();
     });
 }
