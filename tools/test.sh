@@ -13,7 +13,6 @@ cmake --build "$build" -j "$jobs"
 mkdir -p "$build/xdg"
 export XDG_DATA_HOME="$PWD/$build/xdg" SDL_FRAMEBUFFER_ACCELERATION=0
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-if [ -f tests/lsan.supp ]; then export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"; fi
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
 # The web version: built with Emscripten, then played in Debian's Chromium by the browser tests.
 tools/web.sh
