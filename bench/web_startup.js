@@ -15,6 +15,13 @@
 'use strict';
 
 const path = require('node:path');
+const fs = require('node:fs');
+// The browser tests' driver is installed by `npm ci` in tests/web; without it, say so instead of a stack trace.
+if (!fs.existsSync(path.join(__dirname, '..', 'tests', 'web', 'node_modules', 'playwright-core'))) {
+  console.error('web_startup: the browser driver is not installed: run `npm ci` in tests/web first ' +
+                '(tests/web/run.sh and tools/bench.sh do)');
+  process.exit(2);
+}
 const h = require(path.join(__dirname, '..', 'tests', 'web', 'helpers.js'));
 
 const kBound = 1.5;

@@ -99,6 +99,9 @@ const CLI::Option* RegisterFlags(CLI::App& app, Flags& flags) {
 std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
     CLI::App app{"Glimra, a word-guessing game"};
     app.name("glimra");
+    app.footer(
+        "tools/play.sh builds this program as build/release/glimra (tools/test.sh as build/test/glimra) and starts "
+        "it; run it from there with these flags.");
     const CLI::Option* seed = RegisterFlags(app, flags);
     try {
         app.parse(argc, argv);
@@ -328,7 +331,10 @@ int Run(const Flags& flags) {
     std::string backendError;
     backend = SdlBackend::Create(options, *engine, &backendError);
     if (!backend) {
-        PrintError(fmt::format("cannot start the display: {}", backendError));
+        // The backend's own words say what is missing (no display: use --headless); SDL's say why it failed.
+        PrintError(backendError.rfind("no display", 0) == 0
+                       ? backendError
+                       : fmt::format("cannot start the display: {}", backendError));
         return kExitFlags;
     }
     MarkStartStage("backend");

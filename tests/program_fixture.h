@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -55,12 +56,21 @@ protected:
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
+    /// Variables of the test's environment the program is started without (DISPLAY, to play a machine with none).
+    std::vector<std::string> unsetVariables;
+
     // Runs the program with `args` and waits for it to end.
     Outcome Run(const std::vector<std::string>& args) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             if (std::strncmp(*e, "XDG_DATA_HOME=", 14) == 0 ||
                 std::strncmp(*e, "SDL_FRAMEBUFFER_ACCELERATION=", 29) == 0)
+                continue;
+            const std::string_view entry(*e);
+            if (std::any_of(unsetVariables.begin(), unsetVariables.end(), [&](const std::string& name) {
+                    return entry.size() > name.size() && entry.substr(0, name.size()) == name &&
+                           entry[name.size()] == '=';
+                }))
                 continue;
             env.emplace_back(*e);
         }

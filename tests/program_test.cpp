@@ -137,4 +137,5 @@ TEST_F(ProgramTest, HelpListsTheFlags) {
     EXPECT_EQ(o.status, 0);
     for (const char* flag : {"--data", "--headless", "--fixed-step", "--script", "--scene", "--today", "--seed"})
         EXPECT_NE(o.out.find(flag), std::string::npos) << flag;
+    EXPECT_NE(o.out.find("build/release/glimra"), std::string::npos) << "where the program is, after tools/play.sh";
 }

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game optimised and starts it. Extra arguments go to the game
 # (for example: tools/play.sh --scene DailyGame --today 2025-03-14).
-#   tools/play.sh --web [--port PORT]   builds the web version (tools/web.sh) and serves it on this machine at
-#                                       http://127.0.0.1:8080/ (or PORT) until stopped with Ctrl+C
+#   tools/play.sh --web [--port PORT] [--host ADDR]
+#                                       builds the web version (tools/web.sh) and serves it at
+#                                       http://127.0.0.1:8080/ (or PORT) until stopped with Ctrl+C; --host ADDR
+#                                       listens on that address instead, such as this machine's address on the
+#                                       local network, for a phone on the same network
+# The desktop program it builds is build/release/glimra.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--web" ]; then
   shift
-  tools/web.sh
+  tools/web.sh  # it installs what is missing first
   echo "play: open the address below in a browser; Ctrl+C stops the server"
   exec python3 tools/serve_web.py "$@"
 fi

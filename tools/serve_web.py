@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Serves the web build (build/web) on this machine only, for playing it in a browser and for the browser tests.
 
-    tools/serve_web.py [--port PORT] [--dir DIR] [--quiet]
+    tools/serve_web.py [--port PORT] [--host ADDR] [--dir DIR] [--quiet]
 
-PORT defaults to 8080; 0 takes a free port. The first line printed is the address, once the server listens.
+PORT defaults to 8080; 0 takes a free port. ADDR defaults to 127.0.0.1 (this machine only); give this machine's
+address on the local network to open the game from a phone on the same network. The first line printed is the
+address, once the server listens.
 """
 
 import argparse
@@ -48,8 +50,9 @@ class Server(http.server.ThreadingHTTPServer):
 
 
 def main():
-    parser = argparse.ArgumentParser(description="Serve the web build on 127.0.0.1.")
+    parser = argparse.ArgumentParser(description="Serve the web build on 127.0.0.1 (or --host).")
     parser.add_argument("--port", type=int, default=8080, help="port to listen on (0: any free port)")
+    parser.add_argument("--host", default="127.0.0.1", help="address to listen on (default 127.0.0.1: this machine only)")
     parser.add_argument("--dir", default=os.path.join(REPO, "build", "web"), help="folder to serve")
     parser.add_argument("--quiet", action="store_true", help="do not log each request")
     args = parser.parse_args()
@@ -60,11 +63,12 @@ def main():
     Handler.quiet = args.quiet
     handler = functools.partial(Handler, directory=args.dir)
     try:
-        server = Server(("127.0.0.1", args.port), handler)
+        server = Server((args.host, args.port), handler)
     except OSError as error:
-        print("serve_web: cannot listen on 127.0.0.1:%d: %s" % (args.port, error.strerror), file=sys.stderr)
+        print("serve_web: cannot listen on %s:%d: %s" % (args.host, args.port, error.strerror), file=sys.stderr)
         return 1
-    print("http://127.0.0.1:%d/" % server.server_address[1], flush=True)
+    host = "[%s]" % args.host if ":" in args.host else args.host
+    print("http://%s:%d/" % (host, server.server_address[1]), flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -21,6 +21,7 @@ die() {
   exit 1
 }
 
+tools/setup.sh
 deps=$(tools/web_deps.sh -j "$jobs" | tail -n1)
 [ -d "$deps/prefix" ] || die "tools/web_deps.sh did not build the libraries"
 

@@ -178,6 +178,8 @@ fetch_source() {
   [ "$upstream" = "$want" ] || die "$pkg is $version in the archive, not $want: update the versions in $0"
   # dpkg-source checks the size and checksums of every file against the .dsc; a mismatch fails here. (Without
   # the maintainers' keyring it cannot check the .dsc's own signature: the archive's signed index vouches for it.)
+  say "unpacking $pkg: dpkg-source's 'gpgv: Can't check signature' and 'cannot verify inline signature' warnings are" \
+    "expected (no maintainers' keyring here); every file is still checked against the .dsc, which the signed index vouches for"
   (cd "$dl" && dpkg-source -x "$(basename "$dsc")" "$dest" >&2) ||
     die "the source of $pkg does not unpack or does not match its .dsc"
   echo "$version" >"$dest/.debian-version"
@@ -189,7 +191,7 @@ cmake_lib() {
   shift 2
   local build="$root/build/$lib"
   rm -rf "$build"
-  say "building $lib ($(cat "$root/src/$lib/.debian-version"))"
+  say "building $lib ($(cat "$root/src/$lib/.debian-version")); a few minutes on two cores, its log in $build.log"
   emcmake cmake -S "$src" -B "$build" "${common_cmake[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" >"$build.log" 2>&1 ||
     die "configuring $lib failed: see $build.log"

@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/application.h"
@@ -216,6 +217,17 @@ bool SdlBackendImpl::Open(std::string* error) {
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error, "cannot start SDL video");
     videoUp_ = true;
+#ifndef __EMSCRIPTEN__
+    // With no display SDL falls back to a driver that shows nothing: a window nobody can see would run until
+    // killed. Only --headless asks for that.
+    if (!options_.headless) {
+        const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy") {
+            if (error) *error = "no display: use --headless";
+            return false;
+        }
+    }
+#endif
 
     Uint32 flags = options_.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 #ifdef __EMSCRIPTEN__
