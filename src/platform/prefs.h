@@ -43,6 +43,12 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
+    /// True when the store's file held `key` with a value it could not read (which reads as absent); false again
+    /// once the key is written or deleted.
+    virtual bool HeldUnreadable(std::string_view key) const {
+        (void)key;
+        return false;
+    }
     /// Every key with its value, in key order (for dumps and tests).
     virtual std::map<std::string, PrefValue> All() const = 0;
     /// Makes every write so far durable. Returns false when the disk refused (the values stay in memory

@@ -191,6 +191,7 @@ Health LoadRows(sqlite3* db, const std::string& path, PrefStore& into, Log& log,
             continue;
         }
         log.Warning(fmt::format("Preference store {}: the value of key {} is malformed; ignored", path, key));
+        MarkUnreadable(into, key);
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) {
@@ -320,6 +321,7 @@ public:
         return cache_->GetString(key, def);
     }
     bool HasKey(std::string_view key) const override { return cache_->HasKey(key); }
+    bool HeldUnreadable(std::string_view key) const override { return cache_->HeldUnreadable(key); }
     std::map<std::string, PrefValue> All() const override { return cache_->All(); }
     bool Dirty() const override { return cache_->Dirty(); }
     uint64_t WriteCount() const override { return cache_->WriteCount(); }
@@ -616,6 +618,7 @@ public:
         return store().GetString(key, def);
     }
     bool HasKey(std::string_view key) const override { return store().HasKey(key); }
+    bool HeldUnreadable(std::string_view key) const override { return store().HeldUnreadable(key); }
     std::map<std::string, PrefValue> All() const override { return store().All(); }
     void SetInt(std::string_view key, int32_t value) override {
         store().SetInt(key, value);
