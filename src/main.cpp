@@ -306,6 +306,8 @@ void OpenDataFiles(Engine& engine, const std::string& dataDir, const std::option
     store.journal = SqlitePrefOptions::Journal::Rollback;
     // A first visit has nothing saved: the splash is on the screen before any of SQLite is compiled.
     store.makeFileOnFirstWrite = true;
+    // A page's player has no way to the files of its storage.
+    store.playerSeesFiles = false;
 #endif
     engine.SetPrefs(OpenSqlitePrefStore(DataPath(dataDir, "prefs.sqlite"), engine.log(), store));
     MarkStartStage("store");

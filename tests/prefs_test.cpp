@@ -412,6 +412,34 @@ TEST_P(SqliteDamage, FileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(RawQuery(path, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
 }
 
+// The fresh store has the player told once that the old file could not be read and what it is kept as; in a
+// browser, where the player cannot reach files, without a name. A store that opened as it was has nothing to say.
+TEST_P(SqliteDamage, TheFreshStoreSaysOnceWhatTheOldFileIsKeptAs) {
+    for (const bool seesFiles : {true, false}) {
+        SCOPED_TRACE(seesFiles ? "desktop" : "browser");
+        fs::remove_all(dir.File(""));
+        fs::create_directories(dir.File(""));
+        GetParam().inflict(path);
+        SqlitePrefOptions options;
+        options.playerSeesFiles = seesFiles;
+        {
+            auto store = OpenSqlitePrefStore(path, logs.log, options);
+            const auto aside = dir.Matching("prefs.db.corrupt-");
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(store->trouble(), PrefTrouble::None) << "the fresh store saves as usual";
+            EXPECT_EQ(store->keptAsName(), seesFiles ? fs::path(aside[0]).filename().string() : "");
+            EXPECT_EQ(store->TakeOpeningNotice(), PrefTrouble::ReplacedUnreadable);
+            EXPECT_EQ(store->TakeOpeningNotice(), PrefTrouble::None) << "once";
+            EXPECT_EQ(PrefTroubleNotice(PrefTrouble::ReplacedUnreadable, store->keptAsName()),
+                      seesFiles ? "Your saved progress could not be read: the old file is kept as " +
+                                      fs::path(aside[0]).filename().string() + ", and a new game has started"
+                                : "Your saved progress could not be read, so a new game has started");
+            store->SetInt("TotalCoins", 100);
+        }
+        EXPECT_EQ(OpenSqlitePrefStore(path, logs.log, options)->TakeOpeningNotice(), PrefTrouble::None);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, SqliteDamage, testing::ValuesIn(kDamages),
                          [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 

@@ -2,6 +2,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "platform/folder_lock.h"
 #include "program_fixture.h"
 
@@ -19,6 +21,13 @@ std::string ToastText(const json& dump) {
     for (const auto& root : dump["objects"])
         if (const json* label = FindNode(root, "textMessage")) return (*label)["components"]["Text"]["text"];
     return "";
+}
+
+// How much the toast panel shows in a dump: 0 when it is hidden.
+double ToastAlpha(const json& dump) {
+    for (const auto& root : dump["objects"])
+        if (const json* panel = FindNode(root, "messageRect")) return (*panel)["components"]["CanvasGroup"]["alpha"];
+    return -1;
 }
 
 // The text of the balance label ("UserMoney") in the tree under `node`; "" when none.
@@ -104,6 +113,69 @@ TEST_F(ProgramTest, AMangledFirstRunMarkerNeverGrantsAgainOverABalance) {
             EXPECT_EQ(dump["prefs"]["TotalCoins"], 200);
             EXPECT_EQ(dump["prefs"]["FixedCoins"], 1) << "marked as decided";
         }
+    }
+}
+
+// A store the game cannot read is kept aside and a new game starts; the player hears it once, with the name the
+// old file is kept as. A zero-byte file is a store not yet written: nothing to tell.
+TEST_F(ProgramTest, AnUnreadableStoreIsKeptAsideAndThePlayerIsToldOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        bool told;
+    };
+    const Case cases[] = {
+        {"RandomBytes",
+         [](const std::string& path) {
+             std::string bytes;
+             for (int i = 0; i < 8192; ++i) bytes += static_cast<char>((i * 7919 + 13) & 0xff);
+             WriteAll(path, bytes);
+         },
+         true},
+        {"Truncated",
+         [](const std::string& path) {
+             WriteRawStore(path, {{"TotalCoins", 0, "250"}});
+             fs::resize_file(path, 1000);
+         },
+         true},
+        {"ForeignTable",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+             sqlite3_exec(db, "CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('one')", nullptr, nullptr,
+                          nullptr);
+             sqlite3_close(db);
+         },
+         true},
+        {"ZeroBytes", [](const std::string& path) { WriteAll(path, ""); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Path("data"));
+        fs::create_directories(Path("data"));
+        c.make(Path("data/prefs.sqlite"));
+        const Outcome o = RunScript(
+            Lines({"frames 5", "dump " + Path("dump.json"), "frames 600", "dump " + Path("later.json"), "quit"}),
+            kDaily);
+        ASSERT_EQ(o.status, 0) << o.err;
+        std::string kept;
+        for (const auto& entry : fs::directory_iterator(Path("data")))
+            if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-") &&
+                !entry.path().filename().string().ends_with("-wal"))
+                kept = entry.path().filename().string();
+        const json dump = ReadJson(Path("dump.json"));
+        EXPECT_EQ(dump["prefs"]["TotalCoins"], 100) << "a new game";
+        if (c.told) {
+            ASSERT_FALSE(kept.empty()) << "the old file is kept";
+            EXPECT_EQ(ToastText(dump), "Your saved progress could not be read: the old file is kept as " + kept +
+                                           ", and a new game has started");
+        } else {
+            EXPECT_TRUE(kept.empty());
+            EXPECT_EQ(ToastText(dump), "");
+        }
+        EXPECT_EQ(ToastAlpha(dump) > 0, c.told);
+        // Once: it went, and is not said again while the new game is saved.
+        EXPECT_EQ(ToastAlpha(ReadJson(Path("later.json"))), 0.0);
     }
 }
 

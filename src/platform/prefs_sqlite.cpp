@@ -14,6 +14,7 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -326,6 +327,14 @@ public:
     bool Dirty() const override { return cache_->Dirty(); }
     uint64_t WriteCount() const override { return cache_->WriteCount(); }
     PrefTrouble trouble() const override { return trouble_; }
+    PrefTrouble TakeOpeningNotice() override { return std::exchange(openingNotice_, PrefTrouble::None); }
+    std::string keptAsName() const override { return keptAs_; }
+
+    /// This store started fresh in place of an unreadable file, now kept as `keptAs` ("" not to name it).
+    void ReplacedUnreadable(std::string keptAs) {
+        openingNotice_ = PrefTrouble::ReplacedUnreadable;
+        keptAs_ = std::move(keptAs);
+    }
 
     void SetInt(std::string_view key, int32_t value) override {
         cache_->SetInt(key, value);
@@ -518,6 +527,8 @@ private:
     bool refused_ = false;
     // Why, while `refused_`.
     PrefTrouble trouble_ = PrefTrouble::None;
+    PrefTrouble openingNotice_ = PrefTrouble::None;
+    std::string keptAs_;
     // A newer build's file: nothing is ever written to it, and there is no connection.
     const bool frozen_;
     const Journal journal_;
@@ -640,6 +651,8 @@ public:
     bool Dirty() const override { return store().Dirty(); }
     uint64_t WriteCount() const override { return writes_; }
     PrefTrouble trouble() const override { return file_ ? file_->trouble() : PrefTrouble::None; }
+    PrefTrouble TakeOpeningNotice() override { return file_ ? file_->TakeOpeningNotice() : PrefTrouble::None; }
+    std::string keptAsName() const override { return file_ ? file_->keptAsName() : ""; }
 
     bool Save() override {
         if (!file_) {
@@ -664,8 +677,13 @@ private:
 
 }  // namespace
 
-std::string_view PrefTroubleNotice(PrefTrouble trouble) {
+std::string PrefTroubleNotice(PrefTrouble trouble, std::string_view keptAs) {
     switch (trouble) {
+        case PrefTrouble::ReplacedUnreadable:
+            if (keptAs.empty()) return "Your saved progress could not be read, so a new game has started";
+            return fmt::format(
+                "Your saved progress could not be read: the old file is kept as {}, and a new game has started",
+                keptAs);
         case PrefTrouble::None:
             return "";
         case PrefTrouble::DiskFull:
@@ -690,6 +708,7 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log
     if (options.makeFileOnFirstWrite && NothingThere(path))
         return std::make_unique<FileOnFirstWriteStore>(path, log, options);
     // Two rounds at most: the file as found and, if it was damaged, a fresh one in its place.
+    std::string keptAs;  // the damaged file's new name, once moved aside
     for (int round = 0; round < 2; ++round) {
         sqlite3* db = nullptr;
         const bool created = NothingThere(path);
@@ -703,8 +722,13 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log
         else
             reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         if (health == Health::Newer) return OpenNewer(path, log, options, db, std::move(cache), version);
-        if (health == Health::Good)
-            return std::make_unique<SqlitePrefStore>(path, log, options, db, std::move(cache), PrefTrouble::None);
+        if (health == Health::Good) {
+            auto store = std::make_unique<SqlitePrefStore>(path, log, options, db, std::move(cache), PrefTrouble::None);
+            if (!keptAs.empty())
+                store->ReplacedUnreadable(options.playerSeesFiles ? std::filesystem::path(keptAs).filename().string()
+                                                                  : "");
+            return store;
+        }
         const int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
         if (health == Health::Unusable && CannotWrite(code)) {
@@ -715,7 +739,8 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log
                 fmt::format("Cannot open preference store {} ({}); preferences are kept in memory only", path, reason));
             break;
         }
-        if (MoveAside(path, reason, log).empty()) break;
+        keptAs = MoveAside(path, reason, log);
+        if (keptAs.empty()) break;
     }
     return MakeStandInPrefStore(FolderWritable(path) ? PrefTrouble::WriteFailed : PrefTrouble::ReadOnlyFolder);
 }
