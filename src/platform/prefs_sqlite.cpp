@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cassert>
 #include <cctype>
 #include <chrono>
@@ -78,6 +79,15 @@ std::string TimeStamp() {
     localtime_r(&now, &local);
     return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                        local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+// Removes the write-ahead log beside `path` when it is empty: one made by an open that then found no room holds
+// nothing, and is only clutter in the player's folder.
+void RemoveEmptyLog(const std::string& path) {
+    std::error_code ec;
+    const std::string log = path + "-wal";
+    if (std::filesystem::is_regular_file(log, ec) && std::filesystem::file_size(log, ec) == 0 && !ec)
+        std::filesystem::remove(log, ec);
 }
 
 // Moves a damaged store and its log out of the way; returns the new name of the store file, "" when it cannot.
@@ -288,6 +298,7 @@ public:
         }
         if (readOnly != PrefTrouble::None) {
             refused_ = true;
+            refusedNow_ = true;
             trouble_ = readOnly;
         }
         // A rollback journal needs no checkpoints.
@@ -449,6 +460,7 @@ private:
                 path_, what, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(lastRc_)));
         }
         refused_ = true;
+        refusedNow_ = true;
         if (InTransaction()) Step(Slot::Rollback);
         inTransaction_ = false;
     }
@@ -471,6 +483,7 @@ private:
         if (ok && (!inTransaction_ || Step(Slot::Commit) == SQLITE_DONE)) {
             log_.Info(fmt::format("Preference store {} is writable again; {} changes saved", path_, pending_.size()));
             refused_ = false;
+            refusedNow_ = false;
             trouble_ = PrefTrouble::None;
             inTransaction_ = false;
             pending_.clear();
@@ -491,6 +504,12 @@ private:
         const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         // A connection that could not set itself up (its folder still read-only, say) is opened anew next time.
         reconnect_ = !(rc == SQLITE_OK && !ReadOnly() && Configure(db_, journal_).empty());
+        if (reconnect_ && trouble_ == PrefTrouble::DiskFull) {
+            // Without room the attempt leaves an empty log behind; the next one makes its own.
+            sqlite3_close(db_);
+            db_ = nullptr;
+            RemoveEmptyLog(path_);
+        }
         return !reconnect_;
     }
 
@@ -500,6 +519,9 @@ private:
     void CheckpointLoop(std::chrono::duration<double> interval) {
         std::unique_lock lock(mutex_);
         while (!wake_.wait_for(lock, interval, [this] { return stop_; })) {
+            // While the disk refuses there is nothing committed to copy, and opening the file for writing would
+            // only make a log where there is no room.
+            if (refusedNow_) continue;
             lock.unlock();
             // A connection of its own, since SQLite lets one connection checkpoint while another commits; opened
             // each round so that it never keeps a read-only view of a file that has become writable.
@@ -539,12 +561,18 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;
+    // `refused_` as the worker sees it.
+    std::atomic<bool> refusedNow_{false};
 };
 
 bool CannotWrite(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
+
+// Too little room on the disk to open the file for writing: a write refused, or no room for the index that a
+// write-ahead log keeps beside the file.
+bool NoRoom(int rc) { return (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_SHMSIZE; }
 
 bool FolderWritable(const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -582,7 +610,8 @@ std::unique_ptr<PrefStore> OpenNewer(const std::string& path, Log& log, const Sq
 // to read a store in WAL mode. Read-only, it uses the ones a run that ended abruptly left behind; failing that, the
 // file is read as immutable, without them (none left behind means the last run copied everything into the file).
 // nullptr when the file cannot be read either way.
-std::unique_ptr<PrefStore> OpenForReading(const std::string& path, Log& log, const SqlitePrefOptions& options) {
+std::unique_ptr<PrefStore> OpenForReading(const std::string& path, Log& log, const SqlitePrefOptions& options,
+                                          PrefTrouble why) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return nullptr;
     const std::string names[] = {path, FileUri(path, "immutable=1")};
@@ -598,11 +627,11 @@ std::unique_ptr<PrefStore> OpenForReading(const std::string& path, Log& log, con
         if (health == Health::Newer) return OpenNewer(path, log, options, db, std::move(cache), version);
         if (health == Health::Good) {
             log.Error(fmt::format(
-                "Preference store {} is in a folder that cannot be written; its values are read and changes are "
-                "kept in memory until it can be written",
-                path));
-            return std::make_unique<SqlitePrefStore>(path, log, options, db, std::move(cache),
-                                                     PrefTrouble::ReadOnlyFolder);
+                "Preference store {} {}; its values are read and changes are kept in memory until it can be written",
+                path,
+                why == PrefTrouble::DiskFull ? "cannot be opened for writing on a disk this full"
+                                             : "is in a folder that cannot be written"));
+            return std::make_unique<SqlitePrefStore>(path, log, options, db, std::move(cache), why);
         }
         sqlite3_close(db);
     }
@@ -732,7 +761,11 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log
         const int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
         if (health == Health::Unusable && CannotWrite(code)) {
-            if (auto store = OpenForReading(path, log, options)) return store;
+            if (auto store = OpenForReading(path, log, options, PrefTrouble::ReadOnlyFolder)) return store;
+        }
+        if (health == Health::Unusable && NoRoom(code)) {
+            RemoveEmptyLog(path);
+            if (auto store = OpenForReading(path, log, options, PrefTrouble::DiskFull)) return store;
         }
         if (health == Health::Unusable || round == 1) {
             log.Error(
