@@ -14,6 +14,7 @@
 #include "fault_vfs.h"
 #include "platform/log.h"
 #include "scratch_dir.h"
+#include "unprivileged.h"
 
 using namespace glimra;
 namespace fs = std::filesystem;
@@ -644,13 +645,13 @@ const ReadOnlyWay kReadOnlyFiles[] = {
 
 class SqliteReadOnlyFile : public SqlitePrefStore, public testing::WithParamInterface<ReadOnlyWay> {
 protected:
-    void SetUp() override {
-        if (!GetParam().stopsRoot && geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
-    }
+    // True when the test ran in a child as an unprivileged user instead (file modes do not stop root).
+    bool RanElsewhere() { return !GetParam().stopsRoot && testing_support::RanUnprivileged(); }
     fault_vfs::FaultVfs faults;
 };
 
 TEST_P(SqliteReadOnlyFile, KeepsValuesInMemoryAndSavesOnceWritable) {
+    if (RanElsewhere()) return;
     Open()->SetInt("TotalCoins", 100);
     GetParam().lock(dir, path, faults);
     {
@@ -691,6 +692,7 @@ const ReadOnlyWay kReadOnlyFolders[] = {
 class SqliteReadOnlyFolder : public SqliteReadOnlyFile {};
 
 TEST_P(SqliteReadOnlyFolder, ShowsTheStoredValuesAndSavesNothingUntilWritable) {
+    if (RanElsewhere()) return;
     {
         auto store = Open();
         store->SetInt("TotalCoins", 250);
@@ -721,6 +723,7 @@ TEST_P(SqliteReadOnlyFolder, ShowsTheStoredValuesAndSavesNothingUntilWritable) {
 }
 
 TEST_P(SqliteReadOnlyFolder, NoStoreYetIsAMemoryStoreThatSaysSo) {
+    if (RanElsewhere()) return;
     GetParam().lock(dir, path, faults);
     auto store = Open();
     EXPECT_TRUE(store->All().empty());
@@ -733,6 +736,7 @@ TEST_P(SqliteReadOnlyFolder, NoStoreYetIsAMemoryStoreThatSaysSo) {
 }
 
 TEST_P(SqliteReadOnlyFolder, NoStoreYetMadeOnTheFirstWriteSaysSoFromThatSave) {
+    if (RanElsewhere()) return;
     GetParam().lock(dir, path, faults);
     SqlitePrefOptions options;
     options.makeFileOnFirstWrite = true;

@@ -6,6 +6,7 @@
 
 #include "platform/folder_lock.h"
 #include "program_fixture.h"
+#include "unprivileged.h"
 
 using namespace program_support;
 using nlohmann::json;
@@ -180,7 +181,7 @@ TEST_F(ProgramTest, AnUnreadableStoreIsKeptAsideAndThePlayerIsToldOnce) {
 }
 
 TEST_F(ProgramTest, ReadOnlyDataFolderShowsTheStoredGameAndSavesNothing) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes through file permissions (the store's tests simulate it)";
+    if (testing_support::RanUnprivileged()) return;
     // The first run grants 100 coins and spends 50 on a removal.
     ASSERT_EQ(RunScript("click NotInword\nframes 1\n", kDaily).status, 0);
     fs::permissions(Path("data"), fs::perms::owner_read | fs::perms::owner_exec);
