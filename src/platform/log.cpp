@@ -5,6 +5,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <cctype>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -67,6 +68,11 @@ private:
     spdlog::details::file_helper file_;
 };
 
+// A character that may continue a path's name, so that "/home/ada" is not taken for the start of "/home/adam".
+bool InName(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-' || c == '~' || c == '/';
+}
+
 // `message` with every path under `home` written from "~": `home` itself, or followed by '/', where a path starts.
 std::string WithHomeAsTilde(std::string_view message, std::string_view home) {
     while (home.size() > 1 && home.back() == '/') home.remove_suffix(1);
@@ -74,18 +80,12 @@ std::string WithHomeAsTilde(std::string_view message, std::string_view home) {
     if (home.size() < 2 || home.front() != '/') return std::string(message);
     std::string out;
     size_t pos = 0;
-    while (pos < message.size()) {
-        const size_t at = message.find(home, pos);
-        if (at == std::string_view::npos) break;
+    for (size_t at; (at = message.find(home, pos)) != std::string_view::npos; pos = at + home.size()) {
         const size_t end = at + home.size();
-        const bool starts = at == 0 || message[at - 1] == ' ' || message[at - 1] == '\'' || message[at - 1] == '"' ||
-                            message[at - 1] == '(' || message[at - 1] == '=';
-        const bool whole = end == message.size() || message[end] == '/' || message[end] == ' ' ||
-                           message[end] == '\'' || message[end] == '"' || message[end] == ')' || message[end] == ',' ||
-                           message[end] == ';' || message[end] == ':';
+        const bool starts = at == 0 || !InName(message[at - 1]);
+        const bool whole = end == message.size() || message[end] == '/' || !InName(message[end]);
         out.append(message.substr(pos, at - pos));
         out.append(starts && whole ? std::string_view("~") : home);
-        pos = end;
     }
     out.append(message.substr(pos));
     return out;
