@@ -54,8 +54,8 @@ std::string_view NameOf(Kind kind) {
     return "";
 }
 
-// The steps as a script again, each on its own line number. Lines end in "\r\n", so that an argument that ends
-// in a carriage return keeps it; seconds are written with every decimal of the double, so they read back exactly.
+// The steps as a script again, each on its own line number. Lines end in "\r\n", which reads as one line end as
+// "\n" does; seconds are written with every decimal of the double, so they read back exactly.
 std::string Write(const std::vector<ScriptStep>& steps) {
     std::string out;
     int line = 1;
@@ -95,7 +95,10 @@ bool Same(const ScriptStep& a, const ScriptStep& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const long lineCount = std::count(text.begin(), text.end(), '\n') + 1;
+    // Lines end in "\n", "\r\n" or a lone "\r".
+    long lineCount = 1;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++lineCount;
 
     glimra::ScriptError error;
     const auto steps = glimra::ParseScript(text, &error);
@@ -124,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case Kind::Click:
             case Kind::Screenshot:
             case Kind::Dump:
-                Check(!step.argument.empty() && step.argument.find('\n') == std::string::npos);
+                Check(!step.argument.empty() && step.argument.find_first_of("\r\n") == std::string::npos);
                 Check(step.argument.front() != ' ' && step.argument.front() != '\t');
                 Check(step.argument.back() != ' ' && step.argument.back() != '\t');
                 break;
@@ -137,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             case Kind::Wheel:
                 Check(step.frames >= -1000 && step.frames <= 1000);
-                Check(step.argument.find('\n') == std::string::npos);
+                Check(step.argument.find_first_of("\r\n") == std::string::npos);
                 Check(step.argument.empty() || (step.argument.front() != ' ' && step.argument.front() != '\t'));
                 break;
             case Kind::Quit:

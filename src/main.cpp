@@ -7,8 +7,11 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -55,12 +58,14 @@ struct Flags {
     std::string today;
     uint64_t seed = 0;
     bool seedGiven = false;
+    std::string seedText;  // as given; read into `seed`
     std::string word;
     int length = 0;
     std::string ads;
     std::string consent;
     bool editor = false;
     std::optional<std::string> window;
+    bool verbose = false;
 };
 
 // Every flag of the program; later options join here. Returns the option --seed, whose count says whether it
@@ -73,7 +78,9 @@ const CLI::Option* RegisterFlags(CLI::App& app, Flags& flags) {
     app.add_option("--script", flags.script, "Play the input steps of FILE")->type_name("FILE");
     app.add_option("--scene", flags.scene, "Open scene NAME instead of the first one")->type_name("NAME");
     app.add_option("--today", flags.today, "Take YYYY-MM-DD as today's date")->type_name("YYYY-MM-DD");
-    const CLI::Option* seed = app.add_option("--seed", flags.seed, "Seed the random source with N")->type_name("N");
+    const CLI::Option* seed =
+        app.add_option("--seed", flags.seedText, "Seed the random source with N, 0 to 18446744073709551615")
+            ->type_name("N");
     app.add_option("--word", flags.word, "Play WORD as the chosen day's daily word (with --scene DailyGame)")
         ->type_name("WORD");
     app.add_option("--length", flags.length, "Word length 4 to 7 of the chosen daily challenge")
@@ -92,7 +99,34 @@ const CLI::Option* RegisterFlags(CLI::App& app, Flags& flags) {
     app.add_flag("--editor", flags.editor, "Run as in the development editor: the consent popup is always asked for");
     app.add_option("--window", flags.window, "Open the window (headless: the screen) W x H pixels, such as 1080x2340")
         ->type_name("WxH");
+    app.add_flag("--verbose", flags.verbose, "Show every log line on the console, not only warnings and errors");
     return seed;
+}
+
+// A whole number 0 to 2^64-1 in decimal digits only: no sign, no blank, nothing after it.
+std::optional<uint64_t> ParseSeed(std::string_view text) {
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    const auto [at, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || at != end) return std::nullopt;
+    return value;
+}
+
+// What the parser takes but the game cannot mean: a seed out of range, a value given empty. Returns the error.
+std::string CheckFlagValues(const CLI::App& app, Flags& flags) {
+    if (flags.seedGiven) {
+        const auto seed = ParseSeed(flags.seedText);
+        if (!seed)
+            return fmt::format("--seed expects a whole number 0 to 18446744073709551615, got '{}'",
+                               PrintableAscii(flags.seedText));
+        flags.seed = *seed;
+    }
+    // An empty folder name would quietly mean the player's own data folder, and an empty date today's.
+    if (app.get_option("--data")->count() > 0 && flags.dataDir.empty()) return "--data expects a folder, got ''";
+    if (app.get_option("--today")->count() > 0 && flags.today.empty())
+        return "--today expects a date YYYY-MM-DD, got ''";
+    return "";
 }
 
 // Reads the flags into `flags`. Returns the exit status when the program ends here (--help, a bad flag).
@@ -111,10 +145,14 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
         std::string message = e.what();
         for (char& c : message)
             if (c == '\n') c = ' ';
-        std::fprintf(stderr, "glimra: %s (see --help)\n", message.c_str());
+        std::fprintf(stderr, "glimra: %s (see --help)\n", PrintableAscii(message).c_str());
         return kExitFlags;
     }
     flags.seedGiven = seed->count() > 0;
+    if (const std::string error = CheckFlagValues(app, flags); !error.empty()) {
+        std::fprintf(stderr, "glimra: %s\n", error.c_str());
+        return kExitFlags;
+    }
     return std::nullopt;
 }
 
@@ -183,7 +221,7 @@ struct StartUp {
 std::optional<int> ReadStartUp(const Flags& flags, StartUp& start) {
     for (char c : flags.word) {
         if (c < 'a' || c > 'z') {
-            PrintError(fmt::format("--word expects lower-case letters a to z, got '{}'", flags.word));
+            PrintError(fmt::format("--word expects lower-case letters a to z, got '{}'", PrintableAscii(flags.word)));
             return kExitFlags;
         }
     }
@@ -192,16 +230,22 @@ std::optional<int> ReadStartUp(const Flags& flags, StartUp& start) {
         PrintError(fmt::format("--word expects 4 to 7 letters, got '{}' ({})", flags.word, flags.word.size()));
         return kExitFlags;
     }
+    // The word is the day's: a --length beside it that says otherwise would play another word.
+    if (!flags.word.empty() && flags.length && static_cast<size_t>(flags.length) != flags.word.size()) {
+        PrintError(fmt::format("--length {} does not match --word '{}' ({} letters)", flags.length, flags.word,
+                               flags.word.size()));
+        return kExitFlags;
+    }
     if (!flags.today.empty()) {
         start.today = ParseDate(flags.today);
         if (!start.today) {
-            PrintError(fmt::format("--today expects a date YYYY-MM-DD, got '{}'", flags.today));
+            PrintError(fmt::format("--today expects a date YYYY-MM-DD, got '{}'", PrintableAscii(flags.today)));
             return kExitFlags;
         }
     }
     if (flags.window && !ParseWindowSize(*flags.window, &start.windowWidth, &start.windowHeight)) {
         PrintError(fmt::format("--window expects WIDTHxHEIGHT in pixels, {} to {} each, got '{}'", kMinWindowSide,
-                               kMaxWindowSide, *flags.window));
+                               kMaxWindowSide, PrintableAscii(*flags.window)));
         return kExitFlags;
     }
     if (!flags.script.empty()) {
@@ -251,8 +295,11 @@ std::string DataPath(const std::string& dataDir, const char* name) {
 }
 
 // The log, the preference store and the settings, all in the data folder.
-void OpenDataFiles(Engine& engine, const std::string& dataDir, const std::optional<FolderLock>& lock) {
-    engine.SetLogSink(MakeConsoleFileSink(DataPath(dataDir, "glimra.log")));
+void OpenDataFiles(Engine& engine, const std::string& dataDir, const std::optional<FolderLock>& lock, bool verbose) {
+    LogFileOptions logOptions;
+    logOptions.verboseConsole = verbose;
+    if (const char* home = std::getenv("HOME")) logOptions.home = home;
+    engine.SetLogSink(MakeConsoleFileSink(DataPath(dataDir, "glimra.log"), logOptions));
     if (lock && lock->result() == FolderLock::Result::Failed)
         engine.log().Warning(fmt::format(
             "cannot lock the data folder {} ({}); a second Glimra on it would not be stopped", dataDir, lock->error()));
@@ -262,6 +309,8 @@ void OpenDataFiles(Engine& engine, const std::string& dataDir, const std::option
     store.journal = SqlitePrefOptions::Journal::Rollback;
     // A first visit has nothing saved: the splash is on the screen before any of SQLite is compiled.
     store.makeFileOnFirstWrite = true;
+    // A page's player has no way to the files of its storage.
+    store.playerSeesFiles = false;
 #endif
     engine.SetPrefs(OpenSqlitePrefStore(DataPath(dataDir, "prefs.sqlite"), engine.log(), store));
     MarkStartStage("store");
@@ -313,12 +362,12 @@ int Run(const Flags& flags) {
     RegisterGameScenes(*engine);
     const std::string firstScene = flags.scene.empty() ? FirstSceneName() : flags.scene;
     if (!engine->HasScene(firstScene)) {
-        PrintError(fmt::format("--scene: there is no scene '{}'", firstScene));
+        PrintError(fmt::format("--scene: there is no scene '{}'", PrintableAscii(firstScene)));
         return kExitFlags;
     }
     std::string dataDir;
     if (auto failed = OpenDataFolder(flags, dataDir, folderLock)) return *failed;
-    OpenDataFiles(*engine, dataDir, folderLock);
+    OpenDataFiles(*engine, dataDir, folderLock, flags.verbose);
 
     BackendOptions options;
     options.headless = flags.headless;

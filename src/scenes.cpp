@@ -60,8 +60,9 @@ void CreatePersistentServices(Engine& engine) {
     // A shared result says it went to the clipboard.
     onShareNotice = [](const std::string& text) { Say(text, ToastManager::MessageType::Simple); };
     // Progress that cannot reach the disk is said once on screen; the log tells why.
-    engine.SetPrefsTroubleListener(
-        [](PrefTrouble trouble) { Say(std::string(PrefTroubleNotice(trouble)), ToastManager::MessageType::Error); });
+    engine.SetPrefsTroubleListener([&engine](PrefTrouble trouble) {
+        Say(PrefTroubleNotice(trouble, engine.prefs().keptAsName()), ToastManager::MessageType::Error);
+    });
 }
 
 }  // namespace glimra

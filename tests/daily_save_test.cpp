@@ -310,6 +310,43 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableAttemptCase{"ANumberForARemovedLetter", R"({"allRemovedLetters":[7]})"}),
     CaseName<UnreadableAttemptCase>);
 
+// A save no board could have written (more rows than the grid, a row of more or fewer letters than any day has)
+// is ignored with a warning: the day opens fresh and playable rather than lost.
+TEST_F(DailySave, AttemptsNoBoardCouldWriteAreIgnoredAndTheDayStaysPlayable) {
+    auto rowsOf = [](std::vector<std::string> words) {
+        nlohmann::json rows = nlohmann::json::array();
+        for (const std::string& w : words) {
+            nlohmann::json letters = nlohmann::json::array();
+            for (char c : w) letters.push_back(std::string(1, c));
+            rows.push_back({{"allCharactes", letters}});
+        }
+        return nlohmann::json{{"allRemovedLetters", nlohmann::json::array()}, {"allRows", rows}}.dump();
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"NineRows", rowsOf({"slate", "brick", "lemon", "melon", "stone", "sheet", "plumb", "mount", "fjord"})},
+        {"SevenRows", rowsOf({"slate", "brick", "lemon", "melon", "stone", "sheet", "plumb"})},
+        {"ARowOfEightLetters", rowsOf({"slate", "abcdefgh"})},
+        {"ARowOfThreeLetters", rowsOf({"cat"})},
+        {"AnEmptyRow", rowsOf({""})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->logCapture()->lines.clear();
+        engine->prefs().DeleteKey(kProgress);
+        engine->prefs().SetString(kSave, c.text);
+        OpenDay();
+        EXPECT_FALSE(scene.board->failImage->activeSelf()) << "not lost on opening";
+        EXPECT_NE(Progress(), 2);
+        EXPECT_EQ(scene.board->rowIndex, 0);
+        EXPECT_EQ(scene.RowAt(0)->word(), std::string(5, '\0')) << "no letter on the grid";
+        EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, kSave));
+    }
+}
+
 TEST_F(DailySave, OversizedAttemptsAreCut) {
     // Longer rows than the board, and more rows than it has: what does not fit is ignored.
     engine->prefs().SetString(kSave,

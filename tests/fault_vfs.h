@@ -2,7 +2,8 @@
 // A file layer for SQLite that fails on demand: while a FaultVfs lives it is SQLite's default, so every store the
 // test opens (and the store's checkpoint worker) goes through it. It wraps the system's own layer and changes only
 // what the test asks for:
-// - a full disk: every write is refused with SQLITE_FULL;
+// - a full disk: every write is refused with SQLITE_FULL; an almost full one also has no room for a new
+//   shared-memory index;
 // - a read-only file or folder: a file there opens for reading only, a new file cannot be made there
 //   (SQLITE_READONLY_DIRECTORY, as the system's layer says for a folder it may not write) and none is deleted.
 // It stands in for what file modes and small disks do, which the tests cannot rely on: CI runs as root.
@@ -54,6 +55,13 @@ public:
 
     /// While true, every write to any file is refused as if the disk were full.
     void SetDiskFull(bool full) { full_ = full; }
+    /// While true, the disk is nearly full: as with SetDiskFull every write is refused, and besides the shared-memory
+    /// index a write-ahead log needs cannot be made or grown (SQLITE_IOERR_SHMSIZE, as the system's layer says
+    /// when it cannot give the index its room).
+    void SetDiskAlmostFull(bool almostFull) {
+        full_ = almostFull;
+        noShm_ = almostFull;
+    }
     /// Writes refused so far.
     int refusedWrites() const { return refused_; }
 
@@ -133,6 +141,7 @@ private:
     sqlite3_vfs* base_ = nullptr;
     sqlite3_vfs vfs_{};
     std::atomic<bool> full_{false};
+    std::atomic<bool> noShm_{false};
     std::atomic<int> refused_{0};
     std::mutex mutex_;
     std::vector<std::string> readOnly_;
@@ -158,6 +167,10 @@ inline const sqlite3_io_methods FaultVfs::kMethods = {
     [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
     [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
     [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+        if (extend && Of(f)->owner->noShm_) {
+            *out = nullptr;
+            return SQLITE_IOERR_SHMSIZE;
+        }
         return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
     },
     [](sqlite3_file* f, int offset, int n, int flags) {

@@ -123,6 +123,59 @@ TEST_P(LogFileCap, FileStaysUnderItsCapWithOneOlderFileKept) {
 INSTANTIATE_TEST_SUITE_P(Cases, LogFileCap, testing::ValuesIn(kCapCases),
                          [](const testing::TestParamInfo<CapCase>& info) { return std::string(info.param.name); });
 
+// The data folder sits in the player's home, whose name is the player's own: lines write it as "~".
+TEST(LogFile, PathsUnderTheHomeFolderAreWrittenFromTilde) {
+    struct Case {
+        const char* home;
+        const char* line;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"/home/ada", "Preference store /home/ada/.local/share/glimra/prefs.sqlite is read-only",
+         "Preference store ~/.local/share/glimra/prefs.sqlite is read-only"},
+        {"/home/ada/", "moved /home/ada/x.sqlite to /home/ada/x.sqlite.1", "moved ~/x.sqlite to ~/x.sqlite.1"},
+        {"/home/ada", "folder /home/ada", "folder ~"},
+        {"/home/ada", "another home /home/adam/data and /tmp/data", "another home /home/adam/data and /tmp/data"},
+        {"/home/ada", "relative home/ada/data", "relative home/ada/data"},
+        {"", "no home /home/ada/data", "no home /home/ada/data"},
+        {"/", "root /etc/glimra", "root /etc/glimra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        LogFolder folder;
+        const std::string path = folder.File("glimra.log");
+        {
+            LogFileOptions options;
+            options.console = false;
+            options.home = c.home;
+            Log log(MakeConsoleFileSink(path, options));
+            log.Warning(c.line);
+        }
+        EXPECT_EQ(ReadFile(path), std::string(c.written) + "\n");
+    }
+}
+
+// A player starting the game from a terminal sees only what went wrong there; the file keeps every line.
+TEST(LogFile, ConsoleShowsWarningsAndErrorsUnlessVerbose) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "quiet");
+        LogFolder folder;
+        const std::string path = folder.File("glimra.log");
+        testing::internal::CaptureStderr();
+        {
+            LogFileOptions options;
+            options.verboseConsole = verbose;
+            Log log(MakeConsoleFileSink(path, options));
+            log.Info("Board ready");
+            log.Warning("word list short");
+            log.Error("store refused a commit");
+        }
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(console, std::string(verbose ? "Board ready\n" : "") + "word list short\nstore refused a commit\n");
+        EXPECT_EQ(ReadFile(path), "Board ready\nword list short\nstore refused a commit\n");
+    }
+}
+
 TEST(LogFile, TheProgramsCapIsUnderOneMegabyte) { EXPECT_LE(LogFileOptions{}.maxBytes, 1'000'000u); }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "fault_vfs.h"
 #include "platform/log.h"
 #include "scratch_dir.h"
+#include "unprivileged.h"
 
 using namespace glimra;
 namespace fs = std::filesystem;
@@ -412,6 +413,34 @@ TEST_P(SqliteDamage, FileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(RawQuery(path, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
 }
 
+// The fresh store has the player told once that the old file could not be read and what it is kept as; in a
+// browser, where the player cannot reach files, without a name. A store that opened as it was has nothing to say.
+TEST_P(SqliteDamage, TheFreshStoreSaysOnceWhatTheOldFileIsKeptAs) {
+    for (const bool seesFiles : {true, false}) {
+        SCOPED_TRACE(seesFiles ? "desktop" : "browser");
+        fs::remove_all(dir.File(""));
+        fs::create_directories(dir.File(""));
+        GetParam().inflict(path);
+        SqlitePrefOptions options;
+        options.playerSeesFiles = seesFiles;
+        {
+            auto store = OpenSqlitePrefStore(path, logs.log, options);
+            const auto aside = dir.Matching("prefs.db.corrupt-");
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(store->trouble(), PrefTrouble::None) << "the fresh store saves as usual";
+            EXPECT_EQ(store->keptAsName(), seesFiles ? fs::path(aside[0]).filename().string() : "");
+            EXPECT_EQ(store->TakeOpeningNotice(), PrefTrouble::ReplacedUnreadable);
+            EXPECT_EQ(store->TakeOpeningNotice(), PrefTrouble::None) << "once";
+            EXPECT_EQ(PrefTroubleNotice(PrefTrouble::ReplacedUnreadable, store->keptAsName()),
+                      seesFiles ? "Your saved progress could not be read: the old file is kept as " +
+                                      fs::path(aside[0]).filename().string() + ", and a new game has started"
+                                : "Your saved progress could not be read, so a new game has started");
+            store->SetInt("TotalCoins", 100);
+        }
+        EXPECT_EQ(OpenSqlitePrefStore(path, logs.log, options)->TakeOpeningNotice(), PrefTrouble::None);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, SqliteDamage, testing::ValuesIn(kDamages),
                          [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
@@ -616,13 +645,13 @@ const ReadOnlyWay kReadOnlyFiles[] = {
 
 class SqliteReadOnlyFile : public SqlitePrefStore, public testing::WithParamInterface<ReadOnlyWay> {
 protected:
-    void SetUp() override {
-        if (!GetParam().stopsRoot && geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
-    }
+    // True when the test ran in a child as an unprivileged user instead (file modes do not stop root).
+    bool RanElsewhere() { return !GetParam().stopsRoot && testing_support::RanUnprivileged(); }
     fault_vfs::FaultVfs faults;
 };
 
 TEST_P(SqliteReadOnlyFile, KeepsValuesInMemoryAndSavesOnceWritable) {
+    if (RanElsewhere()) return;
     Open()->SetInt("TotalCoins", 100);
     GetParam().lock(dir, path, faults);
     {
@@ -663,6 +692,7 @@ const ReadOnlyWay kReadOnlyFolders[] = {
 class SqliteReadOnlyFolder : public SqliteReadOnlyFile {};
 
 TEST_P(SqliteReadOnlyFolder, ShowsTheStoredValuesAndSavesNothingUntilWritable) {
+    if (RanElsewhere()) return;
     {
         auto store = Open();
         store->SetInt("TotalCoins", 250);
@@ -693,6 +723,7 @@ TEST_P(SqliteReadOnlyFolder, ShowsTheStoredValuesAndSavesNothingUntilWritable) {
 }
 
 TEST_P(SqliteReadOnlyFolder, NoStoreYetIsAMemoryStoreThatSaysSo) {
+    if (RanElsewhere()) return;
     GetParam().lock(dir, path, faults);
     auto store = Open();
     EXPECT_TRUE(store->All().empty());
@@ -705,6 +736,7 @@ TEST_P(SqliteReadOnlyFolder, NoStoreYetIsAMemoryStoreThatSaysSo) {
 }
 
 TEST_P(SqliteReadOnlyFolder, NoStoreYetMadeOnTheFirstWriteSaysSoFromThatSave) {
+    if (RanElsewhere()) return;
     GetParam().lock(dir, path, faults);
     SqlitePrefOptions options;
     options.makeFileOnFirstWrite = true;

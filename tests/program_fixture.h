@@ -76,6 +76,11 @@ protected:
         }
         env.push_back("XDG_DATA_HOME=" + Path("xdg"));
         env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
+        for (const std::string& e : extraEnv_) {
+            const std::string key = e.substr(0, e.find('=') + 1);
+            std::erase_if(env, [&](const std::string& have) { return have.starts_with(key); });
+            env.push_back(e);
+        }
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -118,6 +123,8 @@ protected:
     }
 
     fs::path dir_;
+    // "NAME=value" entries the program's environment gets besides (or instead of) the test's own.
+    std::vector<std::string> extraEnv_;
 };
 
 inline const json* FindNode(const json& node, const std::string& name) {

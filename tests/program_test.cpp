@@ -96,6 +96,96 @@ TEST_F(ProgramTest, BadFlagsExitWithOneLineError) {
     }
 }
 
+// A value a flag cannot mean is refused before anything starts, not read as some other value.
+TEST_F(ProgramTest, FlagValuesOutsideTheirMeaningAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* part;  // in the error line; nullptr: the run is accepted
+    };
+    const Case cases[] = {
+        {{"--seed", "18446744073709551616"}, "--seed"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "12ab"}, "--seed"},
+        {{"--seed", ""}, "--seed"},
+        {{"--scene", "DailyGame", "--word", "crane", "--length", "4"}, "--length"},
+        {{"--today", ""}, "--today"},
+        {{"--data", ""}, "--data"},
+        {{"--seed", "18446744073709551615"}, nullptr},
+        {{"--seed", "0"}, nullptr},
+        {{"--scene", "DailyGame", "--word", "crane", "--length", "5"}, nullptr},
+    };
+    WriteAll(dir_ / "s.txt", "quit\n");
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += "[" + a + "]";
+        SCOPED_TRACE(shown);
+        fs::remove_all(Path("data"));
+        fs::remove_all(Path("xdg"));
+        fs::create_directories(Path("xdg"));
+        std::vector<std::string> args = {"--headless", "--fixed-step", "--script", Path("s.txt")};
+        if (c.args[0] != "--data") args.insert(args.end(), {"--data", Path("data")});
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome o = Run(args);
+        if (!c.part) {
+            EXPECT_EQ(o.status, 0) << o.err;
+            continue;
+        }
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.err.find(c.part), std::string::npos) << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+        EXPECT_FALSE(fs::exists(Path("data"))) << "refused before anything starts";
+        EXPECT_TRUE(fs::is_empty(Path("xdg"))) << "the player's own data folder is never used instead";
+    }
+}
+
+// What the terminal shows of a flag's value is printable: an escape sequence in it cannot restyle the terminal.
+TEST_F(ProgramTest, RefusedFlagValuesAreEchoedEscaped) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{"--scene", "DailyGame", "--word", "cr\x1b[2Jne"}, "cr\\x1b[2Jne"},
+        {{"--today", "\x1b[31m2025-01-01"}, "\\x1b[31m2025-01-01"},
+        {{"--seed", "\x1b[31m"}, "\\x1b[31m"},
+        {{"--ads", "\x07off"}, "\\x07off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::vector<std::string> args = {"--headless", "--data", Path("data")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.err.find(c.shown), std::string::npos) << o.err;
+        for (const char ch : o.err) {
+            const auto byte = static_cast<unsigned char>(ch);
+            EXPECT_TRUE(ch == '\n' || (byte >= 0x20 && byte < 0x7f)) << "byte " << int(byte) << " in " << o.err;
+        }
+    }
+}
+
+// A player who starts the game from a terminal sees there only what went wrong, with the data folder's path under
+// the home written from "~"; the log file keeps every line, and --verbose shows them all on the console too.
+TEST_F(ProgramTest, ConsoleShowsWarningsAndErrorsOnlyUnlessVerbose) {
+    extraEnv_ = {"HOME=" + dir_.string()};
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "quiet");
+        fs::remove_all(Path("data"));
+        fs::create_directories(Path("data"));
+        WriteAll(Path("data/settings.json"), "{not json");
+        const Outcome o = RunScript("frames 30\nquit\n",
+                                    verbose ? std::vector<std::string>{"--verbose"} : std::vector<std::string>{});
+        EXPECT_EQ(o.status, 0) << o.err;
+        const std::string file = ReadAll(Path("data/glimra.log"));
+        EXPECT_NE(file.find("MAX SDK Initialized\n"), std::string::npos) << file;
+        EXPECT_EQ(o.err.find("MAX SDK Initialized") != std::string::npos, verbose) << o.err;
+        for (const std::string& text : {o.err, file}) {
+            EXPECT_NE(text.find("~/data/settings.json"), std::string::npos) << text;
+            EXPECT_EQ(text.find(dir_.string()), std::string::npos) << text;
+        }
+    }
+}
+
 // The daily board has four to seven tiles a row: a word of another length is refused like a --length outside them.
 TEST_F(ProgramTest, ADailyWordOfFourToSevenLettersOnlyIsTaken) {
     struct Case {

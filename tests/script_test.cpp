@@ -104,6 +104,28 @@ TEST(ScriptParse, SkipsCommentsAndBlankLinesKeepingLineNumbers) {
     EXPECT_TRUE(MustParse("# only comments\n\n").empty());
 }
 
+// A script saved on any system reads the same: lines may end in "\n", "\r\n" or a lone "\r", as in the word lists.
+TEST(ScriptParse, EveryLineEndStyleGivesTheSameStepsAndLines) {
+    const char* const ends[] = {"\n", "\r\n", "\r"};
+    for (const char* end : ends) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        const std::string e = end;
+        const std::string text = "# a comment" + e + e + "click startButton" + e + "key return" + e + "quit" + e;
+        auto steps = MustParse(text);
+        ASSERT_EQ(steps.size(), 3u);
+        EXPECT_EQ(steps[0].line, 3);
+        EXPECT_EQ(steps[0].argument, "startButton");
+        EXPECT_EQ(steps[1].line, 4);
+        EXPECT_EQ(steps[1].kind, Kind::Key);
+        EXPECT_EQ(steps[2].line, 5);
+        EXPECT_EQ(steps[2].kind, Kind::Quit);
+        // A bad line is named by its number whatever ends the lines.
+        ScriptError error;
+        EXPECT_FALSE(ParseScript("quit" + e + "bogus step" + e, &error));
+        EXPECT_EQ(error.line, 2);
+    }
+}
+
 TEST(ScriptParse, ReportsTheFirstMalformedLine) {
     struct Case {
         const char* bad;

@@ -312,6 +312,42 @@ TEST(EngineTrouble, FullDiskUnderTheRunningGameLosesNothing) {
     EXPECT_EQ(refusals, 1) << "the log says it once";
 }
 
+// With too little room to open its write-ahead log, the store is read as a read-only folder's is: the player's game
+// is shown, changes wait in memory, the player is told the disk is full, and all is saved once there is room.
+TEST(EngineTrouble, AlmostFullDiskAtStartShowsTheStoredGameAndSavesOnceThereIsRoom) {
+    ScratchDir dir;
+    fault_vfs::FaultVfs faults;
+    const std::string path = dir.File("prefs.db");
+    {
+        Log quiet(std::make_unique<CaptureSink>());
+        auto store = OpenSqlitePrefStore(path, quiet);
+        store->SetInt("TotalCoins", 250);
+        store->SetInt("LevelCurrent", 7);
+    }
+    ASSERT_FALSE(fs::exists(path + "-wal"));
+
+    faults.SetDiskAlmostFull(true);
+    Engine e;
+    e.SetPrefs(OpenSqlitePrefStore(path, e.log()));
+    std::vector<PrefTrouble> heard;
+    e.SetPrefsTroubleListener([&](PrefTrouble t) { heard.push_back(t); });
+    EXPECT_EQ(e.prefs().GetInt("TotalCoins"), 250) << "the stored game, not a reset one";
+    EXPECT_EQ(e.prefs().GetInt("LevelCurrent"), 7);
+    EXPECT_EQ(e.prefs().trouble(), PrefTrouble::DiskFull);
+    e.prefs().SetInt("TotalCoins", 200);
+    e.RunSeconds(2);
+    EXPECT_EQ(heard, std::vector<PrefTrouble>{PrefTrouble::DiskFull});
+    EXPECT_EQ(PrefTroubleNotice(heard.at(0)), "Progress can't be saved: the disk is full");
+    EXPECT_FALSE(fs::exists(path + "-wal")) << "no empty log left behind";
+    EXPECT_TRUE(dir.Matching("prefs.db.corrupt").empty()) << "a full disk damages nothing";
+
+    faults.SetDiskAlmostFull(false);
+    e.RunSeconds(1.1);
+    EXPECT_EQ(e.prefs().trouble(), PrefTrouble::None);
+    EXPECT_EQ(StoredInt(path, "TotalCoins"), 200);
+    EXPECT_EQ(StoredInt(path, "LevelCurrent"), 7);
+}
+
 // ---- The toast ----
 
 struct ToastCase {

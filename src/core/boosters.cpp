@@ -31,7 +31,7 @@ void WordBoard::GrantFirstRunCoins() {
 }
 
 void WordBoard::UpdateCoins() {
-    if (Text* t = UserMoney.get()) t->text = std::to_string(engine().prefs().GetInt(kCoinsKey));
+    if (Text* t = UserMoney.get()) t->text = std::to_string(StoredCoins(engine().prefs()));
 }
 
 void WordBoard::RefreshLabels() {
@@ -72,7 +72,7 @@ bool WordBoard::PayForReveal() {
         if (LabelNumber(UserMoney) < price && owned <= 0) return false;
         engine().log().Info("Search Letter Boster Function IF Statement Check");
         // A reveal is paid once: with coins when the balance allows, otherwise with one owned booster.
-        if (prefs.GetInt(kCoinsKey) >= price) {
+        if (StoredCoins(prefs) >= price) {
             AddToStored(prefs, kCoinsKey, -price);
             prefs.Save();
             return true;
@@ -84,7 +84,7 @@ bool WordBoard::PayForReveal() {
     }
     // Coins first, then an owned booster. The labels are what the player saw, the store what there is (another
     // screen may have spent it since): a payment needs both, so nothing ever goes below zero.
-    if (LabelNumber(UserMoney) >= price && prefs.GetInt(kCoinsKey) >= price) {
+    if (LabelNumber(UserMoney) >= price && StoredCoins(prefs) >= price) {
         AddToStored(prefs, kCoinsKey, -price);
         prefs.Save();
         return true;
@@ -134,7 +134,7 @@ void WordBoard::NotInword() {
     PrefStore& prefs = engine().prefs();
     // As for a reveal, the shown and the stored balance must both allow it.
     const int price = rules_.removePrice;
-    const bool withCoins = LabelNumber(UserMoney) > price && prefs.GetInt(kCoinsKey) > price;
+    const bool withCoins = LabelNumber(UserMoney) > price && StoredCoins(prefs) > price;
     if (!withCoins && prefs.GetInt(kRemoveBoosterKey) <= 0) {
         if (remainingLettersInInspector.size() >= 3) Notice(kNotEnoughCoins);
         return;

@@ -38,9 +38,16 @@ constexpr int SaturatingAdd(int value, int delta) {
     return static_cast<int>(sum);
 }
 
+/// The stored count under `key` (a balance, a booster count) held within 0..kMaxCount: what is shown and what pays,
+/// whatever the file held.
+inline int StoredCount(const PrefStore& prefs, std::string_view key) { return SaturatingAdd(prefs.GetInt(key), 0); }
+
+/// The coin balance, within 0..kMaxCount.
+inline int StoredCoins(const PrefStore& prefs) { return StoredCount(prefs, kCoinsKey); }
+
 /// Adds `delta` to the stored count under `key`, saturating; returns the new value. Does not flush.
 inline int AddToStored(PrefStore& prefs, std::string_view key, int delta) {
-    const int next = SaturatingAdd(prefs.GetInt(key), delta);
+    const int next = SaturatingAdd(StoredCount(prefs, key), delta);
     prefs.SetInt(key, next);
     return next;
 }
@@ -55,15 +62,32 @@ enum class FirstRunGrant {
     Nothing,
 };
 
-/// The first-run grant, once per install: given when `kFirstRunKey` is 0, then marked (Nothing marks it
-/// whatever it held). The balance is set, not added: the first run starts every player on the same balance.
-/// Does not flush.
+/// Whether `key` holds an integer (a stored integer reads the same whatever the default).
+inline bool HoldsInt(const PrefStore& prefs, std::string_view key) {
+    return prefs.GetInt(key, 0) == prefs.GetInt(key, 1);
+}
+
+/// Whether the first-run grant is still to be given: its marker reads 0 (absent, or stored as 0), unless the store
+/// held a marker it could not read beside a balance it could: that player has had a first run.
+inline bool FirstRunGrantDue(const PrefStore& prefs) {
+    if (prefs.GetInt(kFirstRunKey) != 0) return false;
+    const bool markerMangled =
+        prefs.HeldUnreadable(kFirstRunKey) || (prefs.HasKey(kFirstRunKey) && !HoldsInt(prefs, kFirstRunKey));
+    return !(markerMangled && HoldsInt(prefs, kCoinsKey));
+}
+
+/// The first-run grant, once per install: given when FirstRunGrantDue, then marked (Nothing marks it whatever it
+/// held, and so does a run that finds the grant not due). The balance is set, not added: the first run starts every
+/// player on the same balance. Does not flush.
 inline void GrantFirstRun(PrefStore& prefs, FirstRunGrant grant) {
     if (grant == FirstRunGrant::Nothing) {
         prefs.SetInt(kFirstRunKey, 1);
         return;
     }
-    if (prefs.GetInt(kFirstRunKey) != 0) return;
+    if (!FirstRunGrantDue(prefs)) {
+        if (prefs.GetInt(kFirstRunKey) == 0) prefs.SetInt(kFirstRunKey, 1);
+        return;
+    }
     // In the order the other modes expect to find them.
     if (grant == FirstRunGrant::CoinsAndLevels) prefs.SetInt(kLevelKey, 1);
     prefs.SetInt(kCoinsKey, kFirstRunBalance);

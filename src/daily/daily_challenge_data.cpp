@@ -2,10 +2,17 @@
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
+
+#include "core/record.h"
 
 namespace glimra {
 
 namespace {
+// A daily word has four to seven letters, and every row the board writes is a whole guess.
+constexpr size_t kShortestRow = 4;
+constexpr size_t kLongestRow = 7;
+
 nlohmann::json Letters(const std::vector<char>& letters) {
     nlohmann::json arr = nlohmann::json::array();
     for (char c : letters) arr.push_back(std::string(1, c));
@@ -30,6 +37,8 @@ void to_json(nlohmann::json& j, const DataRow& row) { j = nlohmann::json{{"allCh
 void from_json(const nlohmann::json& j, DataRow& row) {
     if (!j.is_object() || !j.contains("allCharactes")) throw std::runtime_error("a row without letters");
     row.allCharactes = ReadLetters(j.at("allCharactes"));
+    const size_t n = row.allCharactes.size();
+    if (n < kShortestRow || n > kLongestRow) throw std::runtime_error("a row of " + std::to_string(n) + " letters");
 }
 
 void to_json(nlohmann::json& j, const DailyChallengeData& data) {
@@ -51,6 +60,10 @@ void from_json(const nlohmann::json& j, DailyChallengeData& data) {
     if (j.contains("allRows")) {
         const auto& rows = j.at("allRows");
         if (!rows.is_array()) throw std::runtime_error("rows are not a list");
+        // Replayed, a grid full of rows is a lost day: more than the grid holds is no save of the board's.
+        if (rows.size() > static_cast<size_t>(kDailyRows))
+            throw std::runtime_error(std::to_string(rows.size()) + " rows, more than the grid's " +
+                                     std::to_string(kDailyRows));
         for (const auto& r : rows) data.allRows.push_back(r.get<DataRow>());
     }
     data.hardMode = false;

@@ -25,7 +25,8 @@ struct DailyChallengeData {
 
 // Stored as {"allRemovedLetters": ["q", ...], "allRows": [{"allCharactes": ["s", "l", ...]}, ...]}, each letter
 // a one-letter string a to z, with "hardMode": true after them for a game in hard mode (absent: not). Reading
-// refuses any other shape (it throws; ReadRecord turns that into a warning).
+// refuses any other shape, and what no board writes: more rows than the daily grid's, or a row of fewer than four
+// or more than seven letters (it throws; ReadRecord turns that into a warning).
 void to_json(nlohmann::json& j, const DataRow& row);
 void from_json(const nlohmann::json& j, DataRow& row);
 void to_json(nlohmann::json& j, const DailyChallengeData& data);

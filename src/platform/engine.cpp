@@ -461,6 +461,10 @@ void Engine::SavePrefs() {
         prefs_->Save();
         lastPrefsSave_ = clock_.unscaledTime;
     }
+    // What the store has to say of its opening is said once, before any lasting trouble.
+    if (prefsTroubleListener_)
+        if (const PrefTrouble notice = prefs_->TakeOpeningNotice(); notice != PrefTrouble::None)
+            prefsTroubleListener_(notice);
     const PrefTrouble trouble = prefs_->trouble();
     if (trouble == PrefTrouble::None) {
         reportedTrouble_ = PrefTrouble::None;

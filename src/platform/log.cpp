@@ -5,6 +5,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <cctype>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -67,11 +68,39 @@ private:
     spdlog::details::file_helper file_;
 };
 
+// A character that may continue a path's name, so that "/home/ada" is not taken for the start of "/home/adam".
+bool InName(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-' || c == '~' || c == '/';
+}
+
+// `message` with every path under `home` written from "~": `home` itself, or followed by '/', where a path starts.
+std::string WithHomeAsTilde(std::string_view message, std::string_view home) {
+    while (home.size() > 1 && home.back() == '/') home.remove_suffix(1);
+    // The root as home would turn every absolute path into "~".
+    if (home.size() < 2 || home.front() != '/') return std::string(message);
+    std::string out;
+    size_t pos = 0;
+    for (size_t at; (at = message.find(home, pos)) != std::string_view::npos; pos = at + home.size()) {
+        const size_t end = at + home.size();
+        const bool starts = at == 0 || !InName(message[at - 1]);
+        const bool whole = end == message.size() || message[end] == '/' || !InName(message[end]);
+        out.append(message.substr(pos, at - pos));
+        out.append(starts && whole ? std::string_view("~") : home);
+    }
+    out.append(message.substr(pos));
+    return out;
+}
+
 class SpdSink : public LogSink {
 public:
-    SpdSink(const std::string& path, const LogFileOptions& options) {
+    SpdSink(const std::string& path, const LogFileOptions& options) : home_(options.home) {
         std::vector<spdlog::sink_ptr> sinks;
-        if (options.console) sinks.push_back(std::make_shared<spdlog::sinks::stderr_sink_mt>());
+        if (options.console) {
+            auto console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+            // Informational lines fill a terminal and read as trouble to a player; the file keeps them.
+            console->set_level(options.verboseConsole ? spdlog::level::info : spdlog::level::warn);
+            sinks.push_back(std::move(console));
+        }
         if (!path.empty()) {
             try {
                 sinks.push_back(std::make_shared<CappedFileSink>(path, options.maxBytes));
@@ -83,10 +112,12 @@ public:
         logger_->set_pattern("%v");  // the plain message text: the game's lines carry no prefix
         logger_->set_level(spdlog::level::info);
         logger_->flush_on(spdlog::level::info);
-        if (!fileError_.empty()) logger_->error("cannot open log file " + path + ": " + fileError_);
+        if (!fileError_.empty())
+            logger_->error(WithHomeAsTilde("cannot open log file " + path + ": " + fileError_, home_));
     }
-    void Write(LogLevel level, std::string_view message) override {
+    void Write(LogLevel level, std::string_view text) override {
         try {
+            const std::string message = WithHomeAsTilde(text, home_);
             switch (level) {
                 case LogLevel::Info:
                     logger_->info(message);
@@ -103,6 +134,7 @@ public:
     }
 
 private:
+    const std::string home_;
     std::shared_ptr<spdlog::logger> logger_;
     std::string fileError_;
 };

@@ -36,11 +36,17 @@ struct LogFileOptions {
     /// The log file stays under this many bytes: when a line would take it past them, or at open when it is that
     /// big already, the file is renamed to `<path>.1` (replacing the older one) and a new file starts.
     size_t maxBytes = 1'000'000;
-    /// Lines go to stderr as well.
+    /// Warning and error lines go to stderr as well.
     bool console = true;
+    /// Info lines go to stderr too (the file always has them).
+    bool verboseConsole = false;
+    /// The player's home folder: a path under it is written from "~" ("~/.local/share/glimra"), since the home's
+    /// name is usually the player's own. Empty: paths are written as they are.
+    std::string home;
 };
 
-/// Writes to stderr and, when a path is given, appends to that file, which is kept under `options.maxBytes`.
+/// Writes to stderr (warnings and errors, or every line when `verboseConsole`) and, when a path is given, appends
+/// every line to that file, which is kept under `options.maxBytes`.
 std::unique_ptr<LogSink> MakeConsoleFileSink(const std::string& filePath, const LogFileOptions& options = {});
 
 /// Keeps every line in memory; tests read them back.

@@ -25,10 +25,14 @@ enum class PrefTrouble {
     ReadOnlyFolder,  // the data folder may be read but not written; retried
     NewerVersion,    // the file was made by a newer build of the game: it is never written
     WriteFailed,     // the file cannot be opened or written for another reason; retried
+    // Told once at the start, never a lasting trouble: the file could not be read, so it was kept aside under
+    // another name and a new game started in a fresh one (which saves as usual).
+    ReplacedUnreadable,
 };
 
-/// The line the player is shown for `trouble` ("" for None).
-std::string_view PrefTroubleNotice(PrefTrouble trouble);
+/// The line the player is shown for `trouble` ("" for None). `keptAs`, for ReplacedUnreadable: the name the old
+/// file is kept as, "" where the player cannot reach files (the browser).
+std::string PrefTroubleNotice(PrefTrouble trouble, std::string_view keptAs = "");
 
 class PrefStore {
 public:
@@ -43,6 +47,12 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
+    /// True when the store's file held `key` with a value it could not read (which reads as absent); false again
+    /// once the key is written or deleted.
+    virtual bool HeldUnreadable(std::string_view key) const {
+        (void)key;
+        return false;
+    }
     /// Every key with its value, in key order (for dumps and tests).
     virtual std::map<std::string, PrefValue> All() const = 0;
     /// Makes every write so far durable. Returns false when the disk refused (the values stay in memory
@@ -56,13 +66,18 @@ public:
     virtual uint64_t WriteCount() const { return 0; }
     /// What keeps Save from reaching the disk now; None for a store that needs no disk.
     virtual PrefTrouble trouble() const { return PrefTrouble::None; }
+    /// What the player is to be told once of how the store opened (ReplacedUnreadable), then None ever after.
+    virtual PrefTrouble TakeOpeningNotice() { return PrefTrouble::None; }
+    /// The file name the unreadable file was kept as ("" when none, or where the player cannot reach files).
+    virtual std::string keptAsName() const { return ""; }
 };
 
 /// A store that lives in memory only: tests, and the fallback when no file can be used.
 std::unique_ptr<PrefStore> MakeMemoryPrefStore();
 
 /// A store in an SQLite file (WAL). A file that is not a database, fails its integrity check or holds other tables
-/// but not the store's is renamed aside (an error line names the new file) and a fresh store is started. A file
+/// but not the store's is renamed aside (an error line names the new file) and a fresh store is started, whose
+/// TakeOpeningNotice says so once (ReplacedUnreadable) and whose keptAsName names the old file. A file
 /// that can be read but not written (its folder or itself read-only) is read and its values kept; a file of a newer
 /// schema than this build knows is read and never written (warning). Either way, and when the disk refuses a
 /// commit, changes stay in memory and `trouble()` says why. A file that cannot be opened at all gives a memory
@@ -89,6 +104,8 @@ struct SqlitePrefOptions {
     /// browser compiles code on its first call). A file that is there opens as without this. A fault making the
     /// file is reported by that Save and by `trouble()` from then on, with the values kept, as at an open.
     bool makeFileOnFirstWrite = false;
+    /// The player can reach the data folder's files (not in a browser): a file kept aside is named to them.
+    bool playerSeesFiles = true;
 };
 
 /// As above, with the journal chosen or the background checkpoint tuned (benchmarks and tests).

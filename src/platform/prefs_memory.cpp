@@ -1,4 +1,7 @@
+#include <cassert>
 #include <functional>
+#include <set>
+#include <string>
 
 #include "platform/prefs.h"
 #include "platform/prefs_internal.h"
@@ -23,12 +26,15 @@ public:
     void SetString(std::string_view key, std::string_view value) override { Set(key, std::string(value)); }
     bool HasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
     void DeleteKey(std::string_view key) override {
+        if (auto u = unreadable_.find(key); u != unreadable_.end()) unreadable_.erase(u);
         auto it = values_.find(key);
         if (it == values_.end()) return;
         values_.erase(it);
         dirty_ = true;
         ++writes_;
     }
+    bool HeldUnreadable(std::string_view key) const override { return unreadable_.find(key) != unreadable_.end(); }
+    void MarkUnreadable(std::string_view key) { unreadable_.emplace(key); }
     std::map<std::string, PrefValue> All() const override { return {values_.begin(), values_.end()}; }
     bool Save() override {
         dirty_ = false;
@@ -47,6 +53,7 @@ private:
         return v ? *v : def;
     }
     void Set(std::string_view key, PrefValue value) {
+        if (auto u = unreadable_.find(key); u != unreadable_.end()) unreadable_.erase(u);
         auto it = values_.find(key);
         if (it == values_.end())
             values_.emplace(std::string(key), std::move(value));
@@ -58,6 +65,7 @@ private:
 
     // Transparent comparator: lookups by string_view allocate nothing.
     std::map<std::string, PrefValue, std::less<>> values_;
+    std::set<std::string, std::less<>> unreadable_;
     bool dirty_ = false;
     uint64_t writes_ = 0;
     const PrefTrouble trouble_;
@@ -66,6 +74,12 @@ private:
 }  // namespace
 
 std::unique_ptr<PrefStore> MakeMemoryPrefStore() { return std::make_unique<MemoryPrefStore>(); }
+
+void MarkUnreadable(PrefStore& memoryStore, std::string_view key) {
+    auto* memory = dynamic_cast<MemoryPrefStore*>(&memoryStore);
+    assert(memory && "only a memory store keeps what its file held unreadable");
+    if (memory) memory->MarkUnreadable(key);
+}
 
 std::unique_ptr<PrefStore> MakeStandInPrefStore(PrefTrouble trouble) {
     return std::make_unique<MemoryPrefStore>(trouble);

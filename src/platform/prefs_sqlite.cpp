@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cassert>
 #include <cctype>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -77,6 +79,15 @@ std::string TimeStamp() {
     localtime_r(&now, &local);
     return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                        local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+// Removes the write-ahead log beside `path` when it is empty: one made by an open that then found no room holds
+// nothing, and is only clutter in the player's folder.
+void RemoveEmptyLog(const std::string& path) {
+    std::error_code ec;
+    const std::string log = path + "-wal";
+    if (std::filesystem::is_regular_file(log, ec) && std::filesystem::file_size(log, ec) == 0 && !ec)
+        std::filesystem::remove(log, ec);
 }
 
 // Moves a damaged store and its log out of the way; returns the new name of the store file, "" when it cannot.
@@ -191,6 +202,7 @@ Health LoadRows(sqlite3* db, const std::string& path, PrefStore& into, Log& log,
             continue;
         }
         log.Warning(fmt::format("Preference store {}: the value of key {} is malformed; ignored", path, key));
+        MarkUnreadable(into, key);
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) {
@@ -286,6 +298,7 @@ public:
         }
         if (readOnly != PrefTrouble::None) {
             refused_ = true;
+            refusedNow_ = true;
             trouble_ = readOnly;
         }
         // A rollback journal needs no checkpoints.
@@ -320,10 +333,19 @@ public:
         return cache_->GetString(key, def);
     }
     bool HasKey(std::string_view key) const override { return cache_->HasKey(key); }
+    bool HeldUnreadable(std::string_view key) const override { return cache_->HeldUnreadable(key); }
     std::map<std::string, PrefValue> All() const override { return cache_->All(); }
     bool Dirty() const override { return cache_->Dirty(); }
     uint64_t WriteCount() const override { return cache_->WriteCount(); }
     PrefTrouble trouble() const override { return trouble_; }
+    PrefTrouble TakeOpeningNotice() override { return std::exchange(openingNotice_, PrefTrouble::None); }
+    std::string keptAsName() const override { return keptAs_; }
+
+    /// This store started fresh in place of an unreadable file, now kept as `keptAs` ("" not to name it).
+    void ReplacedUnreadable(std::string keptAs) {
+        openingNotice_ = PrefTrouble::ReplacedUnreadable;
+        keptAs_ = std::move(keptAs);
+    }
 
     void SetInt(std::string_view key, int32_t value) override {
         cache_->SetInt(key, value);
@@ -438,6 +460,7 @@ private:
                 path_, what, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(lastRc_)));
         }
         refused_ = true;
+        refusedNow_ = true;
         if (InTransaction()) Step(Slot::Rollback);
         inTransaction_ = false;
     }
@@ -460,6 +483,7 @@ private:
         if (ok && (!inTransaction_ || Step(Slot::Commit) == SQLITE_DONE)) {
             log_.Info(fmt::format("Preference store {} is writable again; {} changes saved", path_, pending_.size()));
             refused_ = false;
+            refusedNow_ = false;
             trouble_ = PrefTrouble::None;
             inTransaction_ = false;
             pending_.clear();
@@ -480,6 +504,12 @@ private:
         const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         // A connection that could not set itself up (its folder still read-only, say) is opened anew next time.
         reconnect_ = !(rc == SQLITE_OK && !ReadOnly() && Configure(db_, journal_).empty());
+        if (reconnect_ && trouble_ == PrefTrouble::DiskFull) {
+            // Without room the attempt leaves an empty log behind; the next one makes its own.
+            sqlite3_close(db_);
+            db_ = nullptr;
+            RemoveEmptyLog(path_);
+        }
         return !reconnect_;
     }
 
@@ -489,6 +519,9 @@ private:
     void CheckpointLoop(std::chrono::duration<double> interval) {
         std::unique_lock lock(mutex_);
         while (!wake_.wait_for(lock, interval, [this] { return stop_; })) {
+            // While the disk refuses there is nothing committed to copy, and opening the file for writing would
+            // only make a log where there is no room.
+            if (refusedNow_) continue;
             lock.unlock();
             // A connection of its own, since SQLite lets one connection checkpoint while another commits; opened
             // each round so that it never keeps a read-only view of a file that has become writable.
@@ -516,6 +549,8 @@ private:
     bool refused_ = false;
     // Why, while `refused_`.
     PrefTrouble trouble_ = PrefTrouble::None;
+    PrefTrouble openingNotice_ = PrefTrouble::None;
+    std::string keptAs_;
     // A newer build's file: nothing is ever written to it, and there is no connection.
     const bool frozen_;
     const Journal journal_;
@@ -526,12 +561,18 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;
+    // `refused_` as the worker sees it.
+    std::atomic<bool> refusedNow_{false};
 };
 
 bool CannotWrite(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
+
+// Too little room on the disk to open the file for writing: a write refused, or no room for the index that a
+// write-ahead log keeps beside the file.
+bool NoRoom(int rc) { return (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_SHMSIZE; }
 
 bool FolderWritable(const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -569,7 +610,8 @@ std::unique_ptr<PrefStore> OpenNewer(const std::string& path, Log& log, const Sq
 // to read a store in WAL mode. Read-only, it uses the ones a run that ended abruptly left behind; failing that, the
 // file is read as immutable, without them (none left behind means the last run copied everything into the file).
 // nullptr when the file cannot be read either way.
-std::unique_ptr<PrefStore> OpenForReading(const std::string& path, Log& log, const SqlitePrefOptions& options) {
+std::unique_ptr<PrefStore> OpenForReading(const std::string& path, Log& log, const SqlitePrefOptions& options,
+                                          PrefTrouble why) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return nullptr;
     const std::string names[] = {path, FileUri(path, "immutable=1")};
@@ -585,11 +627,11 @@ std::unique_ptr<PrefStore> OpenForReading(const std::string& path, Log& log, con
         if (health == Health::Newer) return OpenNewer(path, log, options, db, std::move(cache), version);
         if (health == Health::Good) {
             log.Error(fmt::format(
-                "Preference store {} is in a folder that cannot be written; its values are read and changes are "
-                "kept in memory until it can be written",
-                path));
-            return std::make_unique<SqlitePrefStore>(path, log, options, db, std::move(cache),
-                                                     PrefTrouble::ReadOnlyFolder);
+                "Preference store {} {}; its values are read and changes are kept in memory until it can be written",
+                path,
+                why == PrefTrouble::DiskFull ? "cannot be opened for writing on a disk this full"
+                                             : "is in a folder that cannot be written"));
+            return std::make_unique<SqlitePrefStore>(path, log, options, db, std::move(cache), why);
         }
         sqlite3_close(db);
     }
@@ -616,6 +658,7 @@ public:
         return store().GetString(key, def);
     }
     bool HasKey(std::string_view key) const override { return store().HasKey(key); }
+    bool HeldUnreadable(std::string_view key) const override { return store().HeldUnreadable(key); }
     std::map<std::string, PrefValue> All() const override { return store().All(); }
     void SetInt(std::string_view key, int32_t value) override {
         store().SetInt(key, value);
@@ -637,6 +680,8 @@ public:
     bool Dirty() const override { return store().Dirty(); }
     uint64_t WriteCount() const override { return writes_; }
     PrefTrouble trouble() const override { return file_ ? file_->trouble() : PrefTrouble::None; }
+    PrefTrouble TakeOpeningNotice() override { return file_ ? file_->TakeOpeningNotice() : PrefTrouble::None; }
+    std::string keptAsName() const override { return file_ ? file_->keptAsName() : ""; }
 
     bool Save() override {
         if (!file_) {
@@ -661,8 +706,13 @@ private:
 
 }  // namespace
 
-std::string_view PrefTroubleNotice(PrefTrouble trouble) {
+std::string PrefTroubleNotice(PrefTrouble trouble, std::string_view keptAs) {
     switch (trouble) {
+        case PrefTrouble::ReplacedUnreadable:
+            if (keptAs.empty()) return "Your saved progress could not be read, so a new game has started";
+            return fmt::format(
+                "Your saved progress could not be read: the old file is kept as {}, and a new game has started",
+                keptAs);
         case PrefTrouble::None:
             return "";
         case PrefTrouble::DiskFull:
@@ -687,6 +737,7 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log
     if (options.makeFileOnFirstWrite && NothingThere(path))
         return std::make_unique<FileOnFirstWriteStore>(path, log, options);
     // Two rounds at most: the file as found and, if it was damaged, a fresh one in its place.
+    std::string keptAs;  // the damaged file's new name, once moved aside
     for (int round = 0; round < 2; ++round) {
         sqlite3* db = nullptr;
         const bool created = NothingThere(path);
@@ -700,19 +751,29 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, Log& log
         else
             reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         if (health == Health::Newer) return OpenNewer(path, log, options, db, std::move(cache), version);
-        if (health == Health::Good)
-            return std::make_unique<SqlitePrefStore>(path, log, options, db, std::move(cache), PrefTrouble::None);
+        if (health == Health::Good) {
+            auto store = std::make_unique<SqlitePrefStore>(path, log, options, db, std::move(cache), PrefTrouble::None);
+            if (!keptAs.empty())
+                store->ReplacedUnreadable(options.playerSeesFiles ? std::filesystem::path(keptAs).filename().string()
+                                                                  : "");
+            return store;
+        }
         const int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
         if (health == Health::Unusable && CannotWrite(code)) {
-            if (auto store = OpenForReading(path, log, options)) return store;
+            if (auto store = OpenForReading(path, log, options, PrefTrouble::ReadOnlyFolder)) return store;
+        }
+        if (health == Health::Unusable && NoRoom(code)) {
+            RemoveEmptyLog(path);
+            if (auto store = OpenForReading(path, log, options, PrefTrouble::DiskFull)) return store;
         }
         if (health == Health::Unusable || round == 1) {
             log.Error(
                 fmt::format("Cannot open preference store {} ({}); preferences are kept in memory only", path, reason));
             break;
         }
-        if (MoveAside(path, reason, log).empty()) break;
+        keptAs = MoveAside(path, reason, log);
+        if (keptAs.empty()) break;
     }
     return MakeStandInPrefStore(FolderWritable(path) ? PrefTrouble::WriteFailed : PrefTrouble::ReadOnlyFolder);
 }

@@ -10,6 +10,7 @@
 #include "platform/dump.h"
 #include "platform/engine.h"
 #include "platform/space.h"
+#include "platform/text.h"
 #include "platform/widgets.h"
 
 namespace glimra {
@@ -227,35 +228,23 @@ void FindNamed(GameObject* obj, const std::string& name, GameObject** active, Ga
 
 std::string Where(Vec2 p) { return fmt::format("({:.0f}, {:.0f})", p.x, p.y); }
 
-// A reason quotes words of the script, which may be any bytes: only printable ASCII reaches the terminal as it is,
-// so an escape sequence cannot restyle it and a NUL cannot cut the line short.
-std::string Printable(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f)
-            out += c;
-        else
-            out += fmt::format("\\x{:02x}", byte);
-    }
-    return out;
-}
-
 }  // namespace
 
-std::string ScriptError::Message() const { return fmt::format("script:{}: {}", line, Printable(reason)); }
+// A reason quotes words of the script, which may be any bytes: only printable ASCII reaches the terminal as it is.
+std::string ScriptError::Message() const { return fmt::format("script:{}: {}", line, PrintableAscii(reason)); }
 
 std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text, ScriptError* error) {
     std::vector<ScriptStep> steps;
     int lineNumber = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
-        size_t end = text.find('\n', pos);
+        // A line ends in "\n", "\r\n" or a lone "\r", as a word list's lines may.
+        size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = StripLine(text.substr(pos, end - pos));
         ++lineNumber;
-        pos = end + 1;
+        const bool crlf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+        pos = end + (crlf ? 2 : 1);
         if (line.empty()) continue;
         std::string reason;
         auto step = ParseLine(line, &reason);

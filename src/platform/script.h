@@ -1,8 +1,8 @@
 #pragma once
 // Scripts: a list of input steps that plays the game the way a player would, for end-to-end runs.
 //
-// One step a line. Blank lines are ignored, and so is everything from a `#` that starts a line or follows a space
-// or tab (a comment). Words are separated by spaces or tabs.
+// One step a line; a line ends in "\n", "\r\n" or a lone "\r". Blank lines are ignored, and so is everything from a `#`
+// that starts a line or follows a space or tab (a comment). Words are separated by spaces or tabs.
 //
 //   key NAME         NAME is a letter a to z, backspace, return, or back (also called escape: the back key of
 //                    platform/back.h): the key goes down in this frame and is up again in the next, where the

@@ -25,7 +25,6 @@ int MainMenu::selectedWordIndex = 0;
 
 namespace {
 
-constexpr int kFirstRunCoins = 100;
 constexpr int kVideoCoins = 15;
 
 // The stand-in that answers for the menu once its scene has closed; one per run, on the persistent root.
@@ -75,11 +74,8 @@ void MainMenu::Start() {
     if (date) date->text = std::to_string(currentdate);
 
     PrefStore& prefs = engine().prefs();
-    if (prefs.GetInt("FixedCoins") == 0) {
-        // The grant sets the balance rather than adding to it, so it cannot pass kMaxCount.
-        prefs.SetInt(kCoinsKey, kFirstRunCoins);
-        prefs.SetInt("FixedCoins", 1);
-    }
+    // The grant sets the balance rather than adding to it, so it cannot pass kMaxCount.
+    GrantFirstRun(prefs, FirstRunGrant::Coins);
     ads::ShowBanner();
     UpdateCoins();
     UpdateBoosterCounts();
@@ -92,7 +88,7 @@ void MainMenu::Start() {
 }
 
 void MainMenu::UpdateCoins() {
-    if (UserMoney) UserMoney->text = std::to_string(engine().prefs().GetInt(kCoinsKey));
+    if (UserMoney) UserMoney->text = std::to_string(StoredCoins(engine().prefs()));
 }
 
 void MainMenu::UpdateBoosterCounts() {
@@ -166,7 +162,7 @@ void MainMenu::BuyItem(int index) {
         return;
 
     PrefStore& prefs = engine().prefs();
-    const int balance = prefs.GetInt(kCoinsKey);
+    const int balance = StoredCoins(prefs);
     const int price = buttonRates[index];
     if (balance < price) {
         engine().log().Info("Not enough coins to buy this item.");
