@@ -24,7 +24,7 @@ std::unique_ptr<Engine> EndlessWithRows(int rows) {
     e->RegisterScene(kEndlessSceneName, BuildEndlessScene);
     e->LoadScene(kEndlessSceneName);
     e->RunSeconds(0.5);
-    Boardsecond* board = Boardsecond::instance.get();
+    Boardsecond* board = glimra::engine().sceneRoot()->GetComponentInChildren<Boardsecond>(true);
     while (board && static_cast<int>(board->rows.size()) < rows) board->GenerateNewRow();
     e->RunSeconds(1);
     return e;
@@ -32,7 +32,9 @@ std::unique_ptr<Engine> EndlessWithRows(int rows) {
 
 void BM_EndlessFrame(benchmark::State& state) {
     auto e = EndlessWithRows(static_cast<int>(state.range(0)));
-    if (!Boardsecond::instance || static_cast<int>(Boardsecond::instance->rows.size()) != state.range(0)) {
+    if (!glimra::engine().sceneRoot()->GetComponentInChildren<Boardsecond>(true) ||
+        static_cast<int>(glimra::engine().sceneRoot()->GetComponentInChildren<Boardsecond>(true)->rows.size()) !=
+            state.range(0)) {
         state.SkipWithError("the endless scene did not start (are the word lists there?)");
         return;
     }
@@ -42,7 +44,7 @@ BENCHMARK(BM_EndlessFrame)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 void BM_EndlessFrameWhileARowPopsIn(benchmark::State& state) {
     auto e = EndlessWithRows(static_cast<int>(state.range(0)) - 1);
-    Boardsecond* board = Boardsecond::instance.get();
+    Boardsecond* board = glimra::engine().sceneRoot()->GetComponentInChildren<Boardsecond>(true);
     if (!board) {
         state.SkipWithError("the endless scene did not start");
         return;
@@ -67,7 +69,7 @@ BENCHMARK(BM_EndlessFrameWhileARowPopsIn)->Arg(60)->Unit(benchmark::kMicrosecond
 
 void BM_EndlessDrawList(benchmark::State& state) {
     auto e = EndlessWithRows(static_cast<int>(state.range(0)));
-    if (!Boardsecond::instance) {
+    if (!glimra::engine().sceneRoot()->GetComponentInChildren<Boardsecond>(true)) {
         state.SkipWithError("the endless scene did not start");
         return;
     }

@@ -50,7 +50,7 @@ static void BM_SubmitGuess(benchmark::State& state) {
     e.prefs().SetInt("Glimra", 5);
     e.LoadScene("DailyGame");
     e.RunFrames(2);
-    Board* board = Board::instance.get();
+    Board* board = glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true);
     for (auto _ : state) {
         board->NewGame();
         board->data = {};  // one saved row, as on the first guess of a day

@@ -297,7 +297,7 @@ public:
     Engine engine;
 };
 
-Board* DailyBoard() { return Board::instance.get(); }
+Board* DailyBoard() { return glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true); }
 
 struct ScreenCase {
     const char* name;
@@ -395,7 +395,7 @@ const ScreenCase kScreenCases[] = {
      [](Game& g) {
          g.Guess("crane");
          g.CloseFullscreenAd();
-         DailyBoard()->showhint();
+         DailyBoard()->ShowHint();
      },
      "glimraCanvas/hintPanel/Hidehint", "DailyGame", "glimraCanvas/completeImage", "hintPanel"},
     {"EndlessBoardGoesToTheMenu", "Endless", nullptr, "EndlessCanvas/Blur/TopBar/switchtosplash", "MainMenu",
@@ -404,7 +404,7 @@ const ScreenCase kScreenCases[] = {
      "Endless", "EndlessCanvas/Blur", "hintPanel"},
     {"EndlessWinCardGoesToTheMenu", "Endless",
      [](Game& g) {
-         g.Guess(Boardsecond::instance->word);
+         g.Guess(glimra::engine().sceneRoot()->GetComponentInChildren<Boardsecond>(true)->word);
          g.CloseFullscreenAd();
          ASSERT_TRUE(g.Shown("EndlessCanvas/completeImage"));
      },
@@ -413,14 +413,14 @@ const ScreenCase kScreenCases[] = {
      "MainMenu/Canvas", ""},
     {"LevelsWinCardGoesToTheMenu", "Levels",
      [](Game& g) {
-         g.Guess(BoardThird::instance->word);
+         g.Guess(glimra::engine().sceneRoot()->GetComponentInChildren<BoardThird>(true)->word);
          g.CloseFullscreenAd();
          ASSERT_FALSE(g.Shown("LevelsCanvas/blureEffect/TopBar/backtodateselection")) << "a win hides the way back";
      },
      "LevelsCanvas/completeImage/backtodateselection", "MainMenu", "MainMenu/Canvas", ""},
     {"LevelsFailCardGivesUpTheRevive", "Levels",
      [](Game& g) {
-         g.Lose(BoardThird::instance->word);
+         g.Lose(glimra::engine().sceneRoot()->GetComponentInChildren<BoardThird>(true)->word);
          g.CloseFullscreenAd();
          ASSERT_TRUE(g.Shown("LevelsCanvas/failPanel"));
      },

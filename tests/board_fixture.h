@@ -96,7 +96,7 @@ private:
     std::string folderPrefix_;
 };
 
-/// A board opened through its own scene builder, found through its `instance`, with the ad service the scene
+/// A board opened through its own scene builder, found in the scene, with the ad service the scene
 /// expects kept across scenes. `Guess` plays a guess out to the end of its reveal.
 template <class BoardT, class KeyboardT>
 class SceneBoardTest : public BoardTestBase {
@@ -110,8 +110,8 @@ protected:
         engine->Awaken(ads);
     }
 
-    BoardT* board() const { return BoardT::instance.get(); }
-    KeyboardT* keyboard() const { return KeyboardT::instance.get(); }
+    BoardT* board() const { return engine->sceneRoot()->GetComponentInChildren<BoardT>(true); }
+    KeyboardT* keyboard() const { return board() ? board()->parts().keyboard.get() : nullptr; }
     /// The scene's keys are named "Key_A" to "Key_Z".
     Button* KeyButton(char c) const override {
         for (auto& k : keyboard()->letterButtons)
@@ -147,6 +147,7 @@ struct BoardScene {
         board->wrongSpotState = wrongSpot;
         board->incorrectState = incorrect;
         board->availableForInputState = available;
+        BoardParts parts;
         for (int r = 0; r < rowCount; ++r) {
             auto* row = boardObj->CreateChild("Row_" + std::to_string(r));
             row->AddComponent<Row>();
@@ -165,12 +166,12 @@ struct BoardScene {
         submit->AddComponent<Button>();
         board->submitButton = submit;
         auto* answer = root->CreateChild("actualWord");
-        board->actualWord = answer->AddComponent<Text>();
+        parts.answerLabel = answer->AddComponent<Text>();
         auto* hint = root->CreateChild("invalidEnteries");
-        board->invalidEnteries = hint;
+        board->invalidEntries = hint;
         auto* noWord = root->CreateChild("noWordMessage");
         noWord->SetActive(false);
-        board->noWordMessage = noWord;
+        parts.noWordMessage = noWord;
 
         auto* labels = root->CreateChild("Labels");
         board->UserMoney = labels->CreateChild("UserMoney")->AddComponent<Text>();
@@ -181,13 +182,13 @@ struct BoardScene {
         board->showLetter = reveal->AddComponent<Button>();
 
         auto* dim = root->CreateChild("Bluring");
-        board->Bluring = dim->AddComponent<CanvasGroup>();
+        parts.dimmingGroup = dim->AddComponent<CanvasGroup>();
         auto* complete = root->CreateChild("completeImage");
         complete->SetActive(false);
-        board->completeImage = complete;
+        parts.winPanel = complete;
         auto* fail = root->CreateChild("failImage");
         fail->SetActive(false);
-        board->failImage = fail;
+        parts.failPanel = fail;
         board->failPanelTilesParent = fail->CreateChild("failPanelTilesParent");
         board->failProgressText = fail->CreateChild("failProgressText")->AddComponent<Text>();
         board->failPanelTileTemplate = "FailPanelTile";
@@ -210,6 +211,8 @@ struct BoardScene {
             label->color = Color::Black();  // dark on the white key, as the game's keys start
             keyboard->letterButtons.emplace_back(b);
         }
+        parts.keyboard = keyboard;
+        board->SetParts(std::move(parts));
     }
 
     Button* Key(char c) const { return keyboard->letterButtons[c - 'a'].get(); }

@@ -55,7 +55,7 @@ protected:
     std::vector<std::string> notices;
 };
 
-class Levels : public SceneBoardTest<BoardThird, Keyboardthird> {
+class Levels : public SceneBoardTest<BoardThird, Keyboard> {
 protected:
     Levels() : SceneBoardTest("glimra_levels_") {}
 
@@ -94,7 +94,7 @@ protected:
     }
 };
 
-class Endless : public SceneBoardTest<Boardsecond, Keyboardsecond> {
+class Endless : public SceneBoardTest<Boardsecond, Keyboard> {
 protected:
     Endless() : SceneBoardTest("glimra_endless_") {}
 

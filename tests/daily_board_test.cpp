@@ -21,7 +21,7 @@ TEST_F(DailyStartup, AbsentKeysPlayFiveLettersOnTheChosenDate) {
     EXPECT_EQ(scene.board->uniqueKey, "daily_20250314_5") << "the hand-off date, whatever \"ActiveYearDay\" holds";
     EXPECT_EQ(scene.board->uniqueKeyForProgress, "progress_20250314_5");
     EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "Current Key :daily_20250314_5"));
-    EXPECT_EQ(scene.board->actualWord->text, "ACTUAL WORD: CRANE");
+    EXPECT_EQ(scene.board->parts().answerLabel->text, "ACTUAL WORD: CRANE");
 }
 
 // A year of words, each naming its line: "q" and the line's number in letters a to z.
@@ -83,7 +83,7 @@ TEST_P(DailyStartupGrid, ShapesTheGridToTheWordLength) {
     for (int r = 0; r < 6; ++r) EXPECT_EQ(scene.RowAt(r)->size(), c.tiles);
     engine->Frame();  // the cut tiles are gone at the end of the frame
     EXPECT_EQ(static_cast<int>(scene.RowAt(0)->gameObject()->children().size()), c.tiles);
-    EXPECT_EQ(!scene.board->invalidEnteries->activeSelf(), c.hintHidden);
+    EXPECT_EQ(!scene.board->invalidEntries->activeSelf(), c.hintHidden);
     EXPECT_EQ(scene.board->isFourLetterMode, c.length == 4);
     EXPECT_EQ(scene.board->isSixLetterMode, c.length == 6);
 }
@@ -231,7 +231,7 @@ TEST_F(DailyStartup, ADayWithoutAWordWritesNeitherProgressNorASave) {
         }
         Open("", 7);
         ASSERT_TRUE(scene.board->noWord());
-        EXPECT_TRUE(scene.board->noWordMessage->activeSelf()) << "the player is told the day cannot be played";
+        EXPECT_TRUE(scene.board->parts().noWordMessage->activeSelf()) << "the player is told the day cannot be played";
         EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, "this day cannot be played"));
         EXPECT_EQ(engine->prefs().HasKey("progress_20250314_7"), c.stored);
         EXPECT_EQ(engine->prefs().HasKey("daily_20250314_7"), c.stored);
@@ -263,7 +263,9 @@ TEST_F(DailyStartup, ShowsTheBannerWhenTheAdServiceExists) {
 TEST_F(DailyStartup, NewGameKeepsTheWinPanelTryAgainHidesIt) {
     Open("crane", 5);
     auto* panel = engine->sceneRoot()->CreateChild("completeImage");
-    scene.board->completeImage = panel;
+    BoardParts parts = scene.board->parts();
+    parts.winPanel = panel;
+    scene.board->SetParts(parts);
     GuessAndReveal("crane");
     Frames(61);
     EXPECT_TRUE(panel->activeSelf());
@@ -282,16 +284,18 @@ TEST_F(DailyStartup, PanelsDimAndRestoreTheGroup) {
     auto* group = dim->AddComponent<CanvasGroup>();
     auto* panel = engine->sceneRoot()->CreateChild("instructionPanel");
     panel->SetActive(false);
-    scene.board->Bluring = group;
-    scene.board->instructionPanel = panel;
-    scene.board->alphaValue = 0.4f;
-    scene.board->showinstruction();
+    BoardParts parts = scene.board->parts();
+    parts.dimmingGroup = group;
+    parts.instructionPanel = panel;
+    parts.dimAlpha = 0.4f;
+    scene.board->SetParts(parts);
+    scene.board->ShowInstructions();
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_FALSE(group->interactable);
     EXPECT_FLOAT_EQ(group->alpha, 0);
     Frames(16);  // 0.27 s: past the 0.25 s fade
     EXPECT_FLOAT_EQ(group->alpha, 0.4f);
-    scene.board->hindinstruction();
+    scene.board->HideInstructions();
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_TRUE(group->interactable);
     EXPECT_FLOAT_EQ(group->alpha, 1);

@@ -167,7 +167,7 @@ TEST_F(DailyRecord, AReopenedWonDayShowsItsGameAndChargesNothing) {
     EXPECT_EQ(Looks(1), "CCCCC");
     EXPECT_EQ(Looks(2), ".....");
     EXPECT_EQ(scene.KeyImage('c')->color, scene.correct->keyBoardColor) << "the keys are coloured";
-    EXPECT_FALSE(scene.board->completeImage->activeSelf()) << "no win panel: the day only shows how it ended";
+    EXPECT_FALSE(scene.board->parts().winPanel->activeSelf()) << "no win panel: the day only shows how it ended";
 
     TryEverything();
     EXPECT_EQ(Pref("TotalCoins"), coins);
@@ -192,7 +192,7 @@ TEST_F(DailyRecord, AReopenedLostDayStaysLostUntilARetryStarts) {
     ASSERT_TRUE(scene.board->showingFinishedDay());
     EXPECT_EQ(Pref(kProgress), 2) << "opening a lost day keeps it lost";
     EXPECT_EQ(Looks(5), "IIWII");
-    EXPECT_FALSE(scene.board->failImage->activeSelf());
+    EXPECT_FALSE(scene.board->parts().failPanel->activeSelf());
     TryEverything();
     scene.board->ShowTheWord();
     EXPECT_EQ(Pref("TotalCoins"), coins);

@@ -123,11 +123,11 @@ TEST_F(DailySave, WinPaysFiftyOnceAndDeletesTheAttempt) {
     EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), before + 50);
     EXPECT_EQ(Progress(), 3);
     EXPECT_FALSE(engine->prefs().HasKey(kSave));
-    EXPECT_FALSE(scene.board->completeImage->activeSelf());
+    EXPECT_FALSE(scene.board->parts().winPanel->activeSelf());
     Frames(61);
-    EXPECT_TRUE(scene.board->completeImage->activeSelf());
+    EXPECT_TRUE(scene.board->parts().winPanel->activeSelf());
     EXPECT_FALSE(scene.board->submitButton->activeSelf());
-    EXPECT_FALSE(scene.board->Bluring->interactable);
+    EXPECT_FALSE(scene.board->parts().dimmingGroup->interactable);
     int interstitials = 0;
     for (auto& l : engine->logCapture()->lines) interstitials += l.text == "Showing...Inter Inter";
     EXPECT_EQ(interstitials, 2) << "the complete panel and the delayed interstitial";
@@ -168,7 +168,7 @@ TEST_F(DailySave, LossShowsTheLettersFoundInAnyRow) {
     OpenDay("crane");
     // c found in place in one row, e in another; no row finds both.
     for (const char* g : {"civic", "lemon", "fudge", "melon", "abbey", "bobby"}) GuessAndReveal(g);
-    EXPECT_TRUE(scene.board->failImage->activeSelf());
+    EXPECT_TRUE(scene.board->parts().failPanel->activeSelf());
     EXPECT_EQ(Progress(), 2);
     EXPECT_FALSE(engine->prefs().HasKey("daily_20250314_5"));
     EXPECT_EQ(scene.FailTiles(), "C...E");
@@ -193,15 +193,15 @@ TEST_F(DailySave, ReviveClearsTheGridKeepsKeysAndWordAndSavesIntoAFreshRecord) {
     const Color keyA = scene.KeyImage('a')->color;
     (void)ads;
     scene.board->ReviveGame();  // what the rewarded ad's reward runs
-    EXPECT_FALSE(scene.board->failImage->activeSelf());
+    EXPECT_FALSE(scene.board->parts().failPanel->activeSelf());
     EXPECT_TRUE(scene.board->enabled());
     EXPECT_EQ(scene.board->rowIndex, 0);
     EXPECT_EQ(scene.RowAt(0)->TileAt(0)->state, scene.available);
     EXPECT_EQ(scene.RowAt(5)->TileAt(4)->letter, 0);
     EXPECT_EQ(scene.board->word, "crane");
     EXPECT_EQ(scene.KeyImage('a')->color, keyA);
-    EXPECT_TRUE(scene.board->Bluring->interactable);
-    EXPECT_FLOAT_EQ(scene.board->Bluring->alpha, 1);
+    EXPECT_TRUE(scene.board->parts().dimmingGroup->interactable);
+    EXPECT_FLOAT_EQ(scene.board->parts().dimmingGroup->alpha, 1);
     EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "🩷 Game revived — board cleared, keyboard preserved!"));
     EXPECT_EQ(Saved()["allRows"].size(), 0u) << "the rows of the lost game are gone";
     EXPECT_EQ(Saved()["allRemovedLetters"].size(), removed.size()) << "the removed letters are stored at once";
@@ -226,7 +226,7 @@ TEST_F(DailySave, ReviveButtonWaitsForTheRewardedAd) {
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
     scene.board->OnReviveButtonPressed();  // no rewarded ad is ready
     Frames(60);
-    EXPECT_TRUE(scene.board->failImage->activeSelf());
+    EXPECT_TRUE(scene.board->parts().failPanel->activeSelf());
     EXPECT_FALSE(scene.board->enabled());
 }
 
@@ -242,7 +242,7 @@ TEST_F(DailySave, ReplayOfAWinningRowFinishesTheWin) {
     EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), 60);
     EXPECT_FALSE(scene.board->enabled());
     Frames(61);
-    EXPECT_TRUE(scene.board->completeImage->activeSelf());
+    EXPECT_TRUE(scene.board->parts().winPanel->activeSelf());
 }
 
 TEST_F(DailySave, AReplayedWinIsPaidOnceWhateverOpensTheDayAfter) {
@@ -261,7 +261,7 @@ TEST_F(DailySave, AReplayedWinIsPaidOnceWhateverOpensTheDayAfter) {
         engine->prefs().SetInt("TotalCoins", 10);
         OpenDay();
         Frames(61);
-        EXPECT_EQ(scene.board->completeImage->activeSelf(), !c.completedBefore);
+        EXPECT_EQ(scene.board->parts().winPanel->activeSelf(), !c.completedBefore);
         EXPECT_EQ(scene.board->showingFinishedDay(), c.completedBefore);
         EXPECT_FALSE(engine->prefs().HasKey(kSave));
         EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), 10 + c.paid);
@@ -284,7 +284,7 @@ TEST_F(DailySave, ReplayOfEveryRowWithoutAWinIsALoss) {
     engine->prefs().SetString(kSave,
                               nlohmann::json{{"allRemovedLetters", nlohmann::json::array()}, {"allRows", rows}}.dump());
     OpenDay();
-    EXPECT_TRUE(scene.board->failImage->activeSelf());
+    EXPECT_TRUE(scene.board->parts().failPanel->activeSelf());
     EXPECT_EQ(Progress(), 2);
     EXPECT_FALSE(engine->prefs().HasKey(kSave));
 }

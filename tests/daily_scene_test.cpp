@@ -103,12 +103,12 @@ protected:
 TEST_F(DailySceneTest, BoardFieldsReferToObjectsNamedAfterThem) {
     Load();
     EXPECT_EQ(board->gameObject()->name, "Board");
-    EXPECT_EQ(Board::instance.get(), board);
-    EXPECT_EQ(Keyboard::instance.get(), keyboard);
+    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true), board);
+    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<Keyboard>(true), keyboard);
     EXPECT_EQ(keyboard->gameObject()->name, "Keyboard");
     EXPECT_EQ(board->Menu, "MainMenu");
     EXPECT_EQ(board->Calender, "Calendar");
-    EXPECT_FLOAT_EQ(board->alphaValue, 0.35f);
+    EXPECT_FLOAT_EQ(board->parts().dimAlpha, 0.35f);
 
     auto objectOf = [](auto& ref) -> GameObject* { return ref ? ref->gameObject() : nullptr; };
     struct Case {
@@ -118,20 +118,18 @@ TEST_F(DailySceneTest, BoardFieldsReferToObjectsNamedAfterThem) {
     const Case cases[] = {
         {"tryAgainButton", board->tryAgainButton.get()},
         {"newWordButton", board->newWordButton.get()},
-        {"completeImage", board->completeImage.get()},
-        {"failImage", board->failImage.get()},
-        {"invalidEnteries", board->invalidEnteries.get()},
-        {"actualWord", objectOf(board->actualWord)},
+        {"completeImage", board->parts().winPanel.get()},
+        {"failImage", board->parts().failPanel.get()},
+        {"invalidEnteries", board->invalidEntries.get()},
+        {"actualWord", objectOf(board->parts().answerLabel)},
         {"UserMoney", objectOf(board->UserMoney)},
         {"Booster", objectOf(board->Booster)},
         {"Boom", objectOf(board->Boom)},
-        {"instructionPanel", board->instructionPanel.get()},
-        {"hintPanel", board->hintPanel.get()},
-        {"glimraCanvas", board->glimraCanvas.get()},
-        {"datesCanvas", board->datesCanvas.get()},
+        {"instructionPanel", board->parts().instructionPanel.get()},
+        {"hintPanel", board->parts().hintPanel.get()},
         {"showLetter", objectOf(board->showLetter)},
-        {"Bluring", objectOf(board->Bluring)},
-        {"noWordMessage", board->noWordMessage.get()},
+        {"Bluring", objectOf(board->parts().dimmingGroup)},
+        {"noWordMessage", board->parts().noWordMessage.get()},
         {"invalidWordText", board->invalidWordText.get()},
         {"submitButton", board->submitButton.get()},
     };
@@ -284,17 +282,17 @@ TEST_F(DailySceneTest, LooksAreDistinctAndReadableWithoutTellingRedFromGreen) {
 TEST_F(DailySceneTest, PanelsAndMessagesStartHiddenAboveTheDimmedGame) {
     Load();
     for (const char* name : {"instructionPanel", "hintPanel", "completeImage", "failImage", "noWordMessage",
-                             "invalidWordText", "actualWord", "tryAgainButton", "newWordButton", "datesCanvas"}) {
+                             "invalidWordText", "actualWord", "tryAgainButton", "newWordButton"}) {
         SCOPED_TRACE(name);
         ASSERT_NE(Obj(name), nullptr);
         EXPECT_FALSE(Obj(name)->activeSelf());
     }
-    EXPECT_TRUE(board->invalidEnteries->activeSelf());
-    EXPECT_TRUE(board->glimraCanvas->activeInHierarchy());
+    EXPECT_TRUE(board->invalidEntries->activeSelf());
+    EXPECT_TRUE(Obj("glimraCanvas")->activeInHierarchy());
 
     GameObject* dimmed = Obj("Bluring");
-    EXPECT_FLOAT_EQ(board->Bluring->alpha, 1);
-    EXPECT_TRUE(board->Bluring->interactable);
+    EXPECT_FLOAT_EQ(board->parts().dimmingGroup->alpha, 1);
+    EXPECT_TRUE(board->parts().dimmingGroup->interactable);
     for (const char* name : {"TopBar", "Grid", "Keyboard", "invalidWordText"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(IsUnder(Obj(name), dimmed));
@@ -343,12 +341,12 @@ TEST_F(DailySceneTest, ButtonsReachTheBoardOperations) {
         SCOPED_TRACE(p.panel);
         Tap(Obj(p.open));
         EXPECT_TRUE(Obj(p.panel)->activeSelf());
-        EXPECT_FALSE(board->Bluring->interactable);
+        EXPECT_FALSE(board->parts().dimmingGroup->interactable);
         EXPECT_EQ(ButtonAt(Obj("Key_A")), nullptr) << "the dimmed game takes no taps";
         EXPECT_EQ(ButtonAt(Obj(p.close)), Obj(p.close)->GetComponent<Button>());
         Tap(Obj(p.close));
         EXPECT_FALSE(Obj(p.panel)->activeSelf());
-        EXPECT_TRUE(board->Bluring->interactable);
+        EXPECT_TRUE(board->parts().dimmingGroup->interactable);
     }
 
     Tile* first = board->rows[0]->TileAt(0);
@@ -356,12 +354,13 @@ TEST_F(DailySceneTest, ButtonsReachTheBoardOperations) {
     EXPECT_EQ(first->letter, 'c');
     Tap(Obj("HandleBackspace"));
     EXPECT_EQ(first->letter, 0);
+    for (int i = 0; i < board->rows[0]->size(); ++i) Tap(Obj("Key_Z"));
     Tap(Obj("submitButton"));
-    EXPECT_EQ(board->TestingRow.get(), board->rows[0].get()) << "ENTER reached the board";
+    EXPECT_TRUE(Obj("invalidWordText")->activeSelf()) << "ENTER reached the board, which refused the row";
 
-    board->completeImage->SetActive(true);
+    board->parts().winPanel->SetActive(true);
     board->tryAgainButton->GetComponent<Button>()->onClick.Invoke();
-    EXPECT_FALSE(board->completeImage->activeSelf());
+    EXPECT_FALSE(board->parts().winPanel->activeSelf());
     board->SetEnabled(false);
     board->newWordButton->GetComponent<Button>()->onClick.Invoke();
     EXPECT_TRUE(board->enabled());
@@ -569,17 +568,17 @@ TEST_F(DailySceneGame, APanelOpenedJustBeforeTheResultNeverStaysStuck) {
         ASSERT_TRUE(result->activeSelf());
         EXPECT_FALSE(Obj(c.panel)->activeSelf()) << "the result takes the screen";
         ExpectButtonsReachable(result);
-        EXPECT_FALSE(board->Bluring->interactable);
+        EXPECT_FALSE(board->parts().dimmingGroup->interactable);
 
         // Opened while the result is up (not from the dimmed top bar, but from anywhere), it still closes, and
         // the game behind the result stays dimmed and out of reach.
-        board->showhint();
+        board->ShowHint();
         EXPECT_TRUE(Reachable(Obj("hintPanel")->Child("Hidehint")));
         testing_support::Tap(engine, Obj("hintPanel")->Child("Hidehint"));
         EXPECT_FALSE(Obj("hintPanel")->activeSelf());
         EXPECT_TRUE(result->activeSelf());
-        EXPECT_FALSE(board->Bluring->interactable);
-        EXPECT_FLOAT_EQ(board->Bluring->alpha, board->alphaValue);
+        EXPECT_FALSE(board->parts().dimmingGroup->interactable);
+        EXPECT_FLOAT_EQ(board->parts().dimmingGroup->alpha, board->parts().dimAlpha);
         EXPECT_EQ(ButtonAt(Obj("Key_A")), nullptr) << "the keyboard behind the result takes no taps";
         ExpectButtonsReachable(result);
     }

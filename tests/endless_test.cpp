@@ -154,7 +154,7 @@ TEST_F(Endless, AWinPaysOnceThenThePanelAndTheInterstitialsFollowOnTime) {
     EXPECT_EQ(Pref("TotalCoins"), 150);
     EXPECT_EQ(board()->UserMoney->text, "150");
     EXPECT_TRUE(Logged("Coins Added: "));
-    GameObject* panel = board()->completeImage.get();
+    GameObject* panel = board()->parts().winPanel.get();
     EXPECT_FALSE(panel->activeSelf());
 
     EXPECT_NEAR(SecondsUntil([&] { return panel->activeSelf(); }), 1.0, 1.5 / 60);
@@ -167,7 +167,7 @@ TEST_F(Endless, AWinPaysOnceThenThePanelAndTheInterstitialsFollowOnTime) {
     engine->RunSeconds(3);
     EXPECT_EQ(Pref("TotalCoins"), 150) << "one win pays once";
     EXPECT_EQ(board()->rows.size(), 1u) << "a win adds no row";
-    EXPECT_NEAR(board()->Blur->alpha, board()->alphavalue, 1e-4);
+    EXPECT_NEAR(board()->parts().dimmingGroup->alpha, board()->parts().dimAlpha, 1e-4);
     // The keys keep their scored colours until the next word.
     EXPECT_EQ(KeyImage('c')->color, board()->correctState->keyBoardColor);
     EXPECT_EQ(KeyImage('e')->color, board()->correctState->keyBoardColor);
@@ -193,9 +193,9 @@ TEST_F(Endless, TheNextWordStartsAFreshSingleRowOneLevelUp) {
     EXPECT_EQ(board()->rowIndex, 0);
     EXPECT_TRUE(board()->enabled());
     EXPECT_FALSE(AdsManager::instance->isMRecShowing);
-    EXPECT_FLOAT_EQ(board()->Blur->alpha, 1);
-    EXPECT_TRUE(board()->Blur->interactable);
-    EXPECT_FALSE(board()->completeImage->activeSelf());
+    EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, 1);
+    EXPECT_TRUE(board()->parts().dimmingGroup->interactable);
+    EXPECT_FALSE(board()->parts().winPanel->activeSelf());
     EXPECT_FALSE(board()->newWordButton->activeSelf());
     for (char c = 'a'; c <= 'z'; ++c) {
         EXPECT_EQ(KeyImage(c)->color, Color::White()) << c;
@@ -233,10 +233,10 @@ TEST_P(EndlessStartUp, GrantAndLevelLabel) {
     EXPECT_EQ(Pref("LevelCurrent"), c.levelCurrent);
     EXPECT_EQ(engine->prefs().HasKey("EndlessLevel"), c.levelStored);
     EXPECT_EQ(board()->levelNo->text, "1");
-    EXPECT_EQ(board()->actualWord->text, "Actuall Word  CRANE");
+    EXPECT_EQ(board()->parts().answerLabel->text, "Actuall Word  CRANE");
     board()->DestroyPreviousRows();
     EXPECT_EQ(Pref("EndlessLevel"), 2);
-    EXPECT_EQ(board()->actualWord->text, "ACTUAL WORD: CRANE");
+    EXPECT_EQ(board()->parts().answerLabel->text, "ACTUAL WORD: CRANE");
 }
 
 INSTANTIATE_TEST_SUITE_P(Endless, EndlessStartUp,
@@ -480,7 +480,7 @@ TEST_F(Endless, TheKeyboardRefusesAKeyWithAnEmptyLabel) {
 
 TEST_F(Endless, TheScenesButtonsReachTheirPanels) {
     Open();
-    CanvasGroup* blur = board()->Blur.get();
+    CanvasGroup* blur = board()->parts().dimmingGroup.get();
     struct Case {
         const char* open;
         const char* close;
@@ -491,7 +491,7 @@ TEST_F(Endless, TheScenesButtonsReachTheirPanels) {
         SCOPED_TRACE(c.open);
         Find("EndlessCanvas/Blur/TopBar/" + std::string(c.open))->GetComponent<Button>()->onClick.Invoke();
         EXPECT_TRUE(Find("EndlessCanvas/" + std::string(c.panel))->activeSelf());
-        EXPECT_FLOAT_EQ(blur->alpha, board()->alphavalue);
+        EXPECT_FLOAT_EQ(blur->alpha, board()->parts().dimAlpha);
         EXPECT_FALSE(blur->interactable);
         Find("EndlessCanvas/" + std::string(c.panel) + "/" + c.close)->GetComponent<Button>()->onClick.Invoke();
         EXPECT_FALSE(Find("EndlessCanvas/" + std::string(c.panel))->activeSelf());
@@ -506,7 +506,7 @@ TEST_F(Endless, TheBackButtonOpensTheMenu) {
     Find("EndlessCanvas/Blur/TopBar/switchtosplash")->GetComponent<Button>()->onClick.Invoke();
     engine->Frame();
     EXPECT_EQ(engine->activeScene(), "MainMenu");
-    EXPECT_EQ(Boardsecond::instance.get(), nullptr);
+    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<Boardsecond>(true), nullptr);
 }
 
 TEST_F(Endless, AMissingListIsAnErrorLineAndNoWordStartsNoGame) {
@@ -612,23 +612,23 @@ TEST_P(EndlessAPanelOpenedBeforeTheWinPanel, NeverStaysStuck) {
     ASSERT_TRUE(panel->activeSelf());
     EXPECT_TRUE(testing_support::Reachable(*engine, close));
 
-    GameObject* win = board()->completeImage.get();
+    GameObject* win = board()->parts().winPanel.get();
     ASSERT_GE(SecondsUntil([&] { return win->activeSelf(); }), 0);
     engine->RunSeconds(0.6);  // the pop, then the next-word button
     EXPECT_FALSE(panel->activeSelf()) << "the win panel takes the screen";
     EXPECT_TRUE(testing_support::Reachable(*engine, board()->newWordButton.get()));
     EXPECT_TRUE(testing_support::Reachable(*engine, win->Child("switchtosplash")));
-    EXPECT_FALSE(board()->Blur->interactable);
+    EXPECT_FALSE(board()->parts().dimmingGroup->interactable);
 
     // Opened while the win panel is up, it closes and leaves the game behind it dimmed.
-    board()->showhint();
+    board()->ShowHint();
     GameObject* hintClose = Find("EndlessCanvas/hintPanel/Hidehint");
     EXPECT_TRUE(testing_support::Reachable(*engine, hintClose));
     testing_support::Tap(*engine, hintClose);
-    EXPECT_FALSE(board()->hintPanel->activeSelf());
+    EXPECT_FALSE(board()->parts().hintPanel->activeSelf());
     EXPECT_TRUE(win->activeSelf());
-    EXPECT_FALSE(board()->Blur->interactable);
-    EXPECT_FLOAT_EQ(board()->Blur->alpha, board()->alphavalue);
+    EXPECT_FALSE(board()->parts().dimmingGroup->interactable);
+    EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, board()->parts().dimAlpha);
     EXPECT_TRUE(testing_support::Reachable(*engine, board()->newWordButton.get()));
 }
 

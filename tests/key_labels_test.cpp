@@ -34,8 +34,10 @@ protected:
     }
     void TearDown() override { CalendarScreen::selectedWordForDate.clear(); }
 
-    Board* board() const { return Board::instance.get(); }
-    const std::vector<Ref<Button>>& keys() const { return Keyboard::instance->letterButtons; }
+    Board* board() const { return glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true); }
+    const std::vector<Ref<Button>>& keys() const {
+        return glimra::engine().sceneRoot()->GetComponentInChildren<Keyboard>(true)->letterButtons;
+    }
     void Guess(const std::string& letters) {
         for (char c : letters) board()->HandleLetterInput(c);
         board()->HandleEnter();

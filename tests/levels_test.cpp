@@ -51,10 +51,10 @@ TEST_P(LevelsStartUp, ShowsTheStoredLevelAndBar) {
     EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, c.shownFill);
     EXPECT_EQ(Pref("FixedCoins"), 1);
     EXPECT_EQ(board()->word, "crane");
-    EXPECT_EQ(board()->actualWord->text, "Actual Word  CRANE");
+    EXPECT_EQ(board()->parts().answerLabel->text, "Actual Word  CRANE");
     EXPECT_EQ(board()->rows.size(), 6u);
     EXPECT_FALSE(board()->reviveButton->gameObject()->activeSelf());
-    EXPECT_FALSE(board()->failPanel->activeSelf());
+    EXPECT_FALSE(board()->parts().failPanel->activeSelf());
     EXPECT_EQ(TileAt(0, 0)->state, board()->availableForInputState);
     EXPECT_TRUE(AdsManager::instance->isBannerShowing);
 }
@@ -72,7 +72,7 @@ TEST_F(Levels, AWinOnTheThirdRowShowsThePanelAtOnceAndPaysNoCoins) {
     Guess("moist");
     Guess("plumb");
     FinalGuess("crane");
-    EXPECT_TRUE(board()->completeImage->activeSelf()) << "the panel shows as the reveal ends";
+    EXPECT_TRUE(board()->parts().winPanel->activeSelf()) << "the panel shows as the reveal ends";
     EXPECT_TRUE(Logged("You won!"));
     EXPECT_TRUE(AdsManager::instance->isMRecShowing);
     ASSERT_FALSE(board()->buttonsToHide.empty());
@@ -80,7 +80,7 @@ TEST_F(Levels, AWinOnTheThirdRowShowsThePanelAtOnceAndPaysNoCoins) {
         EXPECT_FALSE(b->activeSelf()) << b->name;
     }
     EXPECT_EQ(Pref("TotalCoins"), 30);
-    EXPECT_FALSE(board()->failPanel->activeSelf());
+    EXPECT_FALSE(board()->parts().failPanel->activeSelf());
     EXPECT_EQ(KeyImage('c')->color, board()->correctState->keyBoardColor);
 }
 
@@ -208,7 +208,7 @@ TEST_F(Levels, TheNextLevelButtonStartsAFreshWord) {
     const std::string level = board()->levelNo->text;
     engine->sceneRoot()->Find("completeImage")->Child("NewGame")->GetComponent<Button>()->onClick.Invoke();
     engine->Frame();
-    EXPECT_FALSE(board()->completeImage->activeSelf());
+    EXPECT_FALSE(board()->parts().winPanel->activeSelf());
     for (auto& b : board()->buttonsToHide) {
         EXPECT_TRUE(b->activeSelf()) << b->name;
     }
@@ -231,7 +231,7 @@ TEST_F(Levels, ALossShowsTheLettersFoundPoppingInOneAfterAnother) {
     Open();
     LoseWithSecondAndFifthFound();
     EXPECT_TRUE(Logged("Player failed."));
-    EXPECT_TRUE(board()->failPanel->activeSelf());
+    EXPECT_TRUE(board()->parts().failPanel->activeSelf());
     EXPECT_FALSE(board()->submitButton->activeSelf());
     EXPECT_TRUE(board()->reviveButton->gameObject()->activeSelf());
     EXPECT_EQ(board()->failProgressText->text, "You found 2/5 letters!");
@@ -268,14 +268,14 @@ TEST_F(Levels, AReviveReplaysTheSameWordOncePerVisit) {
     revive->onClick.Invoke();
     EXPECT_TRUE(Logged("Revive pressed - playing ad"));
     EXPECT_FALSE(revive->interactable);
-    EXPECT_TRUE(board()->failPanel->activeSelf()) << "no ad earned: no revive";
-    EXPECT_FALSE(board()->blureEffect->interactable) << "the game behind the fail panel is dimmed";
+    EXPECT_TRUE(board()->parts().failPanel->activeSelf()) << "no ad earned: no revive";
+    EXPECT_FALSE(board()->parts().dimmingGroup->interactable) << "the game behind the fail panel is dimmed";
 
     // The reward the ad grants.
     board()->ReloadSceneForRevive();
-    EXPECT_FALSE(board()->failPanel->activeSelf());
-    EXPECT_TRUE(board()->blureEffect->interactable) << "the revived game is bright again";
-    EXPECT_FLOAT_EQ(board()->blureEffect->alpha, 1);
+    EXPECT_FALSE(board()->parts().failPanel->activeSelf());
+    EXPECT_TRUE(board()->parts().dimmingGroup->interactable) << "the revived game is bright again";
+    EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, 1);
     EXPECT_TRUE(board()->enabled());
     EXPECT_FALSE(board()->hasFailed);
     EXPECT_EQ(board()->word, "crane");
@@ -299,9 +299,9 @@ TEST_F(Levels, AReviveReplaysTheSameWordOncePerVisit) {
 TEST_F(Levels, ASecondFailureReportIsIgnored) {
     Open();
     LoseWithSecondAndFifthFound();
-    board()->failPanel->SetActive(false);
+    board()->parts().failPanel->SetActive(false);
     board()->FailGame();
-    EXPECT_FALSE(board()->failPanel->activeSelf());
+    EXPECT_FALSE(board()->parts().failPanel->activeSelf());
 }
 
 // ---- entry and boosters ----
@@ -424,7 +424,7 @@ TEST_F(Levels, AGuessListWithALoneCarriageReturnAcceptsBothHalves) {
     Guess("moist");
     EXPECT_EQ(board()->rowIndex, 1) << "accepted";
     FinalGuess("crane");
-    EXPECT_TRUE(board()->completeImage->activeSelf());
+    EXPECT_TRUE(board()->parts().winPanel->activeSelf());
 }
 
 TEST_F(Levels, TheHiddenWordIsAcceptedWithoutAGuessList) {
@@ -435,7 +435,7 @@ TEST_F(Levels, TheHiddenWordIsAcceptedWithoutAGuessList) {
     EXPECT_EQ(board()->rowIndex, 0) << "another word is refused";
     for (int i = 0; i < 5; ++i) keyboard()->HandleBackspace();
     FinalGuess("crane");
-    EXPECT_TRUE(board()->completeImage->activeSelf());
+    EXPECT_TRUE(board()->parts().winPanel->activeSelf());
 }
 
 TEST_F(Levels, AMissingHiddenWordListIsAnErrorAndNoGame) {
@@ -454,15 +454,15 @@ TEST_F(Levels, TheScenesButtonsReachTheirPanelsAndTheMenu) {
         engine->sceneRoot()->Find(path)->GetComponent<Button>()->onClick.Invoke();
     };
     click("LevelsCanvas/blureEffect/TopBar/showinstruction");
-    EXPECT_TRUE(board()->instructionPanel->activeSelf());
-    EXPECT_NEAR(board()->blureEffect->alpha, board()->alphaValue, 1e-5);
+    EXPECT_TRUE(board()->parts().instructionPanel->activeSelf());
+    EXPECT_NEAR(board()->parts().dimmingGroup->alpha, board()->parts().dimAlpha, 1e-5);
     click("LevelsCanvas/instructionPanel/hindinstruction");
-    EXPECT_FALSE(board()->instructionPanel->activeSelf());
-    EXPECT_FLOAT_EQ(board()->blureEffect->alpha, 1.0f);
+    EXPECT_FALSE(board()->parts().instructionPanel->activeSelf());
+    EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, 1.0f);
     click("LevelsCanvas/blureEffect/TopBar/showhint");
-    EXPECT_TRUE(board()->hintPanel->activeSelf());
+    EXPECT_TRUE(board()->parts().hintPanel->activeSelf());
     click("LevelsCanvas/hintPanel/Hidehint");
-    EXPECT_FALSE(board()->hintPanel->activeSelf());
+    EXPECT_FALSE(board()->parts().hintPanel->activeSelf());
     ASSERT_EQ(keyboard()->letterButtons.size(), 26u);
 
     bool menu = false;
@@ -516,13 +516,13 @@ TEST_P(LevelsATopBarPanel, NeverStaysStuckUnderAResult) {
     ASSERT_FALSE(board()->enabled()) << "the word ended";
     engine->Frame();
 
-    GameObject* result = c.wins ? board()->completeImage.get() : board()->failPanel.get();
+    GameObject* result = c.wins ? board()->parts().winPanel.get() : board()->parts().failPanel.get();
     ASSERT_TRUE(result->activeSelf());
     EXPECT_FALSE(panel->activeSelf()) << "the result takes the screen";
     // As on the other boards, the game behind a result is dimmed and takes no taps: nothing of the top bar
     // can open over the result.
-    EXPECT_FALSE(board()->blureEffect->interactable);
-    EXPECT_FLOAT_EQ(board()->blureEffect->alpha, board()->alphaValue);
+    EXPECT_FALSE(board()->parts().dimmingGroup->interactable);
+    EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, board()->parts().dimAlpha);
     for (const char* name : {"showinstruction", "showhint"})
         EXPECT_FALSE(testing_support::Reachable(*engine, topBar->Child(name))) << name;
     GameObject* next = result->Child("NewGame");
@@ -530,8 +530,8 @@ TEST_P(LevelsATopBarPanel, NeverStaysStuckUnderAResult) {
     testing_support::Tap(*engine, next);
     EXPECT_TRUE(board()->enabled()) << "a new word";
     EXPECT_FALSE(result->activeSelf());
-    EXPECT_TRUE(board()->blureEffect->interactable) << "the next word's game is bright again";
-    EXPECT_FLOAT_EQ(board()->blureEffect->alpha, 1);
+    EXPECT_TRUE(board()->parts().dimmingGroup->interactable) << "the next word's game is bright again";
+    EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelsATopBarPanel,

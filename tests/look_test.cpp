@@ -116,7 +116,9 @@ struct Reading {
 // a control that cannot be pressed (a day still to come) is left out, as a greyed control is.
 // The daily keyboard's letter keys.
 std::vector<Ref<Button>> Keys() {
-    return Keyboard::instance ? Keyboard::instance->letterButtons : std::vector<Ref<Button>>{};
+    return glimra::engine().sceneRoot()->GetComponentInChildren<Keyboard>(true)
+               ? glimra::engine().sceneRoot()->GetComponentInChildren<Keyboard>(true)->letterButtons
+               : std::vector<Ref<Button>>{};
 }
 
 std::vector<Reading> Readings(Engine& engine) {
@@ -181,7 +183,7 @@ protected:
     }
     // Scores "react" against "crane": r, e and c in other places, a in its place, t not in the word.
     void ScoreARow() {
-        Board* board = Board::instance.get();
+        Board* board = glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true);
         ASSERT_NE(board, nullptr);
         for (char c : std::string("react")) board->HandleLetterInput(c);
         board->HandleEnter();
@@ -261,7 +263,7 @@ TEST_F(LookOnScreen, TheThreeMarksOfAScoredRowDifferInLightnessOnTilesAndKeys) {
         ApplyLook(look);
         Open(kDailyGameSceneName);
         ScoreARow();
-        Board* board = Board::instance.get();
+        Board* board = glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true);
         ASSERT_NE(board, nullptr);
         const Row* row = board->rows[0].get();
         // r wrong place, a right place, t not in the word: what each tile and key shows.
@@ -319,7 +321,7 @@ TEST_P(StoredLookTest, IsReadAtStartAndAppliedAtOnceWithoutRebuildingTheScreen) 
     Open(kDailyGameSceneName);
     ScoreARow();
     ShowToast(ToastManager::MessageType::Simple);
-    Board* board = Board::instance.get();
+    Board* board = glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true);
     ASSERT_NE(board, nullptr);
     Tile* tile = board->rows[0]->TileAt(2);
     const Button* key = FindKey(Keys(), 'a');
@@ -332,7 +334,8 @@ TEST_P(StoredLookTest, IsReadAtStartAndAppliedAtOnceWithoutRebuildingTheScreen) 
     ApplyStoredLook();
     engine.Frame();
     EXPECT_EQ(CurrentLook(), c.expected);
-    EXPECT_EQ(Board::instance.get(), board) << "the same screen, re-coloured";
+    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true), board)
+        << "the same screen, re-coloured";
     EXPECT_EQ(Times(tile->fill->color, tile->fill->sprite->color), ColorOf(Role::Correct, c.expected)) << "tile";
     EXPECT_EQ(tile->text->color, ColorOf(Role::TileInkOnCorrect, c.expected)) << "its letter";
     EXPECT_EQ(glimra::testing_support::FillOf(key), ColorOf(Role::Correct, c.expected)) << "the key of its letter";
@@ -359,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, StoredLookTest,
 TEST_F(LookOnScreen, ATileAndAKeyTurningToTheirMarkEndOnTheNewLooksColour) {
     Start();
     Open(kDailyGameSceneName);
-    Board* board = Board::instance.get();
+    Board* board = glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true);
     ASSERT_NE(board, nullptr);
     for (char c : std::string("react")) board->HandleLetterInput(c);
     board->HandleEnter();

@@ -55,7 +55,7 @@ TEST_F(Levels, AWinAndALossShareTheirRowsAndOnlyAWinCounts) {
         << "the level just won";
 
     // Its Share button puts that text on the clipboard.
-    GameObject* share = board()->completeImage->Find("ShareButton");
+    GameObject* share = board()->parts().winPanel->Find("ShareButton");
     ASSERT_NE(share, nullptr);
     share->GetComponent<Button>()->onClick.Invoke();
     auto& app = dynamic_cast<FakeApplication&>(engine->app());

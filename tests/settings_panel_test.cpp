@@ -64,7 +64,7 @@ protected:
         engine.prefs().SetInt(kWordLengthKey, static_cast<int>(word.size()));
         engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(day));
         Open(kDailyGameSceneName);
-        board = Board::instance.get();
+        board = glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true);
         ASSERT_NE(board, nullptr);
         ASSERT_EQ(board->word, word);
     }

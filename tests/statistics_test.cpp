@@ -142,7 +142,7 @@ TEST_F(RecordScreens, TheDailyScenesShareButtonsCopyTheDaysResult) {
     CalendarScreen::currentDateTime() = DateTime{kToday, 0, 0, 0};
     CalendarScreen::selectedWordForDate = "crane";
     Load(kDailyGameSceneName);
-    Board* board = Board::instance.get();
+    Board* board = glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true);
     ASSERT_NE(board, nullptr);
     for (const char* guess : {"slate", "crane"}) {
         for (const char* c = guess; *c; ++c) board->HandleLetterInput(*c);
@@ -150,7 +150,7 @@ TEST_F(RecordScreens, TheDailyScenesShareButtonsCopyTheDaysResult) {
         engine.RunSeconds(1.5);
     }
     engine.RunSeconds(1.5);
-    ASSERT_TRUE(board->completeImage->activeSelf());
+    ASSERT_TRUE(board->parts().winPanel->activeSelf());
     ASSERT_TRUE(board->dayResult().has_value());
     const std::string expected = DailyShareText(*board->dayResult(), kToday, 5);
     EXPECT_NE(expected.find("2/6"), std::string::npos);
@@ -167,7 +167,7 @@ TEST_F(RecordScreens, TheDailyScenesShareButtonsCopyTheDaysResult) {
 
     // The day reopened shares the same text, from its strip over the grid.
     Load(kDailyGameSceneName);
-    board = Board::instance.get();
+    board = glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true);
     ASSERT_TRUE(board->showingFinishedDay());
     EXPECT_EQ(TextOf("finishedStatus"), "Solved in 2");
     EXPECT_EQ(TextOf("finishedWord"), "CRANE");

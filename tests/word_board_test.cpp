@@ -206,7 +206,7 @@ TEST_F(Entry, WinningRowDisablesTheBoard) {
     scene.keyboard->HandleBackspace();
     EXPECT_EQ(scene.RowAt(1)->word(), "crane");
     Frames(60);
-    EXPECT_TRUE(scene.board->completeImage ? scene.board->completeImage->activeSelf() : true);
+    EXPECT_TRUE(scene.board->parts().winPanel ? scene.board->parts().winPanel->activeSelf() : true);
 }
 
 TEST_F(Entry, WinTestComparesLooksByIdentity) {

@@ -454,7 +454,7 @@ GameObject* AddKeyboardObject(GameObject* parent, float bottom) {
     return kbObj;
 }
 
-void BuildKeyRows(GameObject* kbObj, KeyboardBase* keyboard, WordBoard* board) {
+void BuildKeyRows(GameObject* kbObj, Keyboard* keyboard, WordBoard* board) {
     static constexpr const char* kKeyRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
     auto keySprite = MakeRoundedRect("Key", 16);
     GameObject* rows[3];
@@ -467,7 +467,7 @@ void BuildKeyRows(GameObject* kbObj, KeyboardBase* keyboard, WordBoard* board) {
     GameObject* erase = rows[2]->CreateChild("HandleBackspace");
     erase->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
     Wire(AddButton(erase, Rounded("HandleBackspace", 16, "erase"), Role::KeyFace), keyboard,
-         &KeyboardBase::HandleBackspace);
+         &Keyboard::HandleBackspace);
 
     for (int r = 0; r < 3; ++r) {
         for (const char* c = kKeyRows[r]; *c; ++c) {
@@ -481,9 +481,96 @@ void BuildKeyRows(GameObject* kbObj, KeyboardBase* keyboard, WordBoard* board) {
 
     GameObject* enter = rows[2]->CreateChild("submitButton");
     enter->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
-    Wire(AddButton(enter, Rounded("submitButton", 16), kAccent), keyboard, &KeyboardBase::HandleEnter);
+    Wire(AddButton(enter, Rounded("submitButton", 16), kAccent), keyboard, &Keyboard::HandleEnter);
     AddTextChild(enter, "Label", "ENTER", 36, kOnAccent, true);
     board->submitButton = enter;
+}
+
+void AddHelpPanels(GameObject* parent, WordBoard* board, BoardParts& parts, std::string intro, std::string noteName,
+                   std::string note) {
+    GameObject* howTo = AddHowToPlayCard(parent, std::move(intro), std::move(noteName), std::move(note));
+    Button* closeHowTo = AddCloseButton(howTo, "hindinstruction");
+    Wire(closeHowTo, board, &WordBoard::HideInstructions);
+    SetBackButton(howTo, closeHowTo);
+    parts.instructionPanel = howTo;
+    GameObject* hint = AddHintCard(parent);
+    Button* closeHint = AddCloseButton(hint, "Hidehint");
+    Wire(closeHint, board, &WordBoard::HideHint);
+    SetBackButton(hint, closeHint);
+    parts.hintPanel = hint;
+}
+
+BoardTopBar AddBoardTopBar(GameObject* content, WordBoard* board, std::string title, std::string backName,
+                           std::function<void()> back, bool wireReveal) {
+    BoardTopBar made;
+    made.bar = TopPart(content, "TopBar", {kCanvasWidth, 230}, 30);
+    made.back = Placed(made.bar, std::move(backName), {0, 1}, {100, 100}, {40, -10});
+    Button* backButton = AddButton(made.back, Round(made.back->name, "back"), kSurface);
+    backButton->onClick.AddListener(std::move(back));
+    SetBackButton(made.back, backButton);
+    GameObject* layer = content->parent() ? content->parent() : content;
+    made.settings = AddSettingsPanel(layer, content->GetComponent<CanvasGroup>(),
+                                     [ref = Ref<WordBoard>(board)](std::string_view key) {
+                                         if (WordBoard* b = ref.get()) b->OnSettingChanged(key);
+                                     });
+    AddSettingsButton(made.bar, made.settings, {0, 1}, 100, {160, -10});
+    made.title = AddLabel<Text>(Placed(made.bar, "Title", {0.5f, 1}, {kBoardTitleWidth, 100}, {0, -10}),
+                                std::move(title), 56, kInk, true);
+
+    GameObject* coins = Placed(made.bar, "Coins", {1, 1}, {230, 84}, {-40, -18});
+    AddImage(coins, Rounded("Coins", 42), kSurface);
+    AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {16, 0}, kCoinGold);
+    board->UserMoney = AddLabel<Text>(Placed(coins, "UserMoney", {1, 0.5f}, {140, 72}, {-18, 0}), "0", 44, kInk, true,
+                                      TextAlign::Right);
+
+    GameObject* help = Placed(made.bar, "showinstruction", {0, 0}, {88, 88}, {40, 4});
+    Wire(AddButton(help, Round(help->name), kSurface), board, &WordBoard::ShowInstructions);
+    AddTextChild(help, "Label", "?", 50, kInk, true);
+    GameObject* hint = Placed(made.bar, "showhint", {0, 0}, {88, 88}, {148, 4});
+    Wire(AddButton(hint, Round(hint->name), kSurface), board, &WordBoard::ShowHint);
+    AddTextChild(hint, "Label", "i", 50, kInk, true);
+
+    Text* boosterCount = nullptr;
+    made.reveal = AddBooster(made.bar, "showLetter", "bulb", kCoinGold, {-250, 4}, "Booster", &boosterCount);
+    if (wireReveal) Wire(made.reveal, board, &WordBoard::searchLetter);
+    board->showLetter = made.reveal;
+    board->Booster = boosterCount;
+    Text* boomCount = nullptr;
+    made.remove = AddBooster(made.bar, "NotInword", "close", kRemoveRed, {-40, 4}, "Boom", &boomCount);
+    Wire(made.remove, board, &WordBoard::NotInword);
+    board->Boom = boomCount;
+    return made;
+}
+
+Keyboard* AddBoardKeyboard(GameObject* content, WordBoard* board, BoardParts& parts, KeyboardKind kind, float bottom) {
+    GameObject* kbObj = AddKeyboardObject(content, bottom);
+    auto* keyboard = kbObj->AddComponent<Keyboard>(kind);
+    keyboard->board = board;
+    BuildKeyRows(kbObj, keyboard, board);
+    parts.keyboard = keyboard;
+    return keyboard;
+}
+
+void AddBoardMessages(GameObject* content, WordBoard* board, BoardParts& parts, float fromTop, GridKeeps grid) {
+    GameObject* answer = BottomPart(content, "actualWord", {900, 48}, 656);
+    parts.answerLabel = AddLabel<Text>(answer, "", 34, kMutedInk, true);
+    answer->SetActive(false);
+    constexpr Vec2 kSize{560, 84};
+    GameObject* invalid = grid == GridKeeps::Top
+                              ? TopPart(content, "invalidWordText", kSize, fromTop)
+                              : MiddlePart(content, "invalidWordText", {0.5f, 1}, kSize, {0, -fromTop});
+    AddImage(invalid, Rounded("invalidWordText", 42), kPill);
+    AddTextChild(invalid, "Label", "Not in word list", 40, kOnAccent, true);
+    invalid->SetActive(false);
+    board->invalidWordText = invalid;
+}
+
+void AddNoWordMessage(GameObject* parent, BoardParts& parts, std::string text, float gridTop, float gridHeight) {
+    GameObject* card = MiddlePart(parent, "noWordMessage", {0.5f, 1}, {900, 220}, {0, -gridTop - gridHeight / 2 + 110});
+    AddImage(card, Rounded("noWordMessage", 40), kSurface, true);
+    AddTextChild(card, "Text", std::move(text), 40, kInk, true);
+    card->SetActive(false);
+    parts.noWordMessage = card;
 }
 
 }  // namespace glimra::kit

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/keyboard.h"
 #include "core/look.h"
 #include "core/player_settings.h"
 #include "core/word_lists.h"
 #include "platform/input.h"
 #include "platform/json.h"
 #include "platform/log.h"
+#include "platform/random.h"
 
 namespace glimra {
 
@@ -212,7 +214,6 @@ void WordBoard::HandleEnter() {
     if (!AcceptsInput()) return;
     Row* row = ActiveRow();
     BeforeEntry();
-    TestingRow = row;
     OnEnterPressed(*row);
     // A short row submitted holds the character 0 and is refused as not a word.
     if (rules_.entersShortRow || row->IsFull()) SubmitRow(row);
@@ -484,6 +485,43 @@ std::string KeyLetter(const Button* key) {
     return {};
 }
 }  // namespace
+
+std::vector<Ref<Button>> WordBoard::LetterButtons() const {
+    if (Keyboard* k = parts_.keyboard.get()) return k->letterButtons;
+    return {};
+}
+
+bool WordBoard::ResultPanelShowing() const {
+    for (const auto* ref : {&parts_.winPanel, &parts_.failPanel})
+        if (const GameObject* p = ref->get(); p && p->activeSelf()) return true;
+    return false;
+}
+
+// A help card opens above any card already up; behind a result card the game stays dimmed when it closes.
+void WordBoard::ShowInstructions() { OpenPanel(parts_.instructionPanel.get(), Look(rules_.helpFadeSeconds)); }
+void WordBoard::HideInstructions() { ClosePanel(parts_.instructionPanel.get(), Look(), ResultPanelShowing()); }
+void WordBoard::ShowHint() { OpenPanel(parts_.hintPanel.get(), Look(rules_.helpFadeSeconds)); }
+void WordBoard::HideHint() { ClosePanel(parts_.hintPanel.get(), Look(), ResultPanelShowing()); }
+
+bool WordBoard::DrawRandomWord(const std::vector<std::string>& solutions) {
+    if (solutions.empty()) {
+        engine().log().Error("No hidden words to draw from: official_glimra_common is empty or missing");
+        word.clear();
+        return false;
+    }
+    word = LowerTrimmed(solutions[engine().random().Range(0, static_cast<int>(solutions.size()))]);
+    engine().log().Info(fmt::format("New {}-letter word set: {}", word.size(), word));
+    return true;
+}
+
+void WordBoard::BlockWithoutWord(const std::string& warning) {
+    engine().log().Warning(warning);
+    word.clear();
+    SetPhase(Phase::NoWord);
+    SetEnabled(false);
+    if (GameObject* m = parts_.noWordMessage.get()) m->SetActive(true);
+    SetSubmitInteractable(false);
+}
 
 void DimGroup(CanvasGroup* group, float alpha, float fadeSeconds, float from, Ease ease) {
     if (!group) return;

@@ -60,6 +60,8 @@ struct BoardRules {
     int revealPrice = kRevealPrice;
     int removePrice = kRemovePrice;
     int winCoins = kWinCoins;
+    /// A help card's dimming fades in over this long; 0: at once.
+    float helpFadeSeconds = 0;
 };
 
 /// Where a board's game is: what its input and boosters may do now.
@@ -109,6 +111,35 @@ struct FailPanelLetters {
     std::string sentenceFormat = "{0}/{1}";
 };
 
+/// How a board opens a panel over its game.
+struct PanelLook {
+    /// The board's dimming group, and its alpha behind an open panel.
+    CanvasGroup* group = nullptr;
+    float alpha = 0.35f;
+    /// The dimming fades in from 0 over this long; 0: at once.
+    float fadeSeconds = 0;
+};
+
+class Keyboard;
+
+/// The parts of its scene a board works with, handed to it by the scene builder in one value. An empty part is
+/// one the scene does not have.
+struct BoardParts {
+    /// The how-to-play and hint cards.
+    Ref<GameObject> instructionPanel, hintPanel;
+    /// The dimming group over the game while a card is open, and its alpha then (0..1).
+    Ref<CanvasGroup> dimmingGroup;
+    float dimAlpha = 0.35f;
+    /// The on-screen keyboard whose letter keys the board colours.
+    Ref<Keyboard> keyboard;
+    /// The result cards: the win panel and the fail panel.
+    Ref<GameObject> winPanel, failPanel;
+    /// The answer label over the keyboard (hidden: for testing).
+    Ref<Text> answerLabel;
+    /// Shown, with input blocked, when no hidden word can be found.
+    Ref<GameObject> noWordMessage;
+};
+
 class WordBoard : public Behaviour {
 public:
     using StateRef = Tile::StateRef;
@@ -116,6 +147,21 @@ public:
 
     /// What this board does differently from the others.
     const BoardRules& rules() const { return rules_; }
+    /// The parts of the scene this board works with.
+    const BoardParts& parts() const { return parts_; }
+    /// Hands the board the parts of its scene; the scene builder calls it once, before the scene wakes.
+    void SetParts(BoardParts parts) { parts_ = std::move(parts); }
+
+    /// Opens the how-to-play card over the dimmed game.
+    void ShowInstructions();
+    /// Closes the how-to-play card; the game comes back unless a result card is still up behind it.
+    void HideInstructions();
+    /// Opens the hint card over the dimmed game.
+    void ShowHint();
+    /// Closes the hint card; the game comes back unless a result card is still up behind it.
+    void HideHint();
+    /// True while the win or the fail panel is up.
+    bool ResultPanelShowing() const;
     Phase phase() const { return phase_; }
 
     std::vector<Ref<Row>> rows;
@@ -129,8 +175,6 @@ public:
     Ref<GameObject> invalidWordText;
     Tween invalidWordTween;
     Ref<GameObject> submitButton;
-    /// The row last passed to HandleEnter; kept for inspection.
-    Ref<Row> TestingRow;
     /// The looks the last scoring gave, one per tile.
     std::vector<StateRef> targetStates;
 
@@ -240,8 +284,16 @@ protected:
 
     // What a board supplies.
     virtual bool IsValidWord(const std::string& guess) = 0;
-    /// The on-screen letter keys the board colours.
-    virtual std::vector<Ref<Button>> LetterButtons() const = 0;
+    /// The on-screen letter keys the board colours: its keyboard's.
+    std::vector<Ref<Button>> LetterButtons() const;
+    /// How a card dims this board, fading in over `fadeSeconds`.
+    PanelLook Look(float fadeSeconds = 0) const { return {parts_.dimmingGroup.get(), parts_.dimAlpha, fadeSeconds}; }
+    /// No hidden word could be found: logs `warning`; the board forgets its word, takes no input and shows its
+    /// no-word message.
+    void BlockWithoutWord(const std::string& warning);
+    /// Draws the hidden word uniformly from `solutions`, lower-cased and trimmed; with none to draw from, logs an
+    /// error and leaves the board without a word (false).
+    bool DrawRandomWord(const std::vector<std::string>& solutions);
 
     // The events a board answers.
     /// A valid row was scored: record and save it.
@@ -315,6 +367,7 @@ private:
     void BeforeEntry();
 
     BoardRules rules_;
+    BoardParts parts_;
     Phase phase_ = Phase::Entering;
     std::map<char, StateRef> keyMarks_;
     /// The invalid-word message's text as the scene set it, once another was shown.
@@ -326,15 +379,6 @@ private:
 void DimGroup(CanvasGroup* group, float alpha, float fadeSeconds = 0, float from = -1, Ease ease = Ease::Default);
 /// Brings a dimming group back: alpha 1, taking taps again.
 void RestoreGroup(CanvasGroup* group);
-
-/// How a board opens a panel over its game.
-struct PanelLook {
-    /// The board's dimming group, and its alpha behind an open panel.
-    CanvasGroup* group = nullptr;
-    float alpha = 0.35f;
-    /// The dimming fades in from 0 over this long; 0: at once.
-    float fadeSeconds = 0;
-};
 
 /// Shows `panel` (with `raise`, above every other card of its parent, so its close button is never under
 /// another one) and dims the game behind it as `look` says.

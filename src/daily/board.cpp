@@ -20,9 +20,15 @@
 
 namespace glimra {
 
-Ref<Board> Board::instance;
+namespace {
+BoardRules DailyRules() {
+    BoardRules r;
+    r.helpFadeSeconds = 0.25f;
+    return r;
+}
+}  // namespace
 
-Board::Board() : WordBoard(BoardRules{}) {}
+Board::Board() : WordBoard(DailyRules()) {}
 
 namespace {
 // The list the calendar draws each length's daily word from.
@@ -42,10 +48,7 @@ const char* DailyListName(int length) {
 }
 }  // namespace
 
-void Board::Awake() {
-    if (!instance) instance = this;
-    CollectRows();
-}
+void Board::Awake() { CollectRows(); }
 
 void Board::OnEnable() {
     if (GameObject* b = tryAgainButton.get()) b->SetActive(false);
@@ -100,7 +103,7 @@ void Board::Start() {
     }
     LoadData();
     ChooseWord(length, day);
-    if (Text* a = actualWord.get()) a->text = "ACTUAL WORD: " + Upper(word);
+    if (Text* a = parts().answerLabel.get()) a->text = "ACTUAL WORD: " + Upper(word);
     // A day without a word is not played: its stored attempt and progress stay as they are.
     if (noWord()) return;
     // A finished day reopens as it ended; a day with a game still going (unfinished, or revived after its loss)
@@ -128,13 +131,8 @@ void Board::ChooseWord(int length, int day) {
     if (listName) LoadWordList(listName, static_cast<size_t>(length), daily, DroppedEntry::KeptEmpty);
     const std::string* dayWord = WordOfDay(daily, day);
     if (!dayWord) {
-        engine().log().Warning("no word for day " + std::to_string(day) + " at length " + std::to_string(length) +
-                               ": this day cannot be played");
-        word.clear();
-        SetPhase(Phase::NoWord);
-        SetEnabled(false);
-        if (GameObject* m = noWordMessage.get()) m->SetActive(true);
-        SetSubmitInteractable(false);
+        BlockWithoutWord("no word for day " + std::to_string(day) + " at length " + std::to_string(length) +
+                         ": this day cannot be played");
         return;
     }
     engine().log().Warning("the handed-off word '" + word + "' is not " + std::to_string(length) +
@@ -145,11 +143,6 @@ void Board::ChooseWord(int length, int day) {
 void Board::Update() {
     PollPhysicalKeys();
     RefreshLabels();
-}
-
-std::vector<Ref<Button>> Board::LetterButtons() const {
-    if (Keyboard* k = Keyboard::instance.get()) return k->letterButtons;
-    return {};
 }
 
 // ---- word lists ----
@@ -216,7 +209,7 @@ void Board::ReduceTo(int n) {
     }
     rowIndex = 0;
     columnIndex = 0;
-    if (GameObject* g = invalidEnteries.get()) g->SetActive(false);
+    if (GameObject* g = invalidEntries.get()) g->SetActive(false);
 }
 
 void Board::ClearBoard() { ClearRows(); }
@@ -231,7 +224,7 @@ void Board::NewGame() {
 void Board::TryAgain() {
     ClearBoard();
     Restart();
-    if (GameObject* c = completeImage.get()) c->SetActive(false);
+    if (GameObject* c = parts().winPanel.get()) c->SetActive(false);
 }
 
 void Board::Restart() {
@@ -242,11 +235,6 @@ void Board::Restart() {
     }
     SetPhase(Phase::Entering);
     SetEnabled(true);
-}
-
-void Board::index() {
-    rowIndex = 0;
-    columnIndex = 0;
 }
 
 void Board::selectdateword() { word = Lower(handoffDailyWord); }
@@ -268,28 +256,9 @@ void Board::SetRandomWord() {
 
 // ---- panels and navigation ----
 
-PanelLook Board::Look(float fadeSeconds) const { return {Bluring.get(), alphaValue, fadeSeconds}; }
-
-bool Board::ResultPanelShowing() const {
-    for (const auto* ref : {&completeImage, &failImage})
-        if (const GameObject* p = ref->get(); p && p->activeSelf()) return true;
-    return false;
-}
-
 void Board::CloseInfoPanels() {
-    for (const auto* ref : {&instructionPanel, &hintPanel})
+    for (const auto* ref : {&parts().instructionPanel, &parts().hintPanel})
         if (GameObject* p = ref->get()) p->SetActive(false);
-}
-
-// An info panel opens above any card already up; behind a result panel the game stays dimmed when it closes.
-void Board::showinstruction() { OpenPanel(instructionPanel.get(), Look(0.25f)); }
-void Board::hindinstruction() { ClosePanel(instructionPanel.get(), Look(), ResultPanelShowing()); }
-void Board::showhint() { OpenPanel(hintPanel.get(), Look(0.25f)); }
-void Board::Hidehint() { ClosePanel(hintPanel.get(), Look(), ResultPanelShowing()); }
-
-void Board::glimra() {
-    if (GameObject* g = glimraCanvas.get()) g->SetActive(true);
-    if (GameObject* d = datesCanvas.get()) d->SetActive(false);
 }
 
 void Board::backtodateselection() {
@@ -467,7 +436,7 @@ void Board::OnWin() {
 
 void Board::completepanel() {
     ads::ShowMRec();
-    GameObject* panel = completeImage.get();
+    GameObject* panel = parts().winPanel.get();
     // A panel opened in the second before would lie under the win card, out of reach.
     CloseInfoPanels();
     OpenPanel(panel, Look(0.3f), false);
@@ -495,9 +464,9 @@ void Board::FailGame() {
     SetEnabled(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
     CloseInfoPanels();
-    if (GameObject* f = failImage.get()) f->SetActive(true);
+    if (GameObject* f = parts().failPanel.get()) f->SetActive(true);
     ShowFailPanelProgress();
-    DimGroup(Bluring.get(), alphaValue, 0.3f, 0, Ease::OutQuad);
+    DimGroup(parts().dimmingGroup.get(), parts().dimAlpha, 0.3f, 0, Ease::OutQuad);
     // A day won before stays won, whatever a replay of it does.
     if (!completedBefore_) {
         UpdateProgress(ProgressStatus::Failed);
@@ -529,7 +498,7 @@ void Board::OnReviveButtonPressed() {
 }
 
 void Board::ReviveGame() {
-    if (GameObject* f = failImage.get()) f->SetActive(false);
+    if (GameObject* f = parts().failPanel.get()) f->SetActive(false);
     SetPhase(Phase::Entering);
     SetEnabled(true);
     ClearRows();
@@ -539,7 +508,7 @@ void Board::ReviveGame() {
         if (auto* b = s->GetComponent<Button>()) b->interactable = true;
     }
     // The grid and the keyboard are usable again, and the letters paid for stay removed after a reopen.
-    RestoreGroup(Bluring.get());
+    RestoreGroup(parts().dimmingGroup.get());
     data = DailyChallengeData{};
     // The revived game keeps the day's mode (its cleared grid sets no limits yet).
     data.hardMode = modeFixed_ && hardMode_;
@@ -551,8 +520,6 @@ void Board::ReviveGame() {
     if (!data.allRemovedLetters.empty()) UpdateData(false);
     engine().log().Info("🩷 Game revived — board cleared, keyboard preserved!");
 }
-
-void Board::ShowMrecBanner() { ads::ShowMRec(); }
 
 // ---- the record of the day ----
 

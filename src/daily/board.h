@@ -16,8 +16,6 @@ namespace glimra {
 
 class Board : public WordBoard {
 public:
-    /// The live daily board; set when a board wakes and no live one is registered.
-    static Ref<Board> instance;
     Board();
 
     WordList solutions, validWords, validFourLetterWords, validsixLetterWords, validSevenLetterWords;
@@ -26,17 +24,10 @@ public:
     bool isFourLetterMode = false, isSixLetterMode = false, isFiveLetterMode = false;
 
     Ref<GameObject> tryAgainButton, newWordButton;
-    Ref<GameObject> completeImage, failImage;
-    Ref<GameObject> invalidEnteries;
-    Ref<Text> actualWord;
-    Ref<GameObject> instructionPanel, hintPanel;
-    Ref<GameObject> glimraCanvas, datesCanvas;
+    /// The line under the grid that says only listed words count.
+    Ref<GameObject> invalidEntries;
     std::string Menu = "MainMenu";
     std::string Calender = "Calendar";
-    Ref<CanvasGroup> Bluring;
-    float alphaValue = 0.35f;
-    /// Shown, with input blocked, when no word for the chosen day and length can be found.
-    Ref<GameObject> noWordMessage;
     /// The saved attempt of the day being played, and the keys of its two stored entries.
     DailyChallengeData data;
     std::string uniqueKey, uniqueKeyForProgress;
@@ -74,17 +65,11 @@ public:
     void ClearBoard();
     void NewGame();
     void TryAgain();
-    void index();
     /// The hidden word from the calendar screen's hand-off, lower-cased.
     void selectdateword();
     /// A random hidden word (the main menu calls it on a live board).
     void SetRandomWord();
 
-    void showinstruction();
-    void hindinstruction();
-    void showhint();
-    void Hidehint();
-    void glimra();
     void backtodateselection();
 
     /// Writes the attempt under `uniqueKey`; with `clear`, starts a new empty record and deletes the entry. Does
@@ -99,7 +84,6 @@ public:
     void ShowFailPanelProgress();
     void OnReviveButtonPressed();
     void ReviveGame();
-    void ShowMrecBanner();
 
     /// The reopened lost day's retry: a fresh game of the same word once a rewarded video was watched.
     void RetryFinishedDay();
@@ -129,7 +113,6 @@ protected:
     void Start() override;
     void Update() override;
 
-    std::vector<Ref<Button>> LetterButtons() const override;
     void OnGuessAccepted(Row* row) override;
     void OnLetterRemoved(char letter) override;
     void OnLetterRevealed(char letter, int position) override;
@@ -153,10 +136,6 @@ private:
     const std::string& Answer() const;
     void ReadSavedAttempt();
     void StartWinSequence();
-    /// How a panel dims this board, fading in over `fadeSeconds`.
-    PanelLook Look(float fadeSeconds = 0) const;
-    /// True while the win or the fail panel is up.
-    bool ResultPanelShowing() const;
     /// Hides the instruction and hint panels; a result panel coming up takes the screen.
     void CloseInfoPanels();
     /// The win panel's caption for the day played, in the device's language for the month.

@@ -61,12 +61,12 @@ void BuildGrid(GameObject* boardObj, Board* board) {
     }
 }
 
-void BuildMessages(GameObject* content, Board* board) {
+void BuildMessages(GameObject* content, Board* board, BoardParts& parts) {
     GameObject* listHint = BottomPart(content, "invalidEnteries", {900, 48}, 656);
     AddLabel<Text>(listHint, "Use only listed words", 34, kMutedInk, false);
-    board->invalidEnteries = listHint;
+    board->invalidEntries = listHint;
     // Above the grid, over everything else of the game; the board pops it in and out.
-    AddBoardMessages(content, board, 274);
+    AddBoardMessages(content, board, parts, 274);
 }
 
 // The small tile the fail panel shows for each letter of the word: found ones with their letter.
@@ -125,7 +125,7 @@ void BuildFinishedDay(GameObject* content, Board* board, const BoardTopBar& bar)
 }
 
 // The win and fail cards show with the medium-rectangle ad: what they say above its slot, their buttons below.
-void BuildResultPanels(GameObject* canvas, Board* board) {
+void BuildResultPanels(GameObject* canvas, Board* board, BoardParts& parts) {
     GameObject* complete = AddAdCard(canvas, "completeImage");
     AddCardTitle(complete, "completeTitle", "Well done!");
     board->completeCaptionText = AddLabel<Text>(Placed(complete, "Caption", {0.5f, 1}, {900, 50}, {0, -150}),
@@ -144,7 +144,7 @@ void BuildResultPanels(GameObject* canvas, Board* board) {
     newWord->gameObject()->SetActive(false);
     board->completeMeaning = AddMeaningLabel(complete);
     AddResultCardShortcuts(complete, ShareOf(board), kDailyGameSceneName, HideAd);
-    board->completeImage = complete;
+    parts.winPanel = complete;
     board->newWordButton = newWord->gameObject();
     SetBackButton(complete, "backtodateselection");
 
@@ -170,20 +170,10 @@ void BuildResultPanels(GameObject* canvas, Board* board) {
     Wire(tryAgain, board, &Board::TryAgain);
     tryAgain->gameObject()->SetActive(false);
     AddResultCardShortcuts(fail, ShareOf(board), kDailyGameSceneName, HideAd);
-    board->failImage = fail;
+    parts.failPanel = fail;
     board->tryAgainButton = tryAgain->gameObject();
     // Back gives up the revive, as the card's way back to the calendar does.
     SetBackButton(fail, "backtodateselection");
-}
-
-void BuildNoWordMessage(GameObject* canvas, Board* board) {
-    // Over the middle of the grid, which stays empty when there is no word to play.
-    GameObject* card =
-        MiddlePart(canvas, "noWordMessage", {0.5f, 1}, {900, 220}, {0, -kGridTopInset - kGridHeight / 2 + 110});
-    AddImage(card, Rounded("noWordMessage", 40), kSurface, true);
-    AddTextChild(card, "Text", "This day's word could not be loaded", 40, kInk, true);
-    card->SetActive(false);
-    board->noWordMessage = card;
 }
 
 }  // namespace
@@ -200,28 +190,29 @@ void BuildDailyGameScene(GameObject* root) {
     auto* board = boardObj->AddComponent<Board>();
     board->Menu = "MainMenu";
     board->Calender = "Calendar";
-    board->Bluring = dimming;
-    board->alphaValue = 0.35f;
-    board->glimraCanvas = canvas;
+    BoardParts parts;
+    parts.dimmingGroup = dimming;
 
     BuildGrid(boardObj, board);
     // The board wires its reveal booster as it starts.
-    const BoardTopBar bar =
-        AddBoardTopBar(content, board, "Daily Challenge", "backtodateselection", &Board::backtodateselection, false);
-    AddBoardKeyboard<Keyboard>(content, board, kKeyboardBottom);
-    BuildMessages(content, board);
+    const BoardTopBar bar = AddBoardTopBar(
+        content, board, "Daily Challenge", "backtodateselection",
+        [ref = Ref<Board>(board)] {
+            if (Board* b = ref.get()) b->backtodateselection();
+        },
+        false);
+    AddBoardKeyboard(content, board, parts, KeyboardKind::Daily, kKeyboardBottom);
+    BuildMessages(content, board, parts);
     BuildFinishedDay(content, board, bar);
     board->title = bar.title;
 
-    // Drawn above the dimming group, so they stay bright while the game behind them fades.
-    BuildNoWordMessage(canvas, board);
-    AddHelpPanels(canvas, board, "Guess the hidden word in six tries.\nType a word, then press ENTER.", "Keys",
+    // Drawn above the dimming group, so they stay bright while the game behind them fades. The no-word card sits
+    // over the middle of the grid, which stays empty when there is no word to play.
+    AddNoWordMessage(canvas, parts, "This day's word could not be loaded", kGridTopInset, kGridHeight);
+    AddHelpPanels(canvas, board, parts, "Guess the hidden word in six tries.\nType a word, then press ENTER.", "Keys",
                   "Each key shows the best mark\nits letter has had so far.");
-    BuildResultPanels(canvas, board);
-
-    GameObject* dates = Stretched(root, "datesCanvas");
-    dates->SetActive(false);
-    board->datesCanvas = dates;
+    BuildResultPanels(canvas, board, parts);
+    board->SetParts(std::move(parts));
 }
 
 }  // namespace glimra

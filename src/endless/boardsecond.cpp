@@ -15,8 +15,6 @@
 
 namespace glimra {
 
-Ref<Boardsecond> Boardsecond::instance;
-
 namespace {
 BoardRules EndlessRules() {
     BoardRules r;
@@ -48,7 +46,6 @@ void LoadListLogged(const char* resource, size_t length, WordList& list, const c
 // ---- creation and start-up ----
 
 void Boardsecond::Awake() {
-    if (!instance) instance = this;
     engine().tweens().Init(TweenSettings{});
     CollectRows();
     LoadData();
@@ -69,17 +66,12 @@ Routine Boardsecond::StartUp() {
     LoadData();
     NewGame();
     CollectButtonLetters();
-    if (Text* a = actualWord.get()) a->text = "Actuall Word  " + Upper(word);
+    if (Text* a = parts().answerLabel.get()) a->text = "Actuall Word  " + Upper(word);
 }
 
 void Boardsecond::Update() {
     PollPhysicalKeys();
     RefreshLabels();
-}
-
-std::vector<Ref<Button>> Boardsecond::LetterButtons() const {
-    if (Keyboardsecond* k = Keyboardsecond::instance.get()) return k->letterButtons;
-    return {};
 }
 
 void Boardsecond::ShowLevel() {
@@ -106,14 +98,8 @@ bool Boardsecond::IsValidWord(const std::string& guess) {
 }
 
 void Boardsecond::SetRandomWord() {
-    if (solutions.empty()) {
-        engine().log().Error("No hidden words to draw from: official_glimra_common is empty or missing");
-        word.clear();
-        return;
-    }
-    word = LowerTrimmed(solutions[engine().random().Range(0, static_cast<int>(solutions.size()))]);
-    engine().log().Info("New 5-letter word set: " + word);
-    if (Text* a = actualWord.get()) a->text = "ACTUAL WORD: " + Upper(word);
+    if (!DrawRandomWord(solutions)) return;
+    if (Text* a = parts().answerLabel.get()) a->text = "ACTUAL WORD: " + Upper(word);
 }
 
 void Boardsecond::ResetRemovableLetters() {
@@ -142,14 +128,11 @@ void Boardsecond::NewGame() {
     ResetRemovableLetters();
     rowIndex = 0;
     columnIndex = 0;
-    if (GameObject* c = completeImage.get()) c->SetActive(false);
+    if (GameObject* c = parts().winPanel.get()) c->SetActive(false);
     ResetKeyboardState();
     DestroyRows();
     if (word.empty()) {
-        // Without a hidden word there is nothing to play: the board takes no input.
-        SetPhase(Phase::NoWord);
-        SetEnabled(false);
-        SetSubmitInteractable(false);
+        BlockWithoutWord("no hidden word: this word cannot be played");
         return;
     }
     SetPhase(Phase::Entering);
@@ -296,14 +279,14 @@ std::string Boardsecond::ResultShareText() const {
 }
 
 void Boardsecond::completepanel() {
-    GameObject* panel = completeImage.get();
+    GameObject* panel = parts().winPanel.get();
     // A panel opened in the second before would lie under the win card, out of reach.
-    for (const auto* ref : {&instructionPanel, &hintPanel})
+    for (const auto* ref : {&parts().instructionPanel, &parts().hintPanel})
         if (GameObject* p = ref->get()) p->SetActive(false);
     if (panel) panel->SetActive(true);
     if (GameObject* b = newWordButton.get()) b->SetActive(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
-    DimGroup(Blur.get(), alphavalue, 0.2f);
+    DimGroup(parts().dimmingGroup.get(), parts().dimAlpha, 0.2f);
     if (!panel) return;
     RectTransform* tr = panel->transform();
     KillTweensOf(tr);
@@ -333,12 +316,12 @@ void Boardsecond::showInterstitialad() { ads::ShowInterstitialWithoutConditions(
 
 void Boardsecond::DestroyPreviousRows() {
     ads::HideMRec();
-    RestoreGroup(Blur.get());
+    RestoreGroup(parts().dimmingGroup.get());
     ResetKeyboardState();
     IncreaseLevel();
     SetRandomWord();
     ResetRemovableLetters();
-    if (GameObject* c = completeImage.get()) c->SetActive(false);
+    if (GameObject* c = parts().winPanel.get()) c->SetActive(false);
     if (GameObject* s = submitButton.get()) {
         s->SetActive(true);
         SetSubmitInteractable(true);
@@ -363,7 +346,7 @@ void Boardsecond::IncreaseLevel() {
 
 void Boardsecond::TryAgain() {
     ClearBoard();
-    if (GameObject* c = completeImage.get()) c->SetActive(false);
+    if (GameObject* c = parts().winPanel.get()) c->SetActive(false);
     SetPhase(Phase::Entering);
     SetEnabled(true);
     KeepActiveRowInView();
@@ -379,17 +362,6 @@ void Boardsecond::OnLetterRevealed(char letter, int position) {
 }
 
 // ---- panels and leaving ----
-
-bool Boardsecond::WinShowing() const {
-    const GameObject* win = completeImage.get();
-    return win && win->activeSelf();
-}
-
-// Behind the win panel the game stays dimmed and out of reach until the next word.
-void Boardsecond::showinstruction() { OpenPanel(instructionPanel.get(), {Blur.get(), alphavalue}); }
-void Boardsecond::hindinstruction() { ClosePanel(instructionPanel.get(), {Blur.get(), alphavalue}, WinShowing()); }
-void Boardsecond::showhint() { OpenPanel(hintPanel.get(), {Blur.get(), alphavalue}); }
-void Boardsecond::Hidehint() { ClosePanel(hintPanel.get(), {Blur.get(), alphavalue}, WinShowing()); }
 
 void Boardsecond::switchtosplash() {
     engine().LoadScene(Menu);

@@ -13,8 +13,6 @@ namespace glimra {
 
 class Boardsecond : public WordBoard {
 public:
-    /// The live endless board; set when a board wakes and no live one is registered.
-    static Ref<Boardsecond> instance;
     Boardsecond();
 
     /// The hidden words, the accepted five-letter guesses and the accepted four-letter guesses.
@@ -30,16 +28,8 @@ public:
     std::string Menu = "MainMenu";
 
     Ref<GameObject> tryAgainButton, newWordButton;
-    /// The win panel.
-    Ref<GameObject> completeImage;
-    /// The answer label: shows the hidden word.
-    Ref<Text> actualWord;
     /// The endless level number.
     Ref<Text> levelNo;
-    Ref<GameObject> instructionPanel, hintPanel;
-    /// The dimming group over the game while a panel is open, and its alpha then (0..1).
-    Ref<CanvasGroup> Blur;
-    float alphavalue = 0.35f;
     /// The win panel's label of the word found, and of its meaning (hidden when none is known).
     Ref<Text> completeWordText;
     Ref<Text> completeMeaning;
@@ -72,17 +62,10 @@ public:
     /// Every key back to rest and to white: the scored colours and the black of removed letters go.
     void ResetKeyboardState() { ResetKeys(KeyRest::White); }
 
-    void showinstruction();
-    void hindinstruction();
-    void showhint();
-    void Hidehint();
     /// Back to the main menu.
     void switchtosplash();
     /// What the win panel shares: the level, the rows the word took and their marks.
     std::string ResultShareText() const;
-
-    /// Hides the invalid-word message at once, without its animation; the submit key becomes usable.
-    void DeactivateInvalidWordInstant() { HideMessageInstantly(); }
 
     /// The container the rows hang in (nullptr when none was set or it is gone).
     GameObject* RowsContainer() const { return rowsContainer.get(); }
@@ -96,7 +79,6 @@ protected:
     void Start() override;
     void Update() override;
 
-    std::vector<Ref<Button>> LetterButtons() const override;
     void OnGuessAccepted(Row* row) override;
     void OnWin() override;
     void OnLastRowPlayed() override;
@@ -112,8 +94,6 @@ private:
     void PopIn(Row* row);
     /// Scrolls the rows view so the active row shows.
     void KeepActiveRowInView();
-    /// True while the win panel is up.
-    bool WinShowing() const;
     void ShowLevel();
 };
 

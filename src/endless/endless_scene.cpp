@@ -121,7 +121,7 @@ void BuildGrid(Boardsecond* board) {
 }
 
 // The win card shows with the medium-rectangle ad: the word and the reward above its slot, the buttons below.
-void BuildWinPanel(GameObject* canvas, Boardsecond* board) {
+void BuildWinPanel(GameObject* canvas, Boardsecond* board, BoardParts& parts) {
     GameObject* card = AddAdCard(canvas, "completeImage");
     AddCardTitle(card, "completeTitle", "Well done!");
     AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "The word was", 38, kMutedInk, false);
@@ -141,7 +141,7 @@ void BuildWinPanel(GameObject* canvas, Boardsecond* board) {
     AddResultCardShortcuts(
         card, [ref = Ref<Boardsecond>(board)] { return ref ? ref->ResultShareText() : std::string(); },
         kEndlessSceneName, [] { ads::HideMRec(); });
-    board->completeImage = card;
+    parts.winPanel = card;
     board->newWordButton = next->gameObject();
     SetBackButton(card, "switchtosplash");
 }
@@ -159,19 +159,24 @@ void BuildEndlessScene(GameObject* root) {
     GameObject* boardObj = MiddleSpan(content, "Board", kViewWidth, kGridTopInset, kGridBottomInset);
     auto* board = boardObj->AddComponent<Boardsecond>();
     board->Menu = "MainMenu";
-    board->Blur = dimming;
-    board->alphavalue = 0.35f;
+    BoardParts parts;
+    parts.dimmingGroup = dimming;
 
     BuildGrid(board);
-    BuildLevelLabel(AddBoardTopBar(content, board, "Endless", "switchtosplash", &Boardsecond::switchtosplash).bar,
-                    board);
-    AddBoardKeyboard<Keyboardsecond>(content, board, kKeyboardBottom, &Keyboardsecond::board2);
-    AddBoardMessages(content, board, 274, GridKeeps::Top);
+    const BoardTopBar bar =
+        AddBoardTopBar(content, board, "Endless", "switchtosplash", [ref = Ref<Boardsecond>(board)] {
+            if (Boardsecond* b = ref.get()) b->switchtosplash();
+        });
+    BuildLevelLabel(bar.bar, board);
+    AddBoardKeyboard(content, board, parts, KeyboardKind::Endless, kKeyboardBottom);
+    AddBoardMessages(content, board, parts, 274, GridKeeps::Top);
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.
-    AddHelpPanels(canvas, board, "Guess the five-letter word.\nEvery guess adds a row: no limit.", "Levels",
+    AddNoWordMessage(canvas, parts, "No word to play: the word list could not be loaded", kGridTopInset, kViewHeight);
+    AddHelpPanels(canvas, board, parts, "Guess the five-letter word.\nEvery guess adds a row: no limit.", "Levels",
                   fmt::format("Each word found pays {} coins\nand takes you one level up.", kWinCoins));
-    BuildWinPanel(canvas, board);
+    BuildWinPanel(canvas, board, parts);
+    board->SetParts(std::move(parts));
 }
 
 }  // namespace glimra

@@ -15,8 +15,6 @@
 
 namespace glimra {
 
-Ref<BoardThird> BoardThird::instance;
-
 namespace {
 BoardRules LevelRules() {
     BoardRules r;
@@ -49,7 +47,6 @@ void BoardThird::Awake() {
     // A first run that begins here starts with no coins.
     GrantFirstRun(prefs, FirstRunGrant::Nothing);
     prefs.Save();
-    if (!instance) instance = this;
     engine().tweens().Init(TweenSettings{});
     CollectRows();
     LoadData();
@@ -63,7 +60,7 @@ void BoardThird::Start() {
     NewGame();
     // The word drawn here is the one played.
     SetRandomWord();
-    if (Text* a = actualWord.get()) a->text = "Actual Word  " + Upper(word);
+    if (Text* a = parts().answerLabel.get()) a->text = "Actual Word  " + Upper(word);
     if (Button* b = reviveButton.get()) {
         b->gameObject()->SetActive(false);
         Ref<BoardThird> self = this;
@@ -71,7 +68,7 @@ void BoardThird::Start() {
             if (BoardThird* board = self.get()) board->OnReviveButtonPressed();
         });
     }
-    if (GameObject* p = failPanel.get()) p->SetActive(false);
+    if (GameObject* p = parts().failPanel.get()) p->SetActive(false);
 }
 
 void BoardThird::Update() {
@@ -86,11 +83,6 @@ void BoardThird::ShowLevel() {
     if (Image* f = fillImage.get()) f->fillAmount = prefs.GetFloat(kLevelBarKey, 0);
 }
 
-std::vector<Ref<Button>> BoardThird::LetterButtons() const {
-    if (Keyboardthird* k = Keyboardthird::instance.get()) return k->letterButtons;
-    return {};
-}
-
 // ---- word lists and words ----
 
 void BoardThird::LoadData() {
@@ -101,9 +93,7 @@ void BoardThird::LoadData() {
 bool BoardThird::IsValidWord(const std::string& guess) { return guess.size() == 5 && ListContains(validWords, guess); }
 
 void BoardThird::SetRandomWord() {
-    if (solutions.empty()) return;
-    word = LowerTrimmed(solutions[engine().random().Range(0, static_cast<int>(solutions.size()))]);
-    engine().log().Info("New 5-letter word set: " + word);
+    if (!DrawRandomWord(solutions)) return;
     // The remove-letters booster works on the letters this word lacks, none removed yet.
     removedLettersInspector.clear();
     CompareLetters(word);
@@ -124,14 +114,12 @@ void BoardThird::NewGame() {
     ForgetRevealedLetters();
     rowIndex = 0;
     columnIndex = 0;
-    // Without a hidden word there is nothing to play: the board takes no input.
-    if (word.empty()) SetPhase(Phase::NoWord);
-    SetEnabled(!word.empty());
-    if (Text* a = actualWord.get()) a->text = "Actual Word  " + Upper(word);
-    for (auto* ref : {&completeImage, &RewardImage, &failImage, &failPanel})
-        if (GameObject* o = ref->get()) o->SetActive(false);
+    SetEnabled(true);
+    if (Text* a = parts().answerLabel.get()) a->text = "Actual Word  " + Upper(word);
+    for (GameObject* o : {parts().winPanel.get(), RewardImage.get(), parts().failPanel.get()})
+        if (o) o->SetActive(false);
     // The next word's board comes back bright, and the ad that came with the win goes with it.
-    RestoreGroup(blureEffect.get());
+    RestoreGroup(parts().dimmingGroup.get());
     ads::HideMRec();
     if (GameObject* s = submitButton.get()) {
         s->SetActive(true);
@@ -143,6 +131,7 @@ void BoardThird::NewGame() {
     if (Button* b = reviveButton.get()) b->gameObject()->SetActive(false);
     for (auto& ref : buttonsToHide)
         if (GameObject* o = ref.get()) o->SetActive(true);
+    if (word.empty()) BlockWithoutWord("no hidden word: this level cannot be played");
 }
 
 // ---- the win ----
@@ -151,8 +140,8 @@ void BoardThird::OnWin() {
     engine().log().Info("You won!");
     CloseInfoPanels();
     // As on the other boards, the game behind a result is dimmed and takes no taps.
-    DimGroup(blureEffect.get(), alphaValue);
-    if (GameObject* c = completeImage.get()) c->SetActive(true);
+    DimGroup(parts().dimmingGroup.get(), parts().dimAlpha);
+    if (GameObject* c = parts().winPanel.get()) c->SetActive(true);
     ads::ShowMRec();
     for (auto& ref : buttonsToHide)
         if (GameObject* o = ref.get()) o->SetActive(false);
@@ -197,8 +186,8 @@ void BoardThird::FailGame() {
     CloseInfoPanels();
     SetEnabled(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
-    DimGroup(blureEffect.get(), alphaValue);
-    if (GameObject* p = failPanel.get()) p->SetActive(true);
+    DimGroup(parts().dimmingGroup.get(), parts().dimAlpha);
+    if (GameObject* p = parts().failPanel.get()) p->SetActive(true);
     ShowFailPanelProgress();
     if (Button* b = reviveButton.get()) b->gameObject()->SetActive(true);
 }
@@ -233,8 +222,8 @@ void BoardThird::OnReviveButtonPressed() {
 }
 
 void BoardThird::ReloadSceneForRevive() {
-    if (GameObject* p = failPanel.get()) p->SetActive(false);
-    RestoreGroup(blureEffect.get());
+    if (GameObject* p = parts().failPanel.get()) p->SetActive(false);
+    RestoreGroup(parts().dimmingGroup.get());
     SetPhase(Phase::Entering);
     hasFailed = false;
     SetEnabled(true);
@@ -260,28 +249,20 @@ void BoardThird::OnLetterRevealed(char letter, int position) {
 
 void BoardThird::CloseInfoPanels() {
     bool closed = false;
-    for (const auto* ref : {&instructionPanel, &hintPanel}) {
+    for (const auto* ref : {&parts().instructionPanel, &parts().hintPanel}) {
         if (GameObject* p = ref->get(); p && p->activeSelf()) {
             p->SetActive(false);
             closed = true;
         }
     }
     // The result that closes them dims the game again at once.
-    if (closed) RestoreGroup(blureEffect.get());
+    if (closed) RestoreGroup(parts().dimmingGroup.get());
 }
-
-// The result panels close the info panels as they come up, so closing one always brings the game back.
-void BoardThird::showinstruction() { OpenPanel(instructionPanel.get(), {blureEffect.get(), alphaValue}); }
-void BoardThird::hindinstruction() { ClosePanel(instructionPanel.get(), {blureEffect.get(), alphaValue}, false); }
-void BoardThird::showhint() { OpenPanel(hintPanel.get(), {blureEffect.get(), alphaValue}); }
-void BoardThird::Hidehint() { ClosePanel(hintPanel.get(), {blureEffect.get(), alphaValue}, false); }
 
 void BoardThird::backtodateselection() {
     engine().LoadScene(Menu);
     ads::HideMRec();
 }
-
-void BoardThird::ShowMrecBanner() { ads::ShowMRec(); }
 
 std::string BoardThird::ResultShareText() const {
     const std::vector<PlayedRow> played = ScoredRowsOf(*this);

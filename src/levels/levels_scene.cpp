@@ -81,7 +81,7 @@ void AddShortcuts(GameObject* card, BoardThird* board) {
 }
 
 // The win and fail cards show with the medium-rectangle ad: what they say above its slot, their buttons below.
-void BuildWinPanel(GameObject* canvas, BoardThird* board) {
+void BuildWinPanel(GameObject* canvas, BoardThird* board, BoardParts& parts) {
     GameObject* card = AddAdCard(canvas, "completeImage");
     AddCardTitle(card, "completeTitle", "Level complete!");
     AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "On to the next word", 38, kMutedInk,
@@ -99,7 +99,7 @@ void BuildWinPanel(GameObject* canvas, BoardThird* board) {
          &BoardThird::NewGame);
     board->completeMeaning = AddMeaningLabel(card);
     AddShortcuts(card, board);
-    board->completeImage = card;
+    parts.winPanel = card;
     SetBackButton(card, "backtodateselection");
 }
 
@@ -111,7 +111,7 @@ GameObject* BuildFailTile(GameObject* parent) {
     return tile;
 }
 
-void BuildFailPanel(GameObject* canvas, BoardThird* board) {
+void BuildFailPanel(GameObject* canvas, BoardThird* board, BoardParts& parts) {
     // The fail card shows no ad: the letters found take the middle.
     GameObject* card = AddAdCard(canvas, "failPanel", false);
     AddCardTitle(card, "failTitle", "Out of tries");
@@ -132,7 +132,7 @@ void BuildFailPanel(GameObject* canvas, BoardThird* board) {
     Wire(AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 30}, kIncorrect), board,
          &BoardThird::backtodateselection);
     AddShortcuts(card, board);
-    board->failPanel = card;
+    parts.failPanel = card;
     // Back gives up the revive, as the card's way back to the menu does.
     SetBackButton(card, "backtodateselection");
 }
@@ -150,24 +150,28 @@ void BuildLevelsScene(GameObject* root) {
     GameObject* boardObj = MiddlePart(content, "Board", {0.5f, 1}, {kRowWidth, kGridHeight}, {0, -kGridTopInset});
     auto* board = boardObj->AddComponent<BoardThird>();
     board->Menu = "MainMenu";
-    board->blureEffect = dimming;
-    board->alphaValue = 0.35f;
+    BoardParts parts;
+    parts.dimmingGroup = dimming;
 
     BuildGrid(board);
     // A win hides the way back and the boosters until the next word.
     const BoardTopBar bar =
-        AddBoardTopBar(content, board, "Levels", "backtodateselection", &BoardThird::backtodateselection);
+        AddBoardTopBar(content, board, "Levels", "backtodateselection", [ref = Ref<BoardThird>(board)] {
+            if (BoardThird* b = ref.get()) b->backtodateselection();
+        });
     for (GameObject* hidden : {bar.back, bar.reveal->gameObject(), bar.remove->gameObject()})
         board->buttonsToHide.emplace_back(hidden);
     BuildLevelBar(content, board);
-    AddBoardKeyboard<Keyboardthird>(content, board, kKeyboardBottom);
-    AddBoardMessages(content, board, 360);
+    AddBoardKeyboard(content, board, parts, KeyboardKind::Levels, kKeyboardBottom);
+    AddBoardMessages(content, board, parts, 360);
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.
-    AddHelpPanels(canvas, board, "Guess the five-letter word\nin six tries.", "Levels",
+    AddNoWordMessage(canvas, parts, "No word to play: the word list could not be loaded", kGridTopInset, kGridHeight);
+    AddHelpPanels(canvas, board, parts, "Guess the five-letter word\nin six tries.", "Levels",
                   "Every word found is a level up;\nfive fill the bar for a free hint.");
-    BuildWinPanel(canvas, board);
-    BuildFailPanel(canvas, board);
+    BuildWinPanel(canvas, board, parts);
+    BuildFailPanel(canvas, board, parts);
+    board->SetParts(std::move(parts));
 }
 
 }  // namespace glimra

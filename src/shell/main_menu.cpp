@@ -9,7 +9,6 @@
 #include "core/economy.h"
 #include "core/open_daily.h"
 #include "core/record.h"
-#include "daily/board.h"
 #include "platform/application.h"
 #include "platform/dates.h"
 #include "platform/log.h"
@@ -114,11 +113,7 @@ void MainMenu::StartEndlessMode() { engine().LoadScene(endlessSceneName); }
 void MainMenu::StartWordRunMode() { engine().LoadScene(wordRun); }
 void MainMenu::StartGlimradates() { engine().LoadScene(Calender); }
 
-void MainMenu::ActivateScene() {
-    engine().LoadScene(Glimra);
-    // The load swaps at the end of the frame, so a board found now belongs to the scene being left.
-    if (Board::instance) Board::instance->SetRandomWord();
-}
+void MainMenu::ActivateScene() { engine().LoadScene(Glimra); }
 
 void MainMenu::Dateselection() {
     if (selectionPanel) selectionPanel->SetActive(false);
