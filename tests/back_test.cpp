@@ -3,8 +3,10 @@
 // on that screen's or panel's way back does, and nothing at all under a full-screen ad or the consent popup. Last,
 // the exit panel where the game cannot quit.
 #include "platform/back.h"
+#include "core/open_daily.h"
 
 #include <gtest/gtest.h>
+#include <any>
 
 #include <filesystem>
 #include <fstream>
@@ -201,18 +203,15 @@ public:
         CreatePersistentServices(engine);
     }
 
-    // The daily challenge of today at five letters, as the calendar hands it over.
-    void HandOffDaily() {
-        handoffDailyWord = "crane";
-        handoffYearPick.clear();
+    // The daily challenge of today at five letters, as the calendar picks it.
+    std::any PickDaily() {
         engine.prefs().SetInt(kWordLengthKey, 5);
         engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(kToday));
-        HandoffDailyDate() = DateTime{kToday, 0, 0, 0};
+        return DailyPick{kToday, 5, "crane"};
     }
 
     void Open(const std::string& scene) {
-        if (scene == "DailyGame") HandOffDaily();
-        engine.LoadScene(scene);
+        engine.LoadScene(scene, scene == "DailyGame" ? PickDaily() : std::any());
         engine.RunSeconds(2);  // every board's delayed start-up has run, and the views have loaded
         ASSERT_EQ(engine.activeScene(), scene);
     }

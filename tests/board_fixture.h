@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +20,7 @@
 #include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
+#include "core/open_daily.h"
 #include "daily/board.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
@@ -140,7 +142,8 @@ struct BoardScene {
     void Build(GameObject* root, int rowCount = 6) {
         auto* boardObj = root->CreateChild("Board");
         boardObj->transform()->Stretch();
-        board = boardObj->AddComponent<Board>();
+        const auto* pick = std::any_cast<DailyPick>(&engine().sceneArgument());
+        board = boardObj->AddComponent<Board>(pick ? std::optional<DailyPick>(*pick) : std::nullopt);
         board->emptyState = empty;
         board->occupiedState = occupied;
         board->correctState = correct;
@@ -254,22 +257,20 @@ protected:
     void SetUp() override {
         BoardTestBase::SetUp();
         engine->dates().SetToday(Date{2025, 3, 14});
-        CalendarScreen::currentDateTime() = DateTime{Date{2025, 3, 14}, 0, 0, 0};
-        CalendarScreen::selectedWordForDate = "crane";
     }
 
-    /// Sets the hand-off of day `day` of 2025 as the calendar does (the word, the length, the day of the year and
-    /// that date) and loads the board scene; after this the board has started.
+    /// Picks day `day` of 2025 as the calendar does (the stored length and day of the year, and the pick of the
+    /// word, its length and that date) and loads the board scene with it; after this the board has started.
     void Open(const std::string& word, int length, int day = 73) {
-        CalendarScreen::selectedWordForDate = word;
         engine->prefs().SetInt("Glimra", length);
         engine->prefs().SetInt("ActiveYearDay", day);
-        CalendarScreen::currentDateTime() = DateTime{GetDateFromDayOfYear(day, 2025), 0, 0, 0};
-        OpenAsIs();
+        OpenAsIs(DailyPick{GetDateFromDayOfYear(day, 2025), length, word});
     }
-    void OpenAsIs() {
+    /// Loads the board scene with `pick`, or opened by name (no day picked) without one.
+    void OpenAsIs(std::any pick = {}) {
+        lastPick = pick;
         engine->RegisterScene("DailyGame", [this](GameObject* root) { scene.Build(root); });
-        engine->LoadScene("DailyGame");
+        engine->LoadScene("DailyGame", std::move(pick));
         engine->Frame();  // swaps the scene in and wakes it
         engine->Frame();  // Start
     }
@@ -286,6 +287,8 @@ protected:
     }
 
     BoardScene scene;
+    /// The pick the board scene was last opened with: a reopen of the same day passes it again.
+    std::any lastPick;
 };
 
 }  // namespace glimra::testing_support

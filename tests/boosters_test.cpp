@@ -34,7 +34,7 @@ TEST_F(Boosters, FirstRunGrantsOneHundredCoinsOnce) {
     EXPECT_EQ(engine->prefs().GetInt("FixedCoins"), 1);
     EXPECT_EQ(scene.board->UserMoney->text, "100");
     engine->prefs().SetInt("TotalCoins", 30);
-    engine->LoadScene("DailyGame");
+    engine->LoadScene("DailyGame", lastPick);
     Frames(2);
     EXPECT_EQ(Coins(), 30);
 }
@@ -317,7 +317,7 @@ TEST_F(Boosters, AReplayedSavedRowIsPlayedAsTyped) {
     scene.keyboard->HandleEnter();
     Frames(70);
     ASSERT_EQ(scene.board->rowIndex, 1);
-    engine->LoadScene("DailyGame");
+    engine->LoadScene("DailyGame", lastPick);
     Frames(2);
     EXPECT_EQ(scene.RowAt(0)->word(), "slate");
     EXPECT_EQ(scene.RowAt(0)->TileAt(2)->state, scene.correct);

@@ -13,12 +13,11 @@ namespace {
 using DailyStartup = DailyBoardTest;
 
 TEST_F(DailyStartup, AbsentKeysPlayFiveLettersOnTheChosenDate) {
-    CalendarScreen::selectedWordForDate = "Crane";
-    OpenAsIs();
-    EXPECT_EQ(scene.board->word, "crane") << "the hand-off word is lower-cased";
+    OpenAsIs(DailyPick{Date{2025, 3, 14}, 5, "Crane"});
+    EXPECT_EQ(scene.board->word, "crane") << "the picked word is lower-cased";
     EXPECT_EQ(scene.RowAt(0)->size(), 5);
     EXPECT_TRUE(scene.board->isFiveLetterMode);
-    EXPECT_EQ(scene.board->uniqueKey, "daily_20250314_5") << "the hand-off date, whatever \"ActiveYearDay\" holds";
+    EXPECT_EQ(scene.board->uniqueKey, "daily_20250314_5") << "the picked date, whatever \"ActiveYearDay\" holds";
     EXPECT_EQ(scene.board->uniqueKeyForProgress, "progress_20250314_5");
     EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "Current Key :daily_20250314_5"));
     EXPECT_EQ(scene.board->parts().answerLabel->text, "ACTUAL WORD: CRANE");
@@ -43,9 +42,7 @@ TEST_P(DailyStartupWithoutAHandOff, TheWordAndBothKeysAreOfTheSameDay) {
     for (int line = 1; line <= 365; ++line) year += WordOfLine(line) + "\n";
     WriteList("five_letter_word", year);
     WriteList("official_glimra_all", year);
-    // The board opens straight from a run that chose nothing: no word, the calendar's date is today's.
-    CalendarScreen::selectedWordForDate.clear();
-    CalendarScreen::currentDateTime() = DateTime{Date{2025, 3, 14}, 0, 0, 0};
+    // The board opens straight from a run that chose nothing: no day picked, today is 14 March.
     if (c.storedDay) engine->prefs().SetInt(kActiveYearDayKey, c.storedDay);
     OpenAsIs();
     EXPECT_EQ(scene.board->word, WordOfLine(73)) << "14 March is day 73";
@@ -307,11 +304,12 @@ TEST_F(DailyStartup, SetRandomWordDrawsFromTheListsOfTheMode) {
     EXPECT_TRUE(ListContains(scene.board->validFourLetterWords, scene.board->word)) << scene.board->word;
     TearDown();
     SetUp();
-    Open("crane", 5);
-    CalendarGenerator::selectedWordForDate = "Brick";
+    Open("Brick", 5);
     scene.board->SetRandomWord();
-    EXPECT_EQ(scene.board->word, "Brick") << "the year calendar's word as it is";
-    CalendarGenerator::selectedWordForDate.clear();
+    EXPECT_EQ(scene.board->word, "Brick") << "the picked word as it is";
+    TearDown();
+    SetUp();
+    OpenAsIs();
     scene.board->SetRandomWord();
     EXPECT_TRUE(ListContains(scene.board->solutions, scene.board->word));
 }

@@ -73,7 +73,7 @@ protected:
     }
     void OpenDay() { Open("crane", 5, 73); }  // 14 March 2025
     void Reopen() {
-        engine->LoadScene("DailyGame");
+        engine->LoadScene("DailyGame", lastPick);
         Frames(2);
     }
     void Lose() {

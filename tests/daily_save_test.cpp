@@ -28,7 +28,7 @@ protected:
     static constexpr const char* kProgress = "progress_20250314_5";
     void OpenDay(const std::string& word = "crane", int length = 5) { Open(word, length, 73); }  // 14 March
     void Reopen() {
-        engine->LoadScene("DailyGame");
+        engine->LoadScene("DailyGame", lastPick);
         Frames(2);
     }
     int Progress(const char* key = kProgress) { return engine->prefs().GetInt(key); }

@@ -1,7 +1,9 @@
 // The daily game scene: the objects the board and keyboard rely on, their names, looks and layout.
 #include "daily/daily_scene.h"
+#include "core/open_daily.h"
 
 #include <gtest/gtest.h>
+#include <any>
 
 #include <algorithm>
 #include <array>
@@ -68,12 +70,12 @@ bool IsUnder(const GameObject* obj, const GameObject* ancestor) {
 
 class DailySceneTest : public ::testing::Test {
 protected:
-    void Load(int wordLength = 5) {
-        CalendarScreen::selectedWordForDate.clear();
+    /// Opens the scene with `pick` as its argument, or by name (no day picked) without one.
+    void Load(int wordLength = 5, std::any pick = {}) {
         engine.prefs().SetInt(kWordLengthKey, wordLength);
         engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
         engine.RegisterScene("Calendar", [](GameObject*) {});
-        engine.LoadScene(kDailyGameSceneName);
+        engine.LoadScene(kDailyGameSceneName, std::move(pick));
         engine.Frame();  // swaps the scene in and wakes it; the board has not started yet
         board = engine.sceneRoot()->GetComponentInChildren<Board>(true);
         keyboard = engine.sceneRoot()->GetComponentInChildren<Keyboard>(true);
@@ -436,10 +438,8 @@ protected:
     /// Opens the scene on the word `w` of `day`, with `today` as the device's date.
     void Play(const std::string& w, Date day, Date today) {
         engine.dates().SetToday(today);
-        CalendarScreen::currentDateTime() = DateTime{day, 0, 0, 0};
         engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(day));
-        Load(static_cast<int>(w.size()));
-        CalendarScreen::selectedWordForDate = w;
+        Load(static_cast<int>(w.size()), DailyPick{day, static_cast<int>(w.size()), w});
         engine.Frame();  // the board starts
         ASSERT_EQ(board->word, w);
     }

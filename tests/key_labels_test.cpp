@@ -1,11 +1,13 @@
 // The daily game scene as it is built: after a removal, scored rows and a win, every letter key's label reads on
 // the colour its key ends with.
 #include <gtest/gtest.h>
+#include <any>
 
 #include "calendar/calendar_screen.h"
 #include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
+#include "core/open_daily.h"
 #include "daily/board.h"
 #include "daily/daily_scene.h"
 #include "key_contrast.h"
@@ -22,17 +24,14 @@ class DailyKeyLabels : public ::testing::Test {
 protected:
     void SetUp() override {
         engine.dates().SetToday(Date{2025, 3, 14});
-        CalendarScreen::currentDateTime() = DateTime{Date{2025, 3, 14}, 0, 0, 0};
-        CalendarScreen::selectedWordForDate = "crane";
         engine.prefs().SetInt(kWordLengthKey, 5);
         engine.prefs().SetInt("FixedCoins", 1);
         engine.prefs().SetInt("TotalCoins", 1000);
         engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
         engine.RegisterScene("Calendar", [](GameObject*) {});
-        engine.LoadScene(kDailyGameSceneName);
+        engine.LoadScene(kDailyGameSceneName, DailyPick{Date{2025, 3, 14}, 5, "crane"});
         engine.RunFrames(3);
     }
-    void TearDown() override { CalendarScreen::selectedWordForDate.clear(); }
 
     Board* board() const { return glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true); }
     const std::vector<Ref<Button>>& keys() const {

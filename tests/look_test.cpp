@@ -2,6 +2,7 @@
 // toast reads on what lies behind it; the three marks of a scored row differ in lightness; the stored setting is
 // read at start and a change of it re-colours what is on screen at once; the shared squares follow the marks.
 #include <gtest/gtest.h>
+#include <any>
 
 #include <algorithm>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
 #include "core/look.h"
+#include "core/open_daily.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
 #include "daily/board.h"
@@ -173,11 +175,12 @@ protected:
         engine.prefs().SetInt(kHighContrastSettingKey, look.highContrast ? 1 : 0);
     }
     void Open(const std::string& scene, double seconds = 2) {
+        std::any pick;
         if (scene == kDailyGameSceneName) {
-            CalendarScreen::selectedWordForDate = "crane";
+            pick = DailyPick{engine.dates().Today(), 5, "crane"};
             engine.prefs().SetInt(kWordLengthKey, 5);
         }
-        engine.LoadScene(scene);
+        engine.LoadScene(scene, std::move(pick));
         engine.RunSeconds(seconds);
         ASSERT_EQ(engine.activeScene(), scene);
     }

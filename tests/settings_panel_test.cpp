@@ -1,8 +1,10 @@
 // The settings panel on the menu and the boards, and what each choice does at once: hard mode on the daily board,
 // reduced motion on the tiles, and the stored keys.
 #include "core/settings_panel.h"
+#include "core/open_daily.h"
 
 #include <gtest/gtest.h>
+#include <any>
 
 #include <string>
 #include <vector>
@@ -51,19 +53,17 @@ protected:
         ASSERT_TRUE(Reachable(engine, o)) << name;
         testing_support::Tap(engine, o);
     }
-    void Open(const std::string& scene) {
-        engine.LoadScene(scene);
+    void Open(const std::string& scene, std::any argument = {}) {
+        engine.LoadScene(scene, std::move(argument));
         engine.RunFrames(3);
         ASSERT_EQ(engine.activeScene(), scene);
     }
     /// Opens the daily board on `word` for `day`.
     void Play(const std::string& word, Date day) {
         engine.dates().SetToday(day);
-        CalendarScreen::currentDateTime() = DateTime{day, 0, 0, 0};
-        CalendarScreen::selectedWordForDate = word;
         engine.prefs().SetInt(kWordLengthKey, static_cast<int>(word.size()));
         engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(day));
-        Open(kDailyGameSceneName);
+        Open(kDailyGameSceneName, DailyPick{day, static_cast<int>(word.size()), word});
         board = glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true);
         ASSERT_NE(board, nullptr);
         ASSERT_EQ(board->word, word);

@@ -43,7 +43,7 @@ TEST_F(Entry, KeysLabelledInEitherCaseTypeLowerCase) {
     Open("crane", 5);
     scene.Key('e')->gameObject()->GetComponentInChildren<RichText>()->text = "e";  // lower-case label
     // Bindings were read once at start: rebuild the keyboard's binding on a fresh scene instead.
-    engine->LoadScene("DailyGame");
+    engine->LoadScene("DailyGame", lastPick);
     engine->Frame();
     engine->Frame();
     Type("q");

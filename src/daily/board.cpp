@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads.h"
-#include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/economy.h"
 #include "core/hard_mode.h"
@@ -28,7 +27,7 @@ BoardRules DailyRules() {
 }
 }  // namespace
 
-Board::Board() : WordBoard(DailyRules()) {}
+Board::Board(std::optional<DailyPick> pick) : WordBoard(DailyRules()), pick_(std::move(pick)) {}
 
 namespace {
 // The list the calendar draws each length's daily word from.
@@ -60,16 +59,16 @@ void Board::Start() {
     GrantFirstRunCoins();
 
     PrefStore& prefs = engine().prefs();
-    const int length = prefs.GetInt(kWordLengthKey, 5);
+    const int length = pick_ ? pick_->length : prefs.GetInt(kDailyLengthKey, 5);
     length_ = length;
 
-    // One day for the word, the saved attempt and the progress: the hand-off's date, which is today's when the
-    // board opens without one. "ActiveYearDay" is the same day on every hand-off; a value left by an earlier
-    // one must not send the word and the save to another day than the progress the calendar shows.
-    wordDay_ = HandoffDailyDate().date;
+    // One day for the word, the saved attempt and the progress: the picked day, or today without a pick.
+    // "ActiveYearDay" is the same day on every pick; a value left by an earlier one must not send the word and
+    // the save to another day than the progress the calendar shows.
+    wordDay_ = pick_ ? pick_->date : engine().dates().Today();
     const int day = DayOfYear(wordDay_);
-    if (const int stored = prefs.GetInt(kActiveYearDayKey, 1); stored != day) {
-        const std::string told = prefs.HasKey(kActiveYearDayKey) ? std::to_string(stored) : "(absent)";
+    if (const int stored = prefs.GetInt(kDailyYearDayKey, 1); stored != day) {
+        const std::string told = prefs.HasKey(kDailyYearDayKey) ? std::to_string(stored) : "(absent)";
         engine().log().Warning(fmt::format("\"ActiveYearDay\" {} is not the chosen date {} (day {}); playing that date",
                                            told, Format(wordDay_, "yyyy-MM-dd"), day));
     }
@@ -87,7 +86,7 @@ void Board::Start() {
         });
     }
 
-    selectdateword();
+    word = pick_ ? Lower(pick_->word) : std::string();
     switch (length) {
         case 4:
             ReduceToFour();
@@ -237,8 +236,6 @@ void Board::Restart() {
     SetEnabled(true);
 }
 
-void Board::selectdateword() { word = Lower(handoffDailyWord); }
-
 void Board::SetRandomWord() {
     Random& rng = engine().random();
     LoadListsOf(isFourLetterMode ? 4 : 5);
@@ -247,8 +244,8 @@ void Board::SetRandomWord() {
             word = LowerTrimmed(validFourLetterWords[rng.Range(0, static_cast<int>(validFourLetterWords.size()))]);
         return;
     }
-    if (!handoffYearPick.empty()) {
-        word = handoffYearPick;
+    if (pick_ && !pick_->word.empty()) {
+        word = pick_->word;
         return;
     }
     if (!solutions.empty()) word = LowerTrimmed(solutions[rng.Range(0, static_cast<int>(solutions.size()))]);

@@ -7,6 +7,7 @@
 
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
+#include "core/open_daily.h"
 #include "core/record.h"
 #include "core/word_board.h"
 #include "core/word_lists.h"
@@ -16,7 +17,9 @@ namespace glimra {
 
 class Board : public WordBoard {
 public:
-    Board();
+    /// `pick`: the day a player picked, played as it says; without one the board plays today at the stored length
+    /// ("Glimra"), with the day's own word.
+    explicit Board(std::optional<DailyPick> pick = {});
 
     WordList solutions, validWords, validFourLetterWords, validsixLetterWords, validSevenLetterWords;
     /// Every accepted guess of four, six and seven letters (supersets of the daily lists).
@@ -65,9 +68,8 @@ public:
     void ClearBoard();
     void NewGame();
     void TryAgain();
-    /// The hidden word from the calendar screen's hand-off, lower-cased.
-    void selectdateword();
-    /// A random hidden word (the main menu calls it on a live board).
+    /// A new hidden word: the picked day's word when the board was opened with one, else one drawn from the lists of
+    /// the board's length.
     void SetRandomWord();
 
     void backtodateselection();
@@ -159,6 +161,8 @@ private:
     /// The game's hard mode, once its first row fixed it (`modeFixed_`).
     bool hardMode_ = false;
     bool modeFixed_ = false;
+    /// The day picked to play, when the board was opened with one.
+    std::optional<DailyPick> pick_;
 };
 
 }  // namespace glimra

@@ -1,6 +1,8 @@
 #include "daily/daily_scene.h"
 
+#include <any>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,7 +189,9 @@ void BuildDailyGameScene(GameObject* root) {
     auto* dimming = content->AddComponent<CanvasGroup>();
 
     GameObject* boardObj = Stretched(content, "Board");
-    auto* board = boardObj->AddComponent<Board>();
+    // A scene opened by name (no day picked) plays today.
+    const auto* pick = std::any_cast<DailyPick>(&engine().sceneArgument());
+    auto* board = boardObj->AddComponent<Board>(pick ? std::optional<DailyPick>(*pick) : std::nullopt);
     board->Menu = "MainMenu";
     board->Calender = "Calendar";
     BoardParts parts;

@@ -58,8 +58,8 @@ void MainMenu::Awake() {
     g_standIn->wordRun = wordRun;
     g_standIn->Calender = Calender;
     // The calendar screens open the daily game through core's OpenDailyGame, which lands here.
-    SetDailyGameOpener([](const DailyPick&) {
-        if (MainMenu* menu = instance.get()) menu->ActivateScene();
+    SetDailyGameOpener([](const DailyPick& pick) {
+        if (MainMenu* menu = instance.get()) engine().LoadScene(menu->Glimra, pick);
     });
 }
 
