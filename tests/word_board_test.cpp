@@ -209,15 +209,22 @@ TEST_F(Entry, WinningRowDisablesTheBoard) {
     EXPECT_TRUE(scene.board->parts().winPanel ? scene.board->parts().winPanel->activeSelf() : true);
 }
 
-TEST_F(Entry, WinTestComparesLooksByIdentity) {
+TEST_F(Entry, WinIsDecidedFromTheScoresNotFromTheLooks) {
     Open("crane", 5);
     GuessAndReveal("crane");
     Row* row = scene.RowAt(0);
     EXPECT_TRUE(scene.board->HasWon(row));
-    // A look with the same content is still another look.
-    auto twin = std::make_shared<Tile::State>(*scene.correct);
-    row->TileAt(4)->SetState(twin);
-    EXPECT_FALSE(scene.board->HasWon(row));
+    // Another look on a tile (a change of theme) leaves the letters, and so the win, as they were.
+    row->TileAt(4)->SetState(std::make_shared<Tile::State>(*scene.correct));
+    EXPECT_TRUE(scene.board->HasWon(row));
+    // Right-place looks on letters that are not the word are no win.
+    Row* other = scene.RowAt(1);
+    const std::string letters = "slate";
+    for (int i = 0; i < 5; ++i) {
+        other->TileAt(i)->SetLetter(letters[i]);
+        other->TileAt(i)->SetState(scene.correct);
+    }
+    EXPECT_FALSE(scene.board->HasWon(other));
 }
 
 TEST_F(Entry, LastRowWithoutAWinLoses) {

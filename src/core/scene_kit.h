@@ -51,8 +51,7 @@ constexpr Paint kDayMissed = Role::DayMissed;
 constexpr Paint kEmptyOutline = Role::EmptyOutline;
 constexpr Paint kOccupiedOutline = Role::OccupiedOutline;
 
-/// The colour of every role in `look`: the light palette, the dark one, and their high-contrast marks.
-const std::array<Color, static_cast<size_t>(Role::Count)>& PaletteOf(Look look);
+using glimra::PaletteOf;
 
 /// The upper-case letter of a lower-case `c`.
 std::string UpperLetter(char c);

@@ -676,10 +676,36 @@ void WordBoard::RestyleMarks() {
 }
 
 bool WordBoard::HasWon(const Row* row) const {
-    if (!row) return false;
-    for (auto& t : row->tiles)
-        if (!t || t->state != correctState) return false;
-    return true;
+    if (!row || row->size() == 0 || static_cast<size_t>(row->size()) != word.size()) return false;
+    const std::vector<Mark> marks = ScoreGuess(row->word(), word);
+    return std::all_of(marks.begin(), marks.end(), [](Mark m) { return m == Mark::Correct; });
+}
+
+std::vector<PlayedRow> WordBoard::ScoredRows() const {
+    std::vector<PlayedRow> out;
+    for (const auto& ref : rows) {
+        const Row* row = ref.get();
+        if (!row || row->size() == 0) continue;
+        PlayedRow played;
+        for (int i = 0; i < row->size(); ++i) {
+            const Tile* t = row->TileAt(i);
+            const Tile::StateRef s = t ? t->state : nullptr;
+            if (!s || !t->letter) break;
+            if (s == correctState)
+                played.marks.push_back(Mark::Correct);
+            else if (s == wrongSpotState)
+                played.marks.push_back(Mark::WrongSpot);
+            else if (s == incorrectState)
+                played.marks.push_back(Mark::Incorrect);
+            else
+                break;
+            played.letters += t->letter;
+        }
+        // The scored rows come first; the first row not wholly scored ends them.
+        if (static_cast<int>(played.marks.size()) != row->size()) break;
+        out.push_back(std::move(played));
+    }
+    return out;
 }
 
 void WordBoard::ResetKeys(KeyRest rest) {

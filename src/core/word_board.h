@@ -13,6 +13,7 @@
 
 #include "core/economy.h"
 #include "core/look.h"
+#include "core/record.h"
 #include "core/scoring.h"
 #include "core/tile.h"
 #include "platform/tween.h"
@@ -217,8 +218,10 @@ public:
     /// Colours and animates the key of `letter`, its label in a colour that reads on it. A key keeps the best mark
     /// its letter has had.
     void UpdateKeyboardState(char letter, StateRef state);
-    /// True when every tile of the row has the correct look (by identity).
+    /// True when `row`'s letters score right place at every position against the hidden word.
     bool HasWon(const Row* row) const;
+    /// The rows scored so far, in order, as values: each row whose every tile holds a scored look.
+    std::vector<PlayedRow> ScoredRows() const;
     /// Returns every key's tint, labels and scale to rest, keeping what the board's rules keep (BoardRules::keyRest).
     void ResetKeyboardState() { ResetKeys(rules_.keyRest); }
     /// Returns every key's tint, labels and scale to rest. KeepColours: the key colours stay, each label in a

@@ -291,7 +291,7 @@ bool Board::hardMode() const { return modeFixed_ ? hardMode_ : ReadSwitch(engine
 std::string Board::RefusalOf(const std::string& guess) {
     if (!hardMode()) return {};
     // The grid's scored rows: after a revive the cleared grid holds none, so nothing limits its first row.
-    return HardModeRefusal(ScoredRowsOf(*this), guess);
+    return HardModeRefusal(ScoredRows(), guess);
 }
 
 void Board::OnSettingChanged(std::string_view key) {

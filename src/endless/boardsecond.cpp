@@ -271,7 +271,7 @@ void Boardsecond::OnWin() {
 }
 
 std::string Boardsecond::ResultShareText() const {
-    const std::vector<PlayedRow> played = ScoredRowsOf(*this);
+    const std::vector<PlayedRow> played = ScoredRows();
     if (played.empty()) return {};
     const int n = static_cast<int>(played.size());
     return ModeShareText(fmt::format("Endless \u00B7 level {}", engine().prefs().GetInt(kEndlessLevelKey, 1)),

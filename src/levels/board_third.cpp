@@ -265,7 +265,7 @@ void BoardThird::backtodateselection() {
 }
 
 std::string BoardThird::ResultShareText() const {
-    const std::vector<PlayedRow> played = ScoredRowsOf(*this);
+    const std::vector<PlayedRow> played = ScoredRows();
     if (played.empty() || (phase() != Phase::Won && phase() != Phase::Lost)) return {};
     const int rowCount = static_cast<int>(rows.size());
     const std::string score =
