@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "endless/boardsecond.h"
+#include "endless/endless_board.h"
 #include "endless/endless_scene.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
@@ -24,7 +24,7 @@ std::unique_ptr<Engine> EndlessWithRows(int rows) {
     e->RegisterScene(kEndlessSceneName, BuildEndlessScene);
     e->LoadScene(kEndlessSceneName);
     e->RunSeconds(0.5);
-    Boardsecond* board = glimra::engine().sceneRoot()->GetComponentInChildren<Boardsecond>(true);
+    EndlessBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true);
     while (board && static_cast<int>(board->rows.size()) < rows) board->GenerateNewRow();
     e->RunSeconds(1);
     return e;
@@ -32,8 +32,8 @@ std::unique_ptr<Engine> EndlessWithRows(int rows) {
 
 void BM_EndlessFrame(benchmark::State& state) {
     auto e = EndlessWithRows(static_cast<int>(state.range(0)));
-    if (!glimra::engine().sceneRoot()->GetComponentInChildren<Boardsecond>(true) ||
-        static_cast<int>(glimra::engine().sceneRoot()->GetComponentInChildren<Boardsecond>(true)->rows.size()) !=
+    if (!glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true) ||
+        static_cast<int>(glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true)->rows.size()) !=
             state.range(0)) {
         state.SkipWithError("the endless scene did not start (are the word lists there?)");
         return;
@@ -44,7 +44,7 @@ BENCHMARK(BM_EndlessFrame)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 void BM_EndlessFrameWhileARowPopsIn(benchmark::State& state) {
     auto e = EndlessWithRows(static_cast<int>(state.range(0)) - 1);
-    Boardsecond* board = glimra::engine().sceneRoot()->GetComponentInChildren<Boardsecond>(true);
+    EndlessBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true);
     if (!board) {
         state.SkipWithError("the endless scene did not start");
         return;
@@ -69,7 +69,7 @@ BENCHMARK(BM_EndlessFrameWhileARowPopsIn)->Arg(60)->Unit(benchmark::kMicrosecond
 
 void BM_EndlessDrawList(benchmark::State& state) {
     auto e = EndlessWithRows(static_cast<int>(state.range(0)));
-    if (!glimra::engine().sceneRoot()->GetComponentInChildren<Boardsecond>(true)) {
+    if (!glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true)) {
         state.SkipWithError("the endless scene did not start");
         return;
     }

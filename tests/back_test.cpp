@@ -21,9 +21,9 @@
 #include "ads/ads_manager.h"
 #include "calendar/handoff.h"
 #include "core/word_board.h"
-#include "daily/board.h"
-#include "endless/boardsecond.h"
-#include "levels/board_third.h"
+#include "daily/daily_board.h"
+#include "endless/endless_board.h"
+#include "levels/level_board.h"
 #include "platform/application.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
@@ -296,7 +296,7 @@ public:
     Engine engine;
 };
 
-Board* DailyBoard() { return glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true); }
+DailyBoard* LiveDailyBoard() { return glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true); }
 
 struct ScreenCase {
     const char* name;
@@ -394,7 +394,7 @@ const ScreenCase kScreenCases[] = {
      [](Game& g) {
          g.Guess("crane");
          g.CloseFullscreenAd();
-         DailyBoard()->ShowHint();
+         LiveDailyBoard()->ShowHint();
      },
      "glimraCanvas/hintPanel/Hidehint", "DailyGame", "glimraCanvas/completeImage", "hintPanel"},
     {"EndlessBoardGoesToTheMenu", "Endless", nullptr, "EndlessCanvas/Blur/TopBar/switchtosplash", "MainMenu",
@@ -403,7 +403,7 @@ const ScreenCase kScreenCases[] = {
      "Endless", "EndlessCanvas/Blur", "hintPanel"},
     {"EndlessWinCardGoesToTheMenu", "Endless",
      [](Game& g) {
-         g.Guess(glimra::engine().sceneRoot()->GetComponentInChildren<Boardsecond>(true)->word);
+         g.Guess(glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true)->word);
          g.CloseFullscreenAd();
          ASSERT_TRUE(g.Shown("EndlessCanvas/completeImage"));
      },
@@ -412,14 +412,14 @@ const ScreenCase kScreenCases[] = {
      "MainMenu/Canvas", ""},
     {"LevelsWinCardGoesToTheMenu", "Levels",
      [](Game& g) {
-         g.Guess(glimra::engine().sceneRoot()->GetComponentInChildren<BoardThird>(true)->word);
+         g.Guess(glimra::engine().sceneRoot()->GetComponentInChildren<LevelBoard>(true)->word);
          g.CloseFullscreenAd();
          ASSERT_FALSE(g.Shown("LevelsCanvas/blureEffect/TopBar/backtodateselection")) << "a win hides the way back";
      },
      "LevelsCanvas/completeImage/backtodateselection", "MainMenu", "MainMenu/Canvas", ""},
     {"LevelsFailCardGivesUpTheRevive", "Levels",
      [](Game& g) {
-         g.Lose(glimra::engine().sceneRoot()->GetComponentInChildren<BoardThird>(true)->word);
+         g.Lose(glimra::engine().sceneRoot()->GetComponentInChildren<LevelBoard>(true)->word);
          g.CloseFullscreenAd();
          ASSERT_TRUE(g.Shown("LevelsCanvas/failPanel"));
      },
@@ -469,7 +469,7 @@ TEST(BackOnBoards, IsNoEraseOrLetterToTheBoard) {
     ASSERT_TRUE(game.Shown("instructionPanel"));
     PressBackKey(game.engine);
     EXPECT_FALSE(game.Shown("instructionPanel"));
-    Board* board = DailyBoard();
+    DailyBoard* board = LiveDailyBoard();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->columnIndex, 2);
     EXPECT_EQ(board->ActiveRow()->word().substr(0, 2), "cr");

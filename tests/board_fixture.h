@@ -21,7 +21,7 @@
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
 #include "core/open_daily.h"
-#include "daily/board.h"
+#include "daily/daily_board.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -143,7 +143,7 @@ struct BoardScene {
         auto* boardObj = root->CreateChild("Board");
         boardObj->transform()->Stretch();
         const auto* pick = std::any_cast<DailyPick>(&engine().sceneArgument());
-        board = boardObj->AddComponent<Board>(pick ? std::optional<DailyPick>(*pick) : std::nullopt);
+        board = boardObj->AddComponent<DailyBoard>(pick ? std::optional<DailyPick>(*pick) : std::nullopt);
         board->emptyState = empty;
         board->occupiedState = occupied;
         board->correctState = correct;
@@ -177,9 +177,9 @@ struct BoardScene {
         parts.noWordMessage = noWord;
 
         auto* labels = root->CreateChild("Labels");
-        board->UserMoney = labels->CreateChild("UserMoney")->AddComponent<Text>();
-        board->Booster = labels->CreateChild("Booster")->AddComponent<Text>();
-        board->Boom = labels->CreateChild("Boom")->AddComponent<Text>();
+        board->coinsLabel = labels->CreateChild("UserMoney")->AddComponent<Text>();
+        board->revealBoosterLabel = labels->CreateChild("Booster")->AddComponent<Text>();
+        board->removeBoosterLabel = labels->CreateChild("Boom")->AddComponent<Text>();
         auto* reveal = root->CreateChild("showLetter");
         reveal->AddComponent<Image>();
         board->showLetter = reveal->AddComponent<Button>();
@@ -233,7 +233,7 @@ struct BoardScene {
     }
     Row* RowAt(int i) const { return board->rows[i].get(); }
 
-    Board* board = nullptr;
+    DailyBoard* board = nullptr;
     Keyboard* keyboard = nullptr;
 };
 

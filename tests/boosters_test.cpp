@@ -20,7 +20,7 @@ TEST_P(BoostersGrant, FirstRunGrantSetsTheBalanceAsTheMenuDoes) {
     engine->prefs().SetInt("TotalCoins", c.before);
     Open("crane", 5);
     EXPECT_EQ(Coins(), c.after);
-    EXPECT_EQ(scene.board->UserMoney->text, std::to_string(c.after));
+    EXPECT_EQ(scene.board->coinsLabel->text, std::to_string(c.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Boosters, BoostersGrant,
@@ -32,7 +32,7 @@ TEST_F(Boosters, FirstRunGrantsOneHundredCoinsOnce) {
     Open("crane", 5);
     EXPECT_EQ(Coins(), 100);
     EXPECT_EQ(engine->prefs().GetInt("FixedCoins"), 1);
-    EXPECT_EQ(scene.board->UserMoney->text, "100");
+    EXPECT_EQ(scene.board->coinsLabel->text, "100");
     engine->prefs().SetInt("TotalCoins", 30);
     engine->LoadScene("DailyGame", lastPick);
     Frames(2);
@@ -52,9 +52,9 @@ TEST_P(BoostersPayment, TakesCoinsOrABoosterOrTellsThePlayer) {
     const PaymentCase& c = GetParam();
     OpenWith(c.coins, c.reveals, c.removals);
     if (c.reveal)
-        scene.board->searchLetter();
+        scene.board->RevealLetter();
     else
-        scene.board->NotInword();
+        scene.board->RemoveLetters();
     EXPECT_EQ(Coins(), c.coinsAfter);
     EXPECT_EQ(RevealsOwned(), c.revealsAfter);
     EXPECT_EQ(RemovalsOwned(), c.removalsAfter);
@@ -62,7 +62,7 @@ TEST_P(BoostersPayment, TakesCoinsOrABoosterOrTellsThePlayer) {
     if (c.reveal)
         EXPECT_EQ(LettersShown(0), c.acted ? 1 : 0);
     else
-        EXPECT_EQ(scene.board->removedLettersInspector.size(), c.acted ? 3u : 0u);
+        EXPECT_EQ(scene.board->removedLetters.size(), c.acted ? 3u : 0u);
     EXPECT_EQ(notices, c.acted ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
 }
 
@@ -98,17 +98,17 @@ TEST_P(BoostersPaymentFollowsTheStore, WhenTheLabelsShowMore) {
     OpenWith(c.shownCoins, c.reveal ? c.shownOwned : 0, c.reveal ? 0 : c.shownOwned);
     engine->prefs().SetInt("TotalCoins", c.storedCoins);  // no frame since: the labels still show the old
     engine->prefs().SetInt(ownedKey, c.storedOwned);
-    ASSERT_EQ(scene.board->UserMoney->text, std::to_string(c.shownCoins));
+    ASSERT_EQ(scene.board->coinsLabel->text, std::to_string(c.shownCoins));
     if (c.reveal)
-        scene.board->searchLetter();
+        scene.board->RevealLetter();
     else
-        scene.board->NotInword();
+        scene.board->RemoveLetters();
     EXPECT_EQ(Coins(), c.coinsAfter);
     EXPECT_EQ(engine->prefs().GetInt(ownedKey), c.ownedAfter);
     if (c.reveal)
         EXPECT_EQ(LettersShown(0), c.acted ? 1 : 0);
     else
-        EXPECT_EQ(scene.board->removedLettersInspector.size(), c.acted ? 3u : 0u);
+        EXPECT_EQ(scene.board->removedLetters.size(), c.acted ? 3u : 0u);
     EXPECT_EQ(notices, c.acted ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
 }
 
@@ -129,28 +129,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Boosters, NoNoticeWhenThereIsNothingTheBoosterCouldDo) {
     OpenWith(1000, 0, 0);
-    for (int i = 0; i < 7; ++i) scene.board->NotInword();     // every removable letter gone
-    for (int i = 0; i < 5; ++i) scene.board->searchLetter();  // every position revealed
+    for (int i = 0; i < 7; ++i) scene.board->RemoveLetters();  // every removable letter gone
+    for (int i = 0; i < 5; ++i) scene.board->RevealLetter();   // every position revealed
     ASSERT_EQ(Coins(), 1000 - 7 * 50 - 5 * 70);
     engine->prefs().SetInt("TotalCoins", 0);
     Frames(1);
-    scene.board->NotInword();
-    scene.board->searchLetter();
+    scene.board->RemoveLetters();
+    scene.board->RevealLetter();
     EXPECT_TRUE(notices.empty()) << "nothing left to remove or to reveal: nothing to pay for";
     scene.keyboard->HandleEnter();  // crane: the reveal runs, then the game is won
-    scene.board->searchLetter();
-    scene.board->NotInword();
+    scene.board->RevealLetter();
+    scene.board->RemoveLetters();
     Frames(70);
-    scene.board->searchLetter();
-    scene.board->NotInword();
+    scene.board->RevealLetter();
+    scene.board->RemoveLetters();
     EXPECT_TRUE(notices.empty()) << "during a reveal and after the game";
 }
 
 TEST_F(Boosters, RemovalPaintsThreeKeysNotInTheWordBlack) {
     OpenWith(500, 0, 0);
-    scene.board->NotInword();
-    ASSERT_EQ(scene.board->removedLettersInspector.size(), 3u);
-    for (char c : scene.board->removedLettersInspector) {
+    scene.board->RemoveLetters();
+    ASSERT_EQ(scene.board->removedLetters.size(), 3u);
+    for (char c : scene.board->removedLetters) {
         EXPECT_EQ(std::string("crane").find(c), std::string::npos);
         EXPECT_EQ(scene.KeyImage(c)->color, Color::Black());
         EXPECT_EQ(scene.Key(c)->gameObject()->GetComponentInChildren<RichText>()->color, Color::White());
@@ -160,21 +160,21 @@ TEST_F(Boosters, RemovalPaintsThreeKeysNotInTheWordBlack) {
 
 TEST_F(Boosters, SevenRemovalsExhaustTwentyOneLettersAndTheEighthCostsNothing) {
     OpenWith(1000, 0, 0);
-    for (int i = 0; i < 7; ++i) scene.board->NotInword();
-    EXPECT_EQ(scene.board->removedLettersInspector.size(), 21u);
-    EXPECT_TRUE(scene.board->remainingLettersInInspector.empty());
+    for (int i = 0; i < 7; ++i) scene.board->RemoveLetters();
+    EXPECT_EQ(scene.board->removedLetters.size(), 21u);
+    EXPECT_TRUE(scene.board->removableLetters.empty());
     EXPECT_EQ(Coins(), 1000 - 7 * 50);
-    scene.board->NotInword();
+    scene.board->RemoveLetters();
     EXPECT_EQ(Coins(), 1000 - 7 * 50) << "a removal that removes nothing is not paid for";
     EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Warning, "Not enough letters to remove 3 random letters."));
 }
 
 TEST_F(Boosters, FiveRevealsFillTheRowAndTheButtonRestsUntilTheRowIsPlayed) {
     OpenWith(1000, 0, 0);
-    for (int i = 0; i < 5; ++i) scene.board->searchLetter();
+    for (int i = 0; i < 5; ++i) scene.board->RevealLetter();
     EXPECT_EQ(scene.RowAt(0)->word(), "crane") << "each reveal writes the word's letter in its own place";
     EXPECT_FALSE(scene.board->showLetter->interactable);
-    scene.board->searchLetter();
+    scene.board->RevealLetter();
     EXPECT_EQ(Coins(), 1000 - 5 * 70);
     EXPECT_EQ(scene.board->columnIndex, 5) << "no free position is left to type into";
     // Revealed letters are locked: typing and erasing pass them by, and the full row can be submitted.
@@ -191,7 +191,7 @@ TEST_F(Boosters, FiveRevealsFillTheRowAndTheButtonRestsUntilTheRowIsPlayed) {
 
 TEST_F(Boosters, AfterARevealedRowIsPlayedTheNextRowOffersEveryPositionAgain) {
     OpenWith(1000, 0, 0);
-    scene.board->searchLetter();
+    scene.board->RevealLetter();
     ASSERT_EQ(scene.board->revealedIndices.size(), 1u);
     const int p = scene.board->revealedIndices[0];
     // A listed word with the revealed letter in its place; the rest typed around it.
@@ -213,7 +213,7 @@ TEST_F(Boosters, AfterARevealedRowIsPlayedTheNextRowOffersEveryPositionAgain) {
 
 TEST_F(Boosters, AClearedBoardOffersEveryPositionAgain) {
     OpenWith(1000, 0, 0);
-    scene.board->searchLetter();
+    scene.board->RevealLetter();
     ASSERT_EQ(scene.board->revealedIndices.size(), 1u);
     scene.board->NewGame();
     EXPECT_TRUE(scene.board->revealedIndices.empty());
@@ -331,8 +331,8 @@ TEST_F(Boosters, NothingActsAfterALoss) {
     OpenWith(1000, 3, 3);
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
     ASSERT_EQ(scene.board->rowIndex, 6);
-    scene.board->searchLetter();  // would write past the last row
-    scene.board->NotInword();
+    scene.board->RevealLetter();  // would write past the last row
+    scene.board->RemoveLetters();
     EXPECT_EQ(Coins(), 1000);
 }
 

@@ -10,7 +10,7 @@
 #include "calendar/handoff.h"
 #include "core/tile.h"
 #include "daily/daily_scene.h"
-#include "endless/boardsecond.h"
+#include "endless/endless_board.h"
 #include "endless/endless_scene.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
@@ -148,7 +148,7 @@ TEST(Canvas, TheEndlessRowBeingTypedStaysInViewWhenTheScreenGetsShorter) {
     engine.SetCanvasHeight(kCanvasMaxHeight);
     engine.LoadScene(kEndlessSceneName);
     engine.RunSeconds(2);
-    auto* board = engine.sceneRoot()->GetComponentInChildren<Boardsecond>();
+    auto* board = engine.sceneRoot()->GetComponentInChildren<EndlessBoard>();
     ASSERT_NE(board, nullptr);
     for (int i = 1; i < 9; ++i) board->GenerateNewRow();
     engine.RunSeconds(1);

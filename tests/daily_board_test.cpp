@@ -328,11 +328,11 @@ class DailyStartupLists : public DailyBoardTest, public ::testing::WithParamInte
 TEST_P(DailyStartupLists, ReadOnlyTheListsOfTheBoardsLengthUntilAnotherLengthIsChecked) {
     const ListsOfALengthCase& c = GetParam();
     Open(c.word, c.length);
-    Board& b = *scene.board;
+    DailyBoard& b = *scene.board;
     const std::map<int, std::vector<const WordList*>> listsOf = {
         {4, {&b.validFourLetterWords, &b.fourLetterAll}},
         {5, {&b.solutions, &b.validWords}},
-        {6, {&b.validsixLetterWords}},
+        {6, {&b.validSixLetterWords}},
         {7, {&b.validSevenLetterWords}},
     };
     const int other = static_cast<int>(std::string_view(c.otherGuess).size());

@@ -94,8 +94,8 @@ protected:
         Type("crane");
         scene.keyboard->HandleEnter();
         PressPhysical(Key::Return);
-        scene.board->searchLetter();
-        scene.board->NotInword();
+        scene.board->RevealLetter();
+        scene.board->RemoveLetters();
         Frames(70);
     }
 };
@@ -115,7 +115,7 @@ TEST_F(DailyRecord, AWinAndALossEachStoreTheirResult) {
     EXPECT_FALSE(engine->prefs().HasKey(kSave)) << "the attempt is still deleted on a win";
 
     Open("crane", 5, 74);
-    scene.board->NotInword();
+    scene.board->RemoveLetters();
     Lose();
     const auto lost = LoadResult(engine->prefs(), {2025, 3, 15}, 5, nullptr);
     ASSERT_TRUE(lost.has_value());

@@ -66,11 +66,11 @@ TEST_F(DailySave, EachRemovedLetterIsSaved) {
     engine->prefs().SetInt("TotalCoins", 500);
     OpenDay();
     Frames(1);
-    scene.board->NotInword();
+    scene.board->RemoveLetters();
     auto removed = Saved()["allRemovedLetters"];
     ASSERT_EQ(removed.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(removed[i].get<std::string>(), std::string(1, scene.board->removedLettersInspector[i]));
+        EXPECT_EQ(removed[i].get<std::string>(), std::string(1, scene.board->removedLetters[i]));
 }
 
 TEST_F(DailySave, ReplayShowsTheMarksThePlayerSawWithRepeatedLetters) {
@@ -91,12 +91,12 @@ TEST_F(DailySave, ReplayRepaintsRemovedKeysAndStartsOnTheFirstUnplayedRow) {
     engine->prefs().SetInt("TotalCoins", 500);
     OpenDay();
     Frames(1);
-    scene.board->NotInword();
-    const auto removed = scene.board->removedLettersInspector;
+    scene.board->RemoveLetters();
+    const auto removed = scene.board->removedLetters;
     Reopen();
     EXPECT_EQ(scene.board->rowIndex, 0);
-    EXPECT_EQ(scene.board->removedLettersInspector, removed);
-    EXPECT_EQ(scene.board->remainingLettersInInspector.size(), 21u - 3u);
+    EXPECT_EQ(scene.board->removedLetters, removed);
+    EXPECT_EQ(scene.board->removableLetters.size(), 21u - 3u);
     for (char c : removed) EXPECT_EQ(scene.KeyImage(c)->color, Color::Black());
 }
 
@@ -187,8 +187,8 @@ TEST_F(DailySave, ReviveClearsTheGridKeepsKeysAndWordAndSavesIntoAFreshRecord) {
     engine->prefs().SetInt("TotalCoins", 500);
     OpenDay();
     Frames(1);
-    scene.board->NotInword();
-    const auto removed = scene.board->removedLettersInspector;
+    scene.board->RemoveLetters();
+    const auto removed = scene.board->removedLetters;
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
     const Color keyA = scene.KeyImage('a')->color;
     (void)ads;
@@ -362,8 +362,8 @@ TEST_P(DailySaveRevive, StoresTheRemovedLettersItCarriesAtOnce) {
     engine->prefs().SetInt("TotalCoins", 500);
     OpenDay();
     Frames(1);
-    if (removes) scene.board->NotInword();
-    const std::string removed(scene.board->removedLettersInspector.begin(), scene.board->removedLettersInspector.end());
+    if (removes) scene.board->RemoveLetters();
+    const std::string removed(scene.board->removedLetters.begin(), scene.board->removedLetters.end());
     ASSERT_EQ(removed.size(), removes ? 3u : 0u);
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
     ASSERT_FALSE(engine->prefs().HasKey(kSave)) << "the loss deletes the attempt";
@@ -379,8 +379,7 @@ TEST_P(DailySaveRevive, StoresTheRemovedLettersItCarriesAtOnce) {
         EXPECT_FALSE(engine->prefs().HasKey(kSave)) << "nothing to keep: no record is made";
     }
     Reopen();
-    EXPECT_EQ(std::string(scene.board->removedLettersInspector.begin(), scene.board->removedLettersInspector.end()),
-              removed);
+    EXPECT_EQ(std::string(scene.board->removedLetters.begin(), scene.board->removedLetters.end()), removed);
     EXPECT_EQ(scene.board->rowIndex, 0);
     for (char c : removed) EXPECT_EQ(scene.KeyImage(c)->color, Color::Black()) << c;
 }
@@ -405,9 +404,8 @@ TEST_P(DailySaveEditedRemoved, LettersOfTheWordAreIgnored) {
         kSave, nlohmann::json{{"allRemovedLetters", letters}, {"allRows", nlohmann::json::array()}}.dump());
     OpenDay("crane");
     const std::string kept = c.kept;
-    EXPECT_EQ(std::string(scene.board->removedLettersInspector.begin(), scene.board->removedLettersInspector.end()),
-              kept);
-    EXPECT_EQ(scene.board->remainingLettersInInspector.size(), 21u - kept.size());
+    EXPECT_EQ(std::string(scene.board->removedLetters.begin(), scene.board->removedLetters.end()), kept);
+    EXPECT_EQ(scene.board->removableLetters.size(), 21u - kept.size());
     for (char l : std::string("crane")) EXPECT_NE(scene.KeyImage(l)->color, Color::Black()) << l;
     for (char l : kept) EXPECT_EQ(scene.KeyImage(l)->color, Color::Black()) << l;
     const bool ofTheWord = std::string(c.stored).find_first_of("crane") != std::string::npos;
@@ -432,14 +430,14 @@ TEST_F(DailySave, AWinShowsTheNewBalanceOnTheCoinLabelAtOnce) {
     engine->prefs().SetInt("TotalCoins", 120);
     OpenDay();
     Frames(1);
-    ASSERT_EQ(scene.board->UserMoney->text, "120");
+    ASSERT_EQ(scene.board->coinsLabel->text, "120");
     Guess("crane");
     for (int i = 0; i < 300 && scene.board->enabled(); ++i) Frames(1);
     ASSERT_FALSE(scene.board->enabled()) << "the win disables the board";
     EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), 170);
-    EXPECT_EQ(scene.board->UserMoney->text, "170");
+    EXPECT_EQ(scene.board->coinsLabel->text, "170");
     Frames(120);  // the win panel is up
-    EXPECT_EQ(scene.board->UserMoney->text, "170");
+    EXPECT_EQ(scene.board->coinsLabel->text, "170");
 }
 
 struct SaturateCase {
@@ -456,7 +454,7 @@ TEST_P(DailySaveWinCoins, SaturateAtTheTopOfTheRange) {
     OpenDay();
     GuessAndReveal("crane");
     EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), c.after);
-    EXPECT_EQ(scene.board->UserMoney->text, std::to_string(c.after));
+    EXPECT_EQ(scene.board->coinsLabel->text, std::to_string(c.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(DailySave, DailySaveWinCoins,

@@ -16,7 +16,7 @@
 #include "calendar/calendar_screen.h"
 #include "calendar/handoff.h"
 #include "core/keyboard.h"
-#include "daily/board.h"
+#include "daily/daily_board.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -77,7 +77,7 @@ protected:
         engine.RegisterScene("Calendar", [](GameObject*) {});
         engine.LoadScene(kDailyGameSceneName, std::move(pick));
         engine.Frame();  // swaps the scene in and wakes it; the board has not started yet
-        board = engine.sceneRoot()->GetComponentInChildren<Board>(true);
+        board = engine.sceneRoot()->GetComponentInChildren<DailyBoard>(true);
         keyboard = engine.sceneRoot()->GetComponentInChildren<Keyboard>(true);
         ASSERT_NE(board, nullptr);
         ASSERT_NE(keyboard, nullptr);
@@ -98,14 +98,14 @@ protected:
     }
 
     Engine engine;
-    Board* board = nullptr;
+    DailyBoard* board = nullptr;
     Keyboard* keyboard = nullptr;
 };
 
 TEST_F(DailySceneTest, BoardFieldsReferToObjectsNamedAfterThem) {
     Load();
     EXPECT_EQ(board->gameObject()->name, "Board");
-    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true), board);
+    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true), board);
     EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<Keyboard>(true), keyboard);
     EXPECT_EQ(keyboard->gameObject()->name, "Keyboard");
     EXPECT_EQ(board->Menu, "MainMenu");
@@ -118,22 +118,14 @@ TEST_F(DailySceneTest, BoardFieldsReferToObjectsNamedAfterThem) {
         GameObject* obj;
     };
     const Case cases[] = {
-        {"tryAgainButton", board->tryAgainButton.get()},
-        {"newWordButton", board->newWordButton.get()},
-        {"completeImage", board->parts().winPanel.get()},
-        {"failImage", board->parts().failPanel.get()},
-        {"invalidEnteries", board->invalidEntries.get()},
-        {"actualWord", objectOf(board->parts().answerLabel)},
-        {"UserMoney", objectOf(board->UserMoney)},
-        {"Booster", objectOf(board->Booster)},
-        {"Boom", objectOf(board->Boom)},
-        {"instructionPanel", board->parts().instructionPanel.get()},
-        {"hintPanel", board->parts().hintPanel.get()},
-        {"showLetter", objectOf(board->showLetter)},
-        {"Bluring", objectOf(board->parts().dimmingGroup)},
-        {"noWordMessage", board->parts().noWordMessage.get()},
-        {"invalidWordText", board->invalidWordText.get()},
-        {"submitButton", board->submitButton.get()},
+        {"tryAgainButton", board->tryAgainButton.get()},    {"newWordButton", board->newWordButton.get()},
+        {"completeImage", board->parts().winPanel.get()},   {"failImage", board->parts().failPanel.get()},
+        {"invalidEnteries", board->invalidEntries.get()},   {"actualWord", objectOf(board->parts().answerLabel)},
+        {"UserMoney", objectOf(board->coinsLabel)},         {"Booster", objectOf(board->revealBoosterLabel)},
+        {"Boom", objectOf(board->removeBoosterLabel)},      {"instructionPanel", board->parts().instructionPanel.get()},
+        {"hintPanel", board->parts().hintPanel.get()},      {"showLetter", objectOf(board->showLetter)},
+        {"Bluring", objectOf(board->parts().dimmingGroup)}, {"noWordMessage", board->parts().noWordMessage.get()},
+        {"invalidWordText", board->invalidWordText.get()},  {"submitButton", board->submitButton.get()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,8 +135,9 @@ TEST_F(DailySceneTest, BoardFieldsReferToObjectsNamedAfterThem) {
     }
     EXPECT_NE(board->submitButton->GetComponent<Button>(), nullptr);
     EXPECT_TRUE(IsUnder(board->showLetter->gameObject(), Obj("TopBar")));
-    EXPECT_TRUE(IsUnder(objectOf(board->Booster), board->showLetter->gameObject())) << "the count sits on its button";
-    EXPECT_TRUE(IsUnder(objectOf(board->Boom), Obj("NotInword")));
+    EXPECT_TRUE(IsUnder(objectOf(board->revealBoosterLabel), board->showLetter->gameObject()))
+        << "the count sits on its button";
+    EXPECT_TRUE(IsUnder(objectOf(board->removeBoosterLabel), Obj("NotInword")));
 }
 
 TEST_F(DailySceneTest, GridHoldsSixRowsOfSevenTilesInOrder) {

@@ -15,7 +15,7 @@
 #include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/scene_kit.h"
-#include "daily/board.h"
+#include "daily/daily_board.h"
 #include "daily/daily_scene.h"
 #include "platform/engine.h"
 #include "platform/space.h"

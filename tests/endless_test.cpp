@@ -14,7 +14,7 @@
 #include "board_fixtures_all.h"
 #include "core/economy.h"
 #include "core/keyboard.h"
-#include "endless/boardsecond.h"
+#include "endless/endless_board.h"
 #include "endless/endless_scene.h"
 #include "key_contrast.h"
 #include "platform/engine.h"
@@ -123,7 +123,7 @@ TEST_F(Endless, AnInvalidGuessAddsNoRowAndKeepsTheCount) {
     Enter();
     engine->RunSeconds(0.5);
     EXPECT_EQ(board()->rows.size(), 1u);
-    EXPECT_EQ(board()->TotalLetterCount, 5);
+    EXPECT_EQ(board()->lettersInRow, 5);
     EXPECT_EQ(board()->columnIndex, 5);
     EXPECT_TRUE(board()->invalidWordText->activeSelf());
     EXPECT_TRUE(Logged("Enter Pressed : States 5  Total Word Letters 5", LogLevel::Error));
@@ -152,7 +152,7 @@ TEST_F(Endless, AWinPaysOnceThenThePanelAndTheInterstitialsFollowOnTime) {
     Enter();
     ASSERT_GE(SecondsUntil([this] { return !board()->enabled(); }), 0) << "the win disables the board";
     EXPECT_EQ(Pref("TotalCoins"), 150);
-    EXPECT_EQ(board()->UserMoney->text, "150");
+    EXPECT_EQ(board()->coinsLabel->text, "150");
     EXPECT_TRUE(Logged("Coins Added: "));
     GameObject* panel = board()->parts().winPanel.get();
     EXPECT_FALSE(panel->activeSelf());
@@ -179,13 +179,13 @@ TEST_F(Endless, TheNextWordStartsAFreshSingleRowOneLevelUp) {
     Guess("crane");
     engine->RunSeconds(2.5);
     ASSERT_TRUE(board()->newWordButton->activeSelf());
-    ASSERT_EQ(board()->levelNo->text, "1");
+    ASSERT_EQ(board()->levelLabel->text, "1");
     board()->newWordButton->GetComponent<Button>()->onClick.Invoke();
     EXPECT_FALSE(engine->prefs().Dirty()) << "the level is flushed";
     engine->Frame();
 
     EXPECT_EQ(Pref("EndlessLevel"), 2);
-    EXPECT_EQ(board()->levelNo->text, "2");
+    EXPECT_EQ(board()->levelLabel->text, "2");
     ASSERT_EQ(board()->rows.size(), 1u);
     EXPECT_EQ(board()->RowsContainer()->children().size(), 1u) << "the old rows are gone";
     EXPECT_EQ(board()->rows[0]->TileAt(0)->state, board()->availableForInputState);
@@ -207,7 +207,7 @@ TEST_F(Endless, TheNextWordStartsAFreshSingleRowOneLevelUp) {
     engine->RunSeconds(0.5);
     Guess("crane");
     engine->RunSeconds(2.5);
-    board()->DestroyPreviousRows();
+    board()->NextWord();
     EXPECT_EQ(Pref("EndlessLevel"), 3);
     EXPECT_EQ(Pref("TotalCoins"), 200);
 }
@@ -228,13 +228,13 @@ TEST_P(EndlessStartUp, GrantAndLevelLabel) {
     }
     Open();
     EXPECT_EQ(Pref("TotalCoins"), c.coinsAfterStart);
-    EXPECT_EQ(board()->UserMoney->text, std::to_string(c.coinsAfterStart));
+    EXPECT_EQ(board()->coinsLabel->text, std::to_string(c.coinsAfterStart));
     EXPECT_EQ(Pref("FixedCoins"), 1);
     EXPECT_EQ(Pref("LevelCurrent"), c.levelCurrent);
     EXPECT_EQ(engine->prefs().HasKey("EndlessLevel"), c.levelStored);
-    EXPECT_EQ(board()->levelNo->text, "1");
+    EXPECT_EQ(board()->levelLabel->text, "1");
     EXPECT_EQ(board()->parts().answerLabel->text, "Actuall Word  CRANE");
-    board()->DestroyPreviousRows();
+    board()->NextWord();
     EXPECT_EQ(Pref("EndlessLevel"), 2);
     EXPECT_EQ(board()->parts().answerLabel->text, "ACTUAL WORD: CRANE");
 }
@@ -254,7 +254,7 @@ TEST_F(Endless, NothingHappensBeforeTheDelayedStartUp) {
     EXPECT_TRUE(board()->rows.empty());
     EXPECT_FALSE(engine->prefs().HasKey("FixedCoins"));
     Type("slate");
-    EXPECT_EQ(board()->TotalLetterCount, 0);
+    EXPECT_EQ(board()->lettersInRow, 0);
     engine->RunSeconds(0.1);
     EXPECT_EQ(board()->rows.size(), 1u);
     EXPECT_EQ(board()->word, "crane");
@@ -275,9 +275,9 @@ TEST_F(Endless, EnterNeedsAFullRowOrTheRevealToFillItsGap) {
 
     // Only the fifth position is left to reveal.
     board()->revealedIndices = {0, 1, 2, 3};
-    board()->searchLetter();
+    board()->RevealLetter();
     EXPECT_EQ(board()->rows[0]->TileAt(4)->letter, 'e');
-    EXPECT_EQ(board()->TotalLetterCount, 5);
+    EXPECT_EQ(board()->lettersInRow, 5);
     EXPECT_EQ(board()->columnIndex, 5) << "the input position passes over the revealed letter";
     Enter();
     EXPECT_TRUE(board()->revealing()) << "the revealed letter completes the row";
@@ -289,7 +289,7 @@ TEST_F(Endless, TheCountStartsAgainWithEveryRowAndFollowsThePhysicalErase) {
     Open();
     Guess("slate");
     ASSERT_EQ(board()->rowIndex, 1);
-    EXPECT_EQ(board()->TotalLetterCount, 0);
+    EXPECT_EQ(board()->lettersInRow, 0);
     Type("bric");
     Enter();
     engine->RunSeconds(1.2);
@@ -299,14 +299,14 @@ TEST_F(Endless, TheCountStartsAgainWithEveryRowAndFollowsThePhysicalErase) {
     Type("k");
     PressPhysical(Key::Backspace);
     EXPECT_EQ(board()->columnIndex, 4);
-    EXPECT_EQ(board()->TotalLetterCount, 4) << "the physical erase lowers the count";
+    EXPECT_EQ(board()->lettersInRow, 4) << "the physical erase lowers the count";
     Enter();
     engine->RunSeconds(1.2);
     EXPECT_EQ(board()->rowIndex, 1);
     EXPECT_FALSE(board()->invalidWordText->activeSelf());
 
     PressPhysical(Key::K);
-    EXPECT_EQ(board()->TotalLetterCount, 5);
+    EXPECT_EQ(board()->lettersInRow, 5);
     PressPhysical(Key::Return);
     EXPECT_TRUE(board()->revealing());
 }
@@ -320,7 +320,7 @@ TEST_F(Endless, APhysicalLetterPopsLikeAnOnScreenOne) {
     EXPECT_GT(tile->transform()->localScale.x, 1.0f) << "mid-pop";
     engine->RunSeconds(0.2);
     EXPECT_FLOAT_EQ(tile->transform()->localScale.x, 1.0f);
-    EXPECT_EQ(board()->TotalLetterCount, 1);
+    EXPECT_EQ(board()->lettersInRow, 1);
 }
 
 // ---- boosters ----
@@ -341,7 +341,7 @@ TEST_P(EndlessRevealPayment, PaysWithCoinsOrABoosterOrRefuses) {
     Open();
     std::vector<std::string> notices;
     WordBoard::onNotice = [&notices](const std::string& text) { notices.push_back(text); };
-    board()->searchLetter();
+    board()->RevealLetter();
     WordBoard::onNotice = nullptr;
     EXPECT_EQ(notices, c.revealed ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
     EXPECT_EQ(Pref("TotalCoins"), c.coinsAfter);
@@ -350,13 +350,13 @@ TEST_P(EndlessRevealPayment, PaysWithCoinsOrABoosterOrRefuses) {
     const std::string shown = board()->rows[0]->word();
     const long letters = std::count_if(shown.begin(), shown.end(), [](char ch) { return ch != 0; });
     EXPECT_EQ(letters, c.revealed ? 1 : 0);
-    EXPECT_EQ(board()->TotalLetterCount, c.revealed ? 1 : 0);
+    EXPECT_EQ(board()->lettersInRow, c.revealed ? 1 : 0);
     // A reveal moves the input position only when it lands on it.
     const bool onFirst = c.revealed && board()->revealedIndices == std::vector<int>{0};
     EXPECT_EQ(board()->columnIndex, onFirst ? 1 : 0);
     EXPECT_EQ(Logged("Revealed Letter is: "), c.revealed);
     engine->Frame();
-    EXPECT_EQ(board()->Booster->text, std::to_string(c.ownedAfter)) << "the label follows the store";
+    EXPECT_EQ(board()->revealBoosterLabel->text, std::to_string(c.ownedAfter)) << "the label follows the store";
 }
 
 INSTANTIATE_TEST_SUITE_P(Endless, EndlessRevealPayment,
@@ -378,7 +378,7 @@ TEST_F(Endless, ARevealedLetterIsLockedAndTheCountIsWhatTheRowHolds) {
     board()->PlaceRandomLetterInTile('c', 0);  // over the typed s
     EXPECT_EQ(row->word().substr(0, 4), "clat");
     EXPECT_EQ(row->TileAt(0)->state, board()->correctState);
-    EXPECT_EQ(board()->TotalLetterCount, 4) << "a letter took another's place: still four";
+    EXPECT_EQ(board()->lettersInRow, 4) << "a letter took another's place: still four";
     Enter();
     engine->RunSeconds(1.2);
     EXPECT_FALSE(board()->revealing());
@@ -387,12 +387,12 @@ TEST_F(Endless, ARevealedLetterIsLockedAndTheCountIsWhatTheRowHolds) {
     PressPhysical(Key::Backspace);  // nothing typed is left before it: the revealed c stays
     EXPECT_EQ(row->word().substr(0, 1), "c");
     EXPECT_EQ(row->TileAt(0)->state, board()->correctState);
-    EXPECT_EQ(board()->TotalLetterCount, 1);
+    EXPECT_EQ(board()->lettersInRow, 1);
     EXPECT_EQ(board()->columnIndex, 1);
     Type("ra");
     for (Key k : {Key::N, Key::E}) PressPhysical(k);
     EXPECT_EQ(row->word(), "crane");
-    EXPECT_EQ(board()->TotalLetterCount, 5);
+    EXPECT_EQ(board()->lettersInRow, 5);
     Enter();
     engine->RunSeconds(1.1);
     EXPECT_FALSE(board()->enabled()) << "crane wins";
@@ -403,7 +403,7 @@ TEST_F(Endless, KeyLabelsReadOnTheirKeysThroughAWordAndTheNext) {
     Open();
     engine->prefs().SetInt("TotalCoins", 500);
     engine->Frame();
-    board()->NotInword();  // three keys black
+    board()->RemoveLetters();  // three keys black
     EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "black keys";
     Guess("lemon");  // e and n elsewhere: amber keys
     ASSERT_EQ(KeyImage('e')->color, board()->wrongSpotState->keyBoardColor);
@@ -412,7 +412,7 @@ TEST_F(Endless, KeyLabelsReadOnTheirKeysThroughAWordAndTheNext) {
     ASSERT_FALSE(board()->enabled());
     EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "after the win";
     engine->RunSeconds(2.5);
-    board()->DestroyPreviousRows();
+    board()->NextWord();
     EXPECT_EQ(KeyImage('e')->color, Color::White());
     EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "the next word's white keys";
 }
@@ -422,13 +422,13 @@ TEST_F(Endless, ARemovalThatRemovesNothingIsFree) {
     engine->prefs().SetInt("TotalCoins", 500);
     engine->prefs().SetInt("Boom", 1);
     engine->Frame();
-    board()->remainingLettersInInspector = {'q', 'z'};
-    board()->NotInword();
+    board()->removableLetters = {'q', 'z'};
+    board()->RemoveLetters();
     EXPECT_EQ(Pref("TotalCoins"), 500);
     EXPECT_TRUE(Logged("Not enough letters to remove 3 random letters.", LogLevel::Warning));
     engine->prefs().SetInt("TotalCoins", 50);
     engine->Frame();
-    board()->NotInword();
+    board()->RemoveLetters();
     EXPECT_EQ(Pref("Boom"), 1);
 }
 
@@ -436,11 +436,11 @@ TEST_F(Endless, RemovedLettersBelongToTheWordBeingPlayed) {
     Open();
     engine->prefs().SetInt("TotalCoins", 500);
     engine->Frame();
-    EXPECT_EQ(board()->remainingLettersInInspector.size(), 21u);
-    board()->NotInword();
-    ASSERT_EQ(board()->removedLettersInspector.size(), 3u);
+    EXPECT_EQ(board()->removableLetters.size(), 21u);
+    board()->RemoveLetters();
+    ASSERT_EQ(board()->removedLetters.size(), 3u);
     EXPECT_EQ(Pref("TotalCoins"), 450);
-    for (char c : board()->removedLettersInspector) {
+    for (char c : board()->removedLetters) {
         EXPECT_EQ(std::string("crane").find(c), std::string::npos) << c;
         EXPECT_EQ(KeyImage(c)->color, Color::Black()) << c;
     }
@@ -448,17 +448,15 @@ TEST_F(Endless, RemovedLettersBelongToTheWordBeingPlayed) {
     EXPECT_TRUE(Logged("Changed colors for letter: "));
 
     board()->solutions = {"moist"};
-    board()->DestroyPreviousRows();
+    board()->NextWord();
     EXPECT_EQ(board()->word, "moist");
-    EXPECT_TRUE(board()->removedLettersInspector.empty());
-    EXPECT_EQ(board()->remainingLettersInInspector.size(), 21u);
+    EXPECT_TRUE(board()->removedLetters.empty());
+    EXPECT_EQ(board()->removableLetters.size(), 21u);
     for (char c : std::string("moist"))
-        EXPECT_EQ(
-            std::count(board()->remainingLettersInInspector.begin(), board()->remainingLettersInInspector.end(), c), 0)
-            << c;
+        EXPECT_EQ(std::count(board()->removableLetters.begin(), board()->removableLetters.end(), c), 0) << c;
     for (char c = 'a'; c <= 'z'; ++c) EXPECT_EQ(KeyImage(c)->color, Color::White()) << c;
-    for (int use = 0; use < 7; ++use) board()->NotInword();
-    EXPECT_EQ(board()->removedLettersInspector.size(), 21u);
+    for (int use = 0; use < 7; ++use) board()->RemoveLetters();
+    EXPECT_EQ(board()->removedLetters.size(), 21u);
     for (char c : std::string("moist")) EXPECT_NE(KeyImage(c)->color, Color::Black()) << c;
 }
 
@@ -506,7 +504,7 @@ TEST_F(Endless, TheBackButtonOpensTheMenu) {
     Find("EndlessCanvas/Blur/TopBar/switchtosplash")->GetComponent<Button>()->onClick.Invoke();
     engine->Frame();
     EXPECT_EQ(engine->activeScene(), "MainMenu");
-    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<Boardsecond>(true), nullptr);
+    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true), nullptr);
 }
 
 TEST_F(Endless, AMissingListIsAnErrorLineAndNoWordStartsNoGame) {
@@ -569,11 +567,11 @@ TEST_P(EndlessWinCoinsAndTheLevel, SaturateAtTheTopOfTheRange) {
     Enter();
     ASSERT_GE(SecondsUntil([this] { return !board()->enabled(); }), 0);
     EXPECT_EQ(Pref("TotalCoins"), c.coinsAfter);
-    EXPECT_EQ(board()->UserMoney->text, std::to_string(c.coinsAfter)) << "the label shows the stored balance";
+    EXPECT_EQ(board()->coinsLabel->text, std::to_string(c.coinsAfter)) << "the label shows the stored balance";
     engine->RunSeconds(1.5);
-    board()->DestroyPreviousRows();
+    board()->NextWord();
     EXPECT_EQ(Pref("EndlessLevel"), c.levelAfter);
-    EXPECT_EQ(board()->levelNo->text, std::to_string(c.levelAfter));
+    EXPECT_EQ(board()->levelLabel->text, std::to_string(c.levelAfter));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,7 +8,7 @@
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
 #include "core/open_daily.h"
-#include "daily/board.h"
+#include "daily/daily_board.h"
 #include "daily/daily_scene.h"
 #include "key_contrast.h"
 #include "platform/dates.h"
@@ -33,7 +33,7 @@ protected:
         engine.RunFrames(3);
     }
 
-    Board* board() const { return glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true); }
+    DailyBoard* board() const { return glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true); }
     const std::vector<Ref<Button>>& keys() const {
         return glimra::engine().sceneRoot()->GetComponentInChildren<Keyboard>(true)->letterButtons;
     }
@@ -50,8 +50,8 @@ TEST_F(DailyKeyLabels, EveryLabelReadsOnItsKeyFromTheFirstRowToTheWin) {
     ASSERT_NE(board(), nullptr);
     ASSERT_EQ(board()->word, "crane");
     EXPECT_EQ(UnreadableKeyLabels(keys()), "") << "white keys";
-    board()->NotInword();
-    board()->NotInword();
+    board()->RemoveLetters();
+    board()->RemoveLetters();
     EXPECT_EQ(UnreadableKeyLabels(keys()), "") << "six black keys";
     Guess("abbey");  // a and e amber, b and y dark
     EXPECT_EQ(UnreadableKeyLabels(keys()), "") << "after a scored row";

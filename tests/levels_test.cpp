@@ -14,7 +14,7 @@
 #include "core/economy.h"
 #include "core/keyboard.h"
 #include "key_contrast.h"
-#include "levels/board_third.h"
+#include "levels/level_board.h"
 #include "levels/levels_scene.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -47,7 +47,7 @@ TEST_P(LevelsStartUp, ShowsTheStoredLevelAndBar) {
         engine->prefs().SetFloat("FillAmount", c.fill);
     }
     Open();
-    EXPECT_EQ(board()->levelNo->text, c.label);
+    EXPECT_EQ(board()->levelLabel->text, c.label);
     EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, c.shownFill);
     EXPECT_EQ(Pref("FixedCoins"), 1);
     EXPECT_EQ(board()->word, "crane");
@@ -104,11 +104,11 @@ TEST_P(LevelsAWin, RaisesTheLevelAndFillsTheBarByAFifth) {
     FinalGuess("crane");
     EXPECT_EQ(Pref("LevelCurrent"), c.nextLevel);
     EXPECT_NEAR(engine->prefs().GetFloat("FillAmount"), c.nextFill, 1e-5);
-    EXPECT_EQ(board()->levelNo->text, std::to_string(c.nextLevel));
+    EXPECT_EQ(board()->levelLabel->text, std::to_string(c.nextLevel));
     EXPECT_NEAR(board()->fillImage->fillAmount, c.shownFill, 1e-5);
-    EXPECT_EQ(board()->RewardImage->activeSelf(), c.reward);
+    EXPECT_EQ(board()->rewardImage->activeSelf(), c.reward);
     EXPECT_EQ(Pref("Boster"), c.reward ? 3 : 2);
-    EXPECT_EQ(board()->Booster->text, c.reward ? "3" : "2");
+    EXPECT_EQ(board()->revealBoosterLabel->text, c.reward ? "3" : "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelsAWin,
@@ -122,7 +122,7 @@ TEST_F(Levels, FiveWinsFillTheBarOnceAndStartItAgain) {
     for (int win = 1; win <= 6; ++win) {
         SCOPED_TRACE(win);
         FinalGuess("crane");
-        EXPECT_EQ(board()->RewardImage->activeSelf(), win == 5);
+        EXPECT_EQ(board()->rewardImage->activeSelf(), win == 5);
         board()->NewGame();
     }
     EXPECT_EQ(Pref("LevelCurrent"), 7);
@@ -143,7 +143,7 @@ TEST_P(LevelsTheFifthWin, ShowsTheBarFullUntilTheNextLevelStarts) {
     Open();
     FinalGuess("crane");
     EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 1) << "full, with its reward";
-    EXPECT_TRUE(board()->RewardImage->activeSelf());
+    EXPECT_TRUE(board()->rewardImage->activeSelf());
     // What the store holds already counts the reward: nothing is lost or paid twice if the player quits now.
     EXPECT_FALSE(engine->prefs().Dirty()) << "flushed";
     EXPECT_FLOAT_EQ(engine->prefs().GetFloat("FillAmount"), 0);
@@ -159,8 +159,8 @@ TEST_P(LevelsTheFifthWin, ShowsTheBarFullUntilTheNextLevelStarts) {
         engine->Frame();
     }
     EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 0) << "the next level starts an empty bar";
-    EXPECT_FALSE(board()->RewardImage->activeSelf());
-    EXPECT_EQ(board()->levelNo->text, "10");
+    EXPECT_FALSE(board()->rewardImage->activeSelf());
+    EXPECT_EQ(board()->levelLabel->text, "10");
     EXPECT_EQ(Pref("Boster"), 1);
     FinalGuess("crane");
     EXPECT_NEAR(board()->fillImage->fillAmount, 0.2f, 1e-5);
@@ -187,10 +187,10 @@ TEST_P(LevelsSaturation, TheRewardAndTheLevelSaturateAtTheTopOfTheRange) {
     Open();
     FinalGuess("crane");
     EXPECT_EQ(Pref("Boster"), c.boostersAfter);
-    EXPECT_EQ(board()->Booster->text, std::to_string(c.boostersAfter));
+    EXPECT_EQ(board()->revealBoosterLabel->text, std::to_string(c.boostersAfter));
     EXPECT_EQ(Pref("LevelCurrent"), c.levelAfter);
-    EXPECT_EQ(board()->levelNo->text, std::to_string(c.levelAfter));
-    EXPECT_EQ(board()->UserMoney->text, "40") << "the coin label shows the stored balance; a level win pays none";
+    EXPECT_EQ(board()->levelLabel->text, std::to_string(c.levelAfter));
+    EXPECT_EQ(board()->coinsLabel->text, "40") << "the coin label shows the stored balance; a level win pays none";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelsSaturation,
@@ -205,7 +205,7 @@ TEST_F(Levels, TheNextLevelButtonStartsAFreshWord) {
     Open();
     Guess("brick");
     FinalGuess("crane");
-    const std::string level = board()->levelNo->text;
+    const std::string level = board()->levelLabel->text;
     engine->sceneRoot()->Find("completeImage")->Child("NewGame")->GetComponent<Button>()->onClick.Invoke();
     engine->Frame();
     EXPECT_FALSE(board()->parts().winPanel->activeSelf());
@@ -219,7 +219,7 @@ TEST_F(Levels, TheNextLevelButtonStartsAFreshWord) {
     EXPECT_EQ(board()->rowIndex, 0);
     EXPECT_EQ(TileAt(0, 0)->state, board()->availableForInputState);
     EXPECT_EQ(TileAt(1, 0)->letter, 0);
-    EXPECT_EQ(board()->levelNo->text, level) << "a new word does not move the level";
+    EXPECT_EQ(board()->levelLabel->text, level) << "a new word does not move the level";
     // The keys take fresh marks: a wrong-spot letter of the new word shows as such, not as last word's best.
     Guess("lemon");
     EXPECT_EQ(KeyImage('e')->color, board()->wrongSpotState->keyBoardColor);
@@ -272,7 +272,7 @@ TEST_F(Levels, AReviveReplaysTheSameWordOncePerVisit) {
     EXPECT_FALSE(board()->parts().dimmingGroup->interactable) << "the game behind the fail panel is dimmed";
 
     // The reward the ad grants.
-    board()->ReloadSceneForRevive();
+    board()->ReviveWord();
     EXPECT_FALSE(board()->parts().failPanel->activeSelf());
     EXPECT_TRUE(board()->parts().dimmingGroup->interactable) << "the revived game is bright again";
     EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, 1);
@@ -367,7 +367,7 @@ TEST_F(Levels, KeyLabelsReadOnTheirKeysThroughAWordAndTheNext) {
     engine->prefs().SetInt("TotalCoins", 500);
     Open();
     engine->Frame();
-    board()->NotInword();  // three keys black
+    board()->RemoveLetters();  // three keys black
     EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "black keys";
     Guess("lemon");  // e and n elsewhere: amber keys
     ASSERT_EQ(KeyImage('e')->color, board()->wrongSpotState->keyBoardColor);
@@ -382,16 +382,16 @@ TEST_F(Levels, KeyLabelsReadOnTheirKeysThroughAWordAndTheNext) {
 TEST_F(Levels, TheRemoveBoosterRemovesLettersTheWordLacks) {
     engine->prefs().SetInt("TotalCoins", 100);
     Open();
-    board()->NotInword();
-    ASSERT_EQ(board()->removedLettersInspector.size(), 3u);
+    board()->RemoveLetters();
+    ASSERT_EQ(board()->removedLetters.size(), 3u);
     EXPECT_EQ(Pref("TotalCoins"), 50);
-    for (char c : board()->removedLettersInspector) {
+    for (char c : board()->removedLetters) {
         EXPECT_EQ(std::string("crane").find(c), std::string::npos) << c;
         EXPECT_EQ(KeyImage(c)->color, Color::Black()) << c;
     }
     board()->NewGame();
-    EXPECT_TRUE(board()->removedLettersInspector.empty());
-    EXPECT_EQ(board()->remainingLettersInInspector.size(), 26u - 5u);
+    EXPECT_TRUE(board()->removedLetters.empty());
+    EXPECT_EQ(board()->removableLetters.size(), 26u - 5u);
     for (auto& k : keyboard()->letterButtons) {
         EXPECT_EQ(k->gameObject()->GetComponent<Image>()->color, Color::White()) << k->gameObject()->name;
     }

@@ -14,7 +14,7 @@
 #include "core/daily_keys.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
-#include "daily/board.h"
+#include "daily/daily_board.h"
 #include "daily/daily_scene.h"
 #include "endless/endless_scene.h"
 #include "levels/levels_scene.h"
@@ -64,7 +64,7 @@ protected:
         engine.prefs().SetInt(kWordLengthKey, static_cast<int>(word.size()));
         engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(day));
         Open(kDailyGameSceneName, DailyPick{day, static_cast<int>(word.size()), word});
-        board = glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true);
+        board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
         ASSERT_NE(board, nullptr);
         ASSERT_EQ(board->word, word);
     }
@@ -95,7 +95,7 @@ protected:
     void SetHardMode(bool on) { engine.prefs().SetInt("SettingHardMode", on ? 1 : 0); }
 
     Engine engine;
-    Board* board = nullptr;
+    DailyBoard* board = nullptr;
     int looksApplied = 0;
     std::vector<std::string> notices;
 

@@ -15,7 +15,7 @@
 #include "core/open_daily.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
-#include "daily/board.h"
+#include "daily/daily_board.h"
 #include "daily/daily_scene.h"
 #include "key_contrast.h"
 #include "platform/application.h"
@@ -142,7 +142,7 @@ TEST_F(RecordScreens, TheDailyScenesShareButtonsCopyTheDaysResult) {
     engine.prefs().SetInt(kWordLengthKey, 5);
     engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(kToday));
     Load(kDailyGameSceneName, DailyPick{kToday, 5, "crane"});
-    Board* board = glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true);
+    DailyBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
     ASSERT_NE(board, nullptr);
     for (const char* guess : {"slate", "crane"}) {
         for (const char* c = guess; *c; ++c) board->HandleLetterInput(*c);
@@ -167,7 +167,7 @@ TEST_F(RecordScreens, TheDailyScenesShareButtonsCopyTheDaysResult) {
 
     // The day reopened shares the same text, from its strip over the grid.
     Load(kDailyGameSceneName);
-    board = glimra::engine().sceneRoot()->GetComponentInChildren<Board>(true);
+    board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
     ASSERT_TRUE(board->showingFinishedDay());
     EXPECT_EQ(TextOf("finishedStatus"), "Solved in 2");
     EXPECT_EQ(TextOf("finishedWord"), "CRANE");

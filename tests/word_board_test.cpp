@@ -304,9 +304,9 @@ TEST_F(KeyColours, EveryLabelReadsOnItsKeyAfterEachRowAndAfterAWin) {
     engine->prefs().SetInt("TotalCoins", 1000);
     Open("crane", 5);
     Frames(1);
-    scene.board->NotInword();  // six keys black
-    scene.board->NotInword();
-    ASSERT_EQ(scene.board->removedLettersInspector.size(), 6u);
+    scene.board->RemoveLetters();  // six keys black
+    scene.board->RemoveLetters();
+    ASSERT_EQ(scene.board->removedLetters.size(), 6u);
     EXPECT_EQ(UnreadableKeyLabels(scene.keyboard->letterButtons), "") << "black keys";
     GuessAndReveal("abbey");  // a and e amber, b and y dark
     ASSERT_EQ(scene.KeyImage('e')->color, scene.wrongSpot->keyBoardColor);

@@ -387,8 +387,8 @@ BoardTopBar AddBoardTopBar(GameObject* content, WordBoard* board, std::string ti
     GameObject* coins = Placed(made.bar, "Coins", {1, 1}, {230, 84}, {-40, -18});
     AddImage(coins, Rounded("Coins", 42), kSurface);
     AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {16, 0}, kCoinGold);
-    board->UserMoney = AddLabel<Text>(Placed(coins, "UserMoney", {1, 0.5f}, {140, 72}, {-18, 0}), "0", 44, kInk, true,
-                                      TextAlign::Right);
+    board->coinsLabel = AddLabel<Text>(Placed(coins, "UserMoney", {1, 0.5f}, {140, 72}, {-18, 0}), "0", 44, kInk, true,
+                                       TextAlign::Right);
 
     GameObject* help = Placed(made.bar, "showinstruction", {0, 0}, {88, 88}, {40, 4});
     Wire(AddButton(help, Round(help->name), kSurface), board, &WordBoard::ShowInstructions);
@@ -399,13 +399,13 @@ BoardTopBar AddBoardTopBar(GameObject* content, WordBoard* board, std::string ti
 
     Text* boosterCount = nullptr;
     made.reveal = AddBooster(made.bar, "showLetter", "bulb", kCoinGold, {-250, 4}, "Booster", &boosterCount);
-    if (wireReveal) Wire(made.reveal, board, &WordBoard::searchLetter);
+    if (wireReveal) Wire(made.reveal, board, &WordBoard::RevealLetter);
     board->showLetter = made.reveal;
-    board->Booster = boosterCount;
+    board->revealBoosterLabel = boosterCount;
     Text* boomCount = nullptr;
     made.remove = AddBooster(made.bar, "NotInword", "close", kRemoveRed, {-40, 4}, "Boom", &boomCount);
-    Wire(made.remove, board, &WordBoard::NotInword);
-    board->Boom = boomCount;
+    Wire(made.remove, board, &WordBoard::RemoveLetters);
+    board->removeBoosterLabel = boomCount;
     return made;
 }
 

@@ -129,7 +129,7 @@ void WordBoard::ErasePhysical(Row& row) {
             t->SetState(emptyState);
         }
     }
-    if (rules_.physicalEraseHidesMessage) DeactiveInvalidword();
+    if (rules_.physicalEraseHidesMessage) HideInvalidWordMessage();
     if (erased >= 0) OnInputMoved(-1, false);
 }
 
@@ -206,7 +206,7 @@ void WordBoard::HandleBackspace() {
                 .Append(ScaleTo(tr, 1.0f, 0.14f).SetEase(Ease::OutBack));
         }
     }
-    DeactiveInvalidword();
+    HideInvalidWordMessage();
     OnInputMoved(-1, true);
 }
 
@@ -236,7 +236,7 @@ void WordBoard::SubmitRow(Row* row) {
         }
     }
 
-    DeactiveInvalidword();
+    HideInvalidWordMessage();
     targetStates.clear();
     for (Mark m : ScoreGuess(guess, word))
         targetStates.push_back(m == Mark::Correct     ? correctState
@@ -266,9 +266,9 @@ void WordBoard::SubmitRow(Row* row) {
 
 void WordBoard::RefuseRow(Row* row, const std::string& text) {
     SetMessageText(text);
-    ShowInvalidWordPopup();
+    ShowInvalidWordMessage();
     CancelInvoke("DeactivateInvalidWordAnimated");
-    Invoke("DeactivateInvalidWordAnimated", 1.0, [this] { DeactivateInvalidWordAnimated(); });
+    Invoke("DeactivateInvalidWordAnimated", 1.0, [this] { HideInvalidWordAnimated(); });
     if (restoring()) return;
     SetSubmitInteractable(false);
     ShakeRow(row);
@@ -332,7 +332,7 @@ void WordBoard::ShakeRow(Row* row) {
 
 // ---- the invalid-word message ----
 
-void WordBoard::ShowInvalidWordPopup() {
+void WordBoard::ShowInvalidWordMessage() {
     GameObject* msg = invalidWordText.get();
     if (!msg) return;
     RectTransform* tr = msg->transform();
@@ -356,7 +356,7 @@ void WordBoard::ShowInvalidWordPopup() {
                            .SetAutoKill(false);
 }
 
-void WordBoard::DeactivateInvalidWordAnimated() {
+void WordBoard::HideInvalidWordAnimated() {
     GameObject* msg = invalidWordText.get();
     if (!msg || !msg->activeSelf()) return;
     if (invalidWordTween.IsActive()) {
@@ -402,7 +402,7 @@ void WordBoard::HideMessageAtOnce() {
     HideMessageInstantly();
 }
 
-void WordBoard::DeactiveInvalidword() {
+void WordBoard::HideInvalidWordMessage() {
     if (GameObject* msg = invalidWordText.get()) msg->SetActive(false);
 }
 
@@ -661,8 +661,7 @@ void WordBoard::RestyleMarks() {
             const char c = letter[0];
             if (auto it = keyMarks_.find(c); it != keyMarks_.end() && it->second)
                 face = it->second->keyBoardColor;
-            else if (std::find(removedLettersInspector.begin(), removedLettersInspector.end(), c) !=
-                     removedLettersInspector.end())
+            else if (std::find(removedLetters.begin(), removedLetters.end(), c) != removedLetters.end())
                 face = Color::Black();
         }
         // A key in the middle of its fade keeps the fade's alpha; its label goes straight to the end colour.

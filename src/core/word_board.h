@@ -180,17 +180,17 @@ public:
     std::vector<StateRef> targetStates;
 
     // Coins and boosters.
-    Ref<Text> UserMoney, Booster, Boom;
-    /// The reveal-a-letter button; wired to searchLetter at start-up.
+    Ref<Text> coinsLabel, revealBoosterLabel, removeBoosterLabel;
+    /// The reveal-a-letter button; wired to RevealLetter.
     Ref<Button> showLetter;
     /// Positions of the word revealed in the active row.
     std::vector<int> revealedIndices;
     /// a to z.
     std::vector<char> alphabet;
     /// Letters not in the word and not yet removed.
-    std::vector<char> remainingLettersInInspector;
+    std::vector<char> removableLetters;
     /// Letters removed so far, in removal order.
-    std::vector<char> removedLettersInspector;
+    std::vector<char> removedLetters;
     /// The first letter of each key label, collected for the log.
     std::vector<std::string> buttonLetters;
 
@@ -209,9 +209,9 @@ public:
     /// whether the board's lists hold it or not.
     void SubmitRow(Row* row);
 
-    void ShowInvalidWordPopup();
-    void DeactivateInvalidWordAnimated();
-    void DeactiveInvalidword();
+    void ShowInvalidWordMessage();
+    void HideInvalidWordAnimated();
+    void HideInvalidWordMessage();
 
     /// Applies a look to a tile with the look's animation (none while restoring).
     void UpdateTileState(Tile* tile, StateRef state);
@@ -253,16 +253,16 @@ public:
     /// Shows the stored coin balance.
     void UpdateCoins();
     /// The reveal-a-letter booster, paid as the board's rules say (BoardRules::revealPayment).
-    void searchLetter();
+    void RevealLetter();
     /// The remove-letters booster: its price in coins when both the shown and the stored balance are more than it,
     /// else one owned "Boom".
-    void NotInword();
+    void RemoveLetters();
     void ShowRandomLetter();
     /// Writes a revealed letter into the active row at `position`, replacing a typed one there: it takes the
     /// correct look and stays locked until the row is done; an input position it covers moves on to the next free
     /// tile.
     void PlaceRandomLetterInTile(char randomLetter, int position);
-    bool isAllLetterRevealed() const;
+    bool AllLettersRevealed() const;
     /// The letters a to z that `inputWord` does not hold, in alphabetical order.
     void CompareLetters(const std::string& inputWord);
     void CollectButtonLetters();

@@ -14,7 +14,7 @@
 #include "core/keyboard.h"
 #include "core/scene_kit.h"
 #include "core/tile.h"
-#include "daily/board.h"
+#include "daily/daily_board.h"
 #include "platform/back.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -39,7 +39,7 @@ constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
 
 // ---- parts of the scene ----
 
-void BuildGrid(GameObject* boardObj, Board* board) {
+void BuildGrid(GameObject* boardObj, DailyBoard* board) {
     GiveBoardLooks(board);
 
     GameObject* grid = MiddlePart(boardObj, "Grid", {0.5f, 1}, {kGridWidth, kGridHeight}, {0, -kGridTopInset});
@@ -63,7 +63,7 @@ void BuildGrid(GameObject* boardObj, Board* board) {
     }
 }
 
-void BuildMessages(GameObject* content, Board* board, BoardParts& parts) {
+void BuildMessages(GameObject* content, DailyBoard* board, BoardParts& parts) {
     GameObject* listHint = BottomPart(content, "invalidEnteries", {900, 48}, 656);
     AddLabel<Text>(listHint, "Use only listed words", 34, kMutedInk, false);
     board->invalidEntries = listHint;
@@ -81,8 +81,8 @@ GameObject* BuildFailPanelTile(GameObject* parent) {
 }
 
 // What the day's Share buttons share: its stored result.
-std::function<std::string()> ShareOf(Board* board) {
-    return [ref = Ref<Board>(board)] { return ref ? ref->ShareTextOfDay() : std::string(); };
+std::function<std::string()> ShareOf(DailyBoard* board) {
+    return [ref = Ref<DailyBoard>(board)] { return ref ? ref->ShareTextOfDay() : std::string(); };
 }
 
 // Leaving a result card for the statistics screen takes the medium rectangle away with the card.
@@ -90,7 +90,7 @@ void HideAd() { ads::HideMRec(); }
 
 // A finished day reopened: a strip between the top bar and the grid, where the boosters and the help buttons
 // were (they hide while it shows), saying how the day ended, with its buttons in a centred row.
-void BuildFinishedDay(GameObject* content, Board* board, const BoardTopBar& bar) {
+void BuildFinishedDay(GameObject* content, DailyBoard* board, const BoardTopBar& bar) {
     for (GameObject* o : {bar.reveal->gameObject(), bar.remove->gameObject(), bar.bar->Child("showinstruction"),
                           bar.bar->Child("showhint")})
         if (o) board->playControls.emplace_back(o);
@@ -116,18 +116,18 @@ void BuildFinishedDay(GameObject* content, Board* board, const BoardTopBar& bar)
     small(AddStatisticsButton(buttons, kDailyGameSceneName, {0.5f, 0.5f}, kShort, {}));
     Button* retry = small(AddCaptionButton(buttons, "retryButton", "Try again", {0.5f, 0.5f}, kLong, {}));
     AddIcon(retry->gameObject(), "VideoIcon", "video", {0, 0.5f}, {44, 44}, {22, 0}, kOnAccent);
-    Wire(retry, board, &Board::RetryFinishedDay);
+    Wire(retry, board, &DailyBoard::RetryFinishedDay);
     board->retryButton = retry->gameObject();
     Button* showWord =
         small(AddCaptionButton(buttons, "showWordButton", "Show the word", {0.5f, 0.5f}, kLong, {}, kIncorrect));
-    Wire(showWord, board, &Board::ShowTheWord);
+    Wire(showWord, board, &DailyBoard::ShowTheWord);
     board->showWordButton = showWord->gameObject();
     strip->SetActive(false);
     board->finishedDay = strip;
 }
 
 // The win and fail cards show with the medium-rectangle ad: what they say above its slot, their buttons below.
-void BuildResultPanels(GameObject* canvas, Board* board, BoardParts& parts) {
+void BuildResultPanels(GameObject* canvas, DailyBoard* board, BoardParts& parts) {
     GameObject* complete = AddAdCard(canvas, "completeImage");
     AddCardTitle(complete, "completeTitle", "Well done!");
     board->completeCaptionText = AddLabel<Text>(Placed(complete, "Caption", {0.5f, 1}, {900, 50}, {0, -150}),
@@ -140,9 +140,9 @@ void BuildResultPanels(GameObject* canvas, Board* board, BoardParts& parts) {
     board->completeCoinsText = AddLabel<Text>(Placed(reward, "completeCoinsText", {1, 0.5f}, {190, 70}, {-24, 0}),
                                               fmt::format("+{}", kWinCoins), 46, kInk, true, TextAlign::Right);
     Wire(AddCaptionButton(complete, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 120}, {0, 40}), board,
-         &Board::backtodateselection);
+         &DailyBoard::GoBack);
     Button* newWord = AddCaptionButton(complete, "newWordButton", "New word", {0.5f, 0}, {480, 110}, {0, 185});
-    Wire(newWord, board, &Board::NewGame);
+    Wire(newWord, board, &DailyBoard::NewGame);
     newWord->gameObject()->SetActive(false);
     board->completeMeaning = AddMeaningLabel(complete);
     AddResultCardShortcuts(complete, ShareOf(board), kDailyGameSceneName, HideAd);
@@ -163,13 +163,13 @@ void BuildResultPanels(GameObject* canvas, Board* board, BoardParts& parts) {
     board->failProgressText =
         AddLabel<Text>(Placed(fail, "failProgressText", {0.5f, 0.5f}, {900, 70}, {0, 70}), "", 52, kInk, true);
     GameObject* revive = Placed(fail, "OnReviveButtonPressed", {0.5f, 0}, {560, 110}, {0, 280});
-    Wire(AddButton(revive, Rounded(revive->name, 55), kCorrect), board, &Board::OnReviveButtonPressed);
+    Wire(AddButton(revive, Rounded(revive->name, 55), kCorrect), board, &DailyBoard::OnReviveButtonPressed);
     AddIcon(revive, "VideoIcon", "video", {0, 0.5f}, {72, 72}, {56, 0}, kOnAccent);
     AddTextChild(revive, "Label", "Revive", 48, kOnAccent, true);
     Wire(AddCaptionButton(fail, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 110}, {0, 155}), board,
-         &Board::backtodateselection);
+         &DailyBoard::GoBack);
     Button* tryAgain = AddCaptionButton(fail, "tryAgainButton", "Try again", {0.5f, 0}, {480, 110}, {0, 30});
-    Wire(tryAgain, board, &Board::TryAgain);
+    Wire(tryAgain, board, &DailyBoard::TryAgain);
     tryAgain->gameObject()->SetActive(false);
     AddResultCardShortcuts(fail, ShareOf(board), kDailyGameSceneName, HideAd);
     parts.failPanel = fail;
@@ -191,7 +191,7 @@ void BuildDailyGameScene(GameObject* root) {
     GameObject* boardObj = Stretched(content, "Board");
     // A scene opened by name (no day picked) plays today.
     const auto* pick = std::any_cast<DailyPick>(&engine().sceneArgument());
-    auto* board = boardObj->AddComponent<Board>(pick ? std::optional<DailyPick>(*pick) : std::nullopt);
+    auto* board = boardObj->AddComponent<DailyBoard>(pick ? std::optional<DailyPick>(*pick) : std::nullopt);
     board->Menu = "MainMenu";
     board->Calender = "Calendar";
     BoardParts parts;
@@ -201,8 +201,8 @@ void BuildDailyGameScene(GameObject* root) {
     // The board wires its reveal booster as it starts.
     const BoardTopBar bar = AddBoardTopBar(
         content, board, "Daily Challenge", "backtodateselection",
-        [ref = Ref<Board>(board)] {
-            if (Board* b = ref.get()) b->backtodateselection();
+        [ref = Ref<DailyBoard>(board)] {
+            if (DailyBoard* b = ref.get()) b->GoBack();
         },
         false);
     AddBoardKeyboard(content, board, parts, KeyboardKind::Daily, kKeyboardBottom);

@@ -11,7 +11,7 @@
 #include "core/keyboard.h"
 #include "core/scene_kit.h"
 #include "core/tile.h"
-#include "endless/boardsecond.h"
+#include "endless/endless_board.h"
 #include "endless/rows_in_view.h"
 #include "platform/back.h"
 #include "platform/engine.h"
@@ -65,12 +65,12 @@ private:
 // ---- parts of the scene ----
 
 // The level sits in the free stretch of the top bar between the panel buttons and the boosters.
-void BuildLevelLabel(GameObject* bar, Boardsecond* board) {
+void BuildLevelLabel(GameObject* bar, EndlessBoard* board) {
     GameObject* level = Placed(bar, "Level", {0, 0}, {250, 88}, {296, 4});
     AddImage(level, Rounded("Level", 44), kSoftSurface);
     AddLabel<Text>(Placed(level, "LevelCaption", {0, 0.5f}, {130, 72}, {24, 0}), "LEVEL", 34, kMutedInk, true,
                    TextAlign::Left);
-    board->levelNo =
+    board->levelLabel =
         AddLabel<Text>(Placed(level, "levelNo", {1, 0.5f}, {100, 72}, {-24, 0}), "1", 46, kInk, true, TextAlign::Right);
 }
 
@@ -93,7 +93,7 @@ GameObject* BuildRow(GameObject* parent, const std::shared_ptr<Sprite>& emptySpr
     return row;
 }
 
-void BuildGrid(Boardsecond* board) {
+void BuildGrid(EndlessBoard* board) {
     GiveBoardLooks(board);
 
     std::shared_ptr<Sprite> emptySprite = board->emptyState->sprite;
@@ -121,7 +121,7 @@ void BuildGrid(Boardsecond* board) {
 }
 
 // The win card shows with the medium-rectangle ad: the word and the reward above its slot, the buttons below.
-void BuildWinPanel(GameObject* canvas, Boardsecond* board, BoardParts& parts) {
+void BuildWinPanel(GameObject* canvas, EndlessBoard* board, BoardParts& parts) {
     GameObject* card = AddAdCard(canvas, "completeImage");
     AddCardTitle(card, "completeTitle", "Well done!");
     AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "The word was", 38, kMutedInk, false);
@@ -133,13 +133,13 @@ void BuildWinPanel(GameObject* canvas, Boardsecond* board, BoardParts& parts) {
     AddLabel<Text>(Placed(reward, "RewardCoins", {1, 0.5f}, {190, 70}, {-24, 0}), fmt::format("+{}", kWinCoins), 46,
                    kInk, true, TextAlign::Right);
     Wire(AddCaptionButton(card, "switchtosplash", "Main menu", {0.5f, 0}, {480, 110}, {0, 40}, kIncorrect), board,
-         &Boardsecond::switchtosplash);
+         &EndlessBoard::GoBack);
     Button* next = AddCaptionButton(card, "newWordButton", "Next word", {0.5f, 0}, {560, 120}, {0, 175}, kCorrect);
-    Wire(next, board, &Boardsecond::DestroyPreviousRows);
+    Wire(next, board, &EndlessBoard::NextWord);
     next->gameObject()->SetActive(false);
     board->completeMeaning = AddMeaningLabel(card);
     AddResultCardShortcuts(
-        card, [ref = Ref<Boardsecond>(board)] { return ref ? ref->ResultShareText() : std::string(); },
+        card, [ref = Ref<EndlessBoard>(board)] { return ref ? ref->ResultShareText() : std::string(); },
         kEndlessSceneName, [] { ads::HideMRec(); });
     parts.winPanel = card;
     board->newWordButton = next->gameObject();
@@ -157,15 +157,15 @@ void BuildEndlessScene(GameObject* root) {
     auto* dimming = content->AddComponent<CanvasGroup>();
 
     GameObject* boardObj = MiddleSpan(content, "Board", kViewWidth, kGridTopInset, kGridBottomInset);
-    auto* board = boardObj->AddComponent<Boardsecond>();
+    auto* board = boardObj->AddComponent<EndlessBoard>();
     board->Menu = "MainMenu";
     BoardParts parts;
     parts.dimmingGroup = dimming;
 
     BuildGrid(board);
     const BoardTopBar bar =
-        AddBoardTopBar(content, board, "Endless", "switchtosplash", [ref = Ref<Boardsecond>(board)] {
-            if (Boardsecond* b = ref.get()) b->switchtosplash();
+        AddBoardTopBar(content, board, "Endless", "switchtosplash", [ref = Ref<EndlessBoard>(board)] {
+            if (EndlessBoard* b = ref.get()) b->GoBack();
         });
     BuildLevelLabel(bar.bar, board);
     AddBoardKeyboard(content, board, parts, KeyboardKind::Endless, kKeyboardBottom);

@@ -8,7 +8,7 @@
 #include "core/keyboard.h"
 #include "core/scene_kit.h"
 #include "core/tile.h"
-#include "levels/board_third.h"
+#include "levels/level_board.h"
 #include "platform/back.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -38,11 +38,11 @@ constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
 // ---- parts of the scene ----
 
 // The level and its bar sit between the top bar and the grid.
-void BuildLevelBar(GameObject* content, BoardThird* board) {
+void BuildLevelBar(GameObject* content, LevelBoard* board) {
     GameObject* level = MiddlePart(content, "Level", {0.5f, 1}, {760, 70}, {0, -280});
     AddLabel<Text>(Placed(level, "LevelCaption", {0, 0.5f}, {130, 60}, {0, 0}), "LEVEL", 34, kMutedInk, true,
                    TextAlign::Left);
-    board->levelNo =
+    board->levelLabel =
         AddLabel<Text>(Placed(level, "levelNo", {0, 0.5f}, {90, 60}, {130, 0}), "1", 46, kInk, true, TextAlign::Left);
     GameObject* track = Placed(level, "ProgressBar", {1, 0.5f}, {500, 36}, {-20, 0});
     AddImage(track, Rounded("ProgressBar", 18), kSoftSurface);
@@ -67,21 +67,21 @@ GameObject* BuildRow(GameObject* parent, int index, float top, const std::shared
     return row;
 }
 
-void BuildGrid(BoardThird* board) {
+void BuildGrid(LevelBoard* board) {
     GiveBoardLooks(board);
     for (int r = 0; r < kRows; ++r)
         BuildRow(board->gameObject(), r, r * (kTileSize + kTileGap), board->emptyState->sprite);
 }
 
 // The win and fail cards' Share and Statistics buttons.
-void AddShortcuts(GameObject* card, BoardThird* board) {
+void AddShortcuts(GameObject* card, LevelBoard* board) {
     AddResultCardShortcuts(
-        card, [ref = Ref<BoardThird>(board)] { return ref ? ref->ResultShareText() : std::string(); }, kLevelsSceneName,
+        card, [ref = Ref<LevelBoard>(board)] { return ref ? ref->ResultShareText() : std::string(); }, kLevelsSceneName,
         [] { ads::HideMRec(); });
 }
 
 // The win and fail cards show with the medium-rectangle ad: what they say above its slot, their buttons below.
-void BuildWinPanel(GameObject* canvas, BoardThird* board, BoardParts& parts) {
+void BuildWinPanel(GameObject* canvas, LevelBoard* board, BoardParts& parts) {
     GameObject* card = AddAdCard(canvas, "completeImage");
     AddCardTitle(card, "completeTitle", "Level complete!");
     AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "On to the next word", 38, kMutedInk,
@@ -92,11 +92,11 @@ void BuildWinPanel(GameObject* canvas, BoardThird* board, BoardParts& parts) {
     AddLabel<Text>(Placed(reward, "RewardText", {1, 0.5f}, {400, 80}, {-24, 0}), "Bar full: +1 hint", 44, kInk, true,
                    TextAlign::Right);
     reward->SetActive(false);
-    board->RewardImage = reward;
+    board->rewardImage = reward;
     Wire(AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 40}, kIncorrect), board,
-         &BoardThird::backtodateselection);
+         &LevelBoard::GoBack);
     Wire(AddCaptionButton(card, "NewGame", "Next level", {0.5f, 0}, {560, 120}, {0, 175}, kCorrect), board,
-         &BoardThird::NewGame);
+         &LevelBoard::NewGame);
     board->completeMeaning = AddMeaningLabel(card);
     AddShortcuts(card, board);
     parts.winPanel = card;
@@ -111,7 +111,7 @@ GameObject* BuildFailTile(GameObject* parent) {
     return tile;
 }
 
-void BuildFailPanel(GameObject* canvas, BoardThird* board, BoardParts& parts) {
+void BuildFailPanel(GameObject* canvas, LevelBoard* board, BoardParts& parts) {
     // The fail card shows no ad: the letters found take the middle.
     GameObject* card = AddAdCard(canvas, "failPanel", false);
     AddCardTitle(card, "failTitle", "Out of tries");
@@ -128,9 +128,9 @@ void BuildFailPanel(GameObject* canvas, BoardThird* board, BoardParts& parts) {
     AddIcon(revive->gameObject(), "VideoIcon", "video", {0, 0.5f}, {64, 64}, {30, 0}, kOnAccent);
     board->reviveButton = revive;
     Wire(AddCaptionButton(card, "NewGame", "New word", {0.5f, 0}, {560, 110}, {0, 155}, kCorrect), board,
-         &BoardThird::NewGame);
+         &LevelBoard::NewGame);
     Wire(AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 30}, kIncorrect), board,
-         &BoardThird::backtodateselection);
+         &LevelBoard::GoBack);
     AddShortcuts(card, board);
     parts.failPanel = card;
     // Back gives up the revive, as the card's way back to the menu does.
@@ -148,7 +148,7 @@ void BuildLevelsScene(GameObject* root) {
     auto* dimming = content->AddComponent<CanvasGroup>();
 
     GameObject* boardObj = MiddlePart(content, "Board", {0.5f, 1}, {kRowWidth, kGridHeight}, {0, -kGridTopInset});
-    auto* board = boardObj->AddComponent<BoardThird>();
+    auto* board = boardObj->AddComponent<LevelBoard>();
     board->Menu = "MainMenu";
     BoardParts parts;
     parts.dimmingGroup = dimming;
@@ -156,8 +156,8 @@ void BuildLevelsScene(GameObject* root) {
     BuildGrid(board);
     // A win hides the way back and the boosters until the next word.
     const BoardTopBar bar =
-        AddBoardTopBar(content, board, "Levels", "backtodateselection", [ref = Ref<BoardThird>(board)] {
-            if (BoardThird* b = ref.get()) b->backtodateselection();
+        AddBoardTopBar(content, board, "Levels", "backtodateselection", [ref = Ref<LevelBoard>(board)] {
+            if (LevelBoard* b = ref.get()) b->GoBack();
         });
     for (GameObject* hidden : {bar.back, bar.reveal->gameObject(), bar.remove->gameObject()})
         board->buttonsToHide.emplace_back(hidden);

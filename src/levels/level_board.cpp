@@ -1,4 +1,4 @@
-#include "levels/board_third.h"
+#include "levels/level_board.h"
 
 #include <fmt/format.h>
 
@@ -30,7 +30,7 @@ BoardRules LevelRules() {
 }
 }  // namespace
 
-BoardThird::BoardThird() : WordBoard(LevelRules()) {}
+LevelBoard::LevelBoard() : WordBoard(LevelRules()) {}
 
 namespace {
 // The bar fills by one step per win and grants its reward when it holds all of them.
@@ -42,7 +42,7 @@ const Color kNotFound(0.2f, 0.2f, 0.2f, 0.35f);
 
 // ---- creation and start-up ----
 
-void BoardThird::Awake() {
+void LevelBoard::Awake() {
     PrefStore& prefs = engine().prefs();
     // A first run that begins here starts with no coins.
     GrantFirstRun(prefs, FirstRunGrant::Nothing);
@@ -54,7 +54,7 @@ void BoardThird::Awake() {
     columnIndex = 0;
 }
 
-void BoardThird::Start() {
+void LevelBoard::Start() {
     ShowLevel();
     ads::ShowBanner();
     NewGame();
@@ -63,47 +63,47 @@ void BoardThird::Start() {
     if (Text* a = parts().answerLabel.get()) a->text = "Actual Word  " + Upper(word);
     if (Button* b = reviveButton.get()) {
         b->gameObject()->SetActive(false);
-        Ref<BoardThird> self = this;
+        Ref<LevelBoard> self = this;
         b->onClick.AddListener([self] {
-            if (BoardThird* board = self.get()) board->OnReviveButtonPressed();
+            if (LevelBoard* board = self.get()) board->OnReviveButtonPressed();
         });
     }
     if (GameObject* p = parts().failPanel.get()) p->SetActive(false);
 }
 
-void BoardThird::Update() {
+void LevelBoard::Update() {
     PollPhysicalKeys();
     // The boosters decide on the shown balance: keeping it the stored one means they never overdraw it.
     RefreshLabels();
 }
 
-void BoardThird::ShowLevel() {
+void LevelBoard::ShowLevel() {
     PrefStore& prefs = engine().prefs();
-    if (Text* t = levelNo.get()) t->text = std::to_string(prefs.GetInt(kLevelKey, 1));
+    if (Text* t = levelLabel.get()) t->text = std::to_string(prefs.GetInt(kLevelKey, 1));
     if (Image* f = fillImage.get()) f->fillAmount = prefs.GetFloat(kLevelBarKey, 0);
 }
 
 // ---- word lists and words ----
 
-void BoardThird::LoadData() {
+void LevelBoard::LoadData() {
     if (!LoadWordList("official_glimra_common", 5, solutions)) engine().log().Error("Failed to load word list");
     LoadWordList("official_glimra_all", 5, validWords);
 }
 
-bool BoardThird::IsValidWord(const std::string& guess) { return guess.size() == 5 && ListContains(validWords, guess); }
+bool LevelBoard::IsValidWord(const std::string& guess) { return guess.size() == 5 && ListContains(validWords, guess); }
 
-void BoardThird::SetRandomWord() {
+void LevelBoard::SetRandomWord() {
     if (!DrawRandomWord(solutions)) return;
     // The remove-letters booster works on the letters this word lacks, none removed yet.
-    removedLettersInspector.clear();
+    removedLetters.clear();
     CompareLetters(word);
 }
 
 // ---- a new word ----
 
-void BoardThird::ClearBoard() { ClearRows(); }
+void LevelBoard::ClearBoard() { ClearRows(); }
 
-void BoardThird::NewGame() {
+void LevelBoard::NewGame() {
     SetPhase(Phase::Entering);
     hasFailed = false;
     // A bar shown full with its reward empties as the next level starts.
@@ -116,7 +116,7 @@ void BoardThird::NewGame() {
     columnIndex = 0;
     SetEnabled(true);
     if (Text* a = parts().answerLabel.get()) a->text = "Actual Word  " + Upper(word);
-    for (GameObject* o : {parts().winPanel.get(), RewardImage.get(), parts().failPanel.get()})
+    for (GameObject* o : {parts().winPanel.get(), rewardImage.get(), parts().failPanel.get()})
         if (o) o->SetActive(false);
     // The next word's board comes back bright, and the ad that came with the win goes with it.
     RestoreGroup(parts().dimmingGroup.get());
@@ -136,7 +136,7 @@ void BoardThird::NewGame() {
 
 // ---- the win ----
 
-void BoardThird::OnWin() {
+void LevelBoard::OnWin() {
     engine().log().Info("You won!");
     CloseInfoPanels();
     // As on the other boards, the game behind a result is dimmed and takes no taps.
@@ -153,14 +153,14 @@ void BoardThird::OnWin() {
     RefreshLabels();
 }
 
-void BoardThird::AdvanceLevel() {
+void LevelBoard::AdvanceLevel() {
     PrefStore& prefs = engine().prefs();
     prefs.SetInt(kLevelKey, SaturatingAdd(prefs.GetInt(kLevelKey, 1), 1));
     // Counted in whole steps, so five wins make a full bar whatever the float rounding.
     int steps = static_cast<int>(std::lround(prefs.GetFloat(kLevelBarKey, 0) * kBarSteps)) + 1;
     const bool full = steps >= kBarSteps;
     if (full) {
-        if (GameObject* r = RewardImage.get()) r->SetActive(true);
+        if (GameObject* r = rewardImage.get()) r->SetActive(true);
         AddToStored(prefs, kRevealBoosterKey, 1);
         steps = 0;
     }
@@ -177,7 +177,7 @@ void BoardThird::AdvanceLevel() {
 
 // ---- the loss and the revive ----
 
-void BoardThird::FailGame() {
+void LevelBoard::FailGame() {
     if (phase() == Phase::Lost) return;
     SetPhase(Phase::Lost);
     hasFailed = true;
@@ -192,7 +192,7 @@ void BoardThird::FailGame() {
     if (Button* b = reviveButton.get()) b->gameObject()->SetActive(true);
 }
 
-void BoardThird::ShowFailPanelProgress() {
+void LevelBoard::ShowFailPanelProgress() {
     FailPanelLetters panel;
     panel.parent = failPanelTilesParent.get();
     panel.tileTemplate = failPanelTileTemplate;
@@ -210,18 +210,18 @@ void BoardThird::ShowFailPanelProgress() {
     ShowFailPanelLetters(panel);
 }
 
-void BoardThird::OnReviveButtonPressed() {
+void LevelBoard::OnReviveButtonPressed() {
     engine().log().Info("🎬 Revive pressed - playing ad");
     // Without an ad service there is no ad to watch: the button stays usable.
     if (!ads::Available()) return;
     if (Button* b = reviveButton.get()) b->interactable = false;
-    Ref<BoardThird> self = this;
+    Ref<LevelBoard> self = this;
     ads::ShowRewardedAd([self] {
-        if (BoardThird* b = self.get()) b->ReloadSceneForRevive();
+        if (LevelBoard* b = self.get()) b->ReviveWord();
     });
 }
 
-void BoardThird::ReloadSceneForRevive() {
+void LevelBoard::ReviveWord() {
     if (GameObject* p = parts().failPanel.get()) p->SetActive(false);
     RestoreGroup(parts().dimmingGroup.get());
     SetPhase(Phase::Entering);
@@ -239,7 +239,7 @@ void BoardThird::ReloadSceneForRevive() {
 
 // ---- boosters ----
 
-void BoardThird::OnLetterRevealed(char letter, int position) {
+void LevelBoard::OnLetterRevealed(char letter, int position) {
     (void)position;
     // Its tile already shows it found; here its key does too, at once.
     UpdateKeyboardState(letter, correctState);
@@ -247,7 +247,7 @@ void BoardThird::OnLetterRevealed(char letter, int position) {
 
 // ---- panels and leaving ----
 
-void BoardThird::CloseInfoPanels() {
+void LevelBoard::CloseInfoPanels() {
     bool closed = false;
     for (const auto* ref : {&parts().instructionPanel, &parts().hintPanel}) {
         if (GameObject* p = ref->get(); p && p->activeSelf()) {
@@ -259,12 +259,12 @@ void BoardThird::CloseInfoPanels() {
     if (closed) RestoreGroup(parts().dimmingGroup.get());
 }
 
-void BoardThird::backtodateselection() {
+void LevelBoard::GoBack() {
     engine().LoadScene(Menu);
     ads::HideMRec();
 }
 
-std::string BoardThird::ResultShareText() const {
+std::string LevelBoard::ResultShareText() const {
     const std::vector<PlayedRow> played = ScoredRows();
     if (played.empty() || (phase() != Phase::Won && phase() != Phase::Lost)) return {};
     const int rowCount = static_cast<int>(rows.size());
@@ -273,7 +273,7 @@ std::string BoardThird::ResultShareText() const {
     return ModeShareText(fmt::format("Levels \u00B7 level {}", playedLevel_), score, played, StoredShareOptions());
 }
 
-void BoardThird::DumpFields(nlohmann::json& out) const {
+void LevelBoard::DumpFields(nlohmann::json& out) const {
     WordBoard::DumpFields(out);
     out["rows"] = rows.size();
     out["hasFailed"] = hasFailed;

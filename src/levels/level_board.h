@@ -12,19 +12,19 @@
 
 namespace glimra {
 
-class BoardThird : public WordBoard {
+class LevelBoard : public WordBoard {
 public:
-    BoardThird();
+    LevelBoard();
 
     /// The hidden words ("official_glimra_common") and the accepted guesses ("official_glimra_all").
     WordList solutions, validWords;
 
     /// Shown when a win fills the progress bar; hidden when a new word starts.
-    Ref<GameObject> RewardImage;
-    Ref<Text> levelNo;
+    Ref<GameObject> rewardImage;
+    Ref<Text> levelLabel;
     /// The progress bar towards the next reward (fill amount 0..1).
     Ref<Image> fillImage;
-    /// The scene `backtodateselection` loads.
+    /// The scene GoBack loads.
     std::string Menu = "MainMenu";
 
     /// The fail panel: one small tile per letter of the word, made from a registered template (an image on
@@ -59,10 +59,10 @@ public:
     /// Asks for a rewarded ad whose reward revives the word; the revive button then stays unusable.
     void OnReviveButtonPressed();
     /// The reward of the revive: the same word again from an empty grid; keys and boosters stay.
-    void ReloadSceneForRevive();
+    void ReviveWord();
 
     /// Loads the `Menu` scene and hides the MREC.
-    void backtodateselection();
+    void GoBack();
     /// What the win and fail panels share: the level, the rows the word took ("X" for a loss) and their marks.
     std::string ResultShareText() const;
     /// The win panel's meaning of the word (hidden when none is known).

@@ -1,4 +1,4 @@
-#include "daily/board.h"
+#include "daily/daily_board.h"
 
 #include <fmt/format.h>
 
@@ -27,7 +27,7 @@ BoardRules DailyRules() {
 }
 }  // namespace
 
-Board::Board(std::optional<DailyPick> pick) : WordBoard(DailyRules()), pick_(std::move(pick)) {}
+DailyBoard::DailyBoard(std::optional<DailyPick> pick) : WordBoard(DailyRules()), pick_(std::move(pick)) {}
 
 namespace {
 // The list the calendar draws each length's daily word from.
@@ -47,14 +47,14 @@ const char* DailyListName(int length) {
 }
 }  // namespace
 
-void Board::Awake() { CollectRows(); }
+void DailyBoard::Awake() { CollectRows(); }
 
-void Board::OnEnable() {
+void DailyBoard::OnEnable() {
     if (GameObject* b = tryAgainButton.get()) b->SetActive(false);
     if (GameObject* b = newWordButton.get()) b->SetActive(false);
 }
 
-void Board::Start() {
+void DailyBoard::Start() {
     ads::ShowBanner();
     GrantFirstRunCoins();
 
@@ -80,9 +80,9 @@ void Board::Start() {
     uniqueKeyForProgress = GeneratePrefKey(wordDay_, "progress", length);
     engine().log().Info("Current Key :" + uniqueKey);
     if (Button* b = showLetter.get()) {
-        Ref<Board> self = this;
+        Ref<DailyBoard> self = this;
         b->onClick.AddListener([self] {
-            if (Board* board = self.get()) board->searchLetter();
+            if (DailyBoard* board = self.get()) board->RevealLetter();
         });
     }
 
@@ -120,7 +120,7 @@ void Board::Start() {
     ReplaySavedAttempt();
 }
 
-void Board::ChooseWord(int length, int day) {
+void DailyBoard::ChooseWord(int length, int day) {
     if (IsListWord(word, static_cast<size_t>(length))) return;
     // Opened without a word of the right length (no calendar on the way): take the day's word of that
     // length the way the calendar does, or block the board when there is none. The list keeps a dropped line's
@@ -139,16 +139,16 @@ void Board::ChooseWord(int length, int day) {
     word = *dayWord;
 }
 
-void Board::Update() {
+void DailyBoard::Update() {
     PollPhysicalKeys();
     RefreshLabels();
 }
 
 // ---- word lists ----
 
-void Board::LoadData() { LoadListsOf(isFourLetterMode ? 4 : isFiveLetterMode ? 5 : isSixLetterMode ? 6 : 7); }
+void DailyBoard::LoadData() { LoadListsOf(isFourLetterMode ? 4 : isFiveLetterMode ? 5 : isSixLetterMode ? 6 : 7); }
 
-void Board::LoadListsOf(size_t wordLength) {
+void DailyBoard::LoadListsOf(size_t wordLength) {
     if (wordLength < 4 || wordLength > 7 || (listsRead_ & (1u << wordLength))) return;
     listsRead_ |= 1u << wordLength;
     switch (wordLength) {
@@ -163,7 +163,7 @@ void Board::LoadListsOf(size_t wordLength) {
                 engine().log().Error("Failed to load official_glimra_all.txt");
             break;
         case 6:
-            sixListLoaded_ = LoadWordList("six_letter_word", 6, validsixLetterWords);
+            sixListLoaded_ = LoadWordList("six_letter_word", 6, validSixLetterWords);
             LoadWordList("six_letter_all", 6, sixLetterAll);
             break;
         default:
@@ -173,7 +173,7 @@ void Board::LoadListsOf(size_t wordLength) {
     }
 }
 
-bool Board::IsValidWord(const std::string& wordToCheck) {
+bool DailyBoard::IsValidWord(const std::string& wordToCheck) {
     LoadListsOf(wordToCheck.size());
     // The larger lists only widen a length whose daily list is there.
     switch (wordToCheck.size()) {
@@ -184,7 +184,7 @@ bool Board::IsValidWord(const std::string& wordToCheck) {
             return ListContains(validWords, wordToCheck);
         case 6:
             return sixListLoaded_ &&
-                   (ListContains(validsixLetterWords, wordToCheck) || ListContains(sixLetterAll, wordToCheck));
+                   (ListContains(validSixLetterWords, wordToCheck) || ListContains(sixLetterAll, wordToCheck));
         case 7:
             return sevenListLoaded_ &&
                    (ListContains(validSevenLetterWords, wordToCheck) || ListContains(sevenLetterAll, wordToCheck));
@@ -195,7 +195,7 @@ bool Board::IsValidWord(const std::string& wordToCheck) {
 
 // ---- the grid ----
 
-void Board::ReduceTo(int n) {
+void DailyBoard::ReduceTo(int n) {
     isFourLetterMode = n == 4;
     isFiveLetterMode = n == 5;
     isSixLetterMode = n == 6;
@@ -211,22 +211,22 @@ void Board::ReduceTo(int n) {
     if (GameObject* g = invalidEntries.get()) g->SetActive(false);
 }
 
-void Board::ClearBoard() { ClearRows(); }
+void DailyBoard::ClearBoard() { ClearRows(); }
 
-void Board::NewGame() {
+void DailyBoard::NewGame() {
     ClearBoard();
     rowIndex = 0;
     columnIndex = 0;
     Restart();
 }
 
-void Board::TryAgain() {
+void DailyBoard::TryAgain() {
     ClearBoard();
     Restart();
     if (GameObject* c = parts().winPanel.get()) c->SetActive(false);
 }
 
-void Board::Restart() {
+void DailyBoard::Restart() {
     // A day without a word stays unplayable.
     if (noWord()) {
         SetEnabled(false);
@@ -236,7 +236,7 @@ void Board::Restart() {
     SetEnabled(true);
 }
 
-void Board::SetRandomWord() {
+void DailyBoard::SetRandomWord() {
     Random& rng = engine().random();
     LoadListsOf(isFourLetterMode ? 4 : 5);
     if (isFourLetterMode) {
@@ -253,19 +253,19 @@ void Board::SetRandomWord() {
 
 // ---- panels and navigation ----
 
-void Board::CloseInfoPanels() {
+void DailyBoard::CloseInfoPanels() {
     for (const auto* ref : {&parts().instructionPanel, &parts().hintPanel})
         if (GameObject* p = ref->get()) p->SetActive(false);
 }
 
-void Board::backtodateselection() {
+void DailyBoard::GoBack() {
     engine().LoadScene(Calender);
     ads::HideMRec();
 }
 
 // ---- the saved attempt and the progress ----
 
-void Board::UpdateData(bool clear) {
+void DailyBoard::UpdateData(bool clear) {
     // Without a word nothing was played, so nothing of that day is stored or deleted.
     if (noWord()) return;
     PrefStore& prefs = engine().prefs();
@@ -277,29 +277,29 @@ void Board::UpdateData(bool clear) {
     }
 }
 
-void Board::UpdateProgress(ProgressStatus progressStatus) {
+void DailyBoard::UpdateProgress(ProgressStatus progressStatus) {
     if (noWord()) return;
     engine().prefs().SetInt(uniqueKeyForProgress, static_cast<int>(progressStatus));
 }
 
-ProgressStatus Board::StoredProgress() const {
+ProgressStatus DailyBoard::StoredProgress() const {
     return static_cast<ProgressStatus>(engine().prefs().GetInt(uniqueKeyForProgress));
 }
 
-bool Board::hardMode() const { return modeFixed_ ? hardMode_ : ReadSwitch(engine().prefs(), kHardModeSettingKey); }
+bool DailyBoard::hardMode() const { return modeFixed_ ? hardMode_ : ReadSwitch(engine().prefs(), kHardModeSettingKey); }
 
-std::string Board::RefusalOf(const std::string& guess) {
+std::string DailyBoard::RefusalOf(const std::string& guess) {
     if (!hardMode()) return {};
     // The grid's scored rows: after a revive the cleared grid holds none, so nothing limits its first row.
     return HardModeRefusal(ScoredRows(), guess);
 }
 
-void Board::OnSettingChanged(std::string_view key) {
+void DailyBoard::OnSettingChanged(std::string_view key) {
     if (key != kHardModeSettingKey || !modeFixed_ || showingFinished_ || noWord()) return;
     if (ReadSwitch(engine().prefs(), kHardModeSettingKey) != hardMode_) Notice("Hard mode: from your next day");
 }
 
-void Board::OnGuessAccepted(Row* row) {
+void DailyBoard::OnGuessAccepted(Row* row) {
     // The first row of a game fixes its mode.
     if (!modeFixed_) {
         hardMode_ = hardMode();
@@ -311,19 +311,19 @@ void Board::OnGuessAccepted(Row* row) {
     UpdateData(false);
 }
 
-void Board::OnLetterRemoved(char letter) {
+void DailyBoard::OnLetterRemoved(char letter) {
     boostersUsed_ = true;
     data.AddRemoveLetter(letter);
     UpdateData(false);
 }
 
-void Board::OnLetterRevealed(char letter, int position) {
+void DailyBoard::OnLetterRevealed(char letter, int position) {
     (void)letter;
     (void)position;
     boostersUsed_ = true;
 }
 
-void Board::ReadSavedAttempt() {
+void DailyBoard::ReadSavedAttempt() {
     data = DailyChallengeData{};
     PrefStore& prefs = engine().prefs();
     if (!prefs.HasKey(uniqueKey)) return;
@@ -332,7 +332,7 @@ void Board::ReadSavedAttempt() {
         data = std::move(*record);
 }
 
-void Board::ReplaySavedAttempt() {
+void DailyBoard::ReplaySavedAttempt() {
     SetPhase(Phase::Restoring);
     completedBefore_ = StoredProgress() == ProgressStatus::Completed;
     ReadSavedAttempt();
@@ -352,8 +352,8 @@ void Board::ReplaySavedAttempt() {
         }
         if (std::find(removed.begin(), removed.end(), c) != removed.end()) continue;
         removed.push_back(c);
-        removedLettersInspector.push_back(c);
-        std::erase(remainingLettersInInspector, c);
+        removedLetters.push_back(c);
+        std::erase(removableLetters, c);
     }
     data.allRemovedLetters = std::move(removed);
     UpdateButtonColors();
@@ -400,9 +400,9 @@ void Board::ReplaySavedAttempt() {
 
 // ---- outcomes ----
 
-void Board::StartWinSequence() {
-    Invoke("completepanel", 1.0, [this] { completepanel(); });
-    Invoke("showInterstitialad", 1.0, [this] { showInterstitialad(); });
+void DailyBoard::StartWinSequence() {
+    Invoke("completepanel", 1.0, [this] { ShowWinPanel(); });
+    Invoke("showInterstitialad", 1.0, [this] { ShowInterstitialAd(); });
     // A day already won pays nothing more.
     if (!completedBefore_) AddToStored(engine().prefs(), kCoinsKey, rules().winCoins);
     // The board is disabled from now on and no longer refreshes its labels each frame: show the new balance.
@@ -414,7 +414,7 @@ void Board::StartWinSequence() {
     ResetKeyboardState();
 }
 
-std::string Board::WinCaption() const {
+std::string DailyBoard::WinCaption() const {
     const Dates& dates = engine().dates();
     const Date today = dates.Today();
     if (wordDay_ == today) return "Today's word was";
@@ -423,7 +423,7 @@ std::string Board::WinCaption() const {
     return "The word of " + dates.Format(wordDay_, pattern) + " was";
 }
 
-void Board::OnWin() {
+void DailyBoard::OnWin() {
     StartWinSequence();
     completedBefore_ = true;
     UpdateProgress(ProgressStatus::Completed);
@@ -431,7 +431,7 @@ void Board::OnWin() {
     UpdateData(true);
 }
 
-void Board::completepanel() {
+void DailyBoard::ShowWinPanel() {
     ads::ShowMRec();
     GameObject* panel = parts().winPanel.get();
     // A panel opened in the second before would lie under the win card, out of reach.
@@ -452,9 +452,9 @@ void Board::completepanel() {
     ads::ShowInterstitialWithoutConditions("Inter");
 }
 
-void Board::showInterstitialad() { ads::ShowInterstitialWithoutConditions("Inter"); }
+void DailyBoard::ShowInterstitialAd() { ads::ShowInterstitialWithoutConditions("Inter"); }
 
-void Board::FailGame() {
+void DailyBoard::FailGame() {
     engine().log().Info("❌ Player failed the game.");
     // The last row was played: the row index is past the grid.
     SetPhase(Phase::Lost);
@@ -473,7 +473,7 @@ void Board::FailGame() {
     ads::ShowInterstitialWithoutConditions("Inter");
 }
 
-void Board::ShowFailPanelProgress() {
+void DailyBoard::ShowFailPanelProgress() {
     FailPanelLetters panel;
     panel.parent = failPanelTilesParent.get();
     panel.tileTemplate = failPanelTileTemplate;
@@ -487,14 +487,14 @@ void Board::ShowFailPanelProgress() {
     ShowFailPanelLetters(panel);
 }
 
-void Board::OnReviveButtonPressed() {
-    Ref<Board> self = this;
+void DailyBoard::OnReviveButtonPressed() {
+    Ref<DailyBoard> self = this;
     ads::ShowRewardedAd([self] {
-        if (Board* b = self.get()) b->ReviveGame();
+        if (DailyBoard* b = self.get()) b->ReviveGame();
     });
 }
 
-void Board::ReviveGame() {
+void DailyBoard::ReviveGame() {
     if (GameObject* f = parts().failPanel.get()) f->SetActive(false);
     SetPhase(Phase::Entering);
     SetEnabled(true);
@@ -512,7 +512,7 @@ void Board::ReviveGame() {
     afterLoss_ = true;
     // The revived game is a new game of the day: left now, the day reopens on it, not on its loss.
     UpdateProgress(ProgressStatus::Unfinished);
-    data.allRemovedLetters = removedLettersInspector;
+    data.allRemovedLetters = removedLetters;
     // Stored at once: leaving before the next row must not lose a removal that was paid for.
     if (!data.allRemovedLetters.empty()) UpdateData(false);
     engine().log().Info("🩷 Game revived — board cleared, keyboard preserved!");
@@ -520,7 +520,7 @@ void Board::ReviveGame() {
 
 // ---- the record of the day ----
 
-void Board::StoreDayResult(bool won) {
+void DailyBoard::StoreDayResult(bool won) {
     if (noWord()) return;
     GameResult r;
     r.word = word;
@@ -534,7 +534,7 @@ void Board::StoreDayResult(bool won) {
         return;
     }
     r.won = won;
-    r.boostersUsed = boostersUsed_ || !removedLettersInspector.empty();
+    r.boostersUsed = boostersUsed_ || !removedLetters.empty();
     // A game that follows a loss of the day (a revive, a retry, or a game left after one and reopened) says so.
     r.revived = afterLoss_ || (result_ && !result_->won);
     r.played = engine().dates().Today();
@@ -543,12 +543,12 @@ void Board::StoreDayResult(bool won) {
     if (StoreResult(engine().prefs(), wordDay_, length_, r, &engine().log())) result_ = std::move(r);
 }
 
-std::string Board::ShareTextOfDay() const {
+std::string DailyBoard::ShareTextOfDay() const {
     if (!result_) return {};
     return DailyShareText(*result_, wordDay_, length_, StoredShareOptions());
 }
 
-void Board::ShowFinishedDay(bool won) {
+void DailyBoard::ShowFinishedDay(bool won) {
     showingFinished_ = true;
     // An attempt left over on a won day can never be played.
     if (won && engine().prefs().HasKey(uniqueKey)) UpdateData(true);
@@ -609,9 +609,9 @@ void Board::ShowFinishedDay(bool won) {
     engine().log().Info(std::string("Reopened ") + (won ? "won" : "lost") + " day " + uniqueKeyForProgress);
 }
 
-const std::string& Board::Answer() const { return result_ ? result_->word : word; }
+const std::string& DailyBoard::Answer() const { return result_ ? result_->word : word; }
 
-void Board::ShowTheWord() {
+void DailyBoard::ShowTheWord() {
     if (!showingFinished_ || phase() != Phase::Lost) return;
     if (Text* t = finishedWord.get()) {
         t->text = Upper(Answer());
@@ -621,15 +621,15 @@ void Board::ShowTheWord() {
     if (GameObject* b = showWordButton.get()) b->SetActive(false);
 }
 
-void Board::RetryFinishedDay() {
+void DailyBoard::RetryFinishedDay() {
     if (!showingFinished_ || phase() != Phase::Lost) return;
-    Ref<Board> self = this;
+    Ref<DailyBoard> self = this;
     ads::ShowRewardedAd([self] {
-        if (Board* b = self.get()) b->StartRetry();
+        if (DailyBoard* b = self.get()) b->StartRetry();
     });
 }
 
-void Board::StartRetry() {
+void DailyBoard::StartRetry() {
     if (!showingFinished_ || phase() != Phase::Lost) return;
     showingFinished_ = false;
     afterLoss_ = true;
@@ -641,7 +641,7 @@ void Board::StartRetry() {
     ClearRows();
     ResetKeys(KeyRest::White);
     ForgetKeyMarks();
-    removedLettersInspector.clear();
+    removedLetters.clear();
     CompareLetters(word);
     data = DailyChallengeData{};
     // A fresh game: its first row fixes its mode.
@@ -658,7 +658,7 @@ void Board::StartRetry() {
     engine().log().Info("Retrying lost day " + uniqueKeyForProgress);
 }
 
-void Board::DumpFields(nlohmann::json& out) const {
+void DailyBoard::DumpFields(nlohmann::json& out) const {
     WordBoard::DumpFields(out);
     out["uniqueKey"] = uniqueKey;
     out["uniqueKeyForProgress"] = uniqueKeyForProgress;

@@ -15,13 +15,13 @@
 
 namespace glimra {
 
-class Board : public WordBoard {
+class DailyBoard : public WordBoard {
 public:
     /// `pick`: the day a player picked, played as it says; without one the board plays today at the stored length
     /// ("Glimra"), with the day's own word.
-    explicit Board(std::optional<DailyPick> pick = {});
+    explicit DailyBoard(std::optional<DailyPick> pick = {});
 
-    WordList solutions, validWords, validFourLetterWords, validsixLetterWords, validSevenLetterWords;
+    WordList solutions, validWords, validFourLetterWords, validSixLetterWords, validSevenLetterWords;
     /// Every accepted guess of four, six and seven letters (supersets of the daily lists).
     WordList fourLetterAll, sixLetterAll, sevenLetterAll;
     bool isFourLetterMode = false, isSixLetterMode = false, isFiveLetterMode = false;
@@ -72,7 +72,7 @@ public:
     /// the board's length.
     void SetRandomWord();
 
-    void backtodateselection();
+    void GoBack();
 
     /// Writes the attempt under `uniqueKey`; with `clear`, starts a new empty record and deletes the entry. Does
     /// nothing on a board without a word.
@@ -81,8 +81,8 @@ public:
     void UpdateProgress(ProgressStatus progressStatus);
     ProgressStatus StoredProgress() const;
 
-    void completepanel();
-    void showInterstitialad();
+    void ShowWinPanel();
+    void ShowInterstitialAd();
     void ShowFailPanelProgress();
     void OnReviveButtonPressed();
     void ReviveGame();

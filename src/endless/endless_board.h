@@ -11,15 +11,15 @@
 
 namespace glimra {
 
-class Boardsecond : public WordBoard {
+class EndlessBoard : public WordBoard {
 public:
-    Boardsecond();
+    EndlessBoard();
 
     /// The hidden words, the accepted five-letter guesses and the accepted four-letter guesses.
     WordList solutions, validWords, validFourLetterWords;
     /// Letters typed (either keyboard) and revealed into the active row, less the letters erased; Enter
     /// submits once it reaches the row's length. It starts again with every row and every word.
-    int TotalLetterCount = 0;
+    int lettersInRow = 0;
     /// The template every row is a copy of: one object carrying a Row and its five tiles, all the same height.
     std::string rowTemplate;
     /// The container the rows hang in, set by whoever builds the board; its parent may carry the scrolling view.
@@ -29,7 +29,7 @@ public:
 
     Ref<GameObject> tryAgainButton, newWordButton;
     /// The endless level number.
-    Ref<Text> levelNo;
+    Ref<Text> levelLabel;
     /// The win panel's label of the word found, and of its meaning (hidden when none is known).
     Ref<Text> completeWordText;
     Ref<Text> completeMeaning;
@@ -50,11 +50,11 @@ public:
     void ResetInputForNewRow();
 
     /// The win panel, 1 s after a win: it pops in, then the next-word button.
-    void completepanel();
+    void ShowWinPanel();
     /// The interstitial 2 s after a win.
-    void showInterstitialad();
+    void ShowInterstitialAd();
     /// The next word: one level up, a new word on a single row, the keys white again.
-    void DestroyPreviousRows();
+    void NextWord();
     /// Stores "EndlessLevel" one higher (flushed) and shows it.
     void IncreaseLevel();
     /// The same word again from row 0; the rows stay, emptied.
@@ -63,7 +63,7 @@ public:
     void ResetKeyboardState() { ResetKeys(KeyRest::White); }
 
     /// Back to the main menu.
-    void switchtosplash();
+    void GoBack();
     /// What the win panel shares: the level, the rows the word took and their marks.
     std::string ResultShareText() const;
 
