@@ -25,7 +25,7 @@ std::unique_ptr<Engine> EndlessWithRows(int rows) {
     e->LoadScene(kEndlessSceneName);
     e->RunSeconds(0.5);
     EndlessBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true);
-    while (board && static_cast<int>(board->rows.size()) < rows) board->GenerateNewRow();
+    while (board && static_cast<int>(board->View().rows.size()) < rows) board->GenerateNewRow();
     e->RunSeconds(1);
     return e;
 }
@@ -33,7 +33,8 @@ std::unique_ptr<Engine> EndlessWithRows(int rows) {
 void BM_EndlessFrame(benchmark::State& state) {
     auto e = EndlessWithRows(static_cast<int>(state.range(0)));
     if (!glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true) ||
-        static_cast<int>(glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true)->rows.size()) !=
+        static_cast<int>(
+            glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true)->View().rows.size()) !=
             state.range(0)) {
         state.SkipWithError("the endless scene did not start (are the word lists there?)");
         return;
@@ -54,10 +55,10 @@ void BM_EndlessFrameWhileARowPopsIn(benchmark::State& state) {
         // Every 40 frames the newest row is taken away and added again, so its pop-in and the scroll run.
         if (frame++ % 40 == 0) {
             state.PauseTiming();
-            if (static_cast<int>(board->rows.size()) >= state.range(0)) {
-                Destroy(board->rows.back()->gameObject());
-                board->rows.pop_back();
+            if (static_cast<int>(board->View().rows.size()) >= state.range(0)) {
+                Destroy(board->View().rows.back()->gameObject());
                 e->Frame();
+                board->CollectRows();  // the grid's rows without the one just destroyed
             }
             board->GenerateNewRow();
             state.ResumeTiming();

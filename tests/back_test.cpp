@@ -403,7 +403,7 @@ const ScreenCase kScreenCases[] = {
      "Endless", "EndlessCanvas/Blur", "hintPanel"},
     {"EndlessWinCardGoesToTheMenu", "Endless",
      [](Game& g) {
-         g.Guess(glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true)->word);
+         g.Guess(glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true)->View().word);
          g.CloseFullscreenAd();
          ASSERT_TRUE(g.Shown("EndlessCanvas/completeImage"));
      },
@@ -412,14 +412,14 @@ const ScreenCase kScreenCases[] = {
      "MainMenu/Canvas", ""},
     {"LevelsWinCardGoesToTheMenu", "Levels",
      [](Game& g) {
-         g.Guess(glimra::engine().sceneRoot()->GetComponentInChildren<LevelBoard>(true)->word);
+         g.Guess(glimra::engine().sceneRoot()->GetComponentInChildren<LevelBoard>(true)->View().word);
          g.CloseFullscreenAd();
          ASSERT_FALSE(g.Shown("LevelsCanvas/blureEffect/TopBar/backtodateselection")) << "a win hides the way back";
      },
      "LevelsCanvas/completeImage/backtodateselection", "MainMenu", "MainMenu/Canvas", ""},
     {"LevelsFailCardGivesUpTheRevive", "Levels",
      [](Game& g) {
-         g.Lose(glimra::engine().sceneRoot()->GetComponentInChildren<LevelBoard>(true)->word);
+         g.Lose(glimra::engine().sceneRoot()->GetComponentInChildren<LevelBoard>(true)->View().word);
          g.CloseFullscreenAd();
          ASSERT_TRUE(g.Shown("LevelsCanvas/failPanel"));
      },
@@ -471,7 +471,7 @@ TEST(BackOnBoards, IsNoEraseOrLetterToTheBoard) {
     EXPECT_FALSE(game.Shown("instructionPanel"));
     DailyBoard* board = LiveDailyBoard();
     ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board->columnIndex, 2);
+    EXPECT_EQ(board->View().columnIndex, 2);
     EXPECT_EQ(board->ActiveRow()->word().substr(0, 2), "cr");
     EXPECT_EQ(game.engine.activeScene(), "DailyGame");
 }

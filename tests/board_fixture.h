@@ -231,7 +231,7 @@ struct BoardScene {
         }
         return out;
     }
-    Row* RowAt(int i) const { return board->rows[i].get(); }
+    Row* RowAt(int i) const { return board->View().rows[i].get(); }
 
     DailyBoard* board = nullptr;
     Keyboard* keyboard = nullptr;

@@ -72,7 +72,7 @@ protected:
         engine->Frame();
     }
 
-    Tile* TileAt(int row, int col) const { return board()->rows[row]->TileAt(col); }
+    Tile* TileAt(int row, int col) const { return board()->View().rows[row]->TileAt(col); }
 
     /// Guesses `letters` and returns once the reveal has ended the word (the board disabled).
     void FinalGuess(const std::string& letters) {

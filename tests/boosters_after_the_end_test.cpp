@@ -91,8 +91,8 @@ public:
     void CheckUntouchedAfterTheEnd() override {
         EXPECT_EQ(Pref("TotalCoins"), 200);
         EXPECT_EQ(Pref("Boom"), 1);
-        EXPECT_TRUE(board()->revealedIndices.empty());
-        EXPECT_TRUE(board()->removedLetters.empty());
+        EXPECT_TRUE(board()->View().revealedIndices.empty());
+        EXPECT_TRUE(board()->View().removedLetters.empty());
     }
 };
 
@@ -112,7 +112,7 @@ public:
     }
     void CheckUntouchedDuringReveal() override {
         EXPECT_EQ(Pref("TotalCoins"), 500);
-        EXPECT_TRUE(board()->removedLetters.empty());
+        EXPECT_TRUE(board()->View().removedLetters.empty());
     }
     void End() override {
         engine->RunSeconds(1);
@@ -122,7 +122,7 @@ public:
     }
     void CheckUntouchedAfterTheEnd() override {
         EXPECT_EQ(Pref("TotalCoins"), coins_);
-        EXPECT_TRUE(board()->removedLetters.empty());
+        EXPECT_TRUE(board()->View().removedLetters.empty());
     }
 
 private:

@@ -62,7 +62,7 @@ TEST_P(BoostersPayment, TakesCoinsOrABoosterOrTellsThePlayer) {
     if (c.reveal)
         EXPECT_EQ(LettersShown(0), c.acted ? 1 : 0);
     else
-        EXPECT_EQ(scene.board->removedLetters.size(), c.acted ? 3u : 0u);
+        EXPECT_EQ(scene.board->View().removedLetters.size(), c.acted ? 3u : 0u);
     EXPECT_EQ(notices, c.acted ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
 }
 
@@ -108,7 +108,7 @@ TEST_P(BoostersPaymentFollowsTheStore, WhenTheLabelsShowMore) {
     if (c.reveal)
         EXPECT_EQ(LettersShown(0), c.acted ? 1 : 0);
     else
-        EXPECT_EQ(scene.board->removedLetters.size(), c.acted ? 3u : 0u);
+        EXPECT_EQ(scene.board->View().removedLetters.size(), c.acted ? 3u : 0u);
     EXPECT_EQ(notices, c.acted ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
 }
 
@@ -149,8 +149,8 @@ TEST_F(Boosters, NoNoticeWhenThereIsNothingTheBoosterCouldDo) {
 TEST_F(Boosters, RemovalPaintsThreeKeysNotInTheWordBlack) {
     OpenWith(500, 0, 0);
     scene.board->RemoveLetters();
-    ASSERT_EQ(scene.board->removedLetters.size(), 3u);
-    for (char c : scene.board->removedLetters) {
+    ASSERT_EQ(scene.board->View().removedLetters.size(), 3u);
+    for (char c : scene.board->View().removedLetters) {
         EXPECT_EQ(std::string("crane").find(c), std::string::npos);
         EXPECT_EQ(scene.KeyImage(c)->color, Color::Black());
         EXPECT_EQ(scene.Key(c)->gameObject()->GetComponentInChildren<RichText>()->color, Color::White());
@@ -161,8 +161,8 @@ TEST_F(Boosters, RemovalPaintsThreeKeysNotInTheWordBlack) {
 TEST_F(Boosters, SevenRemovalsExhaustTwentyOneLettersAndTheEighthCostsNothing) {
     OpenWith(1000, 0, 0);
     for (int i = 0; i < 7; ++i) scene.board->RemoveLetters();
-    EXPECT_EQ(scene.board->removedLetters.size(), 21u);
-    EXPECT_TRUE(scene.board->removableLetters.empty());
+    EXPECT_EQ(scene.board->View().removedLetters.size(), 21u);
+    EXPECT_TRUE(scene.board->View().removableLetters.empty());
     EXPECT_EQ(Coins(), 1000 - 7 * 50);
     scene.board->RemoveLetters();
     EXPECT_EQ(Coins(), 1000 - 7 * 50) << "a removal that removes nothing is not paid for";
@@ -176,7 +176,7 @@ TEST_F(Boosters, FiveRevealsFillTheRowAndTheButtonRestsUntilTheRowIsPlayed) {
     EXPECT_FALSE(scene.board->showLetter->interactable);
     scene.board->RevealLetter();
     EXPECT_EQ(Coins(), 1000 - 5 * 70);
-    EXPECT_EQ(scene.board->columnIndex, 5) << "no free position is left to type into";
+    EXPECT_EQ(scene.board->View().columnIndex, 5) << "no free position is left to type into";
     // Revealed letters are locked: typing and erasing pass them by, and the full row can be submitted.
     Type("slate");
     scene.keyboard->HandleBackspace();
@@ -192,8 +192,8 @@ TEST_F(Boosters, FiveRevealsFillTheRowAndTheButtonRestsUntilTheRowIsPlayed) {
 TEST_F(Boosters, AfterARevealedRowIsPlayedTheNextRowOffersEveryPositionAgain) {
     OpenWith(1000, 0, 0);
     scene.board->RevealLetter();
-    ASSERT_EQ(scene.board->revealedIndices.size(), 1u);
-    const int p = scene.board->revealedIndices[0];
+    ASSERT_EQ(scene.board->View().revealedIndices.size(), 1u);
+    const int p = scene.board->View().revealedIndices[0];
     // A listed word with the revealed letter in its place; the rest typed around it.
     const char* words[] = {"civic", "brick", "slate", "stone", "slate"};
     std::string typed = words[p];
@@ -201,11 +201,11 @@ TEST_F(Boosters, AfterARevealedRowIsPlayedTheNextRowOffersEveryPositionAgain) {
     Type(typed);
     scene.keyboard->HandleEnter();
     Frames(70);
-    ASSERT_EQ(scene.board->rowIndex, 1);
+    ASSERT_EQ(scene.board->View().rowIndex, 1);
     EXPECT_EQ(scene.RowAt(0)->word(), words[p]);
     EXPECT_EQ(scene.RowAt(0)->TileAt(p)->state, scene.correct) << "the revealed tile is scored as found";
     EXPECT_TRUE(scene.board->showLetter->interactable);
-    EXPECT_TRUE(scene.board->revealedIndices.empty());
+    EXPECT_TRUE(scene.board->View().revealedIndices.empty());
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(scene.RowAt(1)->IsRevealed(i));
     Type("s");
     EXPECT_EQ(scene.RowAt(1)->TileAt(0)->letter, 's') << "the next row types from its first position";
@@ -214,9 +214,9 @@ TEST_F(Boosters, AfterARevealedRowIsPlayedTheNextRowOffersEveryPositionAgain) {
 TEST_F(Boosters, AClearedBoardOffersEveryPositionAgain) {
     OpenWith(1000, 0, 0);
     scene.board->RevealLetter();
-    ASSERT_EQ(scene.board->revealedIndices.size(), 1u);
+    ASSERT_EQ(scene.board->View().revealedIndices.size(), 1u);
     scene.board->NewGame();
-    EXPECT_TRUE(scene.board->revealedIndices.empty());
+    EXPECT_TRUE(scene.board->View().revealedIndices.empty());
     EXPECT_TRUE(scene.board->showLetter->interactable);
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(scene.RowAt(0)->IsRevealed(i));
 }
@@ -251,10 +251,10 @@ TEST_P(BoostersTypingAndErasing, PassOverARevealedLetter) {
     Row* row = scene.RowAt(0);
     scene.board->PlaceRandomLetterInTile(std::string("crane")[c.position], c.position);
     EXPECT_EQ(row->TileAt(c.position)->state, scene.correct) << "a revealed letter shows as found";
-    EXPECT_EQ(scene.board->columnIndex, c.position == 0 ? 1 : 0);
+    EXPECT_EQ(scene.board->View().columnIndex, c.position == 0 ? 1 : 0);
     type(c.typed);
     EXPECT_EQ(row->word(), c.word);
-    EXPECT_EQ(scene.board->columnIndex, 5);
+    EXPECT_EQ(scene.board->View().columnIndex, 5);
     EXPECT_EQ(row->manuallyFilledLettersCount, 4);
     EXPECT_EQ(row->TileAt(c.position)->state, scene.correct) << "typing around it leaves its look";
     for (int i = 0; i < 6; ++i) erase();  // more erases than typed letters
@@ -262,16 +262,16 @@ TEST_P(BoostersTypingAndErasing, PassOverARevealedLetter) {
     left[c.position] = std::string("crane")[c.position];
     EXPECT_EQ(Shown(0), left) << "only the revealed letter is left";
     EXPECT_EQ(row->TileAt(c.position)->state, scene.correct);
-    EXPECT_EQ(scene.board->columnIndex, c.position == 0 ? 1 : 0);
+    EXPECT_EQ(scene.board->View().columnIndex, c.position == 0 ? 1 : 0);
     if (!physical) {
-        EXPECT_EQ(row->TileAt(scene.board->columnIndex)->state, scene.available);
+        EXPECT_EQ(row->TileAt(scene.board->View().columnIndex)->state, scene.available);
     }
     type(c.typed);
     scene.keyboard->HandleEnter();
     EXPECT_TRUE(scene.board->revealing()) << "every position holds a letter: Enter submits";
     Frames(70);
     EXPECT_EQ(row->TileAt(c.position)->state, scene.correct);
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
 }
 
 // Physical or on-screen keys, then the revealed position and the word typed around it: "OnScreen_0_civic".
@@ -289,11 +289,11 @@ TEST_F(Boosters, ARevealedLetterTakesThePlaceOfATypedOneAndStays) {
     Type("slat");
     scene.board->PlaceRandomLetterInTile('c', 0);
     EXPECT_EQ(Shown(0), "clat.");
-    EXPECT_EQ(scene.board->columnIndex, 4);
+    EXPECT_EQ(scene.board->View().columnIndex, 4);
     EXPECT_EQ(scene.RowAt(0)->TileAt(4)->state, scene.available) << "the input position stays where it was";
     for (int i = 0; i < 4; ++i) scene.keyboard->HandleBackspace();
     EXPECT_EQ(Shown(0), "c....");
-    EXPECT_EQ(scene.board->columnIndex, 1);
+    EXPECT_EQ(scene.board->View().columnIndex, 1);
     EXPECT_EQ(scene.RowAt(0)->TileAt(0)->state, scene.correct);
     EXPECT_EQ(scene.RowAt(0)->TileAt(1)->state, scene.available);
 }
@@ -303,7 +303,7 @@ TEST_F(Boosters, ARevealedLetterAtTheInputPositionMovesItOn) {
     Type("sl");
     scene.board->PlaceRandomLetterInTile('a', 2);
     scene.board->PlaceRandomLetterInTile('n', 3);
-    EXPECT_EQ(scene.board->columnIndex, 4);
+    EXPECT_EQ(scene.board->View().columnIndex, 4);
     EXPECT_EQ(scene.RowAt(0)->TileAt(4)->state, scene.available);
     EXPECT_EQ(scene.RowAt(0)->TileAt(2)->state, scene.correct) << "the input mark never lands on a revealed letter";
     Type("e");
@@ -316,13 +316,13 @@ TEST_F(Boosters, AReplayedSavedRowIsPlayedAsTyped) {
     Type("slte");
     scene.keyboard->HandleEnter();
     Frames(70);
-    ASSERT_EQ(scene.board->rowIndex, 1);
+    ASSERT_EQ(scene.board->View().rowIndex, 1);
     engine->LoadScene("DailyGame", lastPick);
     Frames(2);
     EXPECT_EQ(scene.RowAt(0)->word(), "slate");
     EXPECT_EQ(scene.RowAt(0)->TileAt(2)->state, scene.correct);
     EXPECT_FALSE(scene.RowAt(0)->IsRevealed(2)) << "a replayed letter is a typed one";
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
     Type("crane");
     EXPECT_EQ(scene.RowAt(1)->word(), "crane");
 }
@@ -330,7 +330,7 @@ TEST_F(Boosters, AReplayedSavedRowIsPlayedAsTyped) {
 TEST_F(Boosters, NothingActsAfterALoss) {
     OpenWith(1000, 3, 3);
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
-    ASSERT_EQ(scene.board->rowIndex, 6);
+    ASSERT_EQ(scene.board->View().rowIndex, 6);
     scene.board->RevealLetter();  // would write past the last row
     scene.board->RemoveLetters();
     EXPECT_EQ(Coins(), 1000);

@@ -154,23 +154,23 @@ TEST(Canvas, TheEndlessRowBeingTypedStaysInViewWhenTheScreenGetsShorter) {
     engine.RunSeconds(1);
     GameObject* view = engine.sceneRoot()->Find("RowsView");
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(board->rows.size(), 9u);
+    ASSERT_EQ(board->View().rows.size(), 9u);
     auto inView = [&](const Row* row) {
         const auto r = WorldCorners(row->gameObject()), v = WorldCorners(view);
         return r[0].y >= v[0].y - 0.5f && r[2].y <= v[2].y + 0.5f;
     };
-    ASSERT_TRUE(inView(board->rows.back().get())) << "nine rows fit on the tall screen";
-    ASSERT_TRUE(inView(board->rows.front().get())) << "without scrolling";
+    ASSERT_TRUE(inView(board->View().rows.back().get())) << "nine rows fit on the tall screen";
+    ASSERT_TRUE(inView(board->View().rows.front().get())) << "without scrolling";
 
     engine.SetCanvasHeight(kCanvasMinHeight);
     engine.RunFrames(2);
-    EXPECT_TRUE(inView(board->rows.back().get())) << "the row being typed";
-    EXPECT_FALSE(inView(board->rows.front().get())) << "the first rows scrolled away";
+    EXPECT_TRUE(inView(board->View().rows.back().get())) << "the row being typed";
+    EXPECT_FALSE(inView(board->View().rows.front().get())) << "the first rows scrolled away";
 
     engine.SetCanvasHeight(kCanvasMaxHeight);
     engine.RunFrames(2);
-    EXPECT_TRUE(inView(board->rows.back().get()));
-    EXPECT_TRUE(inView(board->rows.front().get())) << "all nine again, nothing scrolled past the end";
+    EXPECT_TRUE(inView(board->View().rows.back().get()));
+    EXPECT_TRUE(inView(board->View().rows.front().get())) << "all nine again, nothing scrolled past the end";
 }
 
 }  // namespace

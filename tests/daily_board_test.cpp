@@ -14,7 +14,7 @@ using DailyStartup = DailyBoardTest;
 
 TEST_F(DailyStartup, AbsentKeysPlayFiveLettersOnTheChosenDate) {
     OpenAsIs(DailyPick{Date{2025, 3, 14}, 5, "Crane"});
-    EXPECT_EQ(scene.board->word, "crane") << "the picked word is lower-cased";
+    EXPECT_EQ(scene.board->View().word, "crane") << "the picked word is lower-cased";
     EXPECT_EQ(scene.RowAt(0)->size(), 5);
     EXPECT_TRUE(scene.board->isFiveLetterMode);
     EXPECT_EQ(scene.board->uniqueKey, "daily_20250314_5") << "the picked date, whatever \"ActiveYearDay\" holds";
@@ -45,7 +45,7 @@ TEST_P(DailyStartupWithoutAHandOff, TheWordAndBothKeysAreOfTheSameDay) {
     // The board opens straight from a run that chose nothing: no day picked, today is 14 March.
     if (c.storedDay) engine->prefs().SetInt(kActiveYearDayKey, c.storedDay);
     OpenAsIs();
-    EXPECT_EQ(scene.board->word, WordOfLine(73)) << "14 March is day 73";
+    EXPECT_EQ(scene.board->View().word, WordOfLine(73)) << "14 March is day 73";
     EXPECT_EQ(scene.board->uniqueKey, "daily_20250314_5");
     EXPECT_EQ(scene.board->uniqueKeyForProgress, "progress_20250314_5");
     EXPECT_EQ(engine->logCapture()->HasContaining(LogLevel::Warning, "\"ActiveYearDay\""), c.storedDay != 73);
@@ -96,7 +96,7 @@ TEST_F(DailyStartup, FourLetterRowTakesNoFifthLetter) {
     Open("moon", 4);
     Type("moans");
     EXPECT_EQ(scene.RowAt(0)->word(), "moan");
-    EXPECT_EQ(scene.board->columnIndex, 4);
+    EXPECT_EQ(scene.board->View().columnIndex, 4);
     scene.keyboard->HandleEnter();
     EXPECT_TRUE(scene.board->revealing()) << "moan is accepted from the larger four-letter list";
 }
@@ -172,14 +172,14 @@ INSTANTIATE_TEST_SUITE_P(DailyStartup, DailyStartupDaysWord,
 
 TEST_F(DailyStartup, WordOfAnotherLengthIsReplacedByTheDaysWord) {
     Open("crane", 6, 2);  // a five-letter word handed to a six-letter day
-    EXPECT_EQ(scene.board->word, "bridge") << "line day - 1 of the six-letter list";
+    EXPECT_EQ(scene.board->View().word, "bridge") << "line day - 1 of the six-letter list";
     EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, "crane"));
     EXPECT_TRUE(scene.board->enabled());
 }
 
 TEST_F(DailyStartup, EmptyHandOffPastTheEndOfTheListTakesItsMiddleEntry) {
     Open("", 5, 200);
-    EXPECT_EQ(scene.board->word, "slate") << "the middle of three daily words";
+    EXPECT_EQ(scene.board->View().word, "slate") << "the middle of three daily words";
 }
 
 TEST_F(DailyStartup, ADroppedLineOfTheDaysListKeepsTheOtherDaysAndFallsBackToTheMiddle) {
@@ -192,7 +192,7 @@ TEST_F(DailyStartup, ADroppedLineOfTheDaysListKeepsTheOtherDaysAndFallsBackToThe
     for (const Case c : {Case{1, "crane"}, Case{2, "slate"}, Case{4, "brick"}, Case{5, "lemon"}}) {
         SCOPED_TRACE(c.day);
         Open("", 5, c.day);
-        EXPECT_EQ(scene.board->word, c.word);
+        EXPECT_EQ(scene.board->View().word, c.word);
         EXPECT_TRUE(scene.board->enabled());
         EXPECT_TRUE(engine->logCapture()->Has(
             LogLevel::Warning,
@@ -203,7 +203,7 @@ TEST_F(DailyStartup, ADroppedLineOfTheDaysListKeepsTheOtherDaysAndFallsBackToThe
 TEST_F(DailyStartup, NoListForTheLengthBlocksTheBoard) {
     std::filesystem::remove(resDir / "seven_letter_word.txt");
     Open("", 7);
-    EXPECT_TRUE(scene.board->word.empty());
+    EXPECT_TRUE(scene.board->View().word.empty());
     EXPECT_TRUE(scene.board->noWord());
     EXPECT_FALSE(scene.board->enabled());
     Type("kitchen");
@@ -301,17 +301,17 @@ TEST_F(DailyStartup, PanelsDimAndRestoreTheGroup) {
 TEST_F(DailyStartup, SetRandomWordDrawsFromTheListsOfTheMode) {
     Open("moon", 4);
     scene.board->SetRandomWord();
-    EXPECT_TRUE(ListContains(scene.board->validFourLetterWords, scene.board->word)) << scene.board->word;
+    EXPECT_TRUE(ListContains(scene.board->validFourLetterWords, scene.board->View().word)) << scene.board->View().word;
     TearDown();
     SetUp();
     Open("Brick", 5);
     scene.board->SetRandomWord();
-    EXPECT_EQ(scene.board->word, "Brick") << "the picked word as it is";
+    EXPECT_EQ(scene.board->View().word, "Brick") << "the picked word as it is";
     TearDown();
     SetUp();
     OpenAsIs();
     scene.board->SetRandomWord();
-    EXPECT_TRUE(ListContains(scene.board->solutions, scene.board->word));
+    EXPECT_TRUE(ListContains(scene.board->solutions, scene.board->View().word));
 }
 
 // A board reads the lists of its own length as it opens and the others only when a guess of their length is

@@ -208,7 +208,7 @@ TEST_F(DailyRecord, AReopenedLostDayStaysLostUntilARetryStarts) {
     EXPECT_TRUE(scene.board->enabled());
     EXPECT_FALSE(scene.board->showingFinishedDay());
     EXPECT_EQ(Pref(kProgress), 1);
-    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(scene.board->View().rowIndex, 0);
     EXPECT_EQ(Looks(0), ".....");
     EXPECT_FALSE(Stored()->won) << "the lost result stands until the new game ends";
     GuessAndReveal("crane");
@@ -259,7 +259,7 @@ TEST_F(DailyRecord, AnUnfinishedDayStillReplaysAfterAnEarlierLoss) {
     Reopen();
     EXPECT_FALSE(scene.board->showingFinishedDay());
     EXPECT_TRUE(scene.board->enabled());
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
     GuessAndReveal("crane");
     EXPECT_TRUE(Stored()->revived) << "the game left after the revive is still one after a loss";
     EXPECT_EQ(Stored()->RowCount(), 2);

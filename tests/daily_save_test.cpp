@@ -70,7 +70,7 @@ TEST_F(DailySave, EachRemovedLetterIsSaved) {
     auto removed = Saved()["allRemovedLetters"];
     ASSERT_EQ(removed.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(removed[i].get<std::string>(), std::string(1, scene.board->removedLetters[i]));
+        EXPECT_EQ(removed[i].get<std::string>(), std::string(1, scene.board->View().removedLetters[i]));
 }
 
 TEST_F(DailySave, ReplayShowsTheMarksThePlayerSawWithRepeatedLetters) {
@@ -81,9 +81,9 @@ TEST_F(DailySave, ReplayShowsTheMarksThePlayerSawWithRepeatedLetters) {
     EXPECT_EQ(scene.RowAt(0)->word(), "bobby");
     EXPECT_EQ(Looks(0), "WICIC");
     EXPECT_EQ(scene.KeyImage('b')->color, scene.correct->keyBoardColor);
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
     EXPECT_EQ(scene.RowAt(1)->TileAt(0)->state, scene.available);
-    EXPECT_FALSE(scene.board->isRestoring);
+    EXPECT_FALSE(scene.board->restoring());
 }
 
 TEST_F(DailySave, ReplayRepaintsRemovedKeysAndStartsOnTheFirstUnplayedRow) {
@@ -92,11 +92,11 @@ TEST_F(DailySave, ReplayRepaintsRemovedKeysAndStartsOnTheFirstUnplayedRow) {
     OpenDay();
     Frames(1);
     scene.board->RemoveLetters();
-    const auto removed = scene.board->removedLetters;
+    const auto removed = scene.board->View().removedLetters;
     Reopen();
-    EXPECT_EQ(scene.board->rowIndex, 0);
-    EXPECT_EQ(scene.board->removedLetters, removed);
-    EXPECT_EQ(scene.board->removableLetters.size(), 21u - 3u);
+    EXPECT_EQ(scene.board->View().rowIndex, 0);
+    EXPECT_EQ(scene.board->View().removedLetters, removed);
+    EXPECT_EQ(scene.board->View().removableLetters.size(), 21u - 3u);
     for (char c : removed) EXPECT_EQ(scene.KeyImage(c)->color, Color::Black());
 }
 
@@ -104,13 +104,13 @@ TEST_F(DailySave, LengthsAndDaysHaveTheirOwnAttempts) {
     OpenDay("crane", 5);
     GuessAndReveal("slate");
     Open("moon", 4, 73);
-    EXPECT_EQ(scene.board->rowIndex, 0) << "the four-letter challenge of that day has no saved rows";
+    EXPECT_EQ(scene.board->View().rowIndex, 0) << "the four-letter challenge of that day has no saved rows";
     EXPECT_TRUE(engine->prefs().HasKey("daily_20250314_5"));
     EXPECT_EQ(engine->prefs().GetInt("progress_20250314_4"), 1);
     EXPECT_EQ(engine->prefs().GetInt("progress_20250314_5"), 1);
     Open("crane", 5, 74);  // another day of the year
     EXPECT_EQ(scene.board->uniqueKey, "daily_20250315_5");
-    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(scene.board->View().rowIndex, 0);
 }
 
 TEST_F(DailySave, WinPaysFiftyOnceAndDeletesTheAttempt) {
@@ -161,7 +161,7 @@ TEST_F(DailySave, FailedDaysReopenFailedAndUnfinishedOnesUnfinished) {
     GuessAndReveal("slate");
     Open("crane", 5, 74);
     EXPECT_EQ(Progress("progress_20250315_5"), 1);
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
 }
 
 TEST_F(DailySave, LossShowsTheLettersFoundInAnyRow) {
@@ -174,7 +174,7 @@ TEST_F(DailySave, LossShowsTheLettersFoundInAnyRow) {
     EXPECT_EQ(scene.FailTiles(), "C...E");
     EXPECT_EQ(scene.board->failProgressText->text, "2/5");
     EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "❌ Player failed the game."));
-    EXPECT_EQ(scene.board->rowIndex, 6);
+    EXPECT_EQ(scene.board->View().rowIndex, 6);
 }
 
 TEST_F(DailySave, ReviveClearsTheGridKeepsKeysAndWordAndSavesIntoAFreshRecord) {
@@ -188,17 +188,17 @@ TEST_F(DailySave, ReviveClearsTheGridKeepsKeysAndWordAndSavesIntoAFreshRecord) {
     OpenDay();
     Frames(1);
     scene.board->RemoveLetters();
-    const auto removed = scene.board->removedLetters;
+    const auto removed = scene.board->View().removedLetters;
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
     const Color keyA = scene.KeyImage('a')->color;
     (void)ads;
     scene.board->ReviveGame();  // what the rewarded ad's reward runs
     EXPECT_FALSE(scene.board->parts().failPanel->activeSelf());
     EXPECT_TRUE(scene.board->enabled());
-    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(scene.board->View().rowIndex, 0);
     EXPECT_EQ(scene.RowAt(0)->TileAt(0)->state, scene.available);
     EXPECT_EQ(scene.RowAt(5)->TileAt(4)->letter, 0);
-    EXPECT_EQ(scene.board->word, "crane");
+    EXPECT_EQ(scene.board->View().word, "crane");
     EXPECT_EQ(scene.KeyImage('a')->color, keyA);
     EXPECT_TRUE(scene.board->parts().dimmingGroup->interactable);
     EXPECT_FLOAT_EQ(scene.board->parts().dimmingGroup->alpha, 1);
@@ -210,7 +210,7 @@ TEST_F(DailySave, ReviveClearsTheGridKeepsKeysAndWordAndSavesIntoAFreshRecord) {
     ASSERT_EQ(saved["allRows"].size(), 1u);
     EXPECT_EQ(saved["allRemovedLetters"].size(), removed.size()) << "the letters paid for survive the revive";
     Reopen();
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
     for (char c : removed) {
         if (std::string("stone").find(c) == std::string::npos) {
             EXPECT_EQ(scene.KeyImage(c)->color, Color::Black());
@@ -298,7 +298,7 @@ class DailySaveUnreadable : public DailySave, public ::testing::WithParamInterfa
 TEST_P(DailySaveUnreadable, AttemptsAreAbsent) {
     engine->prefs().SetString(kSave, GetParam().text);
     OpenDay();
-    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(scene.board->View().rowIndex, 0);
     EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, kSave));
 }
 
@@ -316,7 +316,7 @@ TEST_F(DailySave, OversizedAttemptsAreCut) {
                               R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["s","l","a","t","e","s","x"]}]})");
     OpenDay();
     EXPECT_EQ(scene.RowAt(0)->word(), "slate");
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
 }
 
 TEST_F(DailySave, ReviveThroughTheFakeSdksRewardedAd) {
@@ -338,7 +338,7 @@ TEST_F(DailySave, ReviveThroughTheFakeSdksRewardedAd) {
     EXPECT_FALSE(scene.board->enabled()) << "closing the ad early earns nothing";
     sdk->GrantReward(unit);
     EXPECT_TRUE(scene.board->enabled());
-    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(scene.board->View().rowIndex, 0);
     GuessAndReveal("crane");
     EXPECT_EQ(Progress(), 3);
 }
@@ -363,7 +363,7 @@ TEST_P(DailySaveRevive, StoresTheRemovedLettersItCarriesAtOnce) {
     OpenDay();
     Frames(1);
     if (removes) scene.board->RemoveLetters();
-    const std::string removed(scene.board->removedLetters.begin(), scene.board->removedLetters.end());
+    const std::string removed(scene.board->View().removedLetters.begin(), scene.board->View().removedLetters.end());
     ASSERT_EQ(removed.size(), removes ? 3u : 0u);
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
     ASSERT_FALSE(engine->prefs().HasKey(kSave)) << "the loss deletes the attempt";
@@ -379,8 +379,9 @@ TEST_P(DailySaveRevive, StoresTheRemovedLettersItCarriesAtOnce) {
         EXPECT_FALSE(engine->prefs().HasKey(kSave)) << "nothing to keep: no record is made";
     }
     Reopen();
-    EXPECT_EQ(std::string(scene.board->removedLetters.begin(), scene.board->removedLetters.end()), removed);
-    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(std::string(scene.board->View().removedLetters.begin(), scene.board->View().removedLetters.end()),
+              removed);
+    EXPECT_EQ(scene.board->View().rowIndex, 0);
     for (char c : removed) EXPECT_EQ(scene.KeyImage(c)->color, Color::Black()) << c;
 }
 
@@ -404,8 +405,8 @@ TEST_P(DailySaveEditedRemoved, LettersOfTheWordAreIgnored) {
         kSave, nlohmann::json{{"allRemovedLetters", letters}, {"allRows", nlohmann::json::array()}}.dump());
     OpenDay("crane");
     const std::string kept = c.kept;
-    EXPECT_EQ(std::string(scene.board->removedLetters.begin(), scene.board->removedLetters.end()), kept);
-    EXPECT_EQ(scene.board->removableLetters.size(), 21u - kept.size());
+    EXPECT_EQ(std::string(scene.board->View().removedLetters.begin(), scene.board->View().removedLetters.end()), kept);
+    EXPECT_EQ(scene.board->View().removableLetters.size(), 21u - kept.size());
     for (char l : std::string("crane")) EXPECT_NE(scene.KeyImage(l)->color, Color::Black()) << l;
     for (char l : kept) EXPECT_EQ(scene.KeyImage(l)->color, Color::Black()) << l;
     const bool ofTheWord = std::string(c.stored).find_first_of("crane") != std::string::npos;

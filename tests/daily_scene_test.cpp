@@ -145,10 +145,10 @@ TEST_F(DailySceneTest, GridHoldsSixRowsOfSevenTilesInOrder) {
     GameObject* grid = Obj("Grid");
     ASSERT_NE(grid, nullptr);
     EXPECT_TRUE(IsUnder(grid, board->gameObject())) << "the board collects its rows among its descendants";
-    ASSERT_EQ(board->rows.size(), 6u);
+    ASSERT_EQ(board->View().rows.size(), 6u);
     for (int r = 0; r < 6; ++r) {
         SCOPED_TRACE(r);
-        Row* row = board->rows[r].get();
+        Row* row = board->View().rows[r].get();
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->gameObject()->name, "Row_" + std::to_string(r));
         EXPECT_EQ(row->gameObject()->parent(), grid);
@@ -241,7 +241,7 @@ TEST_F(DailySceneTest, LooksAreDistinctAndReadableWithoutTellingRedFromGreen) {
 
     // What a tile shows in each look: a tile the board has not touched, given each look in turn.
     engine.Frame();  // the board starts
-    Tile* tile = board->rows[5]->TileAt(0);
+    Tile* tile = board->View().rows[5]->TileAt(0);
     ASSERT_NE(tile, nullptr);
     const Image* bg = Obj("Background")->GetComponent<Image>();
     ASSERT_NE(bg->material, nullptr);
@@ -344,12 +344,12 @@ TEST_F(DailySceneTest, ButtonsReachTheBoardOperations) {
         EXPECT_TRUE(board->parts().dimmingGroup->interactable);
     }
 
-    Tile* first = board->rows[0]->TileAt(0);
+    Tile* first = board->View().rows[0]->TileAt(0);
     Tap(Obj("Key_C"));
     EXPECT_EQ(first->letter, 'c');
     Tap(Obj("HandleBackspace"));
     EXPECT_EQ(first->letter, 0);
-    for (int i = 0; i < board->rows[0]->size(); ++i) Tap(Obj("Key_Z"));
+    for (int i = 0; i < board->View().rows[0]->size(); ++i) Tap(Obj("Key_Z"));
     Tap(Obj("submitButton"));
     EXPECT_TRUE(Obj("invalidWordText")->activeSelf()) << "ENTER reached the board, which refused the row";
 
@@ -382,7 +382,7 @@ TEST_F(DailySceneTest, LayoutFitsTheCanvasAtEveryWordLength) {
         });
 
         const float middle = WorldCenter(Obj("Grid")).x;
-        for (auto& ref : board->rows) {
+        for (auto& ref : board->View().rows) {
             Row* row = ref.get();
             SCOPED_TRACE(row->gameObject()->name);
             ASSERT_EQ(row->size(), length);
@@ -400,7 +400,8 @@ TEST_F(DailySceneTest, LayoutFitsTheCanvasAtEveryWordLength) {
             EXPECT_NEAR((left + right) / 2, middle, 0.5f) << "the row stays centred";
         }
         for (int r = 1; r < 6; ++r)
-            EXPECT_LT(WorldCenter(board->rows[r]->gameObject()).y, WorldCenter(board->rows[r - 1]->gameObject()).y)
+            EXPECT_LT(WorldCenter(board->View().rows[r]->gameObject()).y,
+                      WorldCenter(board->View().rows[r - 1]->gameObject()).y)
                 << "rows run top to bottom";
 
         struct Apart {
@@ -434,7 +435,7 @@ protected:
         engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(day));
         Load(static_cast<int>(w.size()), DailyPick{day, static_cast<int>(w.size()), w});
         engine.Frame();  // the board starts
-        ASSERT_EQ(board->word, w);
+        ASSERT_EQ(board->View().word, w);
     }
     /// Taps a guess in on the on-screen keys and ENTER.
     void TapGuess(const std::string& letters) {

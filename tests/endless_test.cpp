@@ -54,23 +54,23 @@ GameObject* HundredUnitRow(GameObject* parent) {
 TEST_F(Endless, TheGridGrowsARowPerValidGuessStackedTenUnitsApart) {
     engine->RegisterTemplate("HundredUnitRow", HundredUnitRow);
     Open([this] { board()->rowTemplate = "HundredUnitRow"; });
-    ASSERT_EQ(board()->rows.size(), 1u);
+    ASSERT_EQ(board()->View().rows.size(), 1u);
     EXPECT_FLOAT_EQ(Container()->Size().y, 100);
     const float width = Container()->Size().x;
 
     for (const char* guess : {"slate", "brick", "lemon"}) Guess(guess);
-    ASSERT_EQ(board()->rows.size(), 4u);
+    ASSERT_EQ(board()->View().rows.size(), 4u);
     EXPECT_FLOAT_EQ(Container()->Size().y, 430);
     EXPECT_FLOAT_EQ(Container()->Size().x, width) << "only the height changes";
     const float expectedY[] = {0, -110, -220, -330};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_FLOAT_EQ(board()->rows[i]->transform()->anchoredPosition.x, 0) << "row " << i;
-        EXPECT_FLOAT_EQ(board()->rows[i]->transform()->anchoredPosition.y, expectedY[i]) << "row " << i;
+        EXPECT_FLOAT_EQ(board()->View().rows[i]->transform()->anchoredPosition.x, 0) << "row " << i;
+        EXPECT_FLOAT_EQ(board()->View().rows[i]->transform()->anchoredPosition.y, expectedY[i]) << "row " << i;
     }
-    EXPECT_EQ(board()->rowIndex, 3);
-    EXPECT_EQ(board()->columnIndex, 0);
-    EXPECT_EQ(board()->rows[3]->TileAt(0)->state, board()->availableForInputState);
-    EXPECT_EQ(board()->rows[2]->word(), "lemon") << "played rows keep their letters";
+    EXPECT_EQ(board()->View().rowIndex, 3);
+    EXPECT_EQ(board()->View().columnIndex, 0);
+    EXPECT_EQ(board()->View().rows[3]->TileAt(0)->state, board()->availableForInputState);
+    EXPECT_EQ(board()->View().rows[2]->word(), "lemon") << "played rows keep their letters";
     EXPECT_TRUE(Logged("New row generated. Total rows: 4"));
 }
 
@@ -79,8 +79,8 @@ TEST_F(Endless, ANewRowPopsInOverHalfASecondWithTheSubmitKeyUsableAtOnce) {
     Type("slate");
     Enter();
     engine->RunSeconds(1.0 + 1.0 / 60);  // the reveal has just ended
-    ASSERT_EQ(board()->rows.size(), 2u);
-    Row* row = board()->rows[1].get();
+    ASSERT_EQ(board()->View().rows.size(), 2u);
+    Row* row = board()->View().rows[1].get();
     EXPECT_LT(row->TileAt(4)->transform()->localScale.x, 0.5f) << "the last tile has not popped yet";
     EXPECT_TRUE(board()->submitButton->GetComponent<Button>()->interactable);
     engine->RunSeconds(0.5);
@@ -94,9 +94,9 @@ TEST_F(Endless, TheViewScrollsSoTheActiveRowStaysInSight) {
     const float view = scroll->transform()->Size().y;
     for (const char* guess : {"slate", "brick", "lemon", "melon", "stone", "plumb", "moist"}) Guess(guess);
     engine->RunSeconds(0.5);
-    ASSERT_EQ(board()->rows.size(), 8u);
+    ASSERT_EQ(board()->View().rows.size(), 8u);
     // The active row's bottom edge, measured down from the top of the content, sits at the view's bottom edge.
-    RectTransform* active = board()->rows[7]->transform();
+    RectTransform* active = board()->View().rows[7]->transform();
     const float bottom = -active->anchoredPosition.y + active->Size().y;
     EXPECT_GT(bottom, view) << "eight rows do not fit the view";
     EXPECT_NEAR(Container()->anchoredPosition.y, bottom - view, 0.01f);
@@ -106,7 +106,7 @@ TEST_F(Endless, OnlyRowsNearTheViewStayActive) {
     Open();
     for (int i = 1; i < 12; ++i) board()->GenerateNewRow();
     engine->RunSeconds(0.6);
-    auto active = [this](int i) { return board()->rows[i]->gameObject()->activeSelf(); };
+    auto active = [this](int i) { return board()->View().rows[i]->gameObject()->activeSelf(); };
     EXPECT_FALSE(active(0));
     EXPECT_FALSE(active(3));
     EXPECT_TRUE(active(11)) << "the active row is in view";
@@ -114,7 +114,8 @@ TEST_F(Endless, OnlyRowsNearTheViewStayActive) {
     engine->Frame();
     EXPECT_TRUE(active(0)) << "scrolled back to the top";
     EXPECT_FALSE(active(11));
-    EXPECT_EQ(board()->rows[11]->TileAt(0)->state, board()->availableForInputState) << "a hidden row keeps its looks";
+    EXPECT_EQ(board()->View().rows[11]->TileAt(0)->state, board()->availableForInputState)
+        << "a hidden row keeps its looks";
 }
 
 TEST_F(Endless, AnInvalidGuessAddsNoRowAndKeepsTheCount) {
@@ -122,9 +123,9 @@ TEST_F(Endless, AnInvalidGuessAddsNoRowAndKeepsTheCount) {
     Type("zzzzz");
     Enter();
     engine->RunSeconds(0.5);
-    EXPECT_EQ(board()->rows.size(), 1u);
+    EXPECT_EQ(board()->View().rows.size(), 1u);
     EXPECT_EQ(board()->lettersInRow, 5);
-    EXPECT_EQ(board()->columnIndex, 5);
+    EXPECT_EQ(board()->View().columnIndex, 5);
     EXPECT_TRUE(board()->invalidWordText->activeSelf());
     EXPECT_TRUE(Logged("Enter Pressed : States 5  Total Word Letters 5", LogLevel::Error));
 }
@@ -166,7 +167,7 @@ TEST_F(Endless, AWinPaysOnceThenThePanelAndTheInterstitialsFollowOnTime) {
 
     engine->RunSeconds(3);
     EXPECT_EQ(Pref("TotalCoins"), 150) << "one win pays once";
-    EXPECT_EQ(board()->rows.size(), 1u) << "a win adds no row";
+    EXPECT_EQ(board()->View().rows.size(), 1u) << "a win adds no row";
     EXPECT_NEAR(board()->parts().dimmingGroup->alpha, board()->parts().dimAlpha, 1e-4);
     // The keys keep their scored colours until the next word.
     EXPECT_EQ(KeyImage('c')->color, board()->correctState->keyBoardColor);
@@ -186,11 +187,11 @@ TEST_F(Endless, TheNextWordStartsAFreshSingleRowOneLevelUp) {
 
     EXPECT_EQ(Pref("EndlessLevel"), 2);
     EXPECT_EQ(board()->levelLabel->text, "2");
-    ASSERT_EQ(board()->rows.size(), 1u);
+    ASSERT_EQ(board()->View().rows.size(), 1u);
     EXPECT_EQ(board()->RowsContainer()->children().size(), 1u) << "the old rows are gone";
-    EXPECT_EQ(board()->rows[0]->TileAt(0)->state, board()->availableForInputState);
-    EXPECT_EQ(board()->rows[0]->word(), std::string(5, '\0'));
-    EXPECT_EQ(board()->rowIndex, 0);
+    EXPECT_EQ(board()->View().rows[0]->TileAt(0)->state, board()->availableForInputState);
+    EXPECT_EQ(board()->View().rows[0]->word(), std::string(5, '\0'));
+    EXPECT_EQ(board()->View().rowIndex, 0);
     EXPECT_TRUE(board()->enabled());
     EXPECT_FALSE(AdsManager::instance->isMRecShowing);
     EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, 1);
@@ -201,7 +202,7 @@ TEST_F(Endless, TheNextWordStartsAFreshSingleRowOneLevelUp) {
         EXPECT_EQ(KeyImage(c)->color, Color::White()) << c;
         EXPECT_EQ(KeyButton(c)->gameObject()->GetComponentInChildren<RichText>()->color, Color::Black()) << c;
     }
-    EXPECT_FLOAT_EQ(Container()->Size().y, board()->rows[0]->transform()->Size().y);
+    EXPECT_FLOAT_EQ(Container()->Size().y, board()->View().rows[0]->transform()->Size().y);
 
     // The new word plays as the first did, and the next one after it stores level 3.
     engine->RunSeconds(0.5);
@@ -251,34 +252,38 @@ TEST_F(Endless, NothingHappensBeforeTheDelayedStartUp) {
     engine->RegisterScene(kEndlessSceneName, BuildEndlessScene);
     engine->LoadScene(kEndlessSceneName);
     engine->RunSeconds(0.2);
-    EXPECT_TRUE(board()->rows.empty());
+    EXPECT_TRUE(board()->View().rows.empty());
     EXPECT_FALSE(engine->prefs().HasKey("FixedCoins"));
     Type("slate");
     EXPECT_EQ(board()->lettersInRow, 0);
     engine->RunSeconds(0.1);
-    EXPECT_EQ(board()->rows.size(), 1u);
-    EXPECT_EQ(board()->word, "crane");
+    EXPECT_EQ(board()->View().rows.size(), 1u);
+    EXPECT_EQ(board()->View().word, "crane");
 }
 
 // ---- the letter count ----
 
 TEST_F(Endless, EnterNeedsAFullRowOrTheRevealToFillItsGap) {
     Open();
-    engine->prefs().SetInt("TotalCoins", 70);
+    engine->prefs().SetInt("TotalCoins", 5 * 70);
     engine->Frame();
     Type("cran");
     Enter();
     engine->RunSeconds(1.2);
     EXPECT_FALSE(board()->revealing());
-    EXPECT_EQ(board()->rowIndex, 0) << "four letters typed: Enter does nothing";
+    EXPECT_EQ(board()->View().rowIndex, 0) << "four letters typed: Enter does nothing";
     EXPECT_FALSE(board()->invalidWordText->activeSelf());
 
-    // Only the fifth position is left to reveal.
-    board()->revealedIndices = {0, 1, 2, 3};
-    board()->RevealLetter();
-    EXPECT_EQ(board()->rows[0]->TileAt(4)->letter, 'e');
+    // Reveals over the typed letters (the word's own) until one fills the fifth position.
+    Tile* fifth = board()->View().rows[0]->TileAt(4);
+    for (int i = 0; i < 5 && !fifth->letter; ++i) {
+        board()->RevealLetter();
+        engine->Frame();
+    }
+    ASSERT_EQ(fifth->letter, 'e');
+    EXPECT_EQ(board()->View().rows[0]->word(), "crane");
     EXPECT_EQ(board()->lettersInRow, 5);
-    EXPECT_EQ(board()->columnIndex, 5) << "the input position passes over the revealed letter";
+    EXPECT_EQ(board()->View().columnIndex, 5) << "the input position passes over the revealed letter";
     Enter();
     EXPECT_TRUE(board()->revealing()) << "the revealed letter completes the row";
     engine->RunSeconds(1.1);
@@ -288,21 +293,21 @@ TEST_F(Endless, EnterNeedsAFullRowOrTheRevealToFillItsGap) {
 TEST_F(Endless, TheCountStartsAgainWithEveryRowAndFollowsThePhysicalErase) {
     Open();
     Guess("slate");
-    ASSERT_EQ(board()->rowIndex, 1);
+    ASSERT_EQ(board()->View().rowIndex, 1);
     EXPECT_EQ(board()->lettersInRow, 0);
     Type("bric");
     Enter();
     engine->RunSeconds(1.2);
-    EXPECT_EQ(board()->rowIndex, 1) << "a new row needs its own five letters";
+    EXPECT_EQ(board()->View().rowIndex, 1) << "a new row needs its own five letters";
     EXPECT_FALSE(board()->invalidWordText->activeSelf());
 
     Type("k");
     PressPhysical(Key::Backspace);
-    EXPECT_EQ(board()->columnIndex, 4);
+    EXPECT_EQ(board()->View().columnIndex, 4);
     EXPECT_EQ(board()->lettersInRow, 4) << "the physical erase lowers the count";
     Enter();
     engine->RunSeconds(1.2);
-    EXPECT_EQ(board()->rowIndex, 1);
+    EXPECT_EQ(board()->View().rowIndex, 1);
     EXPECT_FALSE(board()->invalidWordText->activeSelf());
 
     PressPhysical(Key::K);
@@ -314,7 +319,7 @@ TEST_F(Endless, TheCountStartsAgainWithEveryRowAndFollowsThePhysicalErase) {
 TEST_F(Endless, APhysicalLetterPopsLikeAnOnScreenOne) {
     Open();
     PressPhysical(Key::S);
-    Tile* tile = board()->rows[0]->TileAt(0);
+    Tile* tile = board()->View().rows[0]->TileAt(0);
     EXPECT_EQ(tile->letter, 's');
     EXPECT_EQ(tile->state, board()->occupiedState);
     EXPECT_GT(tile->transform()->localScale.x, 1.0f) << "mid-pop";
@@ -347,13 +352,13 @@ TEST_P(EndlessRevealPayment, PaysWithCoinsOrABoosterOrRefuses) {
     EXPECT_EQ(Pref("TotalCoins"), c.coinsAfter);
     EXPECT_EQ(Pref("Boster"), c.ownedAfter);
     EXPECT_FALSE(engine->prefs().Dirty()) << "a payment is flushed";
-    const std::string shown = board()->rows[0]->word();
+    const std::string shown = board()->View().rows[0]->word();
     const long letters = std::count_if(shown.begin(), shown.end(), [](char ch) { return ch != 0; });
     EXPECT_EQ(letters, c.revealed ? 1 : 0);
     EXPECT_EQ(board()->lettersInRow, c.revealed ? 1 : 0);
     // A reveal moves the input position only when it lands on it.
-    const bool onFirst = c.revealed && board()->revealedIndices == std::vector<int>{0};
-    EXPECT_EQ(board()->columnIndex, onFirst ? 1 : 0);
+    const bool onFirst = c.revealed && board()->View().revealedIndices == std::vector<int>{0};
+    EXPECT_EQ(board()->View().columnIndex, onFirst ? 1 : 0);
     EXPECT_EQ(Logged("Revealed Letter is: "), c.revealed);
     engine->Frame();
     EXPECT_EQ(board()->revealBoosterLabel->text, std::to_string(c.ownedAfter)) << "the label follows the store";
@@ -373,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(Endless, EndlessRevealPayment,
 
 TEST_F(Endless, ARevealedLetterIsLockedAndTheCountIsWhatTheRowHolds) {
     Open();
-    Row* row = board()->rows[0].get();
+    Row* row = board()->View().rows[0].get();
     Type("slat");
     board()->PlaceRandomLetterInTile('c', 0);  // over the typed s
     EXPECT_EQ(row->word().substr(0, 4), "clat");
@@ -388,7 +393,7 @@ TEST_F(Endless, ARevealedLetterIsLockedAndTheCountIsWhatTheRowHolds) {
     EXPECT_EQ(row->word().substr(0, 1), "c");
     EXPECT_EQ(row->TileAt(0)->state, board()->correctState);
     EXPECT_EQ(board()->lettersInRow, 1);
-    EXPECT_EQ(board()->columnIndex, 1);
+    EXPECT_EQ(board()->View().columnIndex, 1);
     Type("ra");
     for (Key k : {Key::N, Key::E}) PressPhysical(k);
     EXPECT_EQ(row->word(), "crane");
@@ -419,10 +424,17 @@ TEST_F(Endless, KeyLabelsReadOnTheirKeysThroughAWordAndTheNext) {
 
 TEST_F(Endless, ARemovalThatRemovesNothingIsFree) {
     Open();
-    engine->prefs().SetInt("TotalCoins", 500);
+    // Seven removals of three take all 21 letters crane lacks.
+    engine->prefs().SetInt("TotalCoins", 1000);
     engine->prefs().SetInt("Boom", 1);
     engine->Frame();
-    board()->removableLetters = {'q', 'z'};
+    for (int i = 0; i < 7; ++i) {
+        board()->RemoveLetters();
+        engine->Frame();
+    }
+    ASSERT_TRUE(board()->View().removableLetters.empty());
+    engine->prefs().SetInt("TotalCoins", 500);
+    engine->Frame();
     board()->RemoveLetters();
     EXPECT_EQ(Pref("TotalCoins"), 500);
     EXPECT_TRUE(Logged("Not enough letters to remove 3 random letters.", LogLevel::Warning));
@@ -436,11 +448,11 @@ TEST_F(Endless, RemovedLettersBelongToTheWordBeingPlayed) {
     Open();
     engine->prefs().SetInt("TotalCoins", 500);
     engine->Frame();
-    EXPECT_EQ(board()->removableLetters.size(), 21u);
+    EXPECT_EQ(board()->View().removableLetters.size(), 21u);
     board()->RemoveLetters();
-    ASSERT_EQ(board()->removedLetters.size(), 3u);
+    ASSERT_EQ(board()->View().removedLetters.size(), 3u);
     EXPECT_EQ(Pref("TotalCoins"), 450);
-    for (char c : board()->removedLetters) {
+    for (char c : board()->View().removedLetters) {
         EXPECT_EQ(std::string("crane").find(c), std::string::npos) << c;
         EXPECT_EQ(KeyImage(c)->color, Color::Black()) << c;
     }
@@ -449,14 +461,15 @@ TEST_F(Endless, RemovedLettersBelongToTheWordBeingPlayed) {
 
     board()->solutions = {"moist"};
     board()->NextWord();
-    EXPECT_EQ(board()->word, "moist");
-    EXPECT_TRUE(board()->removedLetters.empty());
-    EXPECT_EQ(board()->removableLetters.size(), 21u);
+    EXPECT_EQ(board()->View().word, "moist");
+    EXPECT_TRUE(board()->View().removedLetters.empty());
+    EXPECT_EQ(board()->View().removableLetters.size(), 21u);
     for (char c : std::string("moist"))
-        EXPECT_EQ(std::count(board()->removableLetters.begin(), board()->removableLetters.end(), c), 0) << c;
+        EXPECT_EQ(std::count(board()->View().removableLetters.begin(), board()->View().removableLetters.end(), c), 0)
+            << c;
     for (char c = 'a'; c <= 'z'; ++c) EXPECT_EQ(KeyImage(c)->color, Color::White()) << c;
     for (int use = 0; use < 7; ++use) board()->RemoveLetters();
-    EXPECT_EQ(board()->removedLetters.size(), 21u);
+    EXPECT_EQ(board()->View().removedLetters.size(), 21u);
     for (char c : std::string("moist")) EXPECT_NE(KeyImage(c)->color, Color::Black()) << c;
 }
 
@@ -470,10 +483,10 @@ TEST_F(Endless, TheKeyboardRefusesAKeyWithAnEmptyLabel) {
     });
     EXPECT_TRUE(Logged("Button Key_Q has no Text or RichText label", LogLevel::Error));
     KeyButton('q')->onClick.Invoke();
-    EXPECT_EQ(board()->columnIndex, 0);
+    EXPECT_EQ(board()->View().columnIndex, 0);
     KeyButton('e')->onClick.Invoke();
     Type("r");
-    EXPECT_EQ(board()->rows[0]->word().substr(0, 2), "er") << "either case types lower case";
+    EXPECT_EQ(board()->View().rows[0]->word().substr(0, 2), "er") << "either case types lower case";
 }
 
 TEST_F(Endless, TheScenesButtonsReachTheirPanels) {
@@ -512,8 +525,8 @@ TEST_F(Endless, AMissingListIsAnErrorLineAndNoWordStartsNoGame) {
     Open();
     EXPECT_TRUE(Logged("Failed to load official_glimra_common.txt", LogLevel::Error));
     EXPECT_TRUE(Logged("Valid words loaded: 10"));
-    EXPECT_TRUE(board()->word.empty());
-    EXPECT_TRUE(board()->rows.empty());
+    EXPECT_TRUE(board()->View().word.empty());
+    EXPECT_TRUE(board()->View().rows.empty());
     EXPECT_FALSE(board()->enabled());
 }
 
@@ -540,9 +553,9 @@ TEST_F(Endless, TheHiddenWordIsAcceptedWithoutAGuessList) {
     std::filesystem::remove(resDir / "official_glimra_all.txt");
     Open();
     EXPECT_TRUE(Logged("Failed to load official_glimra_all.txt", LogLevel::Error));
-    ASSERT_EQ(board()->word, "crane");
+    ASSERT_EQ(board()->View().word, "crane");
     Guess("slate");
-    EXPECT_EQ(board()->rows.size(), 1u) << "another word is refused";
+    EXPECT_EQ(board()->View().rows.size(), 1u) << "another word is refused";
     for (int i = 0; i < 5; ++i) Erase();
     Guess("crane");
     EXPECT_FALSE(board()->enabled()) << "the hidden word wins";
@@ -671,7 +684,7 @@ TEST_F(Endless, TheWheelScrollsTheRowsAsADragDoes) {
     engine->Frame();
     EXPECT_NEAR(Container()->anchoredPosition.y, 0, 0.01f) << "no further than the first row";
     engine->Frame();
-    EXPECT_TRUE(board()->rows[0]->gameObject()->activeSelf()) << "the first rows show";
+    EXPECT_TRUE(board()->View().rows[0]->gameObject()->activeSelf()) << "the first rows show";
     // A drag of the same length moves it alike.
     const Vec2 from = over;
     engine->input().PointerDown(from);

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(DailyKeyLabels, EveryLabelReadsOnItsKeyFromTheFirstRowToTheWin) {
     ASSERT_NE(board(), nullptr);
-    ASSERT_EQ(board()->word, "crane");
+    ASSERT_EQ(board()->View().word, "crane");
     EXPECT_EQ(UnreadableKeyLabels(keys()), "") << "white keys";
     board()->RemoveLetters();
     board()->RemoveLetters();

@@ -50,9 +50,9 @@ TEST_P(LevelsStartUp, ShowsTheStoredLevelAndBar) {
     EXPECT_EQ(board()->levelLabel->text, c.label);
     EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, c.shownFill);
     EXPECT_EQ(Pref("FixedCoins"), 1);
-    EXPECT_EQ(board()->word, "crane");
+    EXPECT_EQ(board()->View().word, "crane");
     EXPECT_EQ(board()->parts().answerLabel->text, "Actual Word  CRANE");
-    EXPECT_EQ(board()->rows.size(), 6u);
+    EXPECT_EQ(board()->View().rows.size(), 6u);
     EXPECT_FALSE(board()->reviveButton->gameObject()->activeSelf());
     EXPECT_FALSE(board()->parts().failPanel->activeSelf());
     EXPECT_EQ(TileAt(0, 0)->state, board()->availableForInputState);
@@ -216,7 +216,7 @@ TEST_F(Levels, TheNextLevelButtonStartsAFreshWord) {
         EXPECT_EQ(KeyImage(c)->color, Color::White()) << c;
     }
     EXPECT_TRUE(board()->enabled());
-    EXPECT_EQ(board()->rowIndex, 0);
+    EXPECT_EQ(board()->View().rowIndex, 0);
     EXPECT_EQ(TileAt(0, 0)->state, board()->availableForInputState);
     EXPECT_EQ(TileAt(1, 0)->letter, 0);
     EXPECT_EQ(board()->levelLabel->text, level) << "a new word does not move the level";
@@ -278,9 +278,9 @@ TEST_F(Levels, AReviveReplaysTheSameWordOncePerVisit) {
     EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, 1);
     EXPECT_TRUE(board()->enabled());
     EXPECT_FALSE(board()->hasFailed);
-    EXPECT_EQ(board()->word, "crane");
-    EXPECT_EQ(board()->rowIndex, 0);
-    EXPECT_EQ(board()->columnIndex, 0);
+    EXPECT_EQ(board()->View().word, "crane");
+    EXPECT_EQ(board()->View().rowIndex, 0);
+    EXPECT_EQ(board()->View().columnIndex, 0);
     for (int r = 0; r < 6; ++r) {
         for (int c = 0; c < 5; ++c) {
             EXPECT_EQ(TileAt(r, c)->letter, 0);
@@ -316,7 +316,7 @@ TEST_F(Levels, EnterWithThreeLettersShowsTheMessageAndShakes) {
     EXPECT_TRUE(board()->invalidWordText->activeSelf());
     EXPECT_LT(TileAt(0, 0)->transform()->localScale.x, 1.0f) << "the row shakes";
     EXPECT_LT(TileAt(0, 4)->transform()->localScale.x, 1.0f);
-    EXPECT_EQ(board()->rowIndex, 0);
+    EXPECT_EQ(board()->View().rowIndex, 0);
     engine->RunSeconds(1.5);
     EXPECT_FALSE(board()->invalidWordText->activeSelf());
 }
@@ -325,8 +325,8 @@ TEST_F(Levels, ARevealedLetterTurnsItsTileAndKeyCorrect) {
     engine->prefs().SetInt("TotalCoins", 100);
     Open();
     board()->showLetter->onClick.Invoke();
-    ASSERT_EQ(board()->revealedIndices.size(), 1u);
-    const int p = board()->revealedIndices[0];
+    ASSERT_EQ(board()->View().revealedIndices.size(), 1u);
+    const int p = board()->View().revealedIndices[0];
     const char letter = std::string("crane")[p];
     EXPECT_EQ(TileAt(0, p)->letter, letter);
     EXPECT_EQ(TileAt(0, p)->state, board()->correctState);
@@ -338,7 +338,7 @@ TEST_F(Levels, ARevealedLetterTurnsItsTileAndKeyCorrect) {
 
 TEST_F(Levels, ARevealedLetterIsLockedAndEnterStillTakesAShortRow) {
     Open();
-    Row* row = board()->rows[0].get();
+    Row* row = board()->View().rows[0].get();
     board()->PlaceRandomLetterInTile('r', 1);
     EXPECT_EQ(row->TileAt(1)->state, board()->correctState);
     Type("b");
@@ -358,7 +358,7 @@ TEST_F(Levels, ARevealedLetterIsLockedAndEnterStillTakesAShortRow) {
     Type("ck");
     Enter();
     engine->RunSeconds(1.1);
-    EXPECT_EQ(board()->rowIndex, 1);
+    EXPECT_EQ(board()->View().rowIndex, 1);
     EXPECT_EQ(row->TileAt(1)->state, board()->correctState);
     EXPECT_EQ(row->TileAt(0)->state, board()->incorrectState);
 }
@@ -383,15 +383,15 @@ TEST_F(Levels, TheRemoveBoosterRemovesLettersTheWordLacks) {
     engine->prefs().SetInt("TotalCoins", 100);
     Open();
     board()->RemoveLetters();
-    ASSERT_EQ(board()->removedLetters.size(), 3u);
+    ASSERT_EQ(board()->View().removedLetters.size(), 3u);
     EXPECT_EQ(Pref("TotalCoins"), 50);
-    for (char c : board()->removedLetters) {
+    for (char c : board()->View().removedLetters) {
         EXPECT_EQ(std::string("crane").find(c), std::string::npos) << c;
         EXPECT_EQ(KeyImage(c)->color, Color::Black()) << c;
     }
     board()->NewGame();
-    EXPECT_TRUE(board()->removedLetters.empty());
-    EXPECT_EQ(board()->removableLetters.size(), 26u - 5u);
+    EXPECT_TRUE(board()->View().removedLetters.empty());
+    EXPECT_EQ(board()->View().removableLetters.size(), 26u - 5u);
     for (auto& k : keyboard()->letterButtons) {
         EXPECT_EQ(k->gameObject()->GetComponent<Image>()->color, Color::White()) << k->gameObject()->name;
     }
@@ -422,7 +422,7 @@ TEST_F(Levels, AGuessListWithALoneCarriageReturnAcceptsBothHalves) {
     Open();
     ASSERT_EQ(board()->validWords.size(), 3u);
     Guess("moist");
-    EXPECT_EQ(board()->rowIndex, 1) << "accepted";
+    EXPECT_EQ(board()->View().rowIndex, 1) << "accepted";
     FinalGuess("crane");
     EXPECT_TRUE(board()->parts().winPanel->activeSelf());
 }
@@ -430,9 +430,9 @@ TEST_F(Levels, AGuessListWithALoneCarriageReturnAcceptsBothHalves) {
 TEST_F(Levels, TheHiddenWordIsAcceptedWithoutAGuessList) {
     std::filesystem::remove(resDir / "official_glimra_all.txt");
     Open();
-    ASSERT_EQ(board()->word, "crane");
+    ASSERT_EQ(board()->View().word, "crane");
     Guess("brick");
-    EXPECT_EQ(board()->rowIndex, 0) << "another word is refused";
+    EXPECT_EQ(board()->View().rowIndex, 0) << "another word is refused";
     for (int i = 0; i < 5; ++i) keyboard()->HandleBackspace();
     FinalGuess("crane");
     EXPECT_TRUE(board()->parts().winPanel->activeSelf());
@@ -442,7 +442,7 @@ TEST_F(Levels, AMissingHiddenWordListIsAnErrorAndNoGame) {
     std::filesystem::remove(resDir / "official_glimra_common.txt");
     Open();
     EXPECT_TRUE(Logged("Failed to load word list", LogLevel::Error));
-    EXPECT_TRUE(board()->word.empty());
+    EXPECT_TRUE(board()->View().word.empty());
     EXPECT_FALSE(board()->enabled());
 }
 
@@ -483,7 +483,7 @@ TEST_F(Levels, APhysicalEraseLeavesTheInvalidWordMessageUp) {
     ASSERT_TRUE(board()->invalidWordText->activeSelf());
     engine->input().PressKey(Key::Backspace);
     engine->Frame();
-    EXPECT_EQ(board()->columnIndex, 2);
+    EXPECT_EQ(board()->View().columnIndex, 2);
     EXPECT_TRUE(board()->invalidWordText->activeSelf()) << "on this board only the timer hides it";
 }
 

@@ -268,7 +268,7 @@ TEST_F(LookOnScreen, TheThreeMarksOfAScoredRowDifferInLightnessOnTilesAndKeys) {
         ScoreARow();
         DailyBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
         ASSERT_NE(board, nullptr);
-        const Row* row = board->rows[0].get();
+        const Row* row = board->View().rows[0].get();
         // r wrong place, a right place, t not in the word: what each tile and key shows.
         struct Shown {
             const char* mark;
@@ -326,7 +326,7 @@ TEST_P(StoredLookTest, IsReadAtStartAndAppliedAtOnceWithoutRebuildingTheScreen) 
     ShowToast(ToastManager::MessageType::Simple);
     DailyBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
     ASSERT_NE(board, nullptr);
-    Tile* tile = board->rows[0]->TileAt(2);
+    Tile* tile = board->View().rows[0]->TileAt(2);
     const Button* key = FindKey(Keys(), 'a');
     const Button* restingKey = FindKey(Keys(), 'q');
     const Image* sky = engine.sceneRoot()->Find("Background")->GetComponent<Image>();
@@ -373,7 +373,7 @@ TEST_F(LookOnScreen, ATileAndAKeyTurningToTheirMarkEndOnTheNewLooksColour) {
     const Look dark{true, true};
     ApplyLook(dark);
     engine.RunSeconds(2);
-    const Tile* tile = board->rows[0]->TileAt(2);
+    const Tile* tile = board->View().rows[0]->TileAt(2);
     EXPECT_EQ(Times(tile->fill->color, tile->fill->sprite->color), ColorOf(Role::Correct, dark));
     EXPECT_EQ(glimra::testing_support::FillOf(FindKey(Keys(), 'a')), ColorOf(Role::Correct, dark));
     EXPECT_EQ(glimra::testing_support::FillOf(FindKey(Keys(), 't')), ColorOf(Role::IncorrectKey, dark));

@@ -49,7 +49,7 @@ TEST_F(Levels, AWinAndALossShareTheirRowsAndOnlyAWinCounts) {
     FinalGuess("crane");
     EXPECT_EQ(Pref("LevelWordsFound"), 1);
     EXPECT_EQ(Pref("LevelRowsUsed"), 2);
-    const std::string rows = std::to_string(board()->rows.size());
+    const std::string rows = std::to_string(board()->View().rows.size());
     EXPECT_EQ(board()->ResultShareText(),
               "Glimra Levels \u00B7 level 4 \u00B7 2/" + rows + "\n\n" + Squares("XXXXX") + "\n" + Squares("CCCCC"))
         << "the level just won";

@@ -61,7 +61,7 @@ TEST_P(BoardWithoutAWord, SaysSoLogsItAndTakesNoInput) {
     auto* board = engine.sceneRoot()->GetComponentInChildren<WordBoard>(true);
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->phase(), Phase::NoWord);
-    EXPECT_TRUE(board->word.empty());
+    EXPECT_TRUE(board->View().word.empty());
     EXPECT_FALSE(board->enabled());
     EXPECT_FALSE(board->AcceptsInput());
     ASSERT_NE(board->parts().noWordMessage.get(), nullptr);
@@ -74,7 +74,7 @@ TEST_P(BoardWithoutAWord, SaysSoLogsItAndTakesNoInput) {
     keyboard->OnKeyPress("c");
     keyboard->HandleEnter();
     engine.RunFrames(2);
-    for (auto& row : board->rows) {
+    for (auto& row : board->View().rows) {
         if (!row) continue;
         for (auto& tile : row->tiles) EXPECT_EQ(tile->letter, 0) << "a key typed nothing";
     }

@@ -37,18 +37,16 @@ Row* WordBoard::ActiveRow() const {
 bool WordBoard::AcceptsInput() const { return enabled() && phase_ == Phase::Entering && ActiveRow() != nullptr; }
 
 void WordBoard::DumpFields(nlohmann::json& out) const {
-    out["word"] = word;
-    out["rowIndex"] = rowIndex;
-    out["columnIndex"] = columnIndex;
+    const BoardView view = View();
+    out["word"] = view.word;
+    out["rowIndex"] = view.rowIndex;
+    out["columnIndex"] = view.columnIndex;
     out["enabled"] = enabled();
     out["revealing"] = revealing();
     out["acceptsInput"] = AcceptsInput();
 }
 
-void WordBoard::SetPhase(Phase phase) {
-    phase_ = phase;
-    isRestoring = phase == Phase::Restoring;
-}
+void WordBoard::SetPhase(Phase phase) { phase_ = phase; }
 
 void WordBoard::BeforeEntry() {
     if (rules_.entryHidesMessageAtOnce) HideMessageAtOnce();

@@ -123,6 +123,22 @@ struct PanelLook {
 
 class Keyboard;
 
+/// What a board's game stands at, read-only: for dumps, tests and the scene around it.
+struct BoardView {
+    const std::vector<Ref<Row>>& rows;
+    /// The active row and the input position in it.
+    int rowIndex;
+    int columnIndex;
+    /// The hidden word, lower case; empty without one.
+    const std::string& word;
+    Phase phase;
+    /// Letters not in the word and not yet removed, and those removed so far in removal order.
+    const std::vector<char>& removableLetters;
+    const std::vector<char>& removedLetters;
+    /// Positions of the word revealed in the active row.
+    const std::vector<int>& revealedIndices;
+};
+
 /// The parts of its scene a board works with, handed to it by the scene builder in one value. An empty part is
 /// one the scene does not have.
 struct BoardParts {
@@ -165,34 +181,19 @@ public:
     bool ResultPanelShowing() const;
     Phase phase() const { return phase_; }
 
-    std::vector<Ref<Row>> rows;
-    int rowIndex = 0;
-    int columnIndex = 0;
-    /// The hidden word, lower case.
-    std::string word;
+    /// What the board's game stands at, read-only; valid until the board changes.
+    BoardView View() const {
+        return {rows, rowIndex, columnIndex, word, phase_, removableLetters, removedLetters, revealedIndices};
+    }
+
     StateRef emptyState, occupiedState, correctState, wrongSpotState, incorrectState, availableForInputState;
-    /// True only while a saved game is replayed (the Restoring phase), kept for inspection.
-    bool isRestoring = false;
     Ref<GameObject> invalidWordText;
-    Tween invalidWordTween;
     Ref<GameObject> submitButton;
-    /// The looks the last scoring gave, one per tile.
-    std::vector<StateRef> targetStates;
 
     // Coins and boosters.
     Ref<Text> coinsLabel, revealBoosterLabel, removeBoosterLabel;
     /// The reveal-a-letter button; wired to RevealLetter.
     Ref<Button> showLetter;
-    /// Positions of the word revealed in the active row.
-    std::vector<int> revealedIndices;
-    /// a to z.
-    std::vector<char> alphabet;
-    /// Letters not in the word and not yet removed.
-    std::vector<char> removableLetters;
-    /// Letters removed so far, in removal order.
-    std::vector<char> removedLetters;
-    /// The first letter of each key label, collected for the log.
-    std::vector<std::string> buttonLetters;
 
     /// Tells the player something a press could not do (a booster without the coins to pay for it); set once by
     /// whoever shows messages, empty in a board on its own.
@@ -273,6 +274,25 @@ public:
     void UpdateButtonColors();
 
 protected:
+    std::vector<Ref<Row>> rows;
+    int rowIndex = 0;
+    int columnIndex = 0;
+    /// The hidden word, lower case.
+    std::string word;
+    Tween invalidWordTween;
+    /// The looks the last scoring gave, one per tile.
+    std::vector<StateRef> targetStates;
+    /// Positions of the word revealed in the active row.
+    std::vector<int> revealedIndices;
+    /// a to z.
+    std::vector<char> alphabet;
+    /// Letters not in the word and not yet removed.
+    std::vector<char> removableLetters;
+    /// Letters removed so far, in removal order.
+    std::vector<char> removedLetters;
+    /// The first letter of each key label, collected for the log.
+    std::vector<std::string> buttonLetters;
+
     /// Frame input from the physical keyboard (no animations): every letter, Backspace and Return that went down
     /// this frame, in the order the presses arrived.
     void PollPhysicalKeys();
@@ -282,7 +302,7 @@ protected:
     /// Clears a row to empty tiles and marks its first tile as the input position.
     void PrepareRow(Row* row);
 
-    /// Moves the game to `phase`; `isRestoring` mirrors it.
+    /// Moves the game to `phase`.
     void SetPhase(Phase phase);
 
     // What a board supplies.
