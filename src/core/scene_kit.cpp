@@ -440,4 +440,26 @@ void AddNoWordMessage(GameObject* parent, BoardParts& parts, std::string text, f
     parts.noWordMessage = card;
 }
 
+BoardLayers AddBoardLayers(GameObject* root, std::string canvasName, std::string dimmingName, BoardParts& parts) {
+    BoardLayers made;
+    made.canvas = Stretched(root, std::move(canvasName));
+    AddBoardBackground(made.canvas);
+    made.content = Stretched(made.canvas, std::move(dimmingName));
+    made.dimming = made.content->AddComponent<CanvasGroup>();
+    parts.dimmingGroup = made.dimming;
+    return made;
+}
+
+void AddRowTiles(GameObject* row, int tiles, float tileSize, const std::shared_ptr<Sprite>& emptySprite,
+                 float fontSize) {
+    for (int t = 0; t < tiles; ++t) {
+        GameObject* tile = row->CreateChild("Tile_" + std::to_string(t));
+        tile->transform()->sizeDelta = {tileSize, tileSize};
+        AddImage(tile, emptySprite, Color::White());
+        AddTextChild(tile, "Letter", "", fontSize, kInk, true)->allCaps = true;
+        tile->AddComponent<Tile>();
+    }
+    row->AddComponent<Row>();
+}
+
 }  // namespace glimra::kit

@@ -188,6 +188,21 @@ void BuildKeyRows(GameObject* keyboardObject, Keyboard* keyboard, WordBoard* boa
 /// A board's backdrop: the calm sky gradient (a plain colour where the gradient shader is missing).
 void AddBoardBackground(GameObject* canvas);
 
+/// The layers of a board's scene: its canvas, and the content over it that the cards dim and block.
+struct BoardLayers {
+    GameObject* canvas = nullptr;
+    GameObject* content = nullptr;
+    CanvasGroup* dimming = nullptr;
+};
+/// The canvas `canvasName` under `root`, with the board backdrop, and over it the dimming group `dimmingName` (its
+/// content: top bar, grid, keyboard and their messages); the parts' dimming group is that one.
+BoardLayers AddBoardLayers(GameObject* root, std::string canvasName, std::string dimmingName, BoardParts& parts);
+
+/// One row's tiles under `row`, "Tile_0" on: each `tileSize` square, showing `emptySprite` and a bold upper-case
+/// letter of `fontSize`, then the row's Row.
+void AddRowTiles(GameObject* row, int tiles, float tileSize, const std::shared_ptr<Sprite>& emptySprite,
+                 float fontSize);
+
 /// What a board's top bar made, for the scene to add what its board does differently.
 struct BoardTopBar {
     GameObject* bar = nullptr;

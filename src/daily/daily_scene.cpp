@@ -52,14 +52,7 @@ void BuildGrid(GameObject* boardObj, DailyBoard* board) {
         row->transform()->sizeDelta = {kGridWidth, kTileSize};
         // Re-centres every frame, so a row the board shortens to its word stays in the middle.
         row->AddComponent<LineLayout>()->spacing = kTileGap;
-        row->AddComponent<Row>();
-        for (int t = 0; t < kTilesPerRow; ++t) {
-            GameObject* tile = row->CreateChild("Tile_" + std::to_string(t));
-            tile->transform()->sizeDelta = {kTileSize, kTileSize};
-            AddImage(tile, board->emptyState->sprite, Color::White());
-            AddTextChild(tile, "Letter", "", 76, kInk, true)->allCaps = true;
-            tile->AddComponent<Tile>();
-        }
+        AddRowTiles(row, kTilesPerRow, kTileSize, board->emptyState->sprite, 76);
     }
 }
 
@@ -181,12 +174,10 @@ void BuildResultPanels(GameObject* canvas, DailyBoard* board, BoardParts& parts)
 }  // namespace
 
 void BuildDailyGameScene(GameObject* root) {
-    GameObject* canvas = Stretched(root, "glimraCanvas");
-    AddBoardBackground(canvas);
-
-    // Everything the panels dim and block: top bar, grid, keyboard and their messages.
-    GameObject* content = Stretched(canvas, "Bluring");
-    auto* dimming = content->AddComponent<CanvasGroup>();
+    BoardParts parts;
+    const BoardLayers layers = AddBoardLayers(root, "glimraCanvas", "Bluring", parts);
+    GameObject* canvas = layers.canvas;
+    GameObject* content = layers.content;
 
     GameObject* boardObj = Stretched(content, "Board");
     // A scene opened by name (no day picked) plays today.
@@ -194,8 +185,6 @@ void BuildDailyGameScene(GameObject* root) {
     auto* board = boardObj->AddComponent<DailyBoard>(pick ? std::optional<DailyPick>(*pick) : std::nullopt);
     board->Menu = "MainMenu";
     board->Calender = "Calendar";
-    BoardParts parts;
-    parts.dimmingGroup = dimming;
 
     BuildGrid(boardObj, board);
     // The board wires its reveal booster as it starts.

@@ -82,14 +82,7 @@ GameObject* BuildRow(GameObject* parent, const std::shared_ptr<Sprite>& emptySpr
     tr->pivot = {0.5f, 1};
     tr->sizeDelta = {kRowWidth, kTileSize};
     row->AddComponent<LineLayout>()->spacing = kTileGap;
-    row->AddComponent<Row>();
-    for (int t = 0; t < kTilesPerRow; ++t) {
-        GameObject* tile = row->CreateChild("Tile_" + std::to_string(t));
-        tile->transform()->sizeDelta = {kTileSize, kTileSize};
-        AddImage(tile, emptySprite, Color::White());
-        AddTextChild(tile, "Letter", "", 80, kInk, true)->allCaps = true;
-        tile->AddComponent<Tile>();
-    }
+    AddRowTiles(row, kTilesPerRow, kTileSize, emptySprite, 80);
     return row;
 }
 
@@ -149,18 +142,14 @@ void BuildWinPanel(GameObject* canvas, EndlessBoard* board, BoardParts& parts) {
 }  // namespace
 
 void BuildEndlessScene(GameObject* root) {
-    GameObject* canvas = Stretched(root, "EndlessCanvas");
-    AddBoardBackground(canvas);
-
-    // Everything the panels dim and block: top bar, grid, keyboard and their messages.
-    GameObject* content = Stretched(canvas, "Blur");
-    auto* dimming = content->AddComponent<CanvasGroup>();
+    BoardParts parts;
+    const BoardLayers layers = AddBoardLayers(root, "EndlessCanvas", "Blur", parts);
+    GameObject* canvas = layers.canvas;
+    GameObject* content = layers.content;
 
     GameObject* boardObj = MiddleSpan(content, "Board", kViewWidth, kGridTopInset, kGridBottomInset);
     auto* board = boardObj->AddComponent<EndlessBoard>();
     board->Menu = "MainMenu";
-    BoardParts parts;
-    parts.dimmingGroup = dimming;
 
     BuildGrid(board);
     const BoardTopBar bar =

@@ -56,14 +56,7 @@ GameObject* BuildRow(GameObject* parent, int index, float top, const std::shared
     GameObject* row = Placed(parent, "Row_" + std::to_string(index), {0.5f, 1}, {kRowWidth, kTileSize}, {0, -top});
     row->transform()->pivot = {0.5f, 1};
     row->AddComponent<LineLayout>()->spacing = kTileGap;
-    row->AddComponent<Row>();
-    for (int t = 0; t < kTilesPerRow; ++t) {
-        GameObject* tile = row->CreateChild("Tile_" + std::to_string(t));
-        tile->transform()->sizeDelta = {kTileSize, kTileSize};
-        AddImage(tile, emptySprite, Color::White());
-        AddTextChild(tile, "Letter", "", 80, kInk, true)->allCaps = true;
-        tile->AddComponent<Tile>();
-    }
+    AddRowTiles(row, kTilesPerRow, kTileSize, emptySprite, 80);
     return row;
 }
 
@@ -140,18 +133,14 @@ void BuildFailPanel(GameObject* canvas, LevelBoard* board, BoardParts& parts) {
 }  // namespace
 
 void BuildLevelsScene(GameObject* root) {
-    GameObject* canvas = Stretched(root, "LevelsCanvas");
-    AddBoardBackground(canvas);
-
-    // Everything the panels dim and block: top bar, grid, keyboard and their messages.
-    GameObject* content = Stretched(canvas, "blureEffect");
-    auto* dimming = content->AddComponent<CanvasGroup>();
+    BoardParts parts;
+    const BoardLayers layers = AddBoardLayers(root, "LevelsCanvas", "blureEffect", parts);
+    GameObject* canvas = layers.canvas;
+    GameObject* content = layers.content;
 
     GameObject* boardObj = MiddlePart(content, "Board", {0.5f, 1}, {kRowWidth, kGridHeight}, {0, -kGridTopInset});
     auto* board = boardObj->AddComponent<LevelBoard>();
     board->Menu = "MainMenu";
-    BoardParts parts;
-    parts.dimmingGroup = dimming;
 
     BuildGrid(board);
     // A win hides the way back and the boosters until the next word.
