@@ -118,14 +118,22 @@ TEST_F(DailySceneTest, BoardFieldsReferToObjectsNamedAfterThem) {
         GameObject* obj;
     };
     const Case cases[] = {
-        {"tryAgainButton", board->tryAgainButton.get()},    {"newWordButton", board->newWordButton.get()},
-        {"completeImage", board->parts().winPanel.get()},   {"failImage", board->parts().failPanel.get()},
-        {"invalidEnteries", board->invalidEntries.get()},   {"actualWord", objectOf(board->parts().answerLabel)},
-        {"UserMoney", objectOf(board->coinsLabel)},         {"Booster", objectOf(board->revealBoosterLabel)},
-        {"Boom", objectOf(board->removeBoosterLabel)},      {"instructionPanel", board->parts().instructionPanel.get()},
-        {"hintPanel", board->parts().hintPanel.get()},      {"showLetter", objectOf(board->showLetter)},
-        {"Bluring", objectOf(board->parts().dimmingGroup)}, {"noWordMessage", board->parts().noWordMessage.get()},
-        {"invalidWordText", board->invalidWordText.get()},  {"submitButton", board->submitButton.get()},
+        {"tryAgainButton", board->parts().tryAgainButton.get()},
+        {"newWordButton", board->parts().newWordButton.get()},
+        {"completeImage", board->parts().winPanel.get()},
+        {"failImage", board->parts().failPanel.get()},
+        {"invalidEnteries", board->invalidEntries.get()},
+        {"actualWord", objectOf(board->parts().answerLabel)},
+        {"UserMoney", objectOf(board->coinsLabel)},
+        {"Booster", objectOf(board->revealBoosterLabel)},
+        {"Boom", objectOf(board->removeBoosterLabel)},
+        {"instructionPanel", board->parts().instructionPanel.get()},
+        {"hintPanel", board->parts().hintPanel.get()},
+        {"showLetter", objectOf(board->showLetter)},
+        {"Bluring", objectOf(board->parts().dimmingGroup)},
+        {"noWordMessage", board->parts().noWordMessage.get()},
+        {"invalidWordText", board->invalidWordText.get()},
+        {"submitButton", board->submitButton.get()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,10 +362,10 @@ TEST_F(DailySceneTest, ButtonsReachTheBoardOperations) {
     EXPECT_TRUE(Obj("invalidWordText")->activeSelf()) << "ENTER reached the board, which refused the row";
 
     board->parts().winPanel->SetActive(true);
-    board->tryAgainButton->GetComponent<Button>()->onClick.Invoke();
+    board->parts().tryAgainButton->GetComponent<Button>()->onClick.Invoke();
     EXPECT_FALSE(board->parts().winPanel->activeSelf());
     board->SetEnabled(false);
-    board->newWordButton->GetComponent<Button>()->onClick.Invoke();
+    board->parts().newWordButton->GetComponent<Button>()->onClick.Invoke();
     EXPECT_TRUE(board->enabled());
 
     Tap(Obj("backtodateselection"));

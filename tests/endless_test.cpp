@@ -161,7 +161,7 @@ TEST_F(Endless, AWinPaysOnceThenThePanelAndTheInterstitialsFollowOnTime) {
     EXPECT_NEAR(SecondsUntil([&] { return panel->activeSelf(); }), 1.0, 1.5 / 60);
     EXPECT_NEAR(SecondsUntil([this] { return Logged("Showing...Inter completeGame"); }), 0.3, 2.5 / 60);
     EXPECT_TRUE(AdsManager::instance->isMRecShowing);
-    EXPECT_TRUE(board()->newWordButton->activeSelf());
+    EXPECT_TRUE(board()->parts().newWordButton->activeSelf());
     EXPECT_FALSE(Logged("Showing...Inter Inter"));
     EXPECT_NEAR(SecondsUntil([this] { return Logged("Showing...Inter Inter"); }), 0.7, 2.5 / 60);
 
@@ -179,9 +179,9 @@ TEST_F(Endless, TheNextWordStartsAFreshSingleRowOneLevelUp) {
     Guess("slate");
     Guess("crane");
     engine->RunSeconds(2.5);
-    ASSERT_TRUE(board()->newWordButton->activeSelf());
+    ASSERT_TRUE(board()->parts().newWordButton->activeSelf());
     ASSERT_EQ(board()->levelLabel->text, "1");
-    board()->newWordButton->GetComponent<Button>()->onClick.Invoke();
+    board()->parts().newWordButton->GetComponent<Button>()->onClick.Invoke();
     EXPECT_FALSE(engine->prefs().Dirty()) << "the level is flushed";
     engine->Frame();
 
@@ -197,7 +197,7 @@ TEST_F(Endless, TheNextWordStartsAFreshSingleRowOneLevelUp) {
     EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, 1);
     EXPECT_TRUE(board()->parts().dimmingGroup->interactable);
     EXPECT_FALSE(board()->parts().winPanel->activeSelf());
-    EXPECT_FALSE(board()->newWordButton->activeSelf());
+    EXPECT_FALSE(board()->parts().newWordButton->activeSelf());
     for (char c = 'a'; c <= 'z'; ++c) {
         EXPECT_EQ(KeyImage(c)->color, Color::White()) << c;
         EXPECT_EQ(KeyButton(c)->gameObject()->GetComponentInChildren<RichText>()->color, Color::Black()) << c;
@@ -627,7 +627,7 @@ TEST_P(EndlessAPanelOpenedBeforeTheWinPanel, NeverStaysStuck) {
     ASSERT_GE(SecondsUntil([&] { return win->activeSelf(); }), 0);
     engine->RunSeconds(0.6);  // the pop, then the next-word button
     EXPECT_FALSE(panel->activeSelf()) << "the win panel takes the screen";
-    EXPECT_TRUE(testing_support::Reachable(*engine, board()->newWordButton.get()));
+    EXPECT_TRUE(testing_support::Reachable(*engine, board()->parts().newWordButton.get()));
     EXPECT_TRUE(testing_support::Reachable(*engine, win->Child("switchtosplash")));
     EXPECT_FALSE(board()->parts().dimmingGroup->interactable);
 
@@ -640,7 +640,7 @@ TEST_P(EndlessAPanelOpenedBeforeTheWinPanel, NeverStaysStuck) {
     EXPECT_TRUE(win->activeSelf());
     EXPECT_FALSE(board()->parts().dimmingGroup->interactable);
     EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, board()->parts().dimAlpha);
-    EXPECT_TRUE(testing_support::Reachable(*engine, board()->newWordButton.get()));
+    EXPECT_TRUE(testing_support::Reachable(*engine, board()->parts().newWordButton.get()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Endless, EndlessAPanelOpenedBeforeTheWinPanel,

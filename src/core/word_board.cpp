@@ -484,6 +484,16 @@ std::string KeyLetter(const Button* key) {
 }
 }  // namespace
 
+void WordBoard::OnEnable() {
+    for (const auto* ref : {&parts_.tryAgainButton, &parts_.newWordButton})
+        if (GameObject* b = ref->get()) b->SetActive(false);
+}
+
+void WordBoard::Update() {
+    PollPhysicalKeys();
+    RefreshLabels();
+}
+
 std::vector<Ref<Button>> WordBoard::LetterButtons() const {
     if (Keyboard* k = parts_.keyboard.get()) return k->letterButtons;
     return {};

@@ -151,6 +151,8 @@ struct BoardParts {
     Ref<Keyboard> keyboard;
     /// The result cards: the win panel and the fail panel.
     Ref<GameObject> winPanel, failPanel;
+    /// A result card's try-again and new-word buttons, hidden whenever the board is enabled.
+    Ref<GameObject> tryAgainButton, newWordButton;
     /// The answer label over the keyboard (hidden: for testing).
     Ref<Text> answerLabel;
     /// Shown, with input blocked, when no hidden word can be found.
@@ -274,6 +276,12 @@ public:
     void UpdateButtonColors();
 
 protected:
+    /// Hides the result cards' try-again and new-word buttons.
+    void OnEnable() override;
+    /// Frame input from the physical keyboard, and the coin and booster labels refreshed from the store: the
+    /// boosters decide on the shown balance, so keeping it the stored one means they never overdraw it.
+    void Update() override;
+
     std::vector<Ref<Row>> rows;
     int rowIndex = 0;
     int columnIndex = 0;

@@ -49,11 +49,6 @@ const char* DailyListName(int length) {
 
 void DailyBoard::Awake() { CollectRows(); }
 
-void DailyBoard::OnEnable() {
-    if (GameObject* b = tryAgainButton.get()) b->SetActive(false);
-    if (GameObject* b = newWordButton.get()) b->SetActive(false);
-}
-
 void DailyBoard::Start() {
     ads::ShowBanner();
     GrantFirstRunCoins();
@@ -137,11 +132,6 @@ void DailyBoard::ChooseWord(int length, int day) {
     engine().log().Warning("the handed-off word '" + word + "' is not " + std::to_string(length) +
                            " letters a to z; playing the day's word instead");
     word = *dayWord;
-}
-
-void DailyBoard::Update() {
-    PollPhysicalKeys();
-    RefreshLabels();
 }
 
 // ---- word lists ----

@@ -26,7 +26,6 @@ public:
     WordList fourLetterAll, sixLetterAll, sevenLetterAll;
     bool isFourLetterMode = false, isSixLetterMode = false, isFiveLetterMode = false;
 
-    Ref<GameObject> tryAgainButton, newWordButton;
     /// The line under the grid that says only listed words count.
     Ref<GameObject> invalidEntries;
     std::string Menu = "MainMenu";
@@ -111,9 +110,7 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
     void Start() override;
-    void Update() override;
 
     void OnGuessAccepted(Row* row) override;
     void OnLetterRemoved(char letter) override;

@@ -140,7 +140,7 @@ void BuildResultPanels(GameObject* canvas, DailyBoard* board, BoardParts& parts)
     board->completeMeaning = AddMeaningLabel(complete);
     AddResultCardShortcuts(complete, ShareOf(board), kDailyGameSceneName, HideAd);
     parts.winPanel = complete;
-    board->newWordButton = newWord->gameObject();
+    parts.newWordButton = newWord->gameObject();
     SetBackButton(complete, "backtodateselection");
 
     // The fail card shows no ad: the letters found take the middle.
@@ -166,7 +166,7 @@ void BuildResultPanels(GameObject* canvas, DailyBoard* board, BoardParts& parts)
     tryAgain->gameObject()->SetActive(false);
     AddResultCardShortcuts(fail, ShareOf(board), kDailyGameSceneName, HideAd);
     parts.failPanel = fail;
-    board->tryAgainButton = tryAgain->gameObject();
+    parts.tryAgainButton = tryAgain->gameObject();
     // Back gives up the revive, as the card's way back to the calendar does.
     SetBackButton(fail, "backtodateselection");
 }

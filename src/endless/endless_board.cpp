@@ -51,11 +51,6 @@ void EndlessBoard::Awake() {
     LoadData();
 }
 
-void EndlessBoard::OnEnable() {
-    if (GameObject* b = tryAgainButton.get()) b->SetActive(false);
-    if (GameObject* b = newWordButton.get()) b->SetActive(false);
-}
-
 void EndlessBoard::Start() { StartCoroutine(StartUp()); }
 
 Routine EndlessBoard::StartUp() {
@@ -67,11 +62,6 @@ Routine EndlessBoard::StartUp() {
     NewGame();
     CollectButtonLetters();
     if (Text* a = parts().answerLabel.get()) a->text = "Actuall Word  " + Upper(word);
-}
-
-void EndlessBoard::Update() {
-    PollPhysicalKeys();
-    RefreshLabels();
 }
 
 void EndlessBoard::ShowLevel() {
@@ -284,7 +274,7 @@ void EndlessBoard::ShowWinPanel() {
     for (const auto* ref : {&parts().instructionPanel, &parts().hintPanel})
         if (GameObject* p = ref->get()) p->SetActive(false);
     if (panel) panel->SetActive(true);
-    if (GameObject* b = newWordButton.get()) b->SetActive(false);
+    if (GameObject* b = parts().newWordButton.get()) b->SetActive(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
     DimGroup(parts().dimmingGroup.get(), parts().dimAlpha, 0.2f);
     if (!panel) return;
@@ -299,7 +289,7 @@ void EndlessBoard::ShowWinPanel() {
         .OnComplete([self] {
             EndlessBoard* b = self.get();
             if (!b) return;
-            if (GameObject* next = b->newWordButton.get()) {
+            if (GameObject* next = b->parts().newWordButton.get()) {
                 next->SetActive(true);
                 RectTransform* ntr = next->transform();
                 KillTweensOf(ntr);
@@ -334,7 +324,7 @@ void EndlessBoard::NextWord() {
     SetPhase(Phase::Entering);
     SetEnabled(true);
     ResetInputForNewRow();
-    if (GameObject* b = newWordButton.get()) b->SetActive(false);
+    if (GameObject* b = parts().newWordButton.get()) b->SetActive(false);
 }
 
 void EndlessBoard::IncreaseLevel() {

@@ -27,7 +27,6 @@ public:
     /// The main menu's scene.
     std::string Menu = "MainMenu";
 
-    Ref<GameObject> tryAgainButton, newWordButton;
     /// The endless level number.
     Ref<Text> levelLabel;
     /// The win panel's label of the word found, and of its meaning (hidden when none is known).
@@ -75,9 +74,7 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
     void Start() override;
-    void Update() override;
 
     void OnGuessAccepted(Row* row) override;
     void OnWin() override;

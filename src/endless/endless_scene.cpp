@@ -135,7 +135,7 @@ void BuildWinPanel(GameObject* canvas, EndlessBoard* board, BoardParts& parts) {
         card, [ref = Ref<EndlessBoard>(board)] { return ref ? ref->ResultShareText() : std::string(); },
         kEndlessSceneName, [] { ads::HideMRec(); });
     parts.winPanel = card;
-    board->newWordButton = next->gameObject();
+    parts.newWordButton = next->gameObject();
     SetBackButton(card, "switchtosplash");
 }
 

@@ -71,12 +71,6 @@ void LevelBoard::Start() {
     if (GameObject* p = parts().failPanel.get()) p->SetActive(false);
 }
 
-void LevelBoard::Update() {
-    PollPhysicalKeys();
-    // The boosters decide on the shown balance: keeping it the stored one means they never overdraw it.
-    RefreshLabels();
-}
-
 void LevelBoard::ShowLevel() {
     PrefStore& prefs = engine().prefs();
     if (Text* t = levelLabel.get()) t->text = std::to_string(prefs.GetInt(kLevelKey, 1));

@@ -74,7 +74,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
 
     bool IsValidWord(const std::string& guess) override;
     void OnWin() override;
