@@ -522,6 +522,17 @@ bool WordBoard::DrawRandomWord(const std::vector<std::string>& solutions) {
     return true;
 }
 
+bool WordBoard::CloseHelpPanels() {
+    bool closed = false;
+    for (const auto* ref : {&parts_.instructionPanel, &parts_.hintPanel}) {
+        if (GameObject* p = ref->get(); p && p->activeSelf()) {
+            p->SetActive(false);
+            closed = true;
+        }
+    }
+    return closed;
+}
+
 void WordBoard::BlockWithoutWord(const std::string& warning) {
     engine().log().Warning(warning);
     word.clear();

@@ -181,6 +181,8 @@ public:
     void HideHint();
     /// True while the win or the fail panel is up.
     bool ResultPanelShowing() const;
+    /// Hides the help cards, as a result card coming up takes the screen; true when one of them was up.
+    bool CloseHelpPanels();
     Phase phase() const { return phase_; }
 
     /// What the board's game stands at, read-only; valid until the board changes.

@@ -243,11 +243,6 @@ void DailyBoard::SetRandomWord() {
 
 // ---- panels and navigation ----
 
-void DailyBoard::CloseInfoPanels() {
-    for (const auto* ref : {&parts().instructionPanel, &parts().hintPanel})
-        if (GameObject* p = ref->get()) p->SetActive(false);
-}
-
 void DailyBoard::GoBack() {
     engine().LoadScene(Calender);
     ads::HideMRec();
@@ -425,7 +420,7 @@ void DailyBoard::ShowWinPanel() {
     ads::ShowMRec();
     GameObject* panel = parts().winPanel.get();
     // A panel opened in the second before would lie under the win card, out of reach.
-    CloseInfoPanels();
+    CloseHelpPanels();
     OpenPanel(panel, Look(0.3f), false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
     if (panel && MotionReduced()) {
@@ -450,7 +445,7 @@ void DailyBoard::FailGame() {
     SetPhase(Phase::Lost);
     SetEnabled(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
-    CloseInfoPanels();
+    CloseHelpPanels();
     if (GameObject* f = parts().failPanel.get()) f->SetActive(true);
     ShowFailPanelProgress();
     DimGroup(parts().dimmingGroup.get(), parts().dimAlpha, 0.3f, 0, Ease::OutQuad);

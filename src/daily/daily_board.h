@@ -135,8 +135,6 @@ private:
     const std::string& Answer() const;
     void ReadSavedAttempt();
     void StartWinSequence();
-    /// Hides the instruction and hint panels; a result panel coming up takes the screen.
-    void CloseInfoPanels();
     /// The win panel's caption for the day played, in the device's language for the month.
     std::string WinCaption() const;
     /// Reads the lists of `wordLength` letters once per board, on first use.

@@ -271,8 +271,7 @@ std::string EndlessBoard::ResultShareText() const {
 void EndlessBoard::ShowWinPanel() {
     GameObject* panel = parts().winPanel.get();
     // A panel opened in the second before would lie under the win card, out of reach.
-    for (const auto* ref : {&parts().instructionPanel, &parts().hintPanel})
-        if (GameObject* p = ref->get()) p->SetActive(false);
+    CloseHelpPanels();
     if (panel) panel->SetActive(true);
     if (GameObject* b = parts().newWordButton.get()) b->SetActive(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);

@@ -132,7 +132,8 @@ void LevelBoard::NewGame() {
 
 void LevelBoard::OnWin() {
     engine().log().Info("You won!");
-    CloseInfoPanels();
+    // A help card closed here gives the game back; the result then dims it again at once.
+    if (CloseHelpPanels()) RestoreGroup(parts().dimmingGroup.get());
     // As on the other boards, the game behind a result is dimmed and takes no taps.
     DimGroup(parts().dimmingGroup.get(), parts().dimAlpha);
     if (GameObject* c = parts().winPanel.get()) c->SetActive(true);
@@ -177,7 +178,8 @@ void LevelBoard::FailGame() {
     hasFailed = true;
     playedLevel_ = engine().prefs().GetInt(kLevelKey, 1);
     engine().log().Info("❌ Player failed.");
-    CloseInfoPanels();
+    // A help card closed here gives the game back; the result then dims it again at once.
+    if (CloseHelpPanels()) RestoreGroup(parts().dimmingGroup.get());
     SetEnabled(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
     DimGroup(parts().dimmingGroup.get(), parts().dimAlpha);
@@ -240,18 +242,6 @@ void LevelBoard::OnLetterRevealed(char letter, int position) {
 }
 
 // ---- panels and leaving ----
-
-void LevelBoard::CloseInfoPanels() {
-    bool closed = false;
-    for (const auto* ref : {&parts().instructionPanel, &parts().hintPanel}) {
-        if (GameObject* p = ref->get(); p && p->activeSelf()) {
-            p->SetActive(false);
-            closed = true;
-        }
-    }
-    // The result that closes them dims the game again at once.
-    if (closed) RestoreGroup(parts().dimmingGroup.get());
-}
 
 void LevelBoard::GoBack() {
     engine().LoadScene(Menu);

@@ -83,8 +83,6 @@ private:
     void ShowLevel();
     /// The level moves on: "LevelCurrent" + 1, the bar a fifth fuller; a full bar grants a reveal booster.
     void AdvanceLevel();
-    /// Hides the instruction and hint panels; a result panel coming up takes the screen.
-    void CloseInfoPanels();
     /// The level of the word last won or lost.
     int playedLevel_ = 1;
 };
