@@ -112,7 +112,7 @@ protected:
         engine->Awaken(ads);
     }
 
-    BoardT* board() const { return engine->sceneRoot()->GetComponentInChildren<BoardT>(true); }
+    BoardT* board() const { return engine->sceneRoot()->template GetComponentInChildren<BoardT>(true); }
     KeyboardT* keyboard() const { return board() ? board()->parts().keyboard.get() : nullptr; }
     /// The scene's keys are named "Key_A" to "Key_Z".
     Button* KeyButton(char c) const override {

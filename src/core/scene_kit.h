@@ -185,6 +185,14 @@ void BuildKeyRows(GameObject* keyboardObject, Keyboard* keyboard, WordBoard* boa
 
 // ---- the parts every board scene shows ----
 
+/// The five-letter grid of the endless and level boards: five tiles kFiveLetterTileSize square, kGridGap apart.
+inline constexpr int kFiveLetterTiles = 5;
+inline constexpr float kFiveLetterTileSize = 140;
+inline constexpr float kGridGap = 10;
+inline constexpr float kFiveLetterRowWidth = kFiveLetterTiles * kFiveLetterTileSize + (kFiveLetterTiles - 1) * kGridGap;
+/// How far a board's keyboard stands above the canvas's lower edge: the room kept for the banner.
+inline constexpr float kKeyboardBottom = 200;
+
 /// A board's backdrop: the calm sky gradient (a plain colour where the gradient shader is missing).
 void AddBoardBackground(GameObject* canvas);
 

@@ -35,8 +35,6 @@ constexpr float kGridWidth = 1000;
 constexpr float kGridHeight = kRowCount * kTileSize + (kRowCount - 1) * kTileGap;
 constexpr float kGridTopInset = 380;  // from the top of the 1920-high canvas; the grid keeps to the middle
 
-constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
-
 // ---- parts of the scene ----
 
 void BuildGrid(GameObject* boardObj, DailyBoard* board) {

@@ -26,17 +26,11 @@ using namespace kit;
 
 // ---- measures (canvas units) ----
 
-constexpr int kTilesPerRow = 5;
-constexpr float kTileSize = 140;
-constexpr float kTileGap = 10;
-constexpr float kRowWidth = kTilesPerRow * kTileSize + (kTilesPerRow - 1) * kTileGap;
 // The grid hangs under the top bar and reaches down to just above the keyboard: six rows show at once on the
 // 1920-high canvas (the seventh scrolls the grid), more on a taller one.
 constexpr float kViewWidth = 1000;
-constexpr float kViewHeight = 6 * kTileSize + 5 * kTileGap;  // on the 1920-high canvas
-constexpr float kGridTopInset = 370;                         // from the top of the canvas
-
-constexpr float kKeyboardBottom = 200;                                           // room for a banner below the keys
+constexpr float kViewHeight = 6 * kFiveLetterTileSize + 5 * kGridGap;            // on the 1920-high canvas
+constexpr float kGridTopInset = 370;                                             // from the top of the canvas
 constexpr float kGridBottomInset = kLayoutHeight - kGridTopInset - kViewHeight;  // from the bottom of the canvas
 
 // The row being typed is always the grid's last one. When the screen changes height while the grid shows (a window
@@ -80,9 +74,9 @@ GameObject* BuildRow(GameObject* parent, const std::shared_ptr<Sprite>& emptySpr
     RectTransform* tr = row->transform();
     tr->anchorMin = tr->anchorMax = {0.5f, 1};
     tr->pivot = {0.5f, 1};
-    tr->sizeDelta = {kRowWidth, kTileSize};
-    row->AddComponent<LineLayout>()->spacing = kTileGap;
-    AddRowTiles(row, kTilesPerRow, kTileSize, emptySprite, 80);
+    tr->sizeDelta = {kFiveLetterRowWidth, kFiveLetterTileSize};
+    row->AddComponent<LineLayout>()->spacing = kGridGap;
+    AddRowTiles(row, kFiveLetterTiles, kFiveLetterTileSize, emptySprite, 80);
     return row;
 }
 

@@ -23,17 +23,11 @@ using namespace kit;
 
 // ---- measures (canvas units) ----
 
-constexpr int kTilesPerRow = 5;
-constexpr float kTileSize = 140;
-constexpr float kTileGap = 10;
-constexpr float kRowWidth = kTilesPerRow * kTileSize + (kTilesPerRow - 1) * kTileGap;
 // Six rows: six guesses per word.
 constexpr int kRows = 6;
-constexpr float kGridHeight = kRows * kTileSize + (kRows - 1) * kTileGap;
+constexpr float kGridHeight = kRows * kFiveLetterTileSize + (kRows - 1) * kGridGap;
 constexpr float kGridTopInset = 370;  // from the top of the 1920-high canvas; the grid keeps to the middle
 constexpr float kFailTileSize = 120;
-
-constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
 
 // ---- parts of the scene ----
 
@@ -53,17 +47,18 @@ void BuildLevelBar(GameObject* content, LevelBoard* board) {
 }
 
 GameObject* BuildRow(GameObject* parent, int index, float top, const std::shared_ptr<Sprite>& emptySprite) {
-    GameObject* row = Placed(parent, "Row_" + std::to_string(index), {0.5f, 1}, {kRowWidth, kTileSize}, {0, -top});
+    GameObject* row = Placed(parent, "Row_" + std::to_string(index), {0.5f, 1},
+                             {kFiveLetterRowWidth, kFiveLetterTileSize}, {0, -top});
     row->transform()->pivot = {0.5f, 1};
-    row->AddComponent<LineLayout>()->spacing = kTileGap;
-    AddRowTiles(row, kTilesPerRow, kTileSize, emptySprite, 80);
+    row->AddComponent<LineLayout>()->spacing = kGridGap;
+    AddRowTiles(row, kFiveLetterTiles, kFiveLetterTileSize, emptySprite, 80);
     return row;
 }
 
 void BuildGrid(LevelBoard* board) {
     GiveBoardLooks(board);
     for (int r = 0; r < kRows; ++r)
-        BuildRow(board->gameObject(), r, r * (kTileSize + kTileGap), board->emptyState->sprite);
+        BuildRow(board->gameObject(), r, r * (kFiveLetterTileSize + kGridGap), board->emptyState->sprite);
 }
 
 // The win and fail cards' Share and Statistics buttons.
@@ -138,7 +133,8 @@ void BuildLevelsScene(GameObject* root) {
     GameObject* canvas = layers.canvas;
     GameObject* content = layers.content;
 
-    GameObject* boardObj = MiddlePart(content, "Board", {0.5f, 1}, {kRowWidth, kGridHeight}, {0, -kGridTopInset});
+    GameObject* boardObj =
+        MiddlePart(content, "Board", {0.5f, 1}, {kFiveLetterRowWidth, kGridHeight}, {0, -kGridTopInset});
     auto* board = boardObj->AddComponent<LevelBoard>();
     board->Menu = "MainMenu";
 
