@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "endless/boardsecond.h"
+#include "endless/endless_board.h"
 #include "endless/endless_scene.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
@@ -24,15 +24,18 @@ std::unique_ptr<Engine> EndlessWithRows(int rows) {
     e->RegisterScene(kEndlessSceneName, BuildEndlessScene);
     e->LoadScene(kEndlessSceneName);
     e->RunSeconds(0.5);
-    Boardsecond* board = Boardsecond::instance.get();
-    while (board && static_cast<int>(board->rows.size()) < rows) board->GenerateNewRow();
+    EndlessBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true);
+    while (board && static_cast<int>(board->View().rows.size()) < rows) board->GenerateNewRow();
     e->RunSeconds(1);
     return e;
 }
 
 void BM_EndlessFrame(benchmark::State& state) {
     auto e = EndlessWithRows(static_cast<int>(state.range(0)));
-    if (!Boardsecond::instance || static_cast<int>(Boardsecond::instance->rows.size()) != state.range(0)) {
+    if (!glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true) ||
+        static_cast<int>(
+            glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true)->View().rows.size()) !=
+            state.range(0)) {
         state.SkipWithError("the endless scene did not start (are the word lists there?)");
         return;
     }
@@ -42,7 +45,7 @@ BENCHMARK(BM_EndlessFrame)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 void BM_EndlessFrameWhileARowPopsIn(benchmark::State& state) {
     auto e = EndlessWithRows(static_cast<int>(state.range(0)) - 1);
-    Boardsecond* board = Boardsecond::instance.get();
+    EndlessBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true);
     if (!board) {
         state.SkipWithError("the endless scene did not start");
         return;
@@ -52,10 +55,10 @@ void BM_EndlessFrameWhileARowPopsIn(benchmark::State& state) {
         // Every 40 frames the newest row is taken away and added again, so its pop-in and the scroll run.
         if (frame++ % 40 == 0) {
             state.PauseTiming();
-            if (static_cast<int>(board->rows.size()) >= state.range(0)) {
-                Destroy(board->rows.back()->gameObject());
-                board->rows.pop_back();
+            if (static_cast<int>(board->View().rows.size()) >= state.range(0)) {
+                Destroy(board->View().rows.back()->gameObject());
                 e->Frame();
+                board->CollectRows();  // the grid's rows without the one just destroyed
             }
             board->GenerateNewRow();
             state.ResumeTiming();
@@ -67,7 +70,7 @@ BENCHMARK(BM_EndlessFrameWhileARowPopsIn)->Arg(60)->Unit(benchmark::kMicrosecond
 
 void BM_EndlessDrawList(benchmark::State& state) {
     auto e = EndlessWithRows(static_cast<int>(state.range(0)));
-    if (!Boardsecond::instance) {
+    if (!glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true)) {
         state.SkipWithError("the endless scene did not start");
         return;
     }

@@ -9,7 +9,7 @@
 #include "core/keyboard.h"
 #include "core/scoring.h"
 #include "core/word_lists.h"
-#include "daily/board.h"
+#include "daily/daily_board.h"
 #include "daily/daily_scene.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -50,7 +50,7 @@ static void BM_SubmitGuess(benchmark::State& state) {
     e.prefs().SetInt("Glimra", 5);
     e.LoadScene("DailyGame");
     e.RunFrames(2);
-    Board* board = Board::instance.get();
+    DailyBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
     for (auto _ : state) {
         board->NewGame();
         board->data = {};  // one saved row, as on the first guess of a day

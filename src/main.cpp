@@ -5,6 +5,7 @@
 // 3 for a script still running after its time limit.
 
 #include <fmt/format.h>
+#include <any>
 
 #include <CLI/CLI.hpp>
 #include <cctype>
@@ -22,6 +23,8 @@
 
 #include "ads/ads_manager.h"
 #include "calendar/handoff.h"
+#include "core/open_daily.h"
+#include "daily/daily_scene.h"
 #include "platform/application.h"
 #include "platform/attribution_file.h"
 #include "platform/audio.h"
@@ -336,13 +339,18 @@ void SetUpDatesAndChance(const Flags& flags, const StartUp& start, Engine& engin
 
 // The ad network, the attribution file and the three services, then the first scene.
 void StartGame(const Flags& flags, Engine& engine, const std::string& dataDir, const std::string& firstScene) {
-    if (!flags.word.empty() || flags.length) HandOffDailyChallenge(flags, engine);
+    std::any pick;
+    if (!flags.word.empty() || flags.length) {
+        HandOffDailyChallenge(flags, engine);
+        const int length = flags.length ? flags.length : (flags.word.empty() ? 5 : static_cast<int>(flags.word.size()));
+        pick = DailyPick{engine.dates().Today(), length, flags.word};
+    }
     // The ad service finds its SDK and its attribution sink as it starts.
     AdsManager::inDevelopmentEditor = flags.editor;
     engine.SetAdSdk(MakeSimAdNetwork(engine, AdNetworkOptions(flags, engine.settings())));
     engine.SetAttribution(MakeAttributionFile(DataPath(dataDir, "attribution.jsonl"), engine.log()));
     CreatePersistentServices(engine);
-    engine.LoadScene(firstScene);
+    engine.LoadScene(firstScene, firstScene == kDailyGameSceneName ? pick : std::any());
 }
 
 // Start-up, the frame loop, shut-down; returns the program's exit status.

@@ -3,8 +3,10 @@
 // on that screen's or panel's way back does, and nothing at all under a full-screen ad or the consent popup. Last,
 // the exit panel where the game cannot quit.
 #include "platform/back.h"
+#include "core/open_daily.h"
 
 #include <gtest/gtest.h>
+#include <any>
 
 #include <filesystem>
 #include <fstream>
@@ -19,9 +21,9 @@
 #include "ads/ads_manager.h"
 #include "calendar/handoff.h"
 #include "core/word_board.h"
-#include "daily/board.h"
-#include "endless/boardsecond.h"
-#include "levels/board_third.h"
+#include "daily/daily_board.h"
+#include "endless/endless_board.h"
+#include "levels/level_board.h"
 #include "platform/application.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
@@ -201,18 +203,15 @@ public:
         CreatePersistentServices(engine);
     }
 
-    // The daily challenge of today at five letters, as the calendar hands it over.
-    void HandOffDaily() {
-        handoffDailyWord = "crane";
-        handoffYearPick.clear();
+    // The daily challenge of today at five letters, as the calendar picks it.
+    std::any PickDaily() {
         engine.prefs().SetInt(kWordLengthKey, 5);
         engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(kToday));
-        HandoffDailyDate() = DateTime{kToday, 0, 0, 0};
+        return DailyPick{kToday, 5, "crane"};
     }
 
     void Open(const std::string& scene) {
-        if (scene == "DailyGame") HandOffDaily();
-        engine.LoadScene(scene);
+        engine.LoadScene(scene, scene == "DailyGame" ? PickDaily() : std::any());
         engine.RunSeconds(2);  // every board's delayed start-up has run, and the views have loaded
         ASSERT_EQ(engine.activeScene(), scene);
     }
@@ -297,7 +296,7 @@ public:
     Engine engine;
 };
 
-Board* DailyBoard() { return Board::instance.get(); }
+DailyBoard* LiveDailyBoard() { return glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true); }
 
 struct ScreenCase {
     const char* name;
@@ -395,7 +394,7 @@ const ScreenCase kScreenCases[] = {
      [](Game& g) {
          g.Guess("crane");
          g.CloseFullscreenAd();
-         DailyBoard()->showhint();
+         LiveDailyBoard()->ShowHint();
      },
      "glimraCanvas/hintPanel/Hidehint", "DailyGame", "glimraCanvas/completeImage", "hintPanel"},
     {"EndlessBoardGoesToTheMenu", "Endless", nullptr, "EndlessCanvas/Blur/TopBar/switchtosplash", "MainMenu",
@@ -404,7 +403,7 @@ const ScreenCase kScreenCases[] = {
      "Endless", "EndlessCanvas/Blur", "hintPanel"},
     {"EndlessWinCardGoesToTheMenu", "Endless",
      [](Game& g) {
-         g.Guess(Boardsecond::instance->word);
+         g.Guess(glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true)->View().word);
          g.CloseFullscreenAd();
          ASSERT_TRUE(g.Shown("EndlessCanvas/completeImage"));
      },
@@ -413,14 +412,14 @@ const ScreenCase kScreenCases[] = {
      "MainMenu/Canvas", ""},
     {"LevelsWinCardGoesToTheMenu", "Levels",
      [](Game& g) {
-         g.Guess(BoardThird::instance->word);
+         g.Guess(glimra::engine().sceneRoot()->GetComponentInChildren<LevelBoard>(true)->View().word);
          g.CloseFullscreenAd();
          ASSERT_FALSE(g.Shown("LevelsCanvas/blureEffect/TopBar/backtodateselection")) << "a win hides the way back";
      },
      "LevelsCanvas/completeImage/backtodateselection", "MainMenu", "MainMenu/Canvas", ""},
     {"LevelsFailCardGivesUpTheRevive", "Levels",
      [](Game& g) {
-         g.Lose(BoardThird::instance->word);
+         g.Lose(glimra::engine().sceneRoot()->GetComponentInChildren<LevelBoard>(true)->View().word);
          g.CloseFullscreenAd();
          ASSERT_TRUE(g.Shown("LevelsCanvas/failPanel"));
      },
@@ -470,9 +469,9 @@ TEST(BackOnBoards, IsNoEraseOrLetterToTheBoard) {
     ASSERT_TRUE(game.Shown("instructionPanel"));
     PressBackKey(game.engine);
     EXPECT_FALSE(game.Shown("instructionPanel"));
-    Board* board = DailyBoard();
+    DailyBoard* board = LiveDailyBoard();
     ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board->columnIndex, 2);
+    EXPECT_EQ(board->View().columnIndex, 2);
     EXPECT_EQ(board->ActiveRow()->word().substr(0, 2), "cr");
     EXPECT_EQ(game.engine.activeScene(), "DailyGame");
 }

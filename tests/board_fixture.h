@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,7 +20,8 @@
 #include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
-#include "daily/board.h"
+#include "core/open_daily.h"
+#include "daily/daily_board.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -96,7 +98,7 @@ private:
     std::string folderPrefix_;
 };
 
-/// A board opened through its own scene builder, found through its `instance`, with the ad service the scene
+/// A board opened through its own scene builder, found in the scene, with the ad service the scene
 /// expects kept across scenes. `Guess` plays a guess out to the end of its reveal.
 template <class BoardT, class KeyboardT>
 class SceneBoardTest : public BoardTestBase {
@@ -110,8 +112,8 @@ protected:
         engine->Awaken(ads);
     }
 
-    BoardT* board() const { return BoardT::instance.get(); }
-    KeyboardT* keyboard() const { return KeyboardT::instance.get(); }
+    BoardT* board() const { return engine->sceneRoot()->template GetComponentInChildren<BoardT>(true); }
+    KeyboardT* keyboard() const { return board() ? board()->parts().keyboard.get() : nullptr; }
     /// The scene's keys are named "Key_A" to "Key_Z".
     Button* KeyButton(char c) const override {
         for (auto& k : keyboard()->letterButtons)
@@ -140,13 +142,15 @@ struct BoardScene {
     void Build(GameObject* root, int rowCount = 6) {
         auto* boardObj = root->CreateChild("Board");
         boardObj->transform()->Stretch();
-        board = boardObj->AddComponent<Board>();
+        const auto* pick = std::any_cast<DailyPick>(&engine().sceneArgument());
+        board = boardObj->AddComponent<DailyBoard>(pick ? std::optional<DailyPick>(*pick) : std::nullopt);
         board->emptyState = empty;
         board->occupiedState = occupied;
         board->correctState = correct;
         board->wrongSpotState = wrongSpot;
         board->incorrectState = incorrect;
         board->availableForInputState = available;
+        BoardParts parts;
         for (int r = 0; r < rowCount; ++r) {
             auto* row = boardObj->CreateChild("Row_" + std::to_string(r));
             row->AddComponent<Row>();
@@ -165,29 +169,29 @@ struct BoardScene {
         submit->AddComponent<Button>();
         board->submitButton = submit;
         auto* answer = root->CreateChild("actualWord");
-        board->actualWord = answer->AddComponent<Text>();
+        parts.answerLabel = answer->AddComponent<Text>();
         auto* hint = root->CreateChild("invalidEnteries");
-        board->invalidEnteries = hint;
+        board->invalidEntries = hint;
         auto* noWord = root->CreateChild("noWordMessage");
         noWord->SetActive(false);
-        board->noWordMessage = noWord;
+        parts.noWordMessage = noWord;
 
         auto* labels = root->CreateChild("Labels");
-        board->UserMoney = labels->CreateChild("UserMoney")->AddComponent<Text>();
-        board->Booster = labels->CreateChild("Booster")->AddComponent<Text>();
-        board->Boom = labels->CreateChild("Boom")->AddComponent<Text>();
+        board->coinsLabel = labels->CreateChild("UserMoney")->AddComponent<Text>();
+        board->revealBoosterLabel = labels->CreateChild("Booster")->AddComponent<Text>();
+        board->removeBoosterLabel = labels->CreateChild("Boom")->AddComponent<Text>();
         auto* reveal = root->CreateChild("showLetter");
         reveal->AddComponent<Image>();
         board->showLetter = reveal->AddComponent<Button>();
 
         auto* dim = root->CreateChild("Bluring");
-        board->Bluring = dim->AddComponent<CanvasGroup>();
+        parts.dimmingGroup = dim->AddComponent<CanvasGroup>();
         auto* complete = root->CreateChild("completeImage");
         complete->SetActive(false);
-        board->completeImage = complete;
+        parts.winPanel = complete;
         auto* fail = root->CreateChild("failImage");
         fail->SetActive(false);
-        board->failImage = fail;
+        parts.failPanel = fail;
         board->failPanelTilesParent = fail->CreateChild("failPanelTilesParent");
         board->failProgressText = fail->CreateChild("failProgressText")->AddComponent<Text>();
         board->failPanelTileTemplate = "FailPanelTile";
@@ -210,6 +214,8 @@ struct BoardScene {
             label->color = Color::Black();  // dark on the white key, as the game's keys start
             keyboard->letterButtons.emplace_back(b);
         }
+        parts.keyboard = keyboard;
+        board->SetParts(std::move(parts));
     }
 
     Button* Key(char c) const { return keyboard->letterButtons[c - 'a'].get(); }
@@ -225,9 +231,9 @@ struct BoardScene {
         }
         return out;
     }
-    Row* RowAt(int i) const { return board->rows[i].get(); }
+    Row* RowAt(int i) const { return board->View().rows[i].get(); }
 
-    Board* board = nullptr;
+    DailyBoard* board = nullptr;
     Keyboard* keyboard = nullptr;
 };
 
@@ -251,22 +257,20 @@ protected:
     void SetUp() override {
         BoardTestBase::SetUp();
         engine->dates().SetToday(Date{2025, 3, 14});
-        CalendarScreen::currentDateTime() = DateTime{Date{2025, 3, 14}, 0, 0, 0};
-        CalendarScreen::selectedWordForDate = "crane";
     }
 
-    /// Sets the hand-off of day `day` of 2025 as the calendar does (the word, the length, the day of the year and
-    /// that date) and loads the board scene; after this the board has started.
+    /// Picks day `day` of 2025 as the calendar does (the stored length and day of the year, and the pick of the
+    /// word, its length and that date) and loads the board scene with it; after this the board has started.
     void Open(const std::string& word, int length, int day = 73) {
-        CalendarScreen::selectedWordForDate = word;
         engine->prefs().SetInt("Glimra", length);
         engine->prefs().SetInt("ActiveYearDay", day);
-        CalendarScreen::currentDateTime() = DateTime{GetDateFromDayOfYear(day, 2025), 0, 0, 0};
-        OpenAsIs();
+        OpenAsIs(DailyPick{GetDateFromDayOfYear(day, 2025), length, word});
     }
-    void OpenAsIs() {
+    /// Loads the board scene with `pick`, or opened by name (no day picked) without one.
+    void OpenAsIs(std::any pick = {}) {
+        lastPick = pick;
         engine->RegisterScene("DailyGame", [this](GameObject* root) { scene.Build(root); });
-        engine->LoadScene("DailyGame");
+        engine->LoadScene("DailyGame", std::move(pick));
         engine->Frame();  // swaps the scene in and wakes it
         engine->Frame();  // Start
     }
@@ -283,6 +287,8 @@ protected:
     }
 
     BoardScene scene;
+    /// The pick the board scene was last opened with: a reopen of the same day passes it again.
+    std::any lastPick;
 };
 
 }  // namespace glimra::testing_support

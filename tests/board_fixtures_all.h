@@ -8,9 +8,9 @@
 
 #include "board_fixture.h"
 #include "core/word_board.h"
-#include "endless/boardsecond.h"
+#include "endless/endless_board.h"
 #include "endless/endless_scene.h"
-#include "levels/board_third.h"
+#include "levels/level_board.h"
 #include "levels/levels_scene.h"
 
 namespace glimra::testing_support {
@@ -55,7 +55,7 @@ protected:
     std::vector<std::string> notices;
 };
 
-class Levels : public SceneBoardTest<BoardThird, Keyboardthird> {
+class Levels : public SceneBoardTest<LevelBoard, Keyboard> {
 protected:
     Levels() : SceneBoardTest("glimra_levels_") {}
 
@@ -72,7 +72,7 @@ protected:
         engine->Frame();
     }
 
-    Tile* TileAt(int row, int col) const { return board()->rows[row]->TileAt(col); }
+    Tile* TileAt(int row, int col) const { return board()->View().rows[row]->TileAt(col); }
 
     /// Guesses `letters` and returns once the reveal has ended the word (the board disabled).
     void FinalGuess(const std::string& letters) {
@@ -94,7 +94,7 @@ protected:
     }
 };
 
-class Endless : public SceneBoardTest<Boardsecond, Keyboardsecond> {
+class Endless : public SceneBoardTest<EndlessBoard, Keyboard> {
 protected:
     Endless() : SceneBoardTest("glimra_endless_") {}
 

@@ -37,8 +37,8 @@ public:
 
     /// Both boosters pressed.
     void PressBoth() {
-        Played()->searchLetter();
-        Played()->NotInword();
+        Played()->RevealLetter();
+        Played()->RemoveLetters();
     }
 };
 
@@ -86,13 +86,13 @@ public:
         LoseWithSecondAndFifthFound();
         engine->prefs().SetInt("TotalCoins", 200);
         engine->prefs().SetInt("Boom", 1);
-        board()->UserMoney->text = "200";
+        board()->coinsLabel->text = "200";
     }
     void CheckUntouchedAfterTheEnd() override {
         EXPECT_EQ(Pref("TotalCoins"), 200);
         EXPECT_EQ(Pref("Boom"), 1);
-        EXPECT_TRUE(board()->revealedIndices.empty());
-        EXPECT_TRUE(board()->removedLettersInspector.empty());
+        EXPECT_TRUE(board()->View().revealedIndices.empty());
+        EXPECT_TRUE(board()->View().removedLetters.empty());
     }
 };
 
@@ -112,7 +112,7 @@ public:
     }
     void CheckUntouchedDuringReveal() override {
         EXPECT_EQ(Pref("TotalCoins"), 500);
-        EXPECT_TRUE(board()->removedLettersInspector.empty());
+        EXPECT_TRUE(board()->View().removedLetters.empty());
     }
     void End() override {
         engine->RunSeconds(1);
@@ -122,7 +122,7 @@ public:
     }
     void CheckUntouchedAfterTheEnd() override {
         EXPECT_EQ(Pref("TotalCoins"), coins_);
-        EXPECT_TRUE(board()->removedLettersInspector.empty());
+        EXPECT_TRUE(board()->View().removedLetters.empty());
     }
 
 private:

@@ -20,7 +20,7 @@ TEST_P(BoostersGrant, FirstRunGrantSetsTheBalanceAsTheMenuDoes) {
     engine->prefs().SetInt("TotalCoins", c.before);
     Open("crane", 5);
     EXPECT_EQ(Coins(), c.after);
-    EXPECT_EQ(scene.board->UserMoney->text, std::to_string(c.after));
+    EXPECT_EQ(scene.board->coinsLabel->text, std::to_string(c.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Boosters, BoostersGrant,
@@ -32,9 +32,9 @@ TEST_F(Boosters, FirstRunGrantsOneHundredCoinsOnce) {
     Open("crane", 5);
     EXPECT_EQ(Coins(), 100);
     EXPECT_EQ(engine->prefs().GetInt("FixedCoins"), 1);
-    EXPECT_EQ(scene.board->UserMoney->text, "100");
+    EXPECT_EQ(scene.board->coinsLabel->text, "100");
     engine->prefs().SetInt("TotalCoins", 30);
-    engine->LoadScene("DailyGame");
+    engine->LoadScene("DailyGame", lastPick);
     Frames(2);
     EXPECT_EQ(Coins(), 30);
 }
@@ -52,9 +52,9 @@ TEST_P(BoostersPayment, TakesCoinsOrABoosterOrTellsThePlayer) {
     const PaymentCase& c = GetParam();
     OpenWith(c.coins, c.reveals, c.removals);
     if (c.reveal)
-        scene.board->searchLetter();
+        scene.board->RevealLetter();
     else
-        scene.board->NotInword();
+        scene.board->RemoveLetters();
     EXPECT_EQ(Coins(), c.coinsAfter);
     EXPECT_EQ(RevealsOwned(), c.revealsAfter);
     EXPECT_EQ(RemovalsOwned(), c.removalsAfter);
@@ -62,7 +62,7 @@ TEST_P(BoostersPayment, TakesCoinsOrABoosterOrTellsThePlayer) {
     if (c.reveal)
         EXPECT_EQ(LettersShown(0), c.acted ? 1 : 0);
     else
-        EXPECT_EQ(scene.board->removedLettersInspector.size(), c.acted ? 3u : 0u);
+        EXPECT_EQ(scene.board->View().removedLetters.size(), c.acted ? 3u : 0u);
     EXPECT_EQ(notices, c.acted ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
 }
 
@@ -98,17 +98,17 @@ TEST_P(BoostersPaymentFollowsTheStore, WhenTheLabelsShowMore) {
     OpenWith(c.shownCoins, c.reveal ? c.shownOwned : 0, c.reveal ? 0 : c.shownOwned);
     engine->prefs().SetInt("TotalCoins", c.storedCoins);  // no frame since: the labels still show the old
     engine->prefs().SetInt(ownedKey, c.storedOwned);
-    ASSERT_EQ(scene.board->UserMoney->text, std::to_string(c.shownCoins));
+    ASSERT_EQ(scene.board->coinsLabel->text, std::to_string(c.shownCoins));
     if (c.reveal)
-        scene.board->searchLetter();
+        scene.board->RevealLetter();
     else
-        scene.board->NotInword();
+        scene.board->RemoveLetters();
     EXPECT_EQ(Coins(), c.coinsAfter);
     EXPECT_EQ(engine->prefs().GetInt(ownedKey), c.ownedAfter);
     if (c.reveal)
         EXPECT_EQ(LettersShown(0), c.acted ? 1 : 0);
     else
-        EXPECT_EQ(scene.board->removedLettersInspector.size(), c.acted ? 3u : 0u);
+        EXPECT_EQ(scene.board->View().removedLetters.size(), c.acted ? 3u : 0u);
     EXPECT_EQ(notices, c.acted ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
 }
 
@@ -129,28 +129,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Boosters, NoNoticeWhenThereIsNothingTheBoosterCouldDo) {
     OpenWith(1000, 0, 0);
-    for (int i = 0; i < 7; ++i) scene.board->NotInword();     // every removable letter gone
-    for (int i = 0; i < 5; ++i) scene.board->searchLetter();  // every position revealed
+    for (int i = 0; i < 7; ++i) scene.board->RemoveLetters();  // every removable letter gone
+    for (int i = 0; i < 5; ++i) scene.board->RevealLetter();   // every position revealed
     ASSERT_EQ(Coins(), 1000 - 7 * 50 - 5 * 70);
     engine->prefs().SetInt("TotalCoins", 0);
     Frames(1);
-    scene.board->NotInword();
-    scene.board->searchLetter();
+    scene.board->RemoveLetters();
+    scene.board->RevealLetter();
     EXPECT_TRUE(notices.empty()) << "nothing left to remove or to reveal: nothing to pay for";
     scene.keyboard->HandleEnter();  // crane: the reveal runs, then the game is won
-    scene.board->searchLetter();
-    scene.board->NotInword();
+    scene.board->RevealLetter();
+    scene.board->RemoveLetters();
     Frames(70);
-    scene.board->searchLetter();
-    scene.board->NotInword();
+    scene.board->RevealLetter();
+    scene.board->RemoveLetters();
     EXPECT_TRUE(notices.empty()) << "during a reveal and after the game";
 }
 
 TEST_F(Boosters, RemovalPaintsThreeKeysNotInTheWordBlack) {
     OpenWith(500, 0, 0);
-    scene.board->NotInword();
-    ASSERT_EQ(scene.board->removedLettersInspector.size(), 3u);
-    for (char c : scene.board->removedLettersInspector) {
+    scene.board->RemoveLetters();
+    ASSERT_EQ(scene.board->View().removedLetters.size(), 3u);
+    for (char c : scene.board->View().removedLetters) {
         EXPECT_EQ(std::string("crane").find(c), std::string::npos);
         EXPECT_EQ(scene.KeyImage(c)->color, Color::Black());
         EXPECT_EQ(scene.Key(c)->gameObject()->GetComponentInChildren<RichText>()->color, Color::White());
@@ -160,23 +160,23 @@ TEST_F(Boosters, RemovalPaintsThreeKeysNotInTheWordBlack) {
 
 TEST_F(Boosters, SevenRemovalsExhaustTwentyOneLettersAndTheEighthCostsNothing) {
     OpenWith(1000, 0, 0);
-    for (int i = 0; i < 7; ++i) scene.board->NotInword();
-    EXPECT_EQ(scene.board->removedLettersInspector.size(), 21u);
-    EXPECT_TRUE(scene.board->remainingLettersInInspector.empty());
+    for (int i = 0; i < 7; ++i) scene.board->RemoveLetters();
+    EXPECT_EQ(scene.board->View().removedLetters.size(), 21u);
+    EXPECT_TRUE(scene.board->View().removableLetters.empty());
     EXPECT_EQ(Coins(), 1000 - 7 * 50);
-    scene.board->NotInword();
+    scene.board->RemoveLetters();
     EXPECT_EQ(Coins(), 1000 - 7 * 50) << "a removal that removes nothing is not paid for";
     EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Warning, "Not enough letters to remove 3 random letters."));
 }
 
 TEST_F(Boosters, FiveRevealsFillTheRowAndTheButtonRestsUntilTheRowIsPlayed) {
     OpenWith(1000, 0, 0);
-    for (int i = 0; i < 5; ++i) scene.board->searchLetter();
+    for (int i = 0; i < 5; ++i) scene.board->RevealLetter();
     EXPECT_EQ(scene.RowAt(0)->word(), "crane") << "each reveal writes the word's letter in its own place";
     EXPECT_FALSE(scene.board->showLetter->interactable);
-    scene.board->searchLetter();
+    scene.board->RevealLetter();
     EXPECT_EQ(Coins(), 1000 - 5 * 70);
-    EXPECT_EQ(scene.board->columnIndex, 5) << "no free position is left to type into";
+    EXPECT_EQ(scene.board->View().columnIndex, 5) << "no free position is left to type into";
     // Revealed letters are locked: typing and erasing pass them by, and the full row can be submitted.
     Type("slate");
     scene.keyboard->HandleBackspace();
@@ -191,9 +191,9 @@ TEST_F(Boosters, FiveRevealsFillTheRowAndTheButtonRestsUntilTheRowIsPlayed) {
 
 TEST_F(Boosters, AfterARevealedRowIsPlayedTheNextRowOffersEveryPositionAgain) {
     OpenWith(1000, 0, 0);
-    scene.board->searchLetter();
-    ASSERT_EQ(scene.board->revealedIndices.size(), 1u);
-    const int p = scene.board->revealedIndices[0];
+    scene.board->RevealLetter();
+    ASSERT_EQ(scene.board->View().revealedIndices.size(), 1u);
+    const int p = scene.board->View().revealedIndices[0];
     // A listed word with the revealed letter in its place; the rest typed around it.
     const char* words[] = {"civic", "brick", "slate", "stone", "slate"};
     std::string typed = words[p];
@@ -201,11 +201,11 @@ TEST_F(Boosters, AfterARevealedRowIsPlayedTheNextRowOffersEveryPositionAgain) {
     Type(typed);
     scene.keyboard->HandleEnter();
     Frames(70);
-    ASSERT_EQ(scene.board->rowIndex, 1);
+    ASSERT_EQ(scene.board->View().rowIndex, 1);
     EXPECT_EQ(scene.RowAt(0)->word(), words[p]);
     EXPECT_EQ(scene.RowAt(0)->TileAt(p)->state, scene.correct) << "the revealed tile is scored as found";
     EXPECT_TRUE(scene.board->showLetter->interactable);
-    EXPECT_TRUE(scene.board->revealedIndices.empty());
+    EXPECT_TRUE(scene.board->View().revealedIndices.empty());
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(scene.RowAt(1)->IsRevealed(i));
     Type("s");
     EXPECT_EQ(scene.RowAt(1)->TileAt(0)->letter, 's') << "the next row types from its first position";
@@ -213,10 +213,10 @@ TEST_F(Boosters, AfterARevealedRowIsPlayedTheNextRowOffersEveryPositionAgain) {
 
 TEST_F(Boosters, AClearedBoardOffersEveryPositionAgain) {
     OpenWith(1000, 0, 0);
-    scene.board->searchLetter();
-    ASSERT_EQ(scene.board->revealedIndices.size(), 1u);
+    scene.board->RevealLetter();
+    ASSERT_EQ(scene.board->View().revealedIndices.size(), 1u);
     scene.board->NewGame();
-    EXPECT_TRUE(scene.board->revealedIndices.empty());
+    EXPECT_TRUE(scene.board->View().revealedIndices.empty());
     EXPECT_TRUE(scene.board->showLetter->interactable);
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(scene.RowAt(0)->IsRevealed(i));
 }
@@ -251,10 +251,10 @@ TEST_P(BoostersTypingAndErasing, PassOverARevealedLetter) {
     Row* row = scene.RowAt(0);
     scene.board->PlaceRandomLetterInTile(std::string("crane")[c.position], c.position);
     EXPECT_EQ(row->TileAt(c.position)->state, scene.correct) << "a revealed letter shows as found";
-    EXPECT_EQ(scene.board->columnIndex, c.position == 0 ? 1 : 0);
+    EXPECT_EQ(scene.board->View().columnIndex, c.position == 0 ? 1 : 0);
     type(c.typed);
     EXPECT_EQ(row->word(), c.word);
-    EXPECT_EQ(scene.board->columnIndex, 5);
+    EXPECT_EQ(scene.board->View().columnIndex, 5);
     EXPECT_EQ(row->manuallyFilledLettersCount, 4);
     EXPECT_EQ(row->TileAt(c.position)->state, scene.correct) << "typing around it leaves its look";
     for (int i = 0; i < 6; ++i) erase();  // more erases than typed letters
@@ -262,16 +262,16 @@ TEST_P(BoostersTypingAndErasing, PassOverARevealedLetter) {
     left[c.position] = std::string("crane")[c.position];
     EXPECT_EQ(Shown(0), left) << "only the revealed letter is left";
     EXPECT_EQ(row->TileAt(c.position)->state, scene.correct);
-    EXPECT_EQ(scene.board->columnIndex, c.position == 0 ? 1 : 0);
+    EXPECT_EQ(scene.board->View().columnIndex, c.position == 0 ? 1 : 0);
     if (!physical) {
-        EXPECT_EQ(row->TileAt(scene.board->columnIndex)->state, scene.available);
+        EXPECT_EQ(row->TileAt(scene.board->View().columnIndex)->state, scene.available);
     }
     type(c.typed);
     scene.keyboard->HandleEnter();
     EXPECT_TRUE(scene.board->revealing()) << "every position holds a letter: Enter submits";
     Frames(70);
     EXPECT_EQ(row->TileAt(c.position)->state, scene.correct);
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
 }
 
 // Physical or on-screen keys, then the revealed position and the word typed around it: "OnScreen_0_civic".
@@ -289,11 +289,11 @@ TEST_F(Boosters, ARevealedLetterTakesThePlaceOfATypedOneAndStays) {
     Type("slat");
     scene.board->PlaceRandomLetterInTile('c', 0);
     EXPECT_EQ(Shown(0), "clat.");
-    EXPECT_EQ(scene.board->columnIndex, 4);
+    EXPECT_EQ(scene.board->View().columnIndex, 4);
     EXPECT_EQ(scene.RowAt(0)->TileAt(4)->state, scene.available) << "the input position stays where it was";
     for (int i = 0; i < 4; ++i) scene.keyboard->HandleBackspace();
     EXPECT_EQ(Shown(0), "c....");
-    EXPECT_EQ(scene.board->columnIndex, 1);
+    EXPECT_EQ(scene.board->View().columnIndex, 1);
     EXPECT_EQ(scene.RowAt(0)->TileAt(0)->state, scene.correct);
     EXPECT_EQ(scene.RowAt(0)->TileAt(1)->state, scene.available);
 }
@@ -303,7 +303,7 @@ TEST_F(Boosters, ARevealedLetterAtTheInputPositionMovesItOn) {
     Type("sl");
     scene.board->PlaceRandomLetterInTile('a', 2);
     scene.board->PlaceRandomLetterInTile('n', 3);
-    EXPECT_EQ(scene.board->columnIndex, 4);
+    EXPECT_EQ(scene.board->View().columnIndex, 4);
     EXPECT_EQ(scene.RowAt(0)->TileAt(4)->state, scene.available);
     EXPECT_EQ(scene.RowAt(0)->TileAt(2)->state, scene.correct) << "the input mark never lands on a revealed letter";
     Type("e");
@@ -316,13 +316,13 @@ TEST_F(Boosters, AReplayedSavedRowIsPlayedAsTyped) {
     Type("slte");
     scene.keyboard->HandleEnter();
     Frames(70);
-    ASSERT_EQ(scene.board->rowIndex, 1);
-    engine->LoadScene("DailyGame");
+    ASSERT_EQ(scene.board->View().rowIndex, 1);
+    engine->LoadScene("DailyGame", lastPick);
     Frames(2);
     EXPECT_EQ(scene.RowAt(0)->word(), "slate");
     EXPECT_EQ(scene.RowAt(0)->TileAt(2)->state, scene.correct);
     EXPECT_FALSE(scene.RowAt(0)->IsRevealed(2)) << "a replayed letter is a typed one";
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
     Type("crane");
     EXPECT_EQ(scene.RowAt(1)->word(), "crane");
 }
@@ -330,9 +330,9 @@ TEST_F(Boosters, AReplayedSavedRowIsPlayedAsTyped) {
 TEST_F(Boosters, NothingActsAfterALoss) {
     OpenWith(1000, 3, 3);
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
-    ASSERT_EQ(scene.board->rowIndex, 6);
-    scene.board->searchLetter();  // would write past the last row
-    scene.board->NotInword();
+    ASSERT_EQ(scene.board->View().rowIndex, 6);
+    scene.board->RevealLetter();  // would write past the last row
+    scene.board->RemoveLetters();
     EXPECT_EQ(Coins(), 1000);
 }
 

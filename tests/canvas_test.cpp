@@ -10,7 +10,7 @@
 #include "calendar/handoff.h"
 #include "core/tile.h"
 #include "daily/daily_scene.h"
-#include "endless/boardsecond.h"
+#include "endless/endless_board.h"
 #include "endless/endless_scene.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
@@ -148,29 +148,29 @@ TEST(Canvas, TheEndlessRowBeingTypedStaysInViewWhenTheScreenGetsShorter) {
     engine.SetCanvasHeight(kCanvasMaxHeight);
     engine.LoadScene(kEndlessSceneName);
     engine.RunSeconds(2);
-    auto* board = engine.sceneRoot()->GetComponentInChildren<Boardsecond>();
+    auto* board = engine.sceneRoot()->GetComponentInChildren<EndlessBoard>();
     ASSERT_NE(board, nullptr);
     for (int i = 1; i < 9; ++i) board->GenerateNewRow();
     engine.RunSeconds(1);
     GameObject* view = engine.sceneRoot()->Find("RowsView");
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(board->rows.size(), 9u);
+    ASSERT_EQ(board->View().rows.size(), 9u);
     auto inView = [&](const Row* row) {
         const auto r = WorldCorners(row->gameObject()), v = WorldCorners(view);
         return r[0].y >= v[0].y - 0.5f && r[2].y <= v[2].y + 0.5f;
     };
-    ASSERT_TRUE(inView(board->rows.back().get())) << "nine rows fit on the tall screen";
-    ASSERT_TRUE(inView(board->rows.front().get())) << "without scrolling";
+    ASSERT_TRUE(inView(board->View().rows.back().get())) << "nine rows fit on the tall screen";
+    ASSERT_TRUE(inView(board->View().rows.front().get())) << "without scrolling";
 
     engine.SetCanvasHeight(kCanvasMinHeight);
     engine.RunFrames(2);
-    EXPECT_TRUE(inView(board->rows.back().get())) << "the row being typed";
-    EXPECT_FALSE(inView(board->rows.front().get())) << "the first rows scrolled away";
+    EXPECT_TRUE(inView(board->View().rows.back().get())) << "the row being typed";
+    EXPECT_FALSE(inView(board->View().rows.front().get())) << "the first rows scrolled away";
 
     engine.SetCanvasHeight(kCanvasMaxHeight);
     engine.RunFrames(2);
-    EXPECT_TRUE(inView(board->rows.back().get()));
-    EXPECT_TRUE(inView(board->rows.front().get())) << "all nine again, nothing scrolled past the end";
+    EXPECT_TRUE(inView(board->View().rows.back().get()));
+    EXPECT_TRUE(inView(board->View().rows.front().get())) << "all nine again, nothing scrolled past the end";
 }
 
 }  // namespace

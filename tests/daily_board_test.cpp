@@ -13,15 +13,14 @@ namespace {
 using DailyStartup = DailyBoardTest;
 
 TEST_F(DailyStartup, AbsentKeysPlayFiveLettersOnTheChosenDate) {
-    CalendarScreen::selectedWordForDate = "Crane";
-    OpenAsIs();
-    EXPECT_EQ(scene.board->word, "crane") << "the hand-off word is lower-cased";
+    OpenAsIs(DailyPick{Date{2025, 3, 14}, 5, "Crane"});
+    EXPECT_EQ(scene.board->View().word, "crane") << "the picked word is lower-cased";
     EXPECT_EQ(scene.RowAt(0)->size(), 5);
     EXPECT_TRUE(scene.board->isFiveLetterMode);
-    EXPECT_EQ(scene.board->uniqueKey, "daily_20250314_5") << "the hand-off date, whatever \"ActiveYearDay\" holds";
+    EXPECT_EQ(scene.board->uniqueKey, "daily_20250314_5") << "the picked date, whatever \"ActiveYearDay\" holds";
     EXPECT_EQ(scene.board->uniqueKeyForProgress, "progress_20250314_5");
     EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "Current Key :daily_20250314_5"));
-    EXPECT_EQ(scene.board->actualWord->text, "ACTUAL WORD: CRANE");
+    EXPECT_EQ(scene.board->parts().answerLabel->text, "ACTUAL WORD: CRANE");
 }
 
 // A year of words, each naming its line: "q" and the line's number in letters a to z.
@@ -43,12 +42,10 @@ TEST_P(DailyStartupWithoutAHandOff, TheWordAndBothKeysAreOfTheSameDay) {
     for (int line = 1; line <= 365; ++line) year += WordOfLine(line) + "\n";
     WriteList("five_letter_word", year);
     WriteList("official_glimra_all", year);
-    // The board opens straight from a run that chose nothing: no word, the calendar's date is today's.
-    CalendarScreen::selectedWordForDate.clear();
-    CalendarScreen::currentDateTime() = DateTime{Date{2025, 3, 14}, 0, 0, 0};
+    // The board opens straight from a run that chose nothing: no day picked, today is 14 March.
     if (c.storedDay) engine->prefs().SetInt(kActiveYearDayKey, c.storedDay);
     OpenAsIs();
-    EXPECT_EQ(scene.board->word, WordOfLine(73)) << "14 March is day 73";
+    EXPECT_EQ(scene.board->View().word, WordOfLine(73)) << "14 March is day 73";
     EXPECT_EQ(scene.board->uniqueKey, "daily_20250314_5");
     EXPECT_EQ(scene.board->uniqueKeyForProgress, "progress_20250314_5");
     EXPECT_EQ(engine->logCapture()->HasContaining(LogLevel::Warning, "\"ActiveYearDay\""), c.storedDay != 73);
@@ -83,7 +80,7 @@ TEST_P(DailyStartupGrid, ShapesTheGridToTheWordLength) {
     for (int r = 0; r < 6; ++r) EXPECT_EQ(scene.RowAt(r)->size(), c.tiles);
     engine->Frame();  // the cut tiles are gone at the end of the frame
     EXPECT_EQ(static_cast<int>(scene.RowAt(0)->gameObject()->children().size()), c.tiles);
-    EXPECT_EQ(!scene.board->invalidEnteries->activeSelf(), c.hintHidden);
+    EXPECT_EQ(!scene.board->invalidEntries->activeSelf(), c.hintHidden);
     EXPECT_EQ(scene.board->isFourLetterMode, c.length == 4);
     EXPECT_EQ(scene.board->isSixLetterMode, c.length == 6);
 }
@@ -99,7 +96,7 @@ TEST_F(DailyStartup, FourLetterRowTakesNoFifthLetter) {
     Open("moon", 4);
     Type("moans");
     EXPECT_EQ(scene.RowAt(0)->word(), "moan");
-    EXPECT_EQ(scene.board->columnIndex, 4);
+    EXPECT_EQ(scene.board->View().columnIndex, 4);
     scene.keyboard->HandleEnter();
     EXPECT_TRUE(scene.board->revealing()) << "moan is accepted from the larger four-letter list";
 }
@@ -175,14 +172,14 @@ INSTANTIATE_TEST_SUITE_P(DailyStartup, DailyStartupDaysWord,
 
 TEST_F(DailyStartup, WordOfAnotherLengthIsReplacedByTheDaysWord) {
     Open("crane", 6, 2);  // a five-letter word handed to a six-letter day
-    EXPECT_EQ(scene.board->word, "bridge") << "line day - 1 of the six-letter list";
+    EXPECT_EQ(scene.board->View().word, "bridge") << "line day - 1 of the six-letter list";
     EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, "crane"));
     EXPECT_TRUE(scene.board->enabled());
 }
 
 TEST_F(DailyStartup, EmptyHandOffPastTheEndOfTheListTakesItsMiddleEntry) {
     Open("", 5, 200);
-    EXPECT_EQ(scene.board->word, "slate") << "the middle of three daily words";
+    EXPECT_EQ(scene.board->View().word, "slate") << "the middle of three daily words";
 }
 
 TEST_F(DailyStartup, ADroppedLineOfTheDaysListKeepsTheOtherDaysAndFallsBackToTheMiddle) {
@@ -195,7 +192,7 @@ TEST_F(DailyStartup, ADroppedLineOfTheDaysListKeepsTheOtherDaysAndFallsBackToThe
     for (const Case c : {Case{1, "crane"}, Case{2, "slate"}, Case{4, "brick"}, Case{5, "lemon"}}) {
         SCOPED_TRACE(c.day);
         Open("", 5, c.day);
-        EXPECT_EQ(scene.board->word, c.word);
+        EXPECT_EQ(scene.board->View().word, c.word);
         EXPECT_TRUE(scene.board->enabled());
         EXPECT_TRUE(engine->logCapture()->Has(
             LogLevel::Warning,
@@ -206,7 +203,7 @@ TEST_F(DailyStartup, ADroppedLineOfTheDaysListKeepsTheOtherDaysAndFallsBackToThe
 TEST_F(DailyStartup, NoListForTheLengthBlocksTheBoard) {
     std::filesystem::remove(resDir / "seven_letter_word.txt");
     Open("", 7);
-    EXPECT_TRUE(scene.board->word.empty());
+    EXPECT_TRUE(scene.board->View().word.empty());
     EXPECT_TRUE(scene.board->noWord());
     EXPECT_FALSE(scene.board->enabled());
     Type("kitchen");
@@ -231,7 +228,7 @@ TEST_F(DailyStartup, ADayWithoutAWordWritesNeitherProgressNorASave) {
         }
         Open("", 7);
         ASSERT_TRUE(scene.board->noWord());
-        EXPECT_TRUE(scene.board->noWordMessage->activeSelf()) << "the player is told the day cannot be played";
+        EXPECT_TRUE(scene.board->parts().noWordMessage->activeSelf()) << "the player is told the day cannot be played";
         EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, "this day cannot be played"));
         EXPECT_EQ(engine->prefs().HasKey("progress_20250314_7"), c.stored);
         EXPECT_EQ(engine->prefs().HasKey("daily_20250314_7"), c.stored);
@@ -263,7 +260,9 @@ TEST_F(DailyStartup, ShowsTheBannerWhenTheAdServiceExists) {
 TEST_F(DailyStartup, NewGameKeepsTheWinPanelTryAgainHidesIt) {
     Open("crane", 5);
     auto* panel = engine->sceneRoot()->CreateChild("completeImage");
-    scene.board->completeImage = panel;
+    BoardParts parts = scene.board->parts();
+    parts.winPanel = panel;
+    scene.board->SetParts(parts);
     GuessAndReveal("crane");
     Frames(61);
     EXPECT_TRUE(panel->activeSelf());
@@ -282,16 +281,18 @@ TEST_F(DailyStartup, PanelsDimAndRestoreTheGroup) {
     auto* group = dim->AddComponent<CanvasGroup>();
     auto* panel = engine->sceneRoot()->CreateChild("instructionPanel");
     panel->SetActive(false);
-    scene.board->Bluring = group;
-    scene.board->instructionPanel = panel;
-    scene.board->alphaValue = 0.4f;
-    scene.board->showinstruction();
+    BoardParts parts = scene.board->parts();
+    parts.dimmingGroup = group;
+    parts.instructionPanel = panel;
+    parts.dimAlpha = 0.4f;
+    scene.board->SetParts(parts);
+    scene.board->ShowInstructions();
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_FALSE(group->interactable);
     EXPECT_FLOAT_EQ(group->alpha, 0);
     Frames(16);  // 0.27 s: past the 0.25 s fade
     EXPECT_FLOAT_EQ(group->alpha, 0.4f);
-    scene.board->hindinstruction();
+    scene.board->HideInstructions();
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_TRUE(group->interactable);
     EXPECT_FLOAT_EQ(group->alpha, 1);
@@ -300,16 +301,17 @@ TEST_F(DailyStartup, PanelsDimAndRestoreTheGroup) {
 TEST_F(DailyStartup, SetRandomWordDrawsFromTheListsOfTheMode) {
     Open("moon", 4);
     scene.board->SetRandomWord();
-    EXPECT_TRUE(ListContains(scene.board->validFourLetterWords, scene.board->word)) << scene.board->word;
+    EXPECT_TRUE(ListContains(scene.board->validFourLetterWords, scene.board->View().word)) << scene.board->View().word;
     TearDown();
     SetUp();
-    Open("crane", 5);
-    CalendarGenerator::selectedWordForDate = "Brick";
+    Open("Brick", 5);
     scene.board->SetRandomWord();
-    EXPECT_EQ(scene.board->word, "Brick") << "the year calendar's word as it is";
-    CalendarGenerator::selectedWordForDate.clear();
+    EXPECT_EQ(scene.board->View().word, "Brick") << "the picked word as it is";
+    TearDown();
+    SetUp();
+    OpenAsIs();
     scene.board->SetRandomWord();
-    EXPECT_TRUE(ListContains(scene.board->solutions, scene.board->word));
+    EXPECT_TRUE(ListContains(scene.board->solutions, scene.board->View().word));
 }
 
 // A board reads the lists of its own length as it opens and the others only when a guess of their length is
@@ -326,11 +328,11 @@ class DailyStartupLists : public DailyBoardTest, public ::testing::WithParamInte
 TEST_P(DailyStartupLists, ReadOnlyTheListsOfTheBoardsLengthUntilAnotherLengthIsChecked) {
     const ListsOfALengthCase& c = GetParam();
     Open(c.word, c.length);
-    Board& b = *scene.board;
+    DailyBoard& b = *scene.board;
     const std::map<int, std::vector<const WordList*>> listsOf = {
         {4, {&b.validFourLetterWords, &b.fourLetterAll}},
         {5, {&b.solutions, &b.validWords}},
-        {6, {&b.validsixLetterWords}},
+        {6, {&b.validSixLetterWords}},
         {7, {&b.validSevenLetterWords}},
     };
     const int other = static_cast<int>(std::string_view(c.otherGuess).size());

@@ -73,7 +73,7 @@ protected:
     }
     void OpenDay() { Open("crane", 5, 73); }  // 14 March 2025
     void Reopen() {
-        engine->LoadScene("DailyGame");
+        engine->LoadScene("DailyGame", lastPick);
         Frames(2);
     }
     void Lose() {
@@ -94,8 +94,8 @@ protected:
         Type("crane");
         scene.keyboard->HandleEnter();
         PressPhysical(Key::Return);
-        scene.board->searchLetter();
-        scene.board->NotInword();
+        scene.board->RevealLetter();
+        scene.board->RemoveLetters();
         Frames(70);
     }
 };
@@ -115,7 +115,7 @@ TEST_F(DailyRecord, AWinAndALossEachStoreTheirResult) {
     EXPECT_FALSE(engine->prefs().HasKey(kSave)) << "the attempt is still deleted on a win";
 
     Open("crane", 5, 74);
-    scene.board->NotInword();
+    scene.board->RemoveLetters();
     Lose();
     const auto lost = LoadResult(engine->prefs(), {2025, 3, 15}, 5, nullptr);
     ASSERT_TRUE(lost.has_value());
@@ -167,7 +167,7 @@ TEST_F(DailyRecord, AReopenedWonDayShowsItsGameAndChargesNothing) {
     EXPECT_EQ(Looks(1), "CCCCC");
     EXPECT_EQ(Looks(2), ".....");
     EXPECT_EQ(scene.KeyImage('c')->color, scene.correct->keyBoardColor) << "the keys are coloured";
-    EXPECT_FALSE(scene.board->completeImage->activeSelf()) << "no win panel: the day only shows how it ended";
+    EXPECT_FALSE(scene.board->parts().winPanel->activeSelf()) << "no win panel: the day only shows how it ended";
 
     TryEverything();
     EXPECT_EQ(Pref("TotalCoins"), coins);
@@ -192,7 +192,7 @@ TEST_F(DailyRecord, AReopenedLostDayStaysLostUntilARetryStarts) {
     ASSERT_TRUE(scene.board->showingFinishedDay());
     EXPECT_EQ(Pref(kProgress), 2) << "opening a lost day keeps it lost";
     EXPECT_EQ(Looks(5), "IIWII");
-    EXPECT_FALSE(scene.board->failImage->activeSelf());
+    EXPECT_FALSE(scene.board->parts().failPanel->activeSelf());
     TryEverything();
     scene.board->ShowTheWord();
     EXPECT_EQ(Pref("TotalCoins"), coins);
@@ -208,7 +208,7 @@ TEST_F(DailyRecord, AReopenedLostDayStaysLostUntilARetryStarts) {
     EXPECT_TRUE(scene.board->enabled());
     EXPECT_FALSE(scene.board->showingFinishedDay());
     EXPECT_EQ(Pref(kProgress), 1);
-    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(scene.board->View().rowIndex, 0);
     EXPECT_EQ(Looks(0), ".....");
     EXPECT_FALSE(Stored()->won) << "the lost result stands until the new game ends";
     GuessAndReveal("crane");
@@ -259,7 +259,7 @@ TEST_F(DailyRecord, AnUnfinishedDayStillReplaysAfterAnEarlierLoss) {
     Reopen();
     EXPECT_FALSE(scene.board->showingFinishedDay());
     EXPECT_TRUE(scene.board->enabled());
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
     GuessAndReveal("crane");
     EXPECT_TRUE(Stored()->revived) << "the game left after the revive is still one after a loss";
     EXPECT_EQ(Stored()->RowCount(), 2);

@@ -28,7 +28,7 @@ protected:
     static constexpr const char* kProgress = "progress_20250314_5";
     void OpenDay(const std::string& word = "crane", int length = 5) { Open(word, length, 73); }  // 14 March
     void Reopen() {
-        engine->LoadScene("DailyGame");
+        engine->LoadScene("DailyGame", lastPick);
         Frames(2);
     }
     int Progress(const char* key = kProgress) { return engine->prefs().GetInt(key); }
@@ -66,11 +66,11 @@ TEST_F(DailySave, EachRemovedLetterIsSaved) {
     engine->prefs().SetInt("TotalCoins", 500);
     OpenDay();
     Frames(1);
-    scene.board->NotInword();
+    scene.board->RemoveLetters();
     auto removed = Saved()["allRemovedLetters"];
     ASSERT_EQ(removed.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(removed[i].get<std::string>(), std::string(1, scene.board->removedLettersInspector[i]));
+        EXPECT_EQ(removed[i].get<std::string>(), std::string(1, scene.board->View().removedLetters[i]));
 }
 
 TEST_F(DailySave, ReplayShowsTheMarksThePlayerSawWithRepeatedLetters) {
@@ -81,9 +81,9 @@ TEST_F(DailySave, ReplayShowsTheMarksThePlayerSawWithRepeatedLetters) {
     EXPECT_EQ(scene.RowAt(0)->word(), "bobby");
     EXPECT_EQ(Looks(0), "WICIC");
     EXPECT_EQ(scene.KeyImage('b')->color, scene.correct->keyBoardColor);
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
     EXPECT_EQ(scene.RowAt(1)->TileAt(0)->state, scene.available);
-    EXPECT_FALSE(scene.board->isRestoring);
+    EXPECT_FALSE(scene.board->restoring());
 }
 
 TEST_F(DailySave, ReplayRepaintsRemovedKeysAndStartsOnTheFirstUnplayedRow) {
@@ -91,12 +91,12 @@ TEST_F(DailySave, ReplayRepaintsRemovedKeysAndStartsOnTheFirstUnplayedRow) {
     engine->prefs().SetInt("TotalCoins", 500);
     OpenDay();
     Frames(1);
-    scene.board->NotInword();
-    const auto removed = scene.board->removedLettersInspector;
+    scene.board->RemoveLetters();
+    const auto removed = scene.board->View().removedLetters;
     Reopen();
-    EXPECT_EQ(scene.board->rowIndex, 0);
-    EXPECT_EQ(scene.board->removedLettersInspector, removed);
-    EXPECT_EQ(scene.board->remainingLettersInInspector.size(), 21u - 3u);
+    EXPECT_EQ(scene.board->View().rowIndex, 0);
+    EXPECT_EQ(scene.board->View().removedLetters, removed);
+    EXPECT_EQ(scene.board->View().removableLetters.size(), 21u - 3u);
     for (char c : removed) EXPECT_EQ(scene.KeyImage(c)->color, Color::Black());
 }
 
@@ -104,13 +104,13 @@ TEST_F(DailySave, LengthsAndDaysHaveTheirOwnAttempts) {
     OpenDay("crane", 5);
     GuessAndReveal("slate");
     Open("moon", 4, 73);
-    EXPECT_EQ(scene.board->rowIndex, 0) << "the four-letter challenge of that day has no saved rows";
+    EXPECT_EQ(scene.board->View().rowIndex, 0) << "the four-letter challenge of that day has no saved rows";
     EXPECT_TRUE(engine->prefs().HasKey("daily_20250314_5"));
     EXPECT_EQ(engine->prefs().GetInt("progress_20250314_4"), 1);
     EXPECT_EQ(engine->prefs().GetInt("progress_20250314_5"), 1);
     Open("crane", 5, 74);  // another day of the year
     EXPECT_EQ(scene.board->uniqueKey, "daily_20250315_5");
-    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(scene.board->View().rowIndex, 0);
 }
 
 TEST_F(DailySave, WinPaysFiftyOnceAndDeletesTheAttempt) {
@@ -123,11 +123,11 @@ TEST_F(DailySave, WinPaysFiftyOnceAndDeletesTheAttempt) {
     EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), before + 50);
     EXPECT_EQ(Progress(), 3);
     EXPECT_FALSE(engine->prefs().HasKey(kSave));
-    EXPECT_FALSE(scene.board->completeImage->activeSelf());
+    EXPECT_FALSE(scene.board->parts().winPanel->activeSelf());
     Frames(61);
-    EXPECT_TRUE(scene.board->completeImage->activeSelf());
+    EXPECT_TRUE(scene.board->parts().winPanel->activeSelf());
     EXPECT_FALSE(scene.board->submitButton->activeSelf());
-    EXPECT_FALSE(scene.board->Bluring->interactable);
+    EXPECT_FALSE(scene.board->parts().dimmingGroup->interactable);
     int interstitials = 0;
     for (auto& l : engine->logCapture()->lines) interstitials += l.text == "Showing...Inter Inter";
     EXPECT_EQ(interstitials, 2) << "the complete panel and the delayed interstitial";
@@ -161,20 +161,20 @@ TEST_F(DailySave, FailedDaysReopenFailedAndUnfinishedOnesUnfinished) {
     GuessAndReveal("slate");
     Open("crane", 5, 74);
     EXPECT_EQ(Progress("progress_20250315_5"), 1);
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
 }
 
 TEST_F(DailySave, LossShowsTheLettersFoundInAnyRow) {
     OpenDay("crane");
     // c found in place in one row, e in another; no row finds both.
     for (const char* g : {"civic", "lemon", "fudge", "melon", "abbey", "bobby"}) GuessAndReveal(g);
-    EXPECT_TRUE(scene.board->failImage->activeSelf());
+    EXPECT_TRUE(scene.board->parts().failPanel->activeSelf());
     EXPECT_EQ(Progress(), 2);
     EXPECT_FALSE(engine->prefs().HasKey("daily_20250314_5"));
     EXPECT_EQ(scene.FailTiles(), "C...E");
     EXPECT_EQ(scene.board->failProgressText->text, "2/5");
     EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "❌ Player failed the game."));
-    EXPECT_EQ(scene.board->rowIndex, 6);
+    EXPECT_EQ(scene.board->View().rowIndex, 6);
 }
 
 TEST_F(DailySave, ReviveClearsTheGridKeepsKeysAndWordAndSavesIntoAFreshRecord) {
@@ -187,21 +187,21 @@ TEST_F(DailySave, ReviveClearsTheGridKeepsKeysAndWordAndSavesIntoAFreshRecord) {
     engine->prefs().SetInt("TotalCoins", 500);
     OpenDay();
     Frames(1);
-    scene.board->NotInword();
-    const auto removed = scene.board->removedLettersInspector;
+    scene.board->RemoveLetters();
+    const auto removed = scene.board->View().removedLetters;
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
     const Color keyA = scene.KeyImage('a')->color;
     (void)ads;
     scene.board->ReviveGame();  // what the rewarded ad's reward runs
-    EXPECT_FALSE(scene.board->failImage->activeSelf());
+    EXPECT_FALSE(scene.board->parts().failPanel->activeSelf());
     EXPECT_TRUE(scene.board->enabled());
-    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(scene.board->View().rowIndex, 0);
     EXPECT_EQ(scene.RowAt(0)->TileAt(0)->state, scene.available);
     EXPECT_EQ(scene.RowAt(5)->TileAt(4)->letter, 0);
-    EXPECT_EQ(scene.board->word, "crane");
+    EXPECT_EQ(scene.board->View().word, "crane");
     EXPECT_EQ(scene.KeyImage('a')->color, keyA);
-    EXPECT_TRUE(scene.board->Bluring->interactable);
-    EXPECT_FLOAT_EQ(scene.board->Bluring->alpha, 1);
+    EXPECT_TRUE(scene.board->parts().dimmingGroup->interactable);
+    EXPECT_FLOAT_EQ(scene.board->parts().dimmingGroup->alpha, 1);
     EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "🩷 Game revived — board cleared, keyboard preserved!"));
     EXPECT_EQ(Saved()["allRows"].size(), 0u) << "the rows of the lost game are gone";
     EXPECT_EQ(Saved()["allRemovedLetters"].size(), removed.size()) << "the removed letters are stored at once";
@@ -210,7 +210,7 @@ TEST_F(DailySave, ReviveClearsTheGridKeepsKeysAndWordAndSavesIntoAFreshRecord) {
     ASSERT_EQ(saved["allRows"].size(), 1u);
     EXPECT_EQ(saved["allRemovedLetters"].size(), removed.size()) << "the letters paid for survive the revive";
     Reopen();
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
     for (char c : removed) {
         if (std::string("stone").find(c) == std::string::npos) {
             EXPECT_EQ(scene.KeyImage(c)->color, Color::Black());
@@ -226,7 +226,7 @@ TEST_F(DailySave, ReviveButtonWaitsForTheRewardedAd) {
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
     scene.board->OnReviveButtonPressed();  // no rewarded ad is ready
     Frames(60);
-    EXPECT_TRUE(scene.board->failImage->activeSelf());
+    EXPECT_TRUE(scene.board->parts().failPanel->activeSelf());
     EXPECT_FALSE(scene.board->enabled());
 }
 
@@ -242,7 +242,7 @@ TEST_F(DailySave, ReplayOfAWinningRowFinishesTheWin) {
     EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), 60);
     EXPECT_FALSE(scene.board->enabled());
     Frames(61);
-    EXPECT_TRUE(scene.board->completeImage->activeSelf());
+    EXPECT_TRUE(scene.board->parts().winPanel->activeSelf());
 }
 
 TEST_F(DailySave, AReplayedWinIsPaidOnceWhateverOpensTheDayAfter) {
@@ -261,7 +261,7 @@ TEST_F(DailySave, AReplayedWinIsPaidOnceWhateverOpensTheDayAfter) {
         engine->prefs().SetInt("TotalCoins", 10);
         OpenDay();
         Frames(61);
-        EXPECT_EQ(scene.board->completeImage->activeSelf(), !c.completedBefore);
+        EXPECT_EQ(scene.board->parts().winPanel->activeSelf(), !c.completedBefore);
         EXPECT_EQ(scene.board->showingFinishedDay(), c.completedBefore);
         EXPECT_FALSE(engine->prefs().HasKey(kSave));
         EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), 10 + c.paid);
@@ -284,7 +284,7 @@ TEST_F(DailySave, ReplayOfEveryRowWithoutAWinIsALoss) {
     engine->prefs().SetString(kSave,
                               nlohmann::json{{"allRemovedLetters", nlohmann::json::array()}, {"allRows", rows}}.dump());
     OpenDay();
-    EXPECT_TRUE(scene.board->failImage->activeSelf());
+    EXPECT_TRUE(scene.board->parts().failPanel->activeSelf());
     EXPECT_EQ(Progress(), 2);
     EXPECT_FALSE(engine->prefs().HasKey(kSave));
 }
@@ -298,7 +298,7 @@ class DailySaveUnreadable : public DailySave, public ::testing::WithParamInterfa
 TEST_P(DailySaveUnreadable, AttemptsAreAbsent) {
     engine->prefs().SetString(kSave, GetParam().text);
     OpenDay();
-    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(scene.board->View().rowIndex, 0);
     EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, kSave));
 }
 
@@ -353,7 +353,7 @@ TEST_F(DailySave, OversizedAttemptsAreCut) {
                               R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["s","l","a","t","e","s","x"]}]})");
     OpenDay();
     EXPECT_EQ(scene.RowAt(0)->word(), "slate");
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
 }
 
 TEST_F(DailySave, ReviveThroughTheFakeSdksRewardedAd) {
@@ -375,7 +375,7 @@ TEST_F(DailySave, ReviveThroughTheFakeSdksRewardedAd) {
     EXPECT_FALSE(scene.board->enabled()) << "closing the ad early earns nothing";
     sdk->GrantReward(unit);
     EXPECT_TRUE(scene.board->enabled());
-    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(scene.board->View().rowIndex, 0);
     GuessAndReveal("crane");
     EXPECT_EQ(Progress(), 3);
 }
@@ -399,8 +399,8 @@ TEST_P(DailySaveRevive, StoresTheRemovedLettersItCarriesAtOnce) {
     engine->prefs().SetInt("TotalCoins", 500);
     OpenDay();
     Frames(1);
-    if (removes) scene.board->NotInword();
-    const std::string removed(scene.board->removedLettersInspector.begin(), scene.board->removedLettersInspector.end());
+    if (removes) scene.board->RemoveLetters();
+    const std::string removed(scene.board->View().removedLetters.begin(), scene.board->View().removedLetters.end());
     ASSERT_EQ(removed.size(), removes ? 3u : 0u);
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
     ASSERT_FALSE(engine->prefs().HasKey(kSave)) << "the loss deletes the attempt";
@@ -416,9 +416,9 @@ TEST_P(DailySaveRevive, StoresTheRemovedLettersItCarriesAtOnce) {
         EXPECT_FALSE(engine->prefs().HasKey(kSave)) << "nothing to keep: no record is made";
     }
     Reopen();
-    EXPECT_EQ(std::string(scene.board->removedLettersInspector.begin(), scene.board->removedLettersInspector.end()),
+    EXPECT_EQ(std::string(scene.board->View().removedLetters.begin(), scene.board->View().removedLetters.end()),
               removed);
-    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(scene.board->View().rowIndex, 0);
     for (char c : removed) EXPECT_EQ(scene.KeyImage(c)->color, Color::Black()) << c;
 }
 
@@ -442,9 +442,8 @@ TEST_P(DailySaveEditedRemoved, LettersOfTheWordAreIgnored) {
         kSave, nlohmann::json{{"allRemovedLetters", letters}, {"allRows", nlohmann::json::array()}}.dump());
     OpenDay("crane");
     const std::string kept = c.kept;
-    EXPECT_EQ(std::string(scene.board->removedLettersInspector.begin(), scene.board->removedLettersInspector.end()),
-              kept);
-    EXPECT_EQ(scene.board->remainingLettersInInspector.size(), 21u - kept.size());
+    EXPECT_EQ(std::string(scene.board->View().removedLetters.begin(), scene.board->View().removedLetters.end()), kept);
+    EXPECT_EQ(scene.board->View().removableLetters.size(), 21u - kept.size());
     for (char l : std::string("crane")) EXPECT_NE(scene.KeyImage(l)->color, Color::Black()) << l;
     for (char l : kept) EXPECT_EQ(scene.KeyImage(l)->color, Color::Black()) << l;
     const bool ofTheWord = std::string(c.stored).find_first_of("crane") != std::string::npos;
@@ -469,14 +468,14 @@ TEST_F(DailySave, AWinShowsTheNewBalanceOnTheCoinLabelAtOnce) {
     engine->prefs().SetInt("TotalCoins", 120);
     OpenDay();
     Frames(1);
-    ASSERT_EQ(scene.board->UserMoney->text, "120");
+    ASSERT_EQ(scene.board->coinsLabel->text, "120");
     Guess("crane");
     for (int i = 0; i < 300 && scene.board->enabled(); ++i) Frames(1);
     ASSERT_FALSE(scene.board->enabled()) << "the win disables the board";
     EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), 170);
-    EXPECT_EQ(scene.board->UserMoney->text, "170");
+    EXPECT_EQ(scene.board->coinsLabel->text, "170");
     Frames(120);  // the win panel is up
-    EXPECT_EQ(scene.board->UserMoney->text, "170");
+    EXPECT_EQ(scene.board->coinsLabel->text, "170");
 }
 
 struct SaturateCase {
@@ -493,7 +492,7 @@ TEST_P(DailySaveWinCoins, SaturateAtTheTopOfTheRange) {
     OpenDay();
     GuessAndReveal("crane");
     EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), c.after);
-    EXPECT_EQ(scene.board->UserMoney->text, std::to_string(c.after));
+    EXPECT_EQ(scene.board->coinsLabel->text, std::to_string(c.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(DailySave, DailySaveWinCoins,

@@ -1,7 +1,9 @@
 // The daily game scene: the objects the board and keyboard rely on, their names, looks and layout.
 #include "daily/daily_scene.h"
+#include "core/open_daily.h"
 
 #include <gtest/gtest.h>
+#include <any>
 
 #include <algorithm>
 #include <array>
@@ -14,7 +16,7 @@
 #include "calendar/calendar_screen.h"
 #include "calendar/handoff.h"
 #include "core/keyboard.h"
-#include "daily/board.h"
+#include "daily/daily_board.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -68,14 +70,14 @@ bool IsUnder(const GameObject* obj, const GameObject* ancestor) {
 
 class DailySceneTest : public ::testing::Test {
 protected:
-    void Load(int wordLength = 5) {
-        CalendarScreen::selectedWordForDate.clear();
+    /// Opens the scene with `pick` as its argument, or by name (no day picked) without one.
+    void Load(int wordLength = 5, std::any pick = {}) {
         engine.prefs().SetInt(kWordLengthKey, wordLength);
         engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
         engine.RegisterScene("Calendar", [](GameObject*) {});
-        engine.LoadScene(kDailyGameSceneName);
+        engine.LoadScene(kDailyGameSceneName, std::move(pick));
         engine.Frame();  // swaps the scene in and wakes it; the board has not started yet
-        board = engine.sceneRoot()->GetComponentInChildren<Board>(true);
+        board = engine.sceneRoot()->GetComponentInChildren<DailyBoard>(true);
         keyboard = engine.sceneRoot()->GetComponentInChildren<Keyboard>(true);
         ASSERT_NE(board, nullptr);
         ASSERT_NE(keyboard, nullptr);
@@ -96,19 +98,19 @@ protected:
     }
 
     Engine engine;
-    Board* board = nullptr;
+    DailyBoard* board = nullptr;
     Keyboard* keyboard = nullptr;
 };
 
 TEST_F(DailySceneTest, BoardFieldsReferToObjectsNamedAfterThem) {
     Load();
     EXPECT_EQ(board->gameObject()->name, "Board");
-    EXPECT_EQ(Board::instance.get(), board);
-    EXPECT_EQ(Keyboard::instance.get(), keyboard);
+    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true), board);
+    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<Keyboard>(true), keyboard);
     EXPECT_EQ(keyboard->gameObject()->name, "Keyboard");
     EXPECT_EQ(board->Menu, "MainMenu");
     EXPECT_EQ(board->Calender, "Calendar");
-    EXPECT_FLOAT_EQ(board->alphaValue, 0.35f);
+    EXPECT_FLOAT_EQ(board->parts().dimAlpha, 0.35f);
 
     auto objectOf = [](auto& ref) -> GameObject* { return ref ? ref->gameObject() : nullptr; };
     struct Case {
@@ -116,22 +118,20 @@ TEST_F(DailySceneTest, BoardFieldsReferToObjectsNamedAfterThem) {
         GameObject* obj;
     };
     const Case cases[] = {
-        {"tryAgainButton", board->tryAgainButton.get()},
-        {"newWordButton", board->newWordButton.get()},
-        {"completeImage", board->completeImage.get()},
-        {"failImage", board->failImage.get()},
-        {"invalidEnteries", board->invalidEnteries.get()},
-        {"actualWord", objectOf(board->actualWord)},
-        {"UserMoney", objectOf(board->UserMoney)},
-        {"Booster", objectOf(board->Booster)},
-        {"Boom", objectOf(board->Boom)},
-        {"instructionPanel", board->instructionPanel.get()},
-        {"hintPanel", board->hintPanel.get()},
-        {"glimraCanvas", board->glimraCanvas.get()},
-        {"datesCanvas", board->datesCanvas.get()},
+        {"tryAgainButton", board->parts().tryAgainButton.get()},
+        {"newWordButton", board->parts().newWordButton.get()},
+        {"completeImage", board->parts().winPanel.get()},
+        {"failImage", board->parts().failPanel.get()},
+        {"invalidEnteries", board->invalidEntries.get()},
+        {"actualWord", objectOf(board->parts().answerLabel)},
+        {"UserMoney", objectOf(board->coinsLabel)},
+        {"Booster", objectOf(board->revealBoosterLabel)},
+        {"Boom", objectOf(board->removeBoosterLabel)},
+        {"instructionPanel", board->parts().instructionPanel.get()},
+        {"hintPanel", board->parts().hintPanel.get()},
         {"showLetter", objectOf(board->showLetter)},
-        {"Bluring", objectOf(board->Bluring)},
-        {"noWordMessage", board->noWordMessage.get()},
+        {"Bluring", objectOf(board->parts().dimmingGroup)},
+        {"noWordMessage", board->parts().noWordMessage.get()},
         {"invalidWordText", board->invalidWordText.get()},
         {"submitButton", board->submitButton.get()},
     };
@@ -143,8 +143,9 @@ TEST_F(DailySceneTest, BoardFieldsReferToObjectsNamedAfterThem) {
     }
     EXPECT_NE(board->submitButton->GetComponent<Button>(), nullptr);
     EXPECT_TRUE(IsUnder(board->showLetter->gameObject(), Obj("TopBar")));
-    EXPECT_TRUE(IsUnder(objectOf(board->Booster), board->showLetter->gameObject())) << "the count sits on its button";
-    EXPECT_TRUE(IsUnder(objectOf(board->Boom), Obj("NotInword")));
+    EXPECT_TRUE(IsUnder(objectOf(board->revealBoosterLabel), board->showLetter->gameObject()))
+        << "the count sits on its button";
+    EXPECT_TRUE(IsUnder(objectOf(board->removeBoosterLabel), Obj("NotInword")));
 }
 
 TEST_F(DailySceneTest, GridHoldsSixRowsOfSevenTilesInOrder) {
@@ -152,10 +153,10 @@ TEST_F(DailySceneTest, GridHoldsSixRowsOfSevenTilesInOrder) {
     GameObject* grid = Obj("Grid");
     ASSERT_NE(grid, nullptr);
     EXPECT_TRUE(IsUnder(grid, board->gameObject())) << "the board collects its rows among its descendants";
-    ASSERT_EQ(board->rows.size(), 6u);
+    ASSERT_EQ(board->View().rows.size(), 6u);
     for (int r = 0; r < 6; ++r) {
         SCOPED_TRACE(r);
-        Row* row = board->rows[r].get();
+        Row* row = board->View().rows[r].get();
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->gameObject()->name, "Row_" + std::to_string(r));
         EXPECT_EQ(row->gameObject()->parent(), grid);
@@ -248,7 +249,7 @@ TEST_F(DailySceneTest, LooksAreDistinctAndReadableWithoutTellingRedFromGreen) {
 
     // What a tile shows in each look: a tile the board has not touched, given each look in turn.
     engine.Frame();  // the board starts
-    Tile* tile = board->rows[5]->TileAt(0);
+    Tile* tile = board->View().rows[5]->TileAt(0);
     ASSERT_NE(tile, nullptr);
     const Image* bg = Obj("Background")->GetComponent<Image>();
     ASSERT_NE(bg->material, nullptr);
@@ -284,17 +285,17 @@ TEST_F(DailySceneTest, LooksAreDistinctAndReadableWithoutTellingRedFromGreen) {
 TEST_F(DailySceneTest, PanelsAndMessagesStartHiddenAboveTheDimmedGame) {
     Load();
     for (const char* name : {"instructionPanel", "hintPanel", "completeImage", "failImage", "noWordMessage",
-                             "invalidWordText", "actualWord", "tryAgainButton", "newWordButton", "datesCanvas"}) {
+                             "invalidWordText", "actualWord", "tryAgainButton", "newWordButton"}) {
         SCOPED_TRACE(name);
         ASSERT_NE(Obj(name), nullptr);
         EXPECT_FALSE(Obj(name)->activeSelf());
     }
-    EXPECT_TRUE(board->invalidEnteries->activeSelf());
-    EXPECT_TRUE(board->glimraCanvas->activeInHierarchy());
+    EXPECT_TRUE(board->invalidEntries->activeSelf());
+    EXPECT_TRUE(Obj("glimraCanvas")->activeInHierarchy());
 
     GameObject* dimmed = Obj("Bluring");
-    EXPECT_FLOAT_EQ(board->Bluring->alpha, 1);
-    EXPECT_TRUE(board->Bluring->interactable);
+    EXPECT_FLOAT_EQ(board->parts().dimmingGroup->alpha, 1);
+    EXPECT_TRUE(board->parts().dimmingGroup->interactable);
     for (const char* name : {"TopBar", "Grid", "Keyboard", "invalidWordText"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(IsUnder(Obj(name), dimmed));
@@ -343,27 +344,28 @@ TEST_F(DailySceneTest, ButtonsReachTheBoardOperations) {
         SCOPED_TRACE(p.panel);
         Tap(Obj(p.open));
         EXPECT_TRUE(Obj(p.panel)->activeSelf());
-        EXPECT_FALSE(board->Bluring->interactable);
+        EXPECT_FALSE(board->parts().dimmingGroup->interactable);
         EXPECT_EQ(ButtonAt(Obj("Key_A")), nullptr) << "the dimmed game takes no taps";
         EXPECT_EQ(ButtonAt(Obj(p.close)), Obj(p.close)->GetComponent<Button>());
         Tap(Obj(p.close));
         EXPECT_FALSE(Obj(p.panel)->activeSelf());
-        EXPECT_TRUE(board->Bluring->interactable);
+        EXPECT_TRUE(board->parts().dimmingGroup->interactable);
     }
 
-    Tile* first = board->rows[0]->TileAt(0);
+    Tile* first = board->View().rows[0]->TileAt(0);
     Tap(Obj("Key_C"));
     EXPECT_EQ(first->letter, 'c');
     Tap(Obj("HandleBackspace"));
     EXPECT_EQ(first->letter, 0);
+    for (int i = 0; i < board->View().rows[0]->size(); ++i) Tap(Obj("Key_Z"));
     Tap(Obj("submitButton"));
-    EXPECT_EQ(board->TestingRow.get(), board->rows[0].get()) << "ENTER reached the board";
+    EXPECT_TRUE(Obj("invalidWordText")->activeSelf()) << "ENTER reached the board, which refused the row";
 
-    board->completeImage->SetActive(true);
-    board->tryAgainButton->GetComponent<Button>()->onClick.Invoke();
-    EXPECT_FALSE(board->completeImage->activeSelf());
+    board->parts().winPanel->SetActive(true);
+    board->parts().tryAgainButton->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_FALSE(board->parts().winPanel->activeSelf());
     board->SetEnabled(false);
-    board->newWordButton->GetComponent<Button>()->onClick.Invoke();
+    board->parts().newWordButton->GetComponent<Button>()->onClick.Invoke();
     EXPECT_TRUE(board->enabled());
 
     Tap(Obj("backtodateselection"));
@@ -388,7 +390,7 @@ TEST_F(DailySceneTest, LayoutFitsTheCanvasAtEveryWordLength) {
         });
 
         const float middle = WorldCenter(Obj("Grid")).x;
-        for (auto& ref : board->rows) {
+        for (auto& ref : board->View().rows) {
             Row* row = ref.get();
             SCOPED_TRACE(row->gameObject()->name);
             ASSERT_EQ(row->size(), length);
@@ -406,7 +408,8 @@ TEST_F(DailySceneTest, LayoutFitsTheCanvasAtEveryWordLength) {
             EXPECT_NEAR((left + right) / 2, middle, 0.5f) << "the row stays centred";
         }
         for (int r = 1; r < 6; ++r)
-            EXPECT_LT(WorldCenter(board->rows[r]->gameObject()).y, WorldCenter(board->rows[r - 1]->gameObject()).y)
+            EXPECT_LT(WorldCenter(board->View().rows[r]->gameObject()).y,
+                      WorldCenter(board->View().rows[r - 1]->gameObject()).y)
                 << "rows run top to bottom";
 
         struct Apart {
@@ -437,12 +440,10 @@ protected:
     /// Opens the scene on the word `w` of `day`, with `today` as the device's date.
     void Play(const std::string& w, Date day, Date today) {
         engine.dates().SetToday(today);
-        CalendarScreen::currentDateTime() = DateTime{day, 0, 0, 0};
         engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(day));
-        Load(static_cast<int>(w.size()));
-        CalendarScreen::selectedWordForDate = w;
+        Load(static_cast<int>(w.size()), DailyPick{day, static_cast<int>(w.size()), w});
         engine.Frame();  // the board starts
-        ASSERT_EQ(board->word, w);
+        ASSERT_EQ(board->View().word, w);
     }
     /// Taps a guess in on the on-screen keys and ENTER.
     void TapGuess(const std::string& letters) {
@@ -569,17 +570,17 @@ TEST_F(DailySceneGame, APanelOpenedJustBeforeTheResultNeverStaysStuck) {
         ASSERT_TRUE(result->activeSelf());
         EXPECT_FALSE(Obj(c.panel)->activeSelf()) << "the result takes the screen";
         ExpectButtonsReachable(result);
-        EXPECT_FALSE(board->Bluring->interactable);
+        EXPECT_FALSE(board->parts().dimmingGroup->interactable);
 
         // Opened while the result is up (not from the dimmed top bar, but from anywhere), it still closes, and
         // the game behind the result stays dimmed and out of reach.
-        board->showhint();
+        board->ShowHint();
         EXPECT_TRUE(Reachable(Obj("hintPanel")->Child("Hidehint")));
         testing_support::Tap(engine, Obj("hintPanel")->Child("Hidehint"));
         EXPECT_FALSE(Obj("hintPanel")->activeSelf());
         EXPECT_TRUE(result->activeSelf());
-        EXPECT_FALSE(board->Bluring->interactable);
-        EXPECT_FLOAT_EQ(board->Bluring->alpha, board->alphaValue);
+        EXPECT_FALSE(board->parts().dimmingGroup->interactable);
+        EXPECT_FLOAT_EQ(board->parts().dimmingGroup->alpha, board->parts().dimAlpha);
         EXPECT_EQ(ButtonAt(Obj("Key_A")), nullptr) << "the keyboard behind the result takes no taps";
         ExpectButtonsReachable(result);
     }

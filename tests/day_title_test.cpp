@@ -1,7 +1,9 @@
 // The daily board's title: the day and length played, in the device's language, kept clear of the coin balance.
 #include "daily/day_title.h"
+#include "core/open_daily.h"
 
 #include <gtest/gtest.h>
+#include <any>
 
 #include <algorithm>
 #include <fstream>
@@ -13,7 +15,7 @@
 #include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/scene_kit.h"
-#include "daily/board.h"
+#include "daily/daily_board.h"
 #include "daily/daily_scene.h"
 #include "platform/engine.h"
 #include "platform/space.h"
@@ -81,12 +83,10 @@ TEST(DayTitle, TheLongestTitleOfEachLanguageKeepsClearOfTheCoins) {
                 BoldTextWidth(DayTitle(engine.dates(), longest, 7), 56))
                 longest = d;
         }
-        CalendarScreen::currentDateTime() = DateTime{longest, 0, 0, 0};
-        CalendarScreen::selectedWordForDate = "example";
         engine.prefs().SetInt(kWordLengthKey, 7);
         engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(longest));
         engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
-        engine.LoadScene(kDailyGameSceneName);
+        engine.LoadScene(kDailyGameSceneName, DailyPick{longest, 7, "example"});
         engine.RunFrames(3);
         GameObject* bar = engine.sceneRoot()->Find("TopBar");
         ASSERT_NE(bar, nullptr);

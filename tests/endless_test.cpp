@@ -14,7 +14,7 @@
 #include "board_fixtures_all.h"
 #include "core/economy.h"
 #include "core/keyboard.h"
-#include "endless/boardsecond.h"
+#include "endless/endless_board.h"
 #include "endless/endless_scene.h"
 #include "key_contrast.h"
 #include "platform/engine.h"
@@ -54,23 +54,23 @@ GameObject* HundredUnitRow(GameObject* parent) {
 TEST_F(Endless, TheGridGrowsARowPerValidGuessStackedTenUnitsApart) {
     engine->RegisterTemplate("HundredUnitRow", HundredUnitRow);
     Open([this] { board()->rowTemplate = "HundredUnitRow"; });
-    ASSERT_EQ(board()->rows.size(), 1u);
+    ASSERT_EQ(board()->View().rows.size(), 1u);
     EXPECT_FLOAT_EQ(Container()->Size().y, 100);
     const float width = Container()->Size().x;
 
     for (const char* guess : {"slate", "brick", "lemon"}) Guess(guess);
-    ASSERT_EQ(board()->rows.size(), 4u);
+    ASSERT_EQ(board()->View().rows.size(), 4u);
     EXPECT_FLOAT_EQ(Container()->Size().y, 430);
     EXPECT_FLOAT_EQ(Container()->Size().x, width) << "only the height changes";
     const float expectedY[] = {0, -110, -220, -330};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_FLOAT_EQ(board()->rows[i]->transform()->anchoredPosition.x, 0) << "row " << i;
-        EXPECT_FLOAT_EQ(board()->rows[i]->transform()->anchoredPosition.y, expectedY[i]) << "row " << i;
+        EXPECT_FLOAT_EQ(board()->View().rows[i]->transform()->anchoredPosition.x, 0) << "row " << i;
+        EXPECT_FLOAT_EQ(board()->View().rows[i]->transform()->anchoredPosition.y, expectedY[i]) << "row " << i;
     }
-    EXPECT_EQ(board()->rowIndex, 3);
-    EXPECT_EQ(board()->columnIndex, 0);
-    EXPECT_EQ(board()->rows[3]->TileAt(0)->state, board()->availableForInputState);
-    EXPECT_EQ(board()->rows[2]->word(), "lemon") << "played rows keep their letters";
+    EXPECT_EQ(board()->View().rowIndex, 3);
+    EXPECT_EQ(board()->View().columnIndex, 0);
+    EXPECT_EQ(board()->View().rows[3]->TileAt(0)->state, board()->availableForInputState);
+    EXPECT_EQ(board()->View().rows[2]->word(), "lemon") << "played rows keep their letters";
     EXPECT_TRUE(Logged("New row generated. Total rows: 4"));
 }
 
@@ -79,8 +79,8 @@ TEST_F(Endless, ANewRowPopsInOverHalfASecondWithTheSubmitKeyUsableAtOnce) {
     Type("slate");
     Enter();
     engine->RunSeconds(1.0 + 1.0 / 60);  // the reveal has just ended
-    ASSERT_EQ(board()->rows.size(), 2u);
-    Row* row = board()->rows[1].get();
+    ASSERT_EQ(board()->View().rows.size(), 2u);
+    Row* row = board()->View().rows[1].get();
     EXPECT_LT(row->TileAt(4)->transform()->localScale.x, 0.5f) << "the last tile has not popped yet";
     EXPECT_TRUE(board()->submitButton->GetComponent<Button>()->interactable);
     engine->RunSeconds(0.5);
@@ -94,9 +94,9 @@ TEST_F(Endless, TheViewScrollsSoTheActiveRowStaysInSight) {
     const float view = scroll->transform()->Size().y;
     for (const char* guess : {"slate", "brick", "lemon", "melon", "stone", "plumb", "moist"}) Guess(guess);
     engine->RunSeconds(0.5);
-    ASSERT_EQ(board()->rows.size(), 8u);
+    ASSERT_EQ(board()->View().rows.size(), 8u);
     // The active row's bottom edge, measured down from the top of the content, sits at the view's bottom edge.
-    RectTransform* active = board()->rows[7]->transform();
+    RectTransform* active = board()->View().rows[7]->transform();
     const float bottom = -active->anchoredPosition.y + active->Size().y;
     EXPECT_GT(bottom, view) << "eight rows do not fit the view";
     EXPECT_NEAR(Container()->anchoredPosition.y, bottom - view, 0.01f);
@@ -106,7 +106,7 @@ TEST_F(Endless, OnlyRowsNearTheViewStayActive) {
     Open();
     for (int i = 1; i < 12; ++i) board()->GenerateNewRow();
     engine->RunSeconds(0.6);
-    auto active = [this](int i) { return board()->rows[i]->gameObject()->activeSelf(); };
+    auto active = [this](int i) { return board()->View().rows[i]->gameObject()->activeSelf(); };
     EXPECT_FALSE(active(0));
     EXPECT_FALSE(active(3));
     EXPECT_TRUE(active(11)) << "the active row is in view";
@@ -114,7 +114,8 @@ TEST_F(Endless, OnlyRowsNearTheViewStayActive) {
     engine->Frame();
     EXPECT_TRUE(active(0)) << "scrolled back to the top";
     EXPECT_FALSE(active(11));
-    EXPECT_EQ(board()->rows[11]->TileAt(0)->state, board()->availableForInputState) << "a hidden row keeps its looks";
+    EXPECT_EQ(board()->View().rows[11]->TileAt(0)->state, board()->availableForInputState)
+        << "a hidden row keeps its looks";
 }
 
 TEST_F(Endless, AnInvalidGuessAddsNoRowAndKeepsTheCount) {
@@ -122,9 +123,9 @@ TEST_F(Endless, AnInvalidGuessAddsNoRowAndKeepsTheCount) {
     Type("zzzzz");
     Enter();
     engine->RunSeconds(0.5);
-    EXPECT_EQ(board()->rows.size(), 1u);
-    EXPECT_EQ(board()->TotalLetterCount, 5);
-    EXPECT_EQ(board()->columnIndex, 5);
+    EXPECT_EQ(board()->View().rows.size(), 1u);
+    EXPECT_EQ(board()->lettersInRow, 5);
+    EXPECT_EQ(board()->View().columnIndex, 5);
     EXPECT_TRUE(board()->invalidWordText->activeSelf());
     EXPECT_TRUE(Logged("Enter Pressed : States 5  Total Word Letters 5", LogLevel::Error));
 }
@@ -152,22 +153,22 @@ TEST_F(Endless, AWinPaysOnceThenThePanelAndTheInterstitialsFollowOnTime) {
     Enter();
     ASSERT_GE(SecondsUntil([this] { return !board()->enabled(); }), 0) << "the win disables the board";
     EXPECT_EQ(Pref("TotalCoins"), 150);
-    EXPECT_EQ(board()->UserMoney->text, "150");
+    EXPECT_EQ(board()->coinsLabel->text, "150");
     EXPECT_TRUE(Logged("Coins Added: "));
-    GameObject* panel = board()->completeImage.get();
+    GameObject* panel = board()->parts().winPanel.get();
     EXPECT_FALSE(panel->activeSelf());
 
     EXPECT_NEAR(SecondsUntil([&] { return panel->activeSelf(); }), 1.0, 1.5 / 60);
     EXPECT_NEAR(SecondsUntil([this] { return Logged("Showing...Inter completeGame"); }), 0.3, 2.5 / 60);
     EXPECT_TRUE(AdsManager::instance->isMRecShowing);
-    EXPECT_TRUE(board()->newWordButton->activeSelf());
+    EXPECT_TRUE(board()->parts().newWordButton->activeSelf());
     EXPECT_FALSE(Logged("Showing...Inter Inter"));
     EXPECT_NEAR(SecondsUntil([this] { return Logged("Showing...Inter Inter"); }), 0.7, 2.5 / 60);
 
     engine->RunSeconds(3);
     EXPECT_EQ(Pref("TotalCoins"), 150) << "one win pays once";
-    EXPECT_EQ(board()->rows.size(), 1u) << "a win adds no row";
-    EXPECT_NEAR(board()->Blur->alpha, board()->alphavalue, 1e-4);
+    EXPECT_EQ(board()->View().rows.size(), 1u) << "a win adds no row";
+    EXPECT_NEAR(board()->parts().dimmingGroup->alpha, board()->parts().dimAlpha, 1e-4);
     // The keys keep their scored colours until the next word.
     EXPECT_EQ(KeyImage('c')->color, board()->correctState->keyBoardColor);
     EXPECT_EQ(KeyImage('e')->color, board()->correctState->keyBoardColor);
@@ -178,36 +179,36 @@ TEST_F(Endless, TheNextWordStartsAFreshSingleRowOneLevelUp) {
     Guess("slate");
     Guess("crane");
     engine->RunSeconds(2.5);
-    ASSERT_TRUE(board()->newWordButton->activeSelf());
-    ASSERT_EQ(board()->levelNo->text, "1");
-    board()->newWordButton->GetComponent<Button>()->onClick.Invoke();
+    ASSERT_TRUE(board()->parts().newWordButton->activeSelf());
+    ASSERT_EQ(board()->levelLabel->text, "1");
+    board()->parts().newWordButton->GetComponent<Button>()->onClick.Invoke();
     EXPECT_FALSE(engine->prefs().Dirty()) << "the level is flushed";
     engine->Frame();
 
     EXPECT_EQ(Pref("EndlessLevel"), 2);
-    EXPECT_EQ(board()->levelNo->text, "2");
-    ASSERT_EQ(board()->rows.size(), 1u);
+    EXPECT_EQ(board()->levelLabel->text, "2");
+    ASSERT_EQ(board()->View().rows.size(), 1u);
     EXPECT_EQ(board()->RowsContainer()->children().size(), 1u) << "the old rows are gone";
-    EXPECT_EQ(board()->rows[0]->TileAt(0)->state, board()->availableForInputState);
-    EXPECT_EQ(board()->rows[0]->word(), std::string(5, '\0'));
-    EXPECT_EQ(board()->rowIndex, 0);
+    EXPECT_EQ(board()->View().rows[0]->TileAt(0)->state, board()->availableForInputState);
+    EXPECT_EQ(board()->View().rows[0]->word(), std::string(5, '\0'));
+    EXPECT_EQ(board()->View().rowIndex, 0);
     EXPECT_TRUE(board()->enabled());
     EXPECT_FALSE(AdsManager::instance->isMRecShowing);
-    EXPECT_FLOAT_EQ(board()->Blur->alpha, 1);
-    EXPECT_TRUE(board()->Blur->interactable);
-    EXPECT_FALSE(board()->completeImage->activeSelf());
-    EXPECT_FALSE(board()->newWordButton->activeSelf());
+    EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, 1);
+    EXPECT_TRUE(board()->parts().dimmingGroup->interactable);
+    EXPECT_FALSE(board()->parts().winPanel->activeSelf());
+    EXPECT_FALSE(board()->parts().newWordButton->activeSelf());
     for (char c = 'a'; c <= 'z'; ++c) {
         EXPECT_EQ(KeyImage(c)->color, Color::White()) << c;
         EXPECT_EQ(KeyButton(c)->gameObject()->GetComponentInChildren<RichText>()->color, Color::Black()) << c;
     }
-    EXPECT_FLOAT_EQ(Container()->Size().y, board()->rows[0]->transform()->Size().y);
+    EXPECT_FLOAT_EQ(Container()->Size().y, board()->View().rows[0]->transform()->Size().y);
 
     // The new word plays as the first did, and the next one after it stores level 3.
     engine->RunSeconds(0.5);
     Guess("crane");
     engine->RunSeconds(2.5);
-    board()->DestroyPreviousRows();
+    board()->NextWord();
     EXPECT_EQ(Pref("EndlessLevel"), 3);
     EXPECT_EQ(Pref("TotalCoins"), 200);
 }
@@ -228,15 +229,15 @@ TEST_P(EndlessStartUp, GrantAndLevelLabel) {
     }
     Open();
     EXPECT_EQ(Pref("TotalCoins"), c.coinsAfterStart);
-    EXPECT_EQ(board()->UserMoney->text, std::to_string(c.coinsAfterStart));
+    EXPECT_EQ(board()->coinsLabel->text, std::to_string(c.coinsAfterStart));
     EXPECT_EQ(Pref("FixedCoins"), 1);
     EXPECT_EQ(Pref("LevelCurrent"), c.levelCurrent);
     EXPECT_EQ(engine->prefs().HasKey("EndlessLevel"), c.levelStored);
-    EXPECT_EQ(board()->levelNo->text, "1");
-    EXPECT_EQ(board()->actualWord->text, "Actuall Word  CRANE");
-    board()->DestroyPreviousRows();
+    EXPECT_EQ(board()->levelLabel->text, "1");
+    EXPECT_EQ(board()->parts().answerLabel->text, "Actuall Word  CRANE");
+    board()->NextWord();
     EXPECT_EQ(Pref("EndlessLevel"), 2);
-    EXPECT_EQ(board()->actualWord->text, "ACTUAL WORD: CRANE");
+    EXPECT_EQ(board()->parts().answerLabel->text, "ACTUAL WORD: CRANE");
 }
 
 INSTANTIATE_TEST_SUITE_P(Endless, EndlessStartUp,
@@ -251,34 +252,38 @@ TEST_F(Endless, NothingHappensBeforeTheDelayedStartUp) {
     engine->RegisterScene(kEndlessSceneName, BuildEndlessScene);
     engine->LoadScene(kEndlessSceneName);
     engine->RunSeconds(0.2);
-    EXPECT_TRUE(board()->rows.empty());
+    EXPECT_TRUE(board()->View().rows.empty());
     EXPECT_FALSE(engine->prefs().HasKey("FixedCoins"));
     Type("slate");
-    EXPECT_EQ(board()->TotalLetterCount, 0);
+    EXPECT_EQ(board()->lettersInRow, 0);
     engine->RunSeconds(0.1);
-    EXPECT_EQ(board()->rows.size(), 1u);
-    EXPECT_EQ(board()->word, "crane");
+    EXPECT_EQ(board()->View().rows.size(), 1u);
+    EXPECT_EQ(board()->View().word, "crane");
 }
 
 // ---- the letter count ----
 
 TEST_F(Endless, EnterNeedsAFullRowOrTheRevealToFillItsGap) {
     Open();
-    engine->prefs().SetInt("TotalCoins", 70);
+    engine->prefs().SetInt("TotalCoins", 5 * 70);
     engine->Frame();
     Type("cran");
     Enter();
     engine->RunSeconds(1.2);
     EXPECT_FALSE(board()->revealing());
-    EXPECT_EQ(board()->rowIndex, 0) << "four letters typed: Enter does nothing";
+    EXPECT_EQ(board()->View().rowIndex, 0) << "four letters typed: Enter does nothing";
     EXPECT_FALSE(board()->invalidWordText->activeSelf());
 
-    // Only the fifth position is left to reveal.
-    board()->revealedIndices = {0, 1, 2, 3};
-    board()->searchLetter();
-    EXPECT_EQ(board()->rows[0]->TileAt(4)->letter, 'e');
-    EXPECT_EQ(board()->TotalLetterCount, 5);
-    EXPECT_EQ(board()->columnIndex, 5) << "the input position passes over the revealed letter";
+    // Reveals over the typed letters (the word's own) until one fills the fifth position.
+    Tile* fifth = board()->View().rows[0]->TileAt(4);
+    for (int i = 0; i < 5 && !fifth->letter; ++i) {
+        board()->RevealLetter();
+        engine->Frame();
+    }
+    ASSERT_EQ(fifth->letter, 'e');
+    EXPECT_EQ(board()->View().rows[0]->word(), "crane");
+    EXPECT_EQ(board()->lettersInRow, 5);
+    EXPECT_EQ(board()->View().columnIndex, 5) << "the input position passes over the revealed letter";
     Enter();
     EXPECT_TRUE(board()->revealing()) << "the revealed letter completes the row";
     engine->RunSeconds(1.1);
@@ -288,25 +293,25 @@ TEST_F(Endless, EnterNeedsAFullRowOrTheRevealToFillItsGap) {
 TEST_F(Endless, TheCountStartsAgainWithEveryRowAndFollowsThePhysicalErase) {
     Open();
     Guess("slate");
-    ASSERT_EQ(board()->rowIndex, 1);
-    EXPECT_EQ(board()->TotalLetterCount, 0);
+    ASSERT_EQ(board()->View().rowIndex, 1);
+    EXPECT_EQ(board()->lettersInRow, 0);
     Type("bric");
     Enter();
     engine->RunSeconds(1.2);
-    EXPECT_EQ(board()->rowIndex, 1) << "a new row needs its own five letters";
+    EXPECT_EQ(board()->View().rowIndex, 1) << "a new row needs its own five letters";
     EXPECT_FALSE(board()->invalidWordText->activeSelf());
 
     Type("k");
     PressPhysical(Key::Backspace);
-    EXPECT_EQ(board()->columnIndex, 4);
-    EXPECT_EQ(board()->TotalLetterCount, 4) << "the physical erase lowers the count";
+    EXPECT_EQ(board()->View().columnIndex, 4);
+    EXPECT_EQ(board()->lettersInRow, 4) << "the physical erase lowers the count";
     Enter();
     engine->RunSeconds(1.2);
-    EXPECT_EQ(board()->rowIndex, 1);
+    EXPECT_EQ(board()->View().rowIndex, 1);
     EXPECT_FALSE(board()->invalidWordText->activeSelf());
 
     PressPhysical(Key::K);
-    EXPECT_EQ(board()->TotalLetterCount, 5);
+    EXPECT_EQ(board()->lettersInRow, 5);
     PressPhysical(Key::Return);
     EXPECT_TRUE(board()->revealing());
 }
@@ -314,13 +319,13 @@ TEST_F(Endless, TheCountStartsAgainWithEveryRowAndFollowsThePhysicalErase) {
 TEST_F(Endless, APhysicalLetterPopsLikeAnOnScreenOne) {
     Open();
     PressPhysical(Key::S);
-    Tile* tile = board()->rows[0]->TileAt(0);
+    Tile* tile = board()->View().rows[0]->TileAt(0);
     EXPECT_EQ(tile->letter, 's');
     EXPECT_EQ(tile->state, board()->occupiedState);
     EXPECT_GT(tile->transform()->localScale.x, 1.0f) << "mid-pop";
     engine->RunSeconds(0.2);
     EXPECT_FLOAT_EQ(tile->transform()->localScale.x, 1.0f);
-    EXPECT_EQ(board()->TotalLetterCount, 1);
+    EXPECT_EQ(board()->lettersInRow, 1);
 }
 
 // ---- boosters ----
@@ -341,22 +346,22 @@ TEST_P(EndlessRevealPayment, PaysWithCoinsOrABoosterOrRefuses) {
     Open();
     std::vector<std::string> notices;
     WordBoard::onNotice = [&notices](const std::string& text) { notices.push_back(text); };
-    board()->searchLetter();
+    board()->RevealLetter();
     WordBoard::onNotice = nullptr;
     EXPECT_EQ(notices, c.revealed ? std::vector<std::string>{} : std::vector<std::string>{"Not enough coins"});
     EXPECT_EQ(Pref("TotalCoins"), c.coinsAfter);
     EXPECT_EQ(Pref("Boster"), c.ownedAfter);
     EXPECT_FALSE(engine->prefs().Dirty()) << "a payment is flushed";
-    const std::string shown = board()->rows[0]->word();
+    const std::string shown = board()->View().rows[0]->word();
     const long letters = std::count_if(shown.begin(), shown.end(), [](char ch) { return ch != 0; });
     EXPECT_EQ(letters, c.revealed ? 1 : 0);
-    EXPECT_EQ(board()->TotalLetterCount, c.revealed ? 1 : 0);
+    EXPECT_EQ(board()->lettersInRow, c.revealed ? 1 : 0);
     // A reveal moves the input position only when it lands on it.
-    const bool onFirst = c.revealed && board()->revealedIndices == std::vector<int>{0};
-    EXPECT_EQ(board()->columnIndex, onFirst ? 1 : 0);
+    const bool onFirst = c.revealed && board()->View().revealedIndices == std::vector<int>{0};
+    EXPECT_EQ(board()->View().columnIndex, onFirst ? 1 : 0);
     EXPECT_EQ(Logged("Revealed Letter is: "), c.revealed);
     engine->Frame();
-    EXPECT_EQ(board()->Booster->text, std::to_string(c.ownedAfter)) << "the label follows the store";
+    EXPECT_EQ(board()->revealBoosterLabel->text, std::to_string(c.ownedAfter)) << "the label follows the store";
 }
 
 INSTANTIATE_TEST_SUITE_P(Endless, EndlessRevealPayment,
@@ -373,12 +378,12 @@ INSTANTIATE_TEST_SUITE_P(Endless, EndlessRevealPayment,
 
 TEST_F(Endless, ARevealedLetterIsLockedAndTheCountIsWhatTheRowHolds) {
     Open();
-    Row* row = board()->rows[0].get();
+    Row* row = board()->View().rows[0].get();
     Type("slat");
     board()->PlaceRandomLetterInTile('c', 0);  // over the typed s
     EXPECT_EQ(row->word().substr(0, 4), "clat");
     EXPECT_EQ(row->TileAt(0)->state, board()->correctState);
-    EXPECT_EQ(board()->TotalLetterCount, 4) << "a letter took another's place: still four";
+    EXPECT_EQ(board()->lettersInRow, 4) << "a letter took another's place: still four";
     Enter();
     engine->RunSeconds(1.2);
     EXPECT_FALSE(board()->revealing());
@@ -387,12 +392,12 @@ TEST_F(Endless, ARevealedLetterIsLockedAndTheCountIsWhatTheRowHolds) {
     PressPhysical(Key::Backspace);  // nothing typed is left before it: the revealed c stays
     EXPECT_EQ(row->word().substr(0, 1), "c");
     EXPECT_EQ(row->TileAt(0)->state, board()->correctState);
-    EXPECT_EQ(board()->TotalLetterCount, 1);
-    EXPECT_EQ(board()->columnIndex, 1);
+    EXPECT_EQ(board()->lettersInRow, 1);
+    EXPECT_EQ(board()->View().columnIndex, 1);
     Type("ra");
     for (Key k : {Key::N, Key::E}) PressPhysical(k);
     EXPECT_EQ(row->word(), "crane");
-    EXPECT_EQ(board()->TotalLetterCount, 5);
+    EXPECT_EQ(board()->lettersInRow, 5);
     Enter();
     engine->RunSeconds(1.1);
     EXPECT_FALSE(board()->enabled()) << "crane wins";
@@ -403,7 +408,7 @@ TEST_F(Endless, KeyLabelsReadOnTheirKeysThroughAWordAndTheNext) {
     Open();
     engine->prefs().SetInt("TotalCoins", 500);
     engine->Frame();
-    board()->NotInword();  // three keys black
+    board()->RemoveLetters();  // three keys black
     EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "black keys";
     Guess("lemon");  // e and n elsewhere: amber keys
     ASSERT_EQ(KeyImage('e')->color, board()->wrongSpotState->keyBoardColor);
@@ -412,23 +417,30 @@ TEST_F(Endless, KeyLabelsReadOnTheirKeysThroughAWordAndTheNext) {
     ASSERT_FALSE(board()->enabled());
     EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "after the win";
     engine->RunSeconds(2.5);
-    board()->DestroyPreviousRows();
+    board()->NextWord();
     EXPECT_EQ(KeyImage('e')->color, Color::White());
     EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "the next word's white keys";
 }
 
 TEST_F(Endless, ARemovalThatRemovesNothingIsFree) {
     Open();
-    engine->prefs().SetInt("TotalCoins", 500);
+    // Seven removals of three take all 21 letters crane lacks.
+    engine->prefs().SetInt("TotalCoins", 1000);
     engine->prefs().SetInt("Boom", 1);
     engine->Frame();
-    board()->remainingLettersInInspector = {'q', 'z'};
-    board()->NotInword();
+    for (int i = 0; i < 7; ++i) {
+        board()->RemoveLetters();
+        engine->Frame();
+    }
+    ASSERT_TRUE(board()->View().removableLetters.empty());
+    engine->prefs().SetInt("TotalCoins", 500);
+    engine->Frame();
+    board()->RemoveLetters();
     EXPECT_EQ(Pref("TotalCoins"), 500);
     EXPECT_TRUE(Logged("Not enough letters to remove 3 random letters.", LogLevel::Warning));
     engine->prefs().SetInt("TotalCoins", 50);
     engine->Frame();
-    board()->NotInword();
+    board()->RemoveLetters();
     EXPECT_EQ(Pref("Boom"), 1);
 }
 
@@ -436,11 +448,11 @@ TEST_F(Endless, RemovedLettersBelongToTheWordBeingPlayed) {
     Open();
     engine->prefs().SetInt("TotalCoins", 500);
     engine->Frame();
-    EXPECT_EQ(board()->remainingLettersInInspector.size(), 21u);
-    board()->NotInword();
-    ASSERT_EQ(board()->removedLettersInspector.size(), 3u);
+    EXPECT_EQ(board()->View().removableLetters.size(), 21u);
+    board()->RemoveLetters();
+    ASSERT_EQ(board()->View().removedLetters.size(), 3u);
     EXPECT_EQ(Pref("TotalCoins"), 450);
-    for (char c : board()->removedLettersInspector) {
+    for (char c : board()->View().removedLetters) {
         EXPECT_EQ(std::string("crane").find(c), std::string::npos) << c;
         EXPECT_EQ(KeyImage(c)->color, Color::Black()) << c;
     }
@@ -448,17 +460,16 @@ TEST_F(Endless, RemovedLettersBelongToTheWordBeingPlayed) {
     EXPECT_TRUE(Logged("Changed colors for letter: "));
 
     board()->solutions = {"moist"};
-    board()->DestroyPreviousRows();
-    EXPECT_EQ(board()->word, "moist");
-    EXPECT_TRUE(board()->removedLettersInspector.empty());
-    EXPECT_EQ(board()->remainingLettersInInspector.size(), 21u);
+    board()->NextWord();
+    EXPECT_EQ(board()->View().word, "moist");
+    EXPECT_TRUE(board()->View().removedLetters.empty());
+    EXPECT_EQ(board()->View().removableLetters.size(), 21u);
     for (char c : std::string("moist"))
-        EXPECT_EQ(
-            std::count(board()->remainingLettersInInspector.begin(), board()->remainingLettersInInspector.end(), c), 0)
+        EXPECT_EQ(std::count(board()->View().removableLetters.begin(), board()->View().removableLetters.end(), c), 0)
             << c;
     for (char c = 'a'; c <= 'z'; ++c) EXPECT_EQ(KeyImage(c)->color, Color::White()) << c;
-    for (int use = 0; use < 7; ++use) board()->NotInword();
-    EXPECT_EQ(board()->removedLettersInspector.size(), 21u);
+    for (int use = 0; use < 7; ++use) board()->RemoveLetters();
+    EXPECT_EQ(board()->View().removedLetters.size(), 21u);
     for (char c : std::string("moist")) EXPECT_NE(KeyImage(c)->color, Color::Black()) << c;
 }
 
@@ -472,15 +483,15 @@ TEST_F(Endless, TheKeyboardRefusesAKeyWithAnEmptyLabel) {
     });
     EXPECT_TRUE(Logged("Button Key_Q has no Text or RichText label", LogLevel::Error));
     KeyButton('q')->onClick.Invoke();
-    EXPECT_EQ(board()->columnIndex, 0);
+    EXPECT_EQ(board()->View().columnIndex, 0);
     KeyButton('e')->onClick.Invoke();
     Type("r");
-    EXPECT_EQ(board()->rows[0]->word().substr(0, 2), "er") << "either case types lower case";
+    EXPECT_EQ(board()->View().rows[0]->word().substr(0, 2), "er") << "either case types lower case";
 }
 
 TEST_F(Endless, TheScenesButtonsReachTheirPanels) {
     Open();
-    CanvasGroup* blur = board()->Blur.get();
+    CanvasGroup* blur = board()->parts().dimmingGroup.get();
     struct Case {
         const char* open;
         const char* close;
@@ -491,7 +502,7 @@ TEST_F(Endless, TheScenesButtonsReachTheirPanels) {
         SCOPED_TRACE(c.open);
         Find("EndlessCanvas/Blur/TopBar/" + std::string(c.open))->GetComponent<Button>()->onClick.Invoke();
         EXPECT_TRUE(Find("EndlessCanvas/" + std::string(c.panel))->activeSelf());
-        EXPECT_FLOAT_EQ(blur->alpha, board()->alphavalue);
+        EXPECT_FLOAT_EQ(blur->alpha, board()->parts().dimAlpha);
         EXPECT_FALSE(blur->interactable);
         Find("EndlessCanvas/" + std::string(c.panel) + "/" + c.close)->GetComponent<Button>()->onClick.Invoke();
         EXPECT_FALSE(Find("EndlessCanvas/" + std::string(c.panel))->activeSelf());
@@ -506,7 +517,7 @@ TEST_F(Endless, TheBackButtonOpensTheMenu) {
     Find("EndlessCanvas/Blur/TopBar/switchtosplash")->GetComponent<Button>()->onClick.Invoke();
     engine->Frame();
     EXPECT_EQ(engine->activeScene(), "MainMenu");
-    EXPECT_EQ(Boardsecond::instance.get(), nullptr);
+    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true), nullptr);
 }
 
 TEST_F(Endless, AMissingListIsAnErrorLineAndNoWordStartsNoGame) {
@@ -514,8 +525,8 @@ TEST_F(Endless, AMissingListIsAnErrorLineAndNoWordStartsNoGame) {
     Open();
     EXPECT_TRUE(Logged("Failed to load official_glimra_common.txt", LogLevel::Error));
     EXPECT_TRUE(Logged("Valid words loaded: 10"));
-    EXPECT_TRUE(board()->word.empty());
-    EXPECT_TRUE(board()->rows.empty());
+    EXPECT_TRUE(board()->View().word.empty());
+    EXPECT_TRUE(board()->View().rows.empty());
     EXPECT_FALSE(board()->enabled());
 }
 
@@ -542,9 +553,9 @@ TEST_F(Endless, TheHiddenWordIsAcceptedWithoutAGuessList) {
     std::filesystem::remove(resDir / "official_glimra_all.txt");
     Open();
     EXPECT_TRUE(Logged("Failed to load official_glimra_all.txt", LogLevel::Error));
-    ASSERT_EQ(board()->word, "crane");
+    ASSERT_EQ(board()->View().word, "crane");
     Guess("slate");
-    EXPECT_EQ(board()->rows.size(), 1u) << "another word is refused";
+    EXPECT_EQ(board()->View().rows.size(), 1u) << "another word is refused";
     for (int i = 0; i < 5; ++i) Erase();
     Guess("crane");
     EXPECT_FALSE(board()->enabled()) << "the hidden word wins";
@@ -569,11 +580,11 @@ TEST_P(EndlessWinCoinsAndTheLevel, SaturateAtTheTopOfTheRange) {
     Enter();
     ASSERT_GE(SecondsUntil([this] { return !board()->enabled(); }), 0);
     EXPECT_EQ(Pref("TotalCoins"), c.coinsAfter);
-    EXPECT_EQ(board()->UserMoney->text, std::to_string(c.coinsAfter)) << "the label shows the stored balance";
+    EXPECT_EQ(board()->coinsLabel->text, std::to_string(c.coinsAfter)) << "the label shows the stored balance";
     engine->RunSeconds(1.5);
-    board()->DestroyPreviousRows();
+    board()->NextWord();
     EXPECT_EQ(Pref("EndlessLevel"), c.levelAfter);
-    EXPECT_EQ(board()->levelNo->text, std::to_string(c.levelAfter));
+    EXPECT_EQ(board()->levelLabel->text, std::to_string(c.levelAfter));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -612,24 +623,24 @@ TEST_P(EndlessAPanelOpenedBeforeTheWinPanel, NeverStaysStuck) {
     ASSERT_TRUE(panel->activeSelf());
     EXPECT_TRUE(testing_support::Reachable(*engine, close));
 
-    GameObject* win = board()->completeImage.get();
+    GameObject* win = board()->parts().winPanel.get();
     ASSERT_GE(SecondsUntil([&] { return win->activeSelf(); }), 0);
     engine->RunSeconds(0.6);  // the pop, then the next-word button
     EXPECT_FALSE(panel->activeSelf()) << "the win panel takes the screen";
-    EXPECT_TRUE(testing_support::Reachable(*engine, board()->newWordButton.get()));
+    EXPECT_TRUE(testing_support::Reachable(*engine, board()->parts().newWordButton.get()));
     EXPECT_TRUE(testing_support::Reachable(*engine, win->Child("switchtosplash")));
-    EXPECT_FALSE(board()->Blur->interactable);
+    EXPECT_FALSE(board()->parts().dimmingGroup->interactable);
 
     // Opened while the win panel is up, it closes and leaves the game behind it dimmed.
-    board()->showhint();
+    board()->ShowHint();
     GameObject* hintClose = Find("EndlessCanvas/hintPanel/Hidehint");
     EXPECT_TRUE(testing_support::Reachable(*engine, hintClose));
     testing_support::Tap(*engine, hintClose);
-    EXPECT_FALSE(board()->hintPanel->activeSelf());
+    EXPECT_FALSE(board()->parts().hintPanel->activeSelf());
     EXPECT_TRUE(win->activeSelf());
-    EXPECT_FALSE(board()->Blur->interactable);
-    EXPECT_FLOAT_EQ(board()->Blur->alpha, board()->alphavalue);
-    EXPECT_TRUE(testing_support::Reachable(*engine, board()->newWordButton.get()));
+    EXPECT_FALSE(board()->parts().dimmingGroup->interactable);
+    EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, board()->parts().dimAlpha);
+    EXPECT_TRUE(testing_support::Reachable(*engine, board()->parts().newWordButton.get()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Endless, EndlessAPanelOpenedBeforeTheWinPanel,
@@ -673,7 +684,7 @@ TEST_F(Endless, TheWheelScrollsTheRowsAsADragDoes) {
     engine->Frame();
     EXPECT_NEAR(Container()->anchoredPosition.y, 0, 0.01f) << "no further than the first row";
     engine->Frame();
-    EXPECT_TRUE(board()->rows[0]->gameObject()->activeSelf()) << "the first rows show";
+    EXPECT_TRUE(board()->View().rows[0]->gameObject()->activeSelf()) << "the first rows show";
     // A drag of the same length moves it alike.
     const Vec2 from = over;
     engine->input().PointerDown(from);

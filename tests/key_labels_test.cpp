@@ -1,12 +1,14 @@
 // The daily game scene as it is built: after a removal, scored rows and a win, every letter key's label reads on
 // the colour its key ends with.
 #include <gtest/gtest.h>
+#include <any>
 
 #include "calendar/calendar_screen.h"
 #include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
-#include "daily/board.h"
+#include "core/open_daily.h"
+#include "daily/daily_board.h"
 #include "daily/daily_scene.h"
 #include "key_contrast.h"
 #include "platform/dates.h"
@@ -22,20 +24,19 @@ class DailyKeyLabels : public ::testing::Test {
 protected:
     void SetUp() override {
         engine.dates().SetToday(Date{2025, 3, 14});
-        CalendarScreen::currentDateTime() = DateTime{Date{2025, 3, 14}, 0, 0, 0};
-        CalendarScreen::selectedWordForDate = "crane";
         engine.prefs().SetInt(kWordLengthKey, 5);
         engine.prefs().SetInt("FixedCoins", 1);
         engine.prefs().SetInt("TotalCoins", 1000);
         engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
         engine.RegisterScene("Calendar", [](GameObject*) {});
-        engine.LoadScene(kDailyGameSceneName);
+        engine.LoadScene(kDailyGameSceneName, DailyPick{Date{2025, 3, 14}, 5, "crane"});
         engine.RunFrames(3);
     }
-    void TearDown() override { CalendarScreen::selectedWordForDate.clear(); }
 
-    Board* board() const { return Board::instance.get(); }
-    const std::vector<Ref<Button>>& keys() const { return Keyboard::instance->letterButtons; }
+    DailyBoard* board() const { return glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true); }
+    const std::vector<Ref<Button>>& keys() const {
+        return glimra::engine().sceneRoot()->GetComponentInChildren<Keyboard>(true)->letterButtons;
+    }
     void Guess(const std::string& letters) {
         for (char c : letters) board()->HandleLetterInput(c);
         board()->HandleEnter();
@@ -47,10 +48,10 @@ protected:
 
 TEST_F(DailyKeyLabels, EveryLabelReadsOnItsKeyFromTheFirstRowToTheWin) {
     ASSERT_NE(board(), nullptr);
-    ASSERT_EQ(board()->word, "crane");
+    ASSERT_EQ(board()->View().word, "crane");
     EXPECT_EQ(UnreadableKeyLabels(keys()), "") << "white keys";
-    board()->NotInword();
-    board()->NotInword();
+    board()->RemoveLetters();
+    board()->RemoveLetters();
     EXPECT_EQ(UnreadableKeyLabels(keys()), "") << "six black keys";
     Guess("abbey");  // a and e amber, b and y dark
     EXPECT_EQ(UnreadableKeyLabels(keys()), "") << "after a scored row";

@@ -14,7 +14,7 @@
 #include "core/economy.h"
 #include "core/keyboard.h"
 #include "key_contrast.h"
-#include "levels/board_third.h"
+#include "levels/level_board.h"
 #include "levels/levels_scene.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -47,14 +47,14 @@ TEST_P(LevelsStartUp, ShowsTheStoredLevelAndBar) {
         engine->prefs().SetFloat("FillAmount", c.fill);
     }
     Open();
-    EXPECT_EQ(board()->levelNo->text, c.label);
+    EXPECT_EQ(board()->levelLabel->text, c.label);
     EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, c.shownFill);
     EXPECT_EQ(Pref("FixedCoins"), 1);
-    EXPECT_EQ(board()->word, "crane");
-    EXPECT_EQ(board()->actualWord->text, "Actual Word  CRANE");
-    EXPECT_EQ(board()->rows.size(), 6u);
+    EXPECT_EQ(board()->View().word, "crane");
+    EXPECT_EQ(board()->parts().answerLabel->text, "Actual Word  CRANE");
+    EXPECT_EQ(board()->View().rows.size(), 6u);
     EXPECT_FALSE(board()->reviveButton->gameObject()->activeSelf());
-    EXPECT_FALSE(board()->failPanel->activeSelf());
+    EXPECT_FALSE(board()->parts().failPanel->activeSelf());
     EXPECT_EQ(TileAt(0, 0)->state, board()->availableForInputState);
     EXPECT_TRUE(AdsManager::instance->isBannerShowing);
 }
@@ -72,7 +72,7 @@ TEST_F(Levels, AWinOnTheThirdRowShowsThePanelAtOnceAndPaysNoCoins) {
     Guess("moist");
     Guess("plumb");
     FinalGuess("crane");
-    EXPECT_TRUE(board()->completeImage->activeSelf()) << "the panel shows as the reveal ends";
+    EXPECT_TRUE(board()->parts().winPanel->activeSelf()) << "the panel shows as the reveal ends";
     EXPECT_TRUE(Logged("You won!"));
     EXPECT_TRUE(AdsManager::instance->isMRecShowing);
     ASSERT_FALSE(board()->buttonsToHide.empty());
@@ -80,7 +80,7 @@ TEST_F(Levels, AWinOnTheThirdRowShowsThePanelAtOnceAndPaysNoCoins) {
         EXPECT_FALSE(b->activeSelf()) << b->name;
     }
     EXPECT_EQ(Pref("TotalCoins"), 30);
-    EXPECT_FALSE(board()->failPanel->activeSelf());
+    EXPECT_FALSE(board()->parts().failPanel->activeSelf());
     EXPECT_EQ(KeyImage('c')->color, board()->correctState->keyBoardColor);
 }
 
@@ -104,11 +104,11 @@ TEST_P(LevelsAWin, RaisesTheLevelAndFillsTheBarByAFifth) {
     FinalGuess("crane");
     EXPECT_EQ(Pref("LevelCurrent"), c.nextLevel);
     EXPECT_NEAR(engine->prefs().GetFloat("FillAmount"), c.nextFill, 1e-5);
-    EXPECT_EQ(board()->levelNo->text, std::to_string(c.nextLevel));
+    EXPECT_EQ(board()->levelLabel->text, std::to_string(c.nextLevel));
     EXPECT_NEAR(board()->fillImage->fillAmount, c.shownFill, 1e-5);
-    EXPECT_EQ(board()->RewardImage->activeSelf(), c.reward);
+    EXPECT_EQ(board()->rewardImage->activeSelf(), c.reward);
     EXPECT_EQ(Pref("Boster"), c.reward ? 3 : 2);
-    EXPECT_EQ(board()->Booster->text, c.reward ? "3" : "2");
+    EXPECT_EQ(board()->revealBoosterLabel->text, c.reward ? "3" : "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelsAWin,
@@ -122,7 +122,7 @@ TEST_F(Levels, FiveWinsFillTheBarOnceAndStartItAgain) {
     for (int win = 1; win <= 6; ++win) {
         SCOPED_TRACE(win);
         FinalGuess("crane");
-        EXPECT_EQ(board()->RewardImage->activeSelf(), win == 5);
+        EXPECT_EQ(board()->rewardImage->activeSelf(), win == 5);
         board()->NewGame();
     }
     EXPECT_EQ(Pref("LevelCurrent"), 7);
@@ -143,7 +143,7 @@ TEST_P(LevelsTheFifthWin, ShowsTheBarFullUntilTheNextLevelStarts) {
     Open();
     FinalGuess("crane");
     EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 1) << "full, with its reward";
-    EXPECT_TRUE(board()->RewardImage->activeSelf());
+    EXPECT_TRUE(board()->rewardImage->activeSelf());
     // What the store holds already counts the reward: nothing is lost or paid twice if the player quits now.
     EXPECT_FALSE(engine->prefs().Dirty()) << "flushed";
     EXPECT_FLOAT_EQ(engine->prefs().GetFloat("FillAmount"), 0);
@@ -159,8 +159,8 @@ TEST_P(LevelsTheFifthWin, ShowsTheBarFullUntilTheNextLevelStarts) {
         engine->Frame();
     }
     EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 0) << "the next level starts an empty bar";
-    EXPECT_FALSE(board()->RewardImage->activeSelf());
-    EXPECT_EQ(board()->levelNo->text, "10");
+    EXPECT_FALSE(board()->rewardImage->activeSelf());
+    EXPECT_EQ(board()->levelLabel->text, "10");
     EXPECT_EQ(Pref("Boster"), 1);
     FinalGuess("crane");
     EXPECT_NEAR(board()->fillImage->fillAmount, 0.2f, 1e-5);
@@ -187,10 +187,10 @@ TEST_P(LevelsSaturation, TheRewardAndTheLevelSaturateAtTheTopOfTheRange) {
     Open();
     FinalGuess("crane");
     EXPECT_EQ(Pref("Boster"), c.boostersAfter);
-    EXPECT_EQ(board()->Booster->text, std::to_string(c.boostersAfter));
+    EXPECT_EQ(board()->revealBoosterLabel->text, std::to_string(c.boostersAfter));
     EXPECT_EQ(Pref("LevelCurrent"), c.levelAfter);
-    EXPECT_EQ(board()->levelNo->text, std::to_string(c.levelAfter));
-    EXPECT_EQ(board()->UserMoney->text, "40") << "the coin label shows the stored balance; a level win pays none";
+    EXPECT_EQ(board()->levelLabel->text, std::to_string(c.levelAfter));
+    EXPECT_EQ(board()->coinsLabel->text, "40") << "the coin label shows the stored balance; a level win pays none";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelsSaturation,
@@ -205,10 +205,10 @@ TEST_F(Levels, TheNextLevelButtonStartsAFreshWord) {
     Open();
     Guess("brick");
     FinalGuess("crane");
-    const std::string level = board()->levelNo->text;
+    const std::string level = board()->levelLabel->text;
     engine->sceneRoot()->Find("completeImage")->Child("NewGame")->GetComponent<Button>()->onClick.Invoke();
     engine->Frame();
-    EXPECT_FALSE(board()->completeImage->activeSelf());
+    EXPECT_FALSE(board()->parts().winPanel->activeSelf());
     for (auto& b : board()->buttonsToHide) {
         EXPECT_TRUE(b->activeSelf()) << b->name;
     }
@@ -216,10 +216,10 @@ TEST_F(Levels, TheNextLevelButtonStartsAFreshWord) {
         EXPECT_EQ(KeyImage(c)->color, Color::White()) << c;
     }
     EXPECT_TRUE(board()->enabled());
-    EXPECT_EQ(board()->rowIndex, 0);
+    EXPECT_EQ(board()->View().rowIndex, 0);
     EXPECT_EQ(TileAt(0, 0)->state, board()->availableForInputState);
     EXPECT_EQ(TileAt(1, 0)->letter, 0);
-    EXPECT_EQ(board()->levelNo->text, level) << "a new word does not move the level";
+    EXPECT_EQ(board()->levelLabel->text, level) << "a new word does not move the level";
     // The keys take fresh marks: a wrong-spot letter of the new word shows as such, not as last word's best.
     Guess("lemon");
     EXPECT_EQ(KeyImage('e')->color, board()->wrongSpotState->keyBoardColor);
@@ -231,7 +231,7 @@ TEST_F(Levels, ALossShowsTheLettersFoundPoppingInOneAfterAnother) {
     Open();
     LoseWithSecondAndFifthFound();
     EXPECT_TRUE(Logged("Player failed."));
-    EXPECT_TRUE(board()->failPanel->activeSelf());
+    EXPECT_TRUE(board()->parts().failPanel->activeSelf());
     EXPECT_FALSE(board()->submitButton->activeSelf());
     EXPECT_TRUE(board()->reviveButton->gameObject()->activeSelf());
     EXPECT_EQ(board()->failProgressText->text, "You found 2/5 letters!");
@@ -268,19 +268,19 @@ TEST_F(Levels, AReviveReplaysTheSameWordOncePerVisit) {
     revive->onClick.Invoke();
     EXPECT_TRUE(Logged("Revive pressed - playing ad"));
     EXPECT_FALSE(revive->interactable);
-    EXPECT_TRUE(board()->failPanel->activeSelf()) << "no ad earned: no revive";
-    EXPECT_FALSE(board()->blureEffect->interactable) << "the game behind the fail panel is dimmed";
+    EXPECT_TRUE(board()->parts().failPanel->activeSelf()) << "no ad earned: no revive";
+    EXPECT_FALSE(board()->parts().dimmingGroup->interactable) << "the game behind the fail panel is dimmed";
 
     // The reward the ad grants.
-    board()->ReloadSceneForRevive();
-    EXPECT_FALSE(board()->failPanel->activeSelf());
-    EXPECT_TRUE(board()->blureEffect->interactable) << "the revived game is bright again";
-    EXPECT_FLOAT_EQ(board()->blureEffect->alpha, 1);
+    board()->ReviveWord();
+    EXPECT_FALSE(board()->parts().failPanel->activeSelf());
+    EXPECT_TRUE(board()->parts().dimmingGroup->interactable) << "the revived game is bright again";
+    EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, 1);
     EXPECT_TRUE(board()->enabled());
     EXPECT_FALSE(board()->hasFailed);
-    EXPECT_EQ(board()->word, "crane");
-    EXPECT_EQ(board()->rowIndex, 0);
-    EXPECT_EQ(board()->columnIndex, 0);
+    EXPECT_EQ(board()->View().word, "crane");
+    EXPECT_EQ(board()->View().rowIndex, 0);
+    EXPECT_EQ(board()->View().columnIndex, 0);
     for (int r = 0; r < 6; ++r) {
         for (int c = 0; c < 5; ++c) {
             EXPECT_EQ(TileAt(r, c)->letter, 0);
@@ -299,9 +299,9 @@ TEST_F(Levels, AReviveReplaysTheSameWordOncePerVisit) {
 TEST_F(Levels, ASecondFailureReportIsIgnored) {
     Open();
     LoseWithSecondAndFifthFound();
-    board()->failPanel->SetActive(false);
+    board()->parts().failPanel->SetActive(false);
     board()->FailGame();
-    EXPECT_FALSE(board()->failPanel->activeSelf());
+    EXPECT_FALSE(board()->parts().failPanel->activeSelf());
 }
 
 // ---- entry and boosters ----
@@ -316,7 +316,7 @@ TEST_F(Levels, EnterWithThreeLettersShowsTheMessageAndShakes) {
     EXPECT_TRUE(board()->invalidWordText->activeSelf());
     EXPECT_LT(TileAt(0, 0)->transform()->localScale.x, 1.0f) << "the row shakes";
     EXPECT_LT(TileAt(0, 4)->transform()->localScale.x, 1.0f);
-    EXPECT_EQ(board()->rowIndex, 0);
+    EXPECT_EQ(board()->View().rowIndex, 0);
     engine->RunSeconds(1.5);
     EXPECT_FALSE(board()->invalidWordText->activeSelf());
 }
@@ -325,8 +325,8 @@ TEST_F(Levels, ARevealedLetterTurnsItsTileAndKeyCorrect) {
     engine->prefs().SetInt("TotalCoins", 100);
     Open();
     board()->showLetter->onClick.Invoke();
-    ASSERT_EQ(board()->revealedIndices.size(), 1u);
-    const int p = board()->revealedIndices[0];
+    ASSERT_EQ(board()->View().revealedIndices.size(), 1u);
+    const int p = board()->View().revealedIndices[0];
     const char letter = std::string("crane")[p];
     EXPECT_EQ(TileAt(0, p)->letter, letter);
     EXPECT_EQ(TileAt(0, p)->state, board()->correctState);
@@ -338,7 +338,7 @@ TEST_F(Levels, ARevealedLetterTurnsItsTileAndKeyCorrect) {
 
 TEST_F(Levels, ARevealedLetterIsLockedAndEnterStillTakesAShortRow) {
     Open();
-    Row* row = board()->rows[0].get();
+    Row* row = board()->View().rows[0].get();
     board()->PlaceRandomLetterInTile('r', 1);
     EXPECT_EQ(row->TileAt(1)->state, board()->correctState);
     Type("b");
@@ -358,7 +358,7 @@ TEST_F(Levels, ARevealedLetterIsLockedAndEnterStillTakesAShortRow) {
     Type("ck");
     Enter();
     engine->RunSeconds(1.1);
-    EXPECT_EQ(board()->rowIndex, 1);
+    EXPECT_EQ(board()->View().rowIndex, 1);
     EXPECT_EQ(row->TileAt(1)->state, board()->correctState);
     EXPECT_EQ(row->TileAt(0)->state, board()->incorrectState);
 }
@@ -367,7 +367,7 @@ TEST_F(Levels, KeyLabelsReadOnTheirKeysThroughAWordAndTheNext) {
     engine->prefs().SetInt("TotalCoins", 500);
     Open();
     engine->Frame();
-    board()->NotInword();  // three keys black
+    board()->RemoveLetters();  // three keys black
     EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "black keys";
     Guess("lemon");  // e and n elsewhere: amber keys
     ASSERT_EQ(KeyImage('e')->color, board()->wrongSpotState->keyBoardColor);
@@ -382,16 +382,16 @@ TEST_F(Levels, KeyLabelsReadOnTheirKeysThroughAWordAndTheNext) {
 TEST_F(Levels, TheRemoveBoosterRemovesLettersTheWordLacks) {
     engine->prefs().SetInt("TotalCoins", 100);
     Open();
-    board()->NotInword();
-    ASSERT_EQ(board()->removedLettersInspector.size(), 3u);
+    board()->RemoveLetters();
+    ASSERT_EQ(board()->View().removedLetters.size(), 3u);
     EXPECT_EQ(Pref("TotalCoins"), 50);
-    for (char c : board()->removedLettersInspector) {
+    for (char c : board()->View().removedLetters) {
         EXPECT_EQ(std::string("crane").find(c), std::string::npos) << c;
         EXPECT_EQ(KeyImage(c)->color, Color::Black()) << c;
     }
     board()->NewGame();
-    EXPECT_TRUE(board()->removedLettersInspector.empty());
-    EXPECT_EQ(board()->remainingLettersInInspector.size(), 26u - 5u);
+    EXPECT_TRUE(board()->View().removedLetters.empty());
+    EXPECT_EQ(board()->View().removableLetters.size(), 26u - 5u);
     for (auto& k : keyboard()->letterButtons) {
         EXPECT_EQ(k->gameObject()->GetComponent<Image>()->color, Color::White()) << k->gameObject()->name;
     }
@@ -422,27 +422,27 @@ TEST_F(Levels, AGuessListWithALoneCarriageReturnAcceptsBothHalves) {
     Open();
     ASSERT_EQ(board()->validWords.size(), 3u);
     Guess("moist");
-    EXPECT_EQ(board()->rowIndex, 1) << "accepted";
+    EXPECT_EQ(board()->View().rowIndex, 1) << "accepted";
     FinalGuess("crane");
-    EXPECT_TRUE(board()->completeImage->activeSelf());
+    EXPECT_TRUE(board()->parts().winPanel->activeSelf());
 }
 
 TEST_F(Levels, TheHiddenWordIsAcceptedWithoutAGuessList) {
     std::filesystem::remove(resDir / "official_glimra_all.txt");
     Open();
-    ASSERT_EQ(board()->word, "crane");
+    ASSERT_EQ(board()->View().word, "crane");
     Guess("brick");
-    EXPECT_EQ(board()->rowIndex, 0) << "another word is refused";
+    EXPECT_EQ(board()->View().rowIndex, 0) << "another word is refused";
     for (int i = 0; i < 5; ++i) keyboard()->HandleBackspace();
     FinalGuess("crane");
-    EXPECT_TRUE(board()->completeImage->activeSelf());
+    EXPECT_TRUE(board()->parts().winPanel->activeSelf());
 }
 
 TEST_F(Levels, AMissingHiddenWordListIsAnErrorAndNoGame) {
     std::filesystem::remove(resDir / "official_glimra_common.txt");
     Open();
     EXPECT_TRUE(Logged("Failed to load word list", LogLevel::Error));
-    EXPECT_TRUE(board()->word.empty());
+    EXPECT_TRUE(board()->View().word.empty());
     EXPECT_FALSE(board()->enabled());
 }
 
@@ -454,15 +454,15 @@ TEST_F(Levels, TheScenesButtonsReachTheirPanelsAndTheMenu) {
         engine->sceneRoot()->Find(path)->GetComponent<Button>()->onClick.Invoke();
     };
     click("LevelsCanvas/blureEffect/TopBar/showinstruction");
-    EXPECT_TRUE(board()->instructionPanel->activeSelf());
-    EXPECT_NEAR(board()->blureEffect->alpha, board()->alphaValue, 1e-5);
+    EXPECT_TRUE(board()->parts().instructionPanel->activeSelf());
+    EXPECT_NEAR(board()->parts().dimmingGroup->alpha, board()->parts().dimAlpha, 1e-5);
     click("LevelsCanvas/instructionPanel/hindinstruction");
-    EXPECT_FALSE(board()->instructionPanel->activeSelf());
-    EXPECT_FLOAT_EQ(board()->blureEffect->alpha, 1.0f);
+    EXPECT_FALSE(board()->parts().instructionPanel->activeSelf());
+    EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, 1.0f);
     click("LevelsCanvas/blureEffect/TopBar/showhint");
-    EXPECT_TRUE(board()->hintPanel->activeSelf());
+    EXPECT_TRUE(board()->parts().hintPanel->activeSelf());
     click("LevelsCanvas/hintPanel/Hidehint");
-    EXPECT_FALSE(board()->hintPanel->activeSelf());
+    EXPECT_FALSE(board()->parts().hintPanel->activeSelf());
     ASSERT_EQ(keyboard()->letterButtons.size(), 26u);
 
     bool menu = false;
@@ -483,7 +483,7 @@ TEST_F(Levels, APhysicalEraseLeavesTheInvalidWordMessageUp) {
     ASSERT_TRUE(board()->invalidWordText->activeSelf());
     engine->input().PressKey(Key::Backspace);
     engine->Frame();
-    EXPECT_EQ(board()->columnIndex, 2);
+    EXPECT_EQ(board()->View().columnIndex, 2);
     EXPECT_TRUE(board()->invalidWordText->activeSelf()) << "on this board only the timer hides it";
 }
 
@@ -516,13 +516,13 @@ TEST_P(LevelsATopBarPanel, NeverStaysStuckUnderAResult) {
     ASSERT_FALSE(board()->enabled()) << "the word ended";
     engine->Frame();
 
-    GameObject* result = c.wins ? board()->completeImage.get() : board()->failPanel.get();
+    GameObject* result = c.wins ? board()->parts().winPanel.get() : board()->parts().failPanel.get();
     ASSERT_TRUE(result->activeSelf());
     EXPECT_FALSE(panel->activeSelf()) << "the result takes the screen";
     // As on the other boards, the game behind a result is dimmed and takes no taps: nothing of the top bar
     // can open over the result.
-    EXPECT_FALSE(board()->blureEffect->interactable);
-    EXPECT_FLOAT_EQ(board()->blureEffect->alpha, board()->alphaValue);
+    EXPECT_FALSE(board()->parts().dimmingGroup->interactable);
+    EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, board()->parts().dimAlpha);
     for (const char* name : {"showinstruction", "showhint"})
         EXPECT_FALSE(testing_support::Reachable(*engine, topBar->Child(name))) << name;
     GameObject* next = result->Child("NewGame");
@@ -530,8 +530,8 @@ TEST_P(LevelsATopBarPanel, NeverStaysStuckUnderAResult) {
     testing_support::Tap(*engine, next);
     EXPECT_TRUE(board()->enabled()) << "a new word";
     EXPECT_FALSE(result->activeSelf());
-    EXPECT_TRUE(board()->blureEffect->interactable) << "the next word's game is bright again";
-    EXPECT_FLOAT_EQ(board()->blureEffect->alpha, 1);
+    EXPECT_TRUE(board()->parts().dimmingGroup->interactable) << "the next word's game is bright again";
+    EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelsATopBarPanel,

@@ -2,6 +2,7 @@
 // toast reads on what lies behind it; the three marks of a scored row differ in lightness; the stored setting is
 // read at start and a change of it re-colours what is on screen at once; the shared squares follow the marks.
 #include <gtest/gtest.h>
+#include <any>
 
 #include <algorithm>
 #include <functional>
@@ -16,9 +17,10 @@
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
 #include "core/look.h"
+#include "core/open_daily.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
-#include "daily/board.h"
+#include "daily/daily_board.h"
 #include "daily/daily_scene.h"
 #include "endless/endless_scene.h"
 #include "key_contrast.h"
@@ -116,7 +118,9 @@ struct Reading {
 // a control that cannot be pressed (a day still to come) is left out, as a greyed control is.
 // The daily keyboard's letter keys.
 std::vector<Ref<Button>> Keys() {
-    return Keyboard::instance ? Keyboard::instance->letterButtons : std::vector<Ref<Button>>{};
+    return glimra::engine().sceneRoot()->GetComponentInChildren<Keyboard>(true)
+               ? glimra::engine().sceneRoot()->GetComponentInChildren<Keyboard>(true)->letterButtons
+               : std::vector<Ref<Button>>{};
 }
 
 std::vector<Reading> Readings(Engine& engine) {
@@ -171,17 +175,18 @@ protected:
         engine.prefs().SetInt(kHighContrastSettingKey, look.highContrast ? 1 : 0);
     }
     void Open(const std::string& scene, double seconds = 2) {
+        std::any pick;
         if (scene == kDailyGameSceneName) {
-            CalendarScreen::selectedWordForDate = "crane";
+            pick = DailyPick{engine.dates().Today(), 5, "crane"};
             engine.prefs().SetInt(kWordLengthKey, 5);
         }
-        engine.LoadScene(scene);
+        engine.LoadScene(scene, std::move(pick));
         engine.RunSeconds(seconds);
         ASSERT_EQ(engine.activeScene(), scene);
     }
     // Scores "react" against "crane": r, e and c in other places, a in its place, t not in the word.
     void ScoreARow() {
-        Board* board = Board::instance.get();
+        DailyBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
         ASSERT_NE(board, nullptr);
         for (char c : std::string("react")) board->HandleLetterInput(c);
         board->HandleEnter();
@@ -261,9 +266,9 @@ TEST_F(LookOnScreen, TheThreeMarksOfAScoredRowDifferInLightnessOnTilesAndKeys) {
         ApplyLook(look);
         Open(kDailyGameSceneName);
         ScoreARow();
-        Board* board = Board::instance.get();
+        DailyBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
         ASSERT_NE(board, nullptr);
-        const Row* row = board->rows[0].get();
+        const Row* row = board->View().rows[0].get();
         // r wrong place, a right place, t not in the word: what each tile and key shows.
         struct Shown {
             const char* mark;
@@ -319,9 +324,9 @@ TEST_P(StoredLookTest, IsReadAtStartAndAppliedAtOnceWithoutRebuildingTheScreen) 
     Open(kDailyGameSceneName);
     ScoreARow();
     ShowToast(ToastManager::MessageType::Simple);
-    Board* board = Board::instance.get();
+    DailyBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
     ASSERT_NE(board, nullptr);
-    Tile* tile = board->rows[0]->TileAt(2);
+    Tile* tile = board->View().rows[0]->TileAt(2);
     const Button* key = FindKey(Keys(), 'a');
     const Button* restingKey = FindKey(Keys(), 'q');
     const Image* sky = engine.sceneRoot()->Find("Background")->GetComponent<Image>();
@@ -332,7 +337,8 @@ TEST_P(StoredLookTest, IsReadAtStartAndAppliedAtOnceWithoutRebuildingTheScreen) 
     ApplyStoredLook();
     engine.Frame();
     EXPECT_EQ(CurrentLook(), c.expected);
-    EXPECT_EQ(Board::instance.get(), board) << "the same screen, re-coloured";
+    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true), board)
+        << "the same screen, re-coloured";
     EXPECT_EQ(Times(tile->fill->color, tile->fill->sprite->color), ColorOf(Role::Correct, c.expected)) << "tile";
     EXPECT_EQ(tile->text->color, ColorOf(Role::TileInkOnCorrect, c.expected)) << "its letter";
     EXPECT_EQ(glimra::testing_support::FillOf(key), ColorOf(Role::Correct, c.expected)) << "the key of its letter";
@@ -359,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, StoredLookTest,
 TEST_F(LookOnScreen, ATileAndAKeyTurningToTheirMarkEndOnTheNewLooksColour) {
     Start();
     Open(kDailyGameSceneName);
-    Board* board = Board::instance.get();
+    DailyBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
     ASSERT_NE(board, nullptr);
     for (char c : std::string("react")) board->HandleLetterInput(c);
     board->HandleEnter();
@@ -367,7 +373,7 @@ TEST_F(LookOnScreen, ATileAndAKeyTurningToTheirMarkEndOnTheNewLooksColour) {
     const Look dark{true, true};
     ApplyLook(dark);
     engine.RunSeconds(2);
-    const Tile* tile = board->rows[0]->TileAt(2);
+    const Tile* tile = board->View().rows[0]->TileAt(2);
     EXPECT_EQ(Times(tile->fill->color, tile->fill->sprite->color), ColorOf(Role::Correct, dark));
     EXPECT_EQ(glimra::testing_support::FillOf(FindKey(Keys(), 'a')), ColorOf(Role::Correct, dark));
     EXPECT_EQ(glimra::testing_support::FillOf(FindKey(Keys(), 't')), ColorOf(Role::IncorrectKey, dark));

@@ -35,7 +35,7 @@ TEST_F(Endless, AWordFoundCountsItsRowsAndSharesThem) {
     EXPECT_EQ(Pref("EndlessRowsUsed"), 2);
     EXPECT_EQ(board()->ResultShareText(),
               "Glimra Endless \u00B7 level 3 \u00B7 2 rows\n\n" + Squares("XXCXC") + "\n" + Squares("CCCCC"));
-    board()->DestroyPreviousRows();
+    board()->NextWord();
     Guess("crane");
     EXPECT_EQ(Pref("EndlessWordsFound"), 2);
     EXPECT_EQ(Pref("EndlessRowsUsed"), 3);
@@ -49,13 +49,13 @@ TEST_F(Levels, AWinAndALossShareTheirRowsAndOnlyAWinCounts) {
     FinalGuess("crane");
     EXPECT_EQ(Pref("LevelWordsFound"), 1);
     EXPECT_EQ(Pref("LevelRowsUsed"), 2);
-    const std::string rows = std::to_string(board()->rows.size());
+    const std::string rows = std::to_string(board()->View().rows.size());
     EXPECT_EQ(board()->ResultShareText(),
               "Glimra Levels \u00B7 level 4 \u00B7 2/" + rows + "\n\n" + Squares("XXXXX") + "\n" + Squares("CCCCC"))
         << "the level just won";
 
     // Its Share button puts that text on the clipboard.
-    GameObject* share = board()->completeImage->Find("ShareButton");
+    GameObject* share = board()->parts().winPanel->Find("ShareButton");
     ASSERT_NE(share, nullptr);
     share->GetComponent<Button>()->onClick.Invoke();
     auto& app = dynamic_cast<FakeApplication&>(engine->app());

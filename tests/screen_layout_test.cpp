@@ -5,6 +5,7 @@
 // every control lies wholly on the canvas, and the screen keeps to the canvas's edges: its top bar at the top,
 // its keyboard and the banner at the bottom, no band of nothing above or below its controls.
 #include <gtest/gtest.h>
+#include <any>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "calendar/handoff.h"
 #include "calendar/year_calendar_scene.h"
 #include "core/daily_keys.h"
+#include "core/open_daily.h"
 #include "core/record.h"
 #include "daily/daily_scene.h"
 #include "endless/endless_scene.h"
@@ -122,11 +124,12 @@ protected:
     void SetUp() override { StartGame(kCanvasMinHeight); }
 
     void Open(const std::string& scene) {
+        std::any pick;
         if (scene == kDailyGameSceneName) {
-            CalendarScreen::selectedWordForDate = "crane";
+            pick = DailyPick{engine.dates().Today(), 5, "crane"};
             engine.prefs().SetInt(kWordLengthKey, 5);
         }
-        engine.LoadScene(scene);
+        engine.LoadScene(scene, std::move(pick));
         engine.RunSeconds(2);  // every board's delayed start-up has run
         ASSERT_EQ(engine.activeScene(), scene);
     }

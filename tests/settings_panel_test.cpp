@@ -1,8 +1,10 @@
 // The settings panel on the menu and the boards, and what each choice does at once: hard mode on the daily board,
 // reduced motion on the tiles, and the stored keys.
 #include "core/settings_panel.h"
+#include "core/open_daily.h"
 
 #include <gtest/gtest.h>
+#include <any>
 
 #include <string>
 #include <vector>
@@ -12,7 +14,7 @@
 #include "core/daily_keys.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
-#include "daily/board.h"
+#include "daily/daily_board.h"
 #include "daily/daily_scene.h"
 #include "endless/endless_scene.h"
 #include "levels/levels_scene.h"
@@ -51,22 +53,20 @@ protected:
         ASSERT_TRUE(Reachable(engine, o)) << name;
         testing_support::Tap(engine, o);
     }
-    void Open(const std::string& scene) {
-        engine.LoadScene(scene);
+    void Open(const std::string& scene, std::any argument = {}) {
+        engine.LoadScene(scene, std::move(argument));
         engine.RunFrames(3);
         ASSERT_EQ(engine.activeScene(), scene);
     }
     /// Opens the daily board on `word` for `day`.
     void Play(const std::string& word, Date day) {
         engine.dates().SetToday(day);
-        CalendarScreen::currentDateTime() = DateTime{day, 0, 0, 0};
-        CalendarScreen::selectedWordForDate = word;
         engine.prefs().SetInt(kWordLengthKey, static_cast<int>(word.size()));
         engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(day));
-        Open(kDailyGameSceneName);
-        board = Board::instance.get();
+        Open(kDailyGameSceneName, DailyPick{day, static_cast<int>(word.size()), word});
+        board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
         ASSERT_NE(board, nullptr);
-        ASSERT_EQ(board->word, word);
+        ASSERT_EQ(board->View().word, word);
     }
     /// Types `letters` on the physical keys and submits them.
     void Guess(const std::string& letters) {
@@ -95,7 +95,7 @@ protected:
     void SetHardMode(bool on) { engine.prefs().SetInt("SettingHardMode", on ? 1 : 0); }
 
     Engine engine;
-    Board* board = nullptr;
+    DailyBoard* board = nullptr;
     int looksApplied = 0;
     std::vector<std::string> notices;
 
@@ -195,13 +195,13 @@ TEST_F(SettingsScreens, HardModeRefusesAGuessThatBreaksItAndSaysWhy) {
         Guess(c.guess);
         EXPECT_FALSE(board->revealing()) << "refused";
         EXPECT_EQ(Message(), c.message);
-        EXPECT_EQ(board->rowIndex, 1);
-        EXPECT_EQ(board->rows[1]->word(), c.guess) << "the row keeps its letters";
+        EXPECT_EQ(board->View().rowIndex, 1);
+        EXPECT_EQ(board->View().rows[1]->word(), c.guess) << "the row keeps its letters";
         // The row shakes as for a word not in the list.
         float least = 1;
         for (int f = 0; f < 10; ++f) {
             engine.Frame();
-            least = std::min(least, board->rows[1]->TileAt(0)->transform()->localScale.y);
+            least = std::min(least, board->View().rows[1]->TileAt(0)->transform()->localScale.y);
         }
         EXPECT_LT(least, 0.95f);
         for (int i = 0; i < 5; ++i) board->HandleBackspace();
@@ -236,7 +236,7 @@ TEST_F(SettingsScreens, HardModeSwitchedMidDayAppliesFromTheNextDay) {
     EXPECT_EQ(notices[0], "Hard mode: from your next day");
     Tap("CloseSettings");
     Play({"beach"});  // this day keeps its easy start
-    EXPECT_EQ(board->rowIndex, 2);
+    EXPECT_EQ(board->View().rowIndex, 2);
 
     // The next day plays hard from its first row.
     Play("crane", {2025, 3, 15});
@@ -280,7 +280,7 @@ TEST_F(SettingsScreens, TheSavedDayKeepsItsModeWhateverTheSettingSays) {
         engine.prefs().SetString(GeneratePrefKey(date, "daily", 5), c.save);
         SetHardMode(c.setting);
         Play("crane", date);
-        ASSERT_EQ(board->rowIndex, 1) << "the saved row replayed";
+        ASSERT_EQ(board->View().rowIndex, 1) << "the saved row replayed";
         EXPECT_EQ(board->hardMode(), c.refused);
         Guess("beach");
         EXPECT_EQ(board->revealing(), !c.refused);
@@ -309,7 +309,7 @@ TEST_F(SettingsScreens, AfterAReviveTheClearedGridStartsWithoutLimits) {
     ASSERT_EQ(board->phase(), Phase::Lost);
     board->ReviveGame();
     Play({"beach"});  // would break the lost game's marks
-    EXPECT_EQ(board->rowIndex, 1);
+    EXPECT_EQ(board->View().rowIndex, 1);
     Guess("slate");  // beach showed e and c elsewhere: the revived game is still hard
     EXPECT_EQ(Message(), "Guess must contain C");
     for (int i = 0; i < 5; ++i) board->HandleBackspace();
@@ -342,7 +342,7 @@ TEST_F(SettingsScreens, ReducedMotionTurnsTheFlipIntoAFadeThatEndsOnTheSameFrame
         for (int f = 0; f < 120; ++f) {
             engine.Frame();
             std::vector<TileLook> frame;
-            for (Tile* t : board->rows[0]->gameObject()->GetComponentsInChildren<Tile>()) {
+            for (Tile* t : board->View().rows[0]->gameObject()->GetComponentsInChildren<Tile>()) {
                 const RectTransform* tr = t->transform();
                 frame.push_back(
                     {tr->localScale, tr->localEulerAngles.z, t->state ? t->state->name : "", t->fill->color});
@@ -398,7 +398,7 @@ TEST_F(SettingsScreens, ReducedMotionStillsTheRefusalShakeButKeepsItsTiming) {
         float least = 1;
         int frames = 0;
         while (!submit->interactable && frames < 120) {
-            least = std::min(least, board->rows[0]->TileAt(0)->transform()->localScale.y);
+            least = std::min(least, board->View().rows[0]->TileAt(0)->transform()->localScale.y);
             engine.Frame();
             ++frames;
         }

@@ -2,6 +2,7 @@
 // the calendar's marks.
 
 #include <gtest/gtest.h>
+#include <any>
 
 #include <optional>
 #include <string>
@@ -11,9 +12,10 @@
 #include "calendar/calendar_screen.h"
 #include "core/daily_keys.h"
 #include "core/meanings.h"
+#include "core/open_daily.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
-#include "daily/board.h"
+#include "daily/daily_board.h"
 #include "daily/daily_scene.h"
 #include "key_contrast.h"
 #include "platform/application.h"
@@ -58,8 +60,8 @@ protected:
         engine.prefs().SetInt(GeneratePrefKey(day, "progress", length),
                               static_cast<int>(r.won ? ProgressStatus::Completed : ProgressStatus::Failed));
     }
-    void Load(const char* scene) {
-        engine.LoadScene(scene);
+    void Load(const char* scene, std::any argument = {}) {
+        engine.LoadScene(scene, std::move(argument));
         engine.RunFrames(3);
         ASSERT_EQ(engine.activeScene(), scene);
     }
@@ -139,10 +141,8 @@ TEST_F(RecordScreens, TheDailyScenesShareButtonsCopyTheDaysResult) {
     engine.RegisterScene("Calendar", [](GameObject*) {});
     engine.prefs().SetInt(kWordLengthKey, 5);
     engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(kToday));
-    CalendarScreen::currentDateTime() = DateTime{kToday, 0, 0, 0};
-    CalendarScreen::selectedWordForDate = "crane";
-    Load(kDailyGameSceneName);
-    Board* board = Board::instance.get();
+    Load(kDailyGameSceneName, DailyPick{kToday, 5, "crane"});
+    DailyBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
     ASSERT_NE(board, nullptr);
     for (const char* guess : {"slate", "crane"}) {
         for (const char* c = guess; *c; ++c) board->HandleLetterInput(*c);
@@ -150,7 +150,7 @@ TEST_F(RecordScreens, TheDailyScenesShareButtonsCopyTheDaysResult) {
         engine.RunSeconds(1.5);
     }
     engine.RunSeconds(1.5);
-    ASSERT_TRUE(board->completeImage->activeSelf());
+    ASSERT_TRUE(board->parts().winPanel->activeSelf());
     ASSERT_TRUE(board->dayResult().has_value());
     const std::string expected = DailyShareText(*board->dayResult(), kToday, 5);
     EXPECT_NE(expected.find("2/6"), std::string::npos);
@@ -167,7 +167,7 @@ TEST_F(RecordScreens, TheDailyScenesShareButtonsCopyTheDaysResult) {
 
     // The day reopened shares the same text, from its strip over the grid.
     Load(kDailyGameSceneName);
-    board = Board::instance.get();
+    board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
     ASSERT_TRUE(board->showingFinishedDay());
     EXPECT_EQ(TextOf("finishedStatus"), "Solved in 2");
     EXPECT_EQ(TextOf("finishedWord"), "CRANE");

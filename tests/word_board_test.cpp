@@ -10,17 +10,17 @@ using Entry = DailyBoardTest;
 TEST_F(Entry, EraseAtTheFirstPositionDoesNothing) {
     Open("crane", 5);
     scene.keyboard->HandleBackspace();
-    EXPECT_EQ(scene.board->columnIndex, 0);
+    EXPECT_EQ(scene.board->View().columnIndex, 0);
     EXPECT_EQ(scene.RowAt(0)->TileAt(0)->state, scene.available);
 }
 
 TEST_F(Entry, OnScreenEraseClearsTheLastLetterAndMarksItTheInputPosition) {
     Open("crane", 5);
     Type("slate");
-    EXPECT_EQ(scene.board->columnIndex, 5);
+    EXPECT_EQ(scene.board->View().columnIndex, 5);
     scene.keyboard->HandleBackspace();
     Row* row = scene.RowAt(0);
-    EXPECT_EQ(scene.board->columnIndex, 4);
+    EXPECT_EQ(scene.board->View().columnIndex, 4);
     EXPECT_EQ(row->TileAt(4)->letter, 0);
     EXPECT_EQ(row->TileAt(4)->state, scene.available);
     EXPECT_EQ(row->word().substr(0, 4), "slat");
@@ -32,7 +32,7 @@ TEST_F(Entry, IncompleteRowCannotBeSubmitted) {
     Type("slat");
     scene.keyboard->HandleEnter();
     Frames(80);
-    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(scene.board->View().rowIndex, 0);
     EXPECT_FALSE(scene.board->invalidWordText->activeSelf());
     Type("e");
     scene.keyboard->HandleEnter();
@@ -43,7 +43,7 @@ TEST_F(Entry, KeysLabelledInEitherCaseTypeLowerCase) {
     Open("crane", 5);
     scene.Key('e')->gameObject()->GetComponentInChildren<RichText>()->text = "e";  // lower-case label
     // Bindings were read once at start: rebuild the keyboard's binding on a fresh scene instead.
-    engine->LoadScene("DailyGame");
+    engine->LoadScene("DailyGame", lastPick);
     engine->Frame();
     engine->Frame();
     Type("q");
@@ -82,7 +82,7 @@ TEST_P(EntryEveryPhysicalKeyOfAFrame, ActsInTheOrderItArrived) {
     for (Key k : KeysOf(c.presses)) engine->input().PressKey(k);
     engine->Frame();
     EXPECT_EQ(Shown(scene.RowAt(0)), c.row);
-    EXPECT_EQ(scene.board->columnIndex, c.columnIndex);
+    EXPECT_EQ(scene.board->View().columnIndex, c.columnIndex);
     EXPECT_EQ(scene.board->revealing(), c.submitted);
     if (!c.submitted) {
         for (int i = 0; i < c.columnIndex; ++i) EXPECT_EQ(scene.RowAt(0)->TileAt(i)->state, scene.occupied) << i;
@@ -112,12 +112,12 @@ TEST_F(Entry, PhysicalKeyboardPlaysAWholeRow) {
     Open("crane", 5);
     for (Key k : {Key::S, Key::L, Key::A, Key::T, Key::E}) PressPhysical(k);
     PressPhysical(Key::Backspace);
-    EXPECT_EQ(scene.board->columnIndex, 4);
+    EXPECT_EQ(scene.board->View().columnIndex, 4);
     PressPhysical(Key::E);
     PressPhysical(Key::Return);
     EXPECT_TRUE(scene.board->revealing());
     Frames(70);
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
 }
 
 TEST_F(Entry, InvalidWordShowsTheMessageForAboutOnePointTwoSeconds) {
@@ -130,7 +130,7 @@ TEST_F(Entry, InvalidWordShowsTheMessageForAboutOnePointTwoSeconds) {
     Frames(9);  // 0.15 s: the 0.12 s shake has ended
     EXPECT_TRUE(scene.Submit()->interactable);
     EXPECT_EQ(scene.RowAt(0)->word(), "zzzzz") << "the row keeps its letters";
-    EXPECT_EQ(scene.board->columnIndex, 5);
+    EXPECT_EQ(scene.board->View().columnIndex, 5);
     Frames(57);  // 1.1 s
     EXPECT_TRUE(msg->activeSelf());
     Frames(9);  // 1.25 s: 1 s before the hide starts, 0.18 s of hiding
@@ -172,10 +172,10 @@ TEST_F(Entry, RevealOfFiveTilesTakesOneSecond) {
     EXPECT_EQ(row->TileAt(2)->state, scene.correct);
     Frames(32);  // 0.95 s
     EXPECT_TRUE(scene.board->revealing());
-    EXPECT_EQ(scene.board->rowIndex, 0);
+    EXPECT_EQ(scene.board->View().rowIndex, 0);
     Frames(6);  // 1.05 s
     EXPECT_FALSE(scene.board->revealing());
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
     EXPECT_EQ(scene.RowAt(1)->TileAt(0)->state, scene.available);
     EXPECT_TRUE(scene.Submit()->interactable);
 }
@@ -201,30 +201,37 @@ TEST_F(Entry, WinningRowDisablesTheBoard) {
     GuessAndReveal("crane");
     EXPECT_TRUE(scene.board->HasWon(scene.RowAt(1)));
     EXPECT_FALSE(scene.board->enabled());
-    EXPECT_EQ(scene.board->rowIndex, 1);
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
     // A finished board takes no more letters or erasing from the on-screen keys.
     scene.keyboard->HandleBackspace();
     EXPECT_EQ(scene.RowAt(1)->word(), "crane");
     Frames(60);
-    EXPECT_TRUE(scene.board->completeImage ? scene.board->completeImage->activeSelf() : true);
+    EXPECT_TRUE(scene.board->parts().winPanel ? scene.board->parts().winPanel->activeSelf() : true);
 }
 
-TEST_F(Entry, WinTestComparesLooksByIdentity) {
+TEST_F(Entry, WinIsDecidedFromTheScoresNotFromTheLooks) {
     Open("crane", 5);
     GuessAndReveal("crane");
     Row* row = scene.RowAt(0);
     EXPECT_TRUE(scene.board->HasWon(row));
-    // A look with the same content is still another look.
-    auto twin = std::make_shared<Tile::State>(*scene.correct);
-    row->TileAt(4)->SetState(twin);
-    EXPECT_FALSE(scene.board->HasWon(row));
+    // Another look on a tile (a change of theme) leaves the letters, and so the win, as they were.
+    row->TileAt(4)->SetState(std::make_shared<Tile::State>(*scene.correct));
+    EXPECT_TRUE(scene.board->HasWon(row));
+    // Right-place looks on letters that are not the word are no win.
+    Row* other = scene.RowAt(1);
+    const std::string letters = "slate";
+    for (int i = 0; i < 5; ++i) {
+        other->TileAt(i)->SetLetter(letters[i]);
+        other->TileAt(i)->SetState(scene.correct);
+    }
+    EXPECT_FALSE(scene.board->HasWon(other));
 }
 
 TEST_F(Entry, LastRowWithoutAWinLoses) {
     Open("crane", 5);
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
     EXPECT_FALSE(scene.board->enabled());
-    EXPECT_EQ(scene.board->rowIndex, 6);
+    EXPECT_EQ(scene.board->View().rowIndex, 6);
     Type("a");  // nothing to type into
 }
 
@@ -297,9 +304,9 @@ TEST_F(KeyColours, EveryLabelReadsOnItsKeyAfterEachRowAndAfterAWin) {
     engine->prefs().SetInt("TotalCoins", 1000);
     Open("crane", 5);
     Frames(1);
-    scene.board->NotInword();  // six keys black
-    scene.board->NotInword();
-    ASSERT_EQ(scene.board->removedLettersInspector.size(), 6u);
+    scene.board->RemoveLetters();  // six keys black
+    scene.board->RemoveLetters();
+    ASSERT_EQ(scene.board->View().removedLetters.size(), 6u);
     EXPECT_EQ(UnreadableKeyLabels(scene.keyboard->letterButtons), "") << "black keys";
     GuessAndReveal("abbey");  // a and e amber, b and y dark
     ASSERT_EQ(scene.KeyImage('e')->color, scene.wrongSpot->keyBoardColor);

@@ -200,7 +200,7 @@ void CalendarGenerator::StartPickedDate(int dayOfYear) {
     if (!OpenDailyGame(DailyPick{date, lengthOfLetters, *word})) {
         // Opened straight into this scene (no menu woke this run): open the daily game ourselves.
         engine().log().Warning("No main menu to open the daily game; loading it directly");
-        engine().LoadScene(kDailyGameScene);
+        engine().LoadScene(kDailyGameScene, DailyPick{date, lengthOfLetters, *word});
     }
 }
 

@@ -165,7 +165,8 @@ void CalendarScreen::PlayButton() {
     currentDateTime() = date;
 
     if (!OpenDailyGame(DailyPick{date.date, lengthOfLetters, *word}))
-        engine().LoadScene(dailyGameScene);  // opened without the menu (straight into this scene)
+        engine().LoadScene(dailyGameScene, DailyPick{date.date, lengthOfLetters,
+                                                     *word});  // opened without the menu (straight into this scene)
 }
 
 void CalendarScreen::PlayWithRewardedVideo() {

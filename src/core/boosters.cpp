@@ -31,14 +31,14 @@ void WordBoard::GrantFirstRunCoins() {
 }
 
 void WordBoard::UpdateCoins() {
-    if (Text* t = UserMoney.get()) t->text = std::to_string(StoredCoins(engine().prefs()));
+    if (Text* t = coinsLabel.get()) t->text = std::to_string(StoredCoins(engine().prefs()));
 }
 
 void WordBoard::RefreshLabels() {
     PrefStore& prefs = engine().prefs();
     UpdateCoins();
-    if (Text* t = Booster.get()) t->text = std::to_string(prefs.GetInt(kRevealBoosterKey));
-    if (Text* t = Boom.get()) t->text = std::to_string(prefs.GetInt(kRemoveBoosterKey));
+    if (Text* t = revealBoosterLabel.get()) t->text = std::to_string(prefs.GetInt(kRevealBoosterKey));
+    if (Text* t = removeBoosterLabel.get()) t->text = std::to_string(prefs.GetInt(kRemoveBoosterKey));
 }
 
 void WordBoard::Notice(const std::string& text) {
@@ -47,17 +47,17 @@ void WordBoard::Notice(const std::string& text) {
 
 // ---- reveal a letter ----
 
-void WordBoard::searchLetter() {
+void WordBoard::RevealLetter() {
     // A booster after the game ended, or during a reveal, would write into a finished row: it does nothing.
     if (!BoostersAllowed()) return;
     // Nothing left to reveal in this row: nothing to pay for, and nothing to tell.
-    if (!isAllLetterRevealed()) {
+    if (!AllLettersRevealed()) {
         if (PayForReveal())
             ShowRandomLetter();
         else
             Notice(kNotEnoughCoins);
     }
-    if (isAllLetterRevealed()) {
+    if (AllLettersRevealed()) {
         if (rules_.logsBoosterSteps) engine().log().Info("All letters have been revealed!");
         if (Button* b = showLetter.get()) b->interactable = false;
     }
@@ -69,7 +69,7 @@ bool WordBoard::PayForReveal() {
     if (rules_.revealPayment == RevealPayment::StoredFirst) {
         engine().log().Info("Search Letter Boster Function In");
         const int owned = prefs.GetInt(kRevealBoosterKey);
-        if (LabelNumber(UserMoney) < price && owned <= 0) return false;
+        if (LabelNumber(coinsLabel) < price && owned <= 0) return false;
         engine().log().Info("Search Letter Boster Function IF Statement Check");
         // A reveal is paid once: with coins when the balance allows, otherwise with one owned booster.
         if (StoredCoins(prefs) >= price) {
@@ -84,20 +84,20 @@ bool WordBoard::PayForReveal() {
     }
     // Coins first, then an owned booster. The labels are what the player saw, the store what there is (another
     // screen may have spent it since): a payment needs both, so nothing ever goes below zero.
-    if (LabelNumber(UserMoney) >= price && StoredCoins(prefs) >= price) {
+    if (LabelNumber(coinsLabel) >= price && StoredCoins(prefs) >= price) {
         AddToStored(prefs, kCoinsKey, -price);
         prefs.Save();
         return true;
     }
-    if (LabelNumber(Booster) <= 0 || prefs.GetInt(kRevealBoosterKey) <= 0) return false;
+    if (LabelNumber(revealBoosterLabel) <= 0 || prefs.GetInt(kRevealBoosterKey) <= 0) return false;
     const int left = AddToStored(prefs, kRevealBoosterKey, -1);
     prefs.Save();
-    if (Text* t = Booster.get()) t->text = std::to_string(left);
+    if (Text* t = revealBoosterLabel.get()) t->text = std::to_string(left);
     return true;
 }
 
 void WordBoard::ShowRandomLetter() {
-    if (isAllLetterRevealed() || word.empty()) return;
+    if (AllLettersRevealed() || word.empty()) return;
     const std::string w = Lower(word);
     Random& rng = engine().random();
     int p;
@@ -125,18 +125,18 @@ void WordBoard::PlaceRandomLetterInTile(char randomLetter, int position) {
     OnLetterRevealed(randomLetter, position);
 }
 
-bool WordBoard::isAllLetterRevealed() const { return revealedIndices.size() >= word.size(); }
+bool WordBoard::AllLettersRevealed() const { return revealedIndices.size() >= word.size(); }
 
 // ---- remove three letters ----
 
-void WordBoard::NotInword() {
+void WordBoard::RemoveLetters() {
     if (!BoostersAllowed()) return;
     PrefStore& prefs = engine().prefs();
     // As for a reveal, the shown and the stored balance must both allow it.
     const int price = rules_.removePrice;
-    const bool withCoins = LabelNumber(UserMoney) > price && StoredCoins(prefs) > price;
+    const bool withCoins = LabelNumber(coinsLabel) > price && StoredCoins(prefs) > price;
     if (!withCoins && prefs.GetInt(kRemoveBoosterKey) <= 0) {
-        if (remainingLettersInInspector.size() >= 3) Notice(kNotEnoughCoins);
+        if (removableLetters.size() >= 3) Notice(kNotEnoughCoins);
         return;
     }
     // A removal that removes nothing is not paid for.
@@ -145,7 +145,7 @@ void WordBoard::NotInword() {
         AddToStored(prefs, kCoinsKey, -price);
     } else {
         const int left = AddToStored(prefs, kRemoveBoosterKey, -1);
-        if (Text* t = Boom.get()) t->text = std::to_string(left);
+        if (Text* t = removeBoosterLabel.get()) t->text = std::to_string(left);
     }
     prefs.Save();
 }
@@ -162,12 +162,12 @@ std::string Joined(const std::vector<char>& letters) {
 }  // namespace
 
 void WordBoard::CompareLetters(const std::string& inputWord) {
-    remainingLettersInInspector.clear();
+    removableLetters.clear();
     const std::string lower = Lower(inputWord);
     for (char c : alphabet)
-        if (lower.find(c) == std::string::npos) remainingLettersInInspector.push_back(c);
+        if (lower.find(c) == std::string::npos) removableLetters.push_back(c);
     if (rules_.logsBoosterSteps)
-        engine().log().Info("Letters not present in the input word: " + Joined(remainingLettersInInspector));
+        engine().log().Info("Letters not present in the input word: " + Joined(removableLetters));
 }
 
 namespace {
@@ -198,21 +198,21 @@ void WordBoard::CollectButtonLetters() {
 }
 
 bool WordBoard::RemoveRandomLetters() {
-    if (remainingLettersInInspector.size() < 3) {
+    if (removableLetters.size() < 3) {
         engine().log().Warning("Not enough letters to remove 3 random letters.");
         return false;
     }
     Random& rng = engine().random();
     for (int n = 0; n < 3; ++n) {
-        const int i = rng.Range(0, static_cast<int>(remainingLettersInInspector.size()));
-        const char letter = remainingLettersInInspector[i];
-        removedLettersInspector.push_back(letter);
+        const int i = rng.Range(0, static_cast<int>(removableLetters.size()));
+        const char letter = removableLetters[i];
+        removedLetters.push_back(letter);
         OnLetterRemoved(letter);
-        remainingLettersInInspector.erase(remainingLettersInInspector.begin() + i);
+        removableLetters.erase(removableLetters.begin() + i);
     }
     if (rules_.logsBoosterSteps) {
-        engine().log().Info("Removed Letters: " + Joined(removedLettersInspector));
-        engine().log().Info("Updated Remaining Letters: " + Joined(remainingLettersInInspector));
+        engine().log().Info("Removed Letters: " + Joined(removedLetters));
+        engine().log().Info("Updated Remaining Letters: " + Joined(removableLetters));
     }
     UpdateButtonColors();
     return true;
@@ -224,9 +224,7 @@ void WordBoard::UpdateButtonColors() {
         RichText* label = b ? AdvancedLabel(b) : nullptr;
         if (!label) continue;
         const char c = Lower(std::string(1, label->text[0]))[0];
-        if (std::find(removedLettersInspector.begin(), removedLettersInspector.end(), c) ==
-            removedLettersInspector.end())
-            continue;
+        if (std::find(removedLetters.begin(), removedLetters.end(), c) == removedLetters.end()) continue;
         if (auto* img = b->gameObject()->GetComponent<Image>()) {
             KillTweensOf(img);
             img->color = Color::Black();

@@ -7,6 +7,12 @@
 
 namespace glimra {
 
+/// Preference key of the daily challenge's word length, 4 to 7 (default 5): the length a board opened without a
+/// picked day plays.
+inline constexpr const char* kDailyLengthKey = "Glimra";
+/// Preference key of the daily challenge's day of the year, 1 to 366, as the calendar last wrote it.
+inline constexpr const char* kDailyYearDayKey = "ActiveYearDay";
+
 /// Progress of one daily challenge, stored as an integer per day and word length.
 enum class ProgressStatus { Unplayed = 0, Unfinished = 1, Failed = 2, Completed = 3 };
 

@@ -5,25 +5,18 @@
 
 namespace glimra {
 
-Ref<Keyboard> Keyboard::instance;
-
-void Keyboard::Awake() {
-    if (!instance) instance = this;
+const char* Keyboard::TypeName() const {
+    switch (kind_) {
+        case KeyboardKind::Endless:
+            return "Keyboardsecond";
+        case KeyboardKind::Levels:
+            return "Keyboardthird";
+        default:
+            return "Keyboard";
+    }
 }
 
-Ref<Keyboardsecond> Keyboardsecond::instance;
-
-void Keyboardsecond::Awake() {
-    if (!instance) instance = this;
-}
-
-Ref<Keyboardthird> Keyboardthird::instance;
-
-void Keyboardthird::Awake() {
-    if (!instance) instance = this;
-}
-
-void KeyboardBase::Start() {
+void Keyboard::Start() {
     for (auto& ref : letterButtons) {
         Button* b = ref.get();
         if (!b) continue;
@@ -32,7 +25,7 @@ void KeyboardBase::Start() {
         auto* rich = o->GetComponentInChildren<RichText>(true);
         std::string letter;
         bool found = false;
-        if (refusesEmptyLabels_) {
+        if (RefusesEmptyLabels()) {
             if (text && !text->text.empty()) {
                 letter = Lower(text->text);
                 found = true;
@@ -52,24 +45,24 @@ void KeyboardBase::Start() {
             engine().log().Error("Button " + o->name + " has no Text or RichText label");
             continue;
         }
-        Ref<KeyboardBase> self = this;
+        Ref<Keyboard> self = this;
         b->onClick.AddListener([self, letter] {
-            if (KeyboardBase* k = self.get()) k->OnKeyPress(letter);
+            if (Keyboard* k = self.get()) k->OnKeyPress(letter);
         });
     }
 }
 
-void KeyboardBase::OnKeyPress(const std::string& letter) {
+void Keyboard::OnKeyPress(const std::string& letter) {
     if (letter.empty()) return;
-    if (WordBoard* b = DrivenBoard()) b->HandleLetterInput(letter[0]);
+    if (WordBoard* b = board.get()) b->HandleLetterInput(letter[0]);
 }
 
-void KeyboardBase::HandleBackspace() {
-    if (WordBoard* b = DrivenBoard()) b->HandleBackspace();
+void Keyboard::HandleBackspace() {
+    if (WordBoard* b = board.get()) b->HandleBackspace();
 }
 
-void KeyboardBase::HandleEnter() {
-    if (WordBoard* b = DrivenBoard()) b->HandleEnter();
+void Keyboard::HandleEnter() {
+    if (WordBoard* b = board.get()) b->HandleEnter();
 }
 
 }  // namespace glimra

@@ -3,12 +3,144 @@
 #include <algorithm>
 
 #include "core/player_settings.h"
-#include "core/scene_kit.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 
 namespace glimra {
+
+// ---- palette ----
+
+namespace {
+
+using Palette = std::array<Color, static_cast<size_t>(Role::Count)>;
+
+void Put(Palette& p, Role role, Color c) { p[static_cast<size_t>(role)] = c; }
+
+Palette LightPalette() {
+    Palette p{};
+    Put(p, Role::Ink, Color::Hex(0x1F2430));
+    Put(p, Role::MutedInk, Color::Hex(0x5C6473));
+    Put(p, Role::SkyTop, Color::Hex(0xF3F5FB));
+    Put(p, Role::SkyBottom, Color::Hex(0xD9E1F0));
+    Put(p, Role::MenuSkyBottom, Color::Hex(0xD6DEF5));
+    Put(p, Role::Surface, Color::Hex(0xFFFFFF));
+    Put(p, Role::SoftSurface, Color::Hex(0xEDF0F6));
+    Put(p, Role::CellShade, Color::Hex(0xF1F3F8));
+    Put(p, Role::Track, Color::Hex(0xC9D1E0));
+    // Deep enough for white captions at 4.5:1.
+    Put(p, Role::Accent, Color::Hex(0x4263EB));
+    Put(p, Role::AccentInk, Color::Hex(0x4263EB));
+    Put(p, Role::OnAccent, Color::White());
+    Put(p, Role::IconWell, Color(1, 1, 1, 0.22f));
+    Put(p, Role::CoinGold, Color::Hex(0xF0B429));
+    Put(p, Role::RemoveRed, Color::Hex(0xE0605A));
+    Put(p, Role::ModeGreen, Color::Hex(0x25803F));
+    Put(p, Role::ModeAmber, Color::Hex(0xF2C037));
+    Put(p, Role::InkOnBright, Color::Hex(0x1F2430));
+    Put(p, Role::Pill, Color::Hex(0x262B36));
+    Put(p, Role::Veil, Color::Hex(0x1F2430, 0.45f));
+    Put(p, Role::ConsentVeil, Color::Hex(0x0B0E14, 0.6f));
+    // Nearly opaque and nearly black, so that even the red of an error reads on it at 4.5:1 over a white screen.
+    Put(p, Role::ToastCard, Color::Hex(0x0B0D12, 0.98f));
+    Put(p, Role::AuraGlow, Color(1, 1, 1, 0.35f));
+    Put(p, Role::EmptyOutline, Color::Hex(0xB4BBC8));
+    Put(p, Role::OccupiedOutline, Color::Hex(0x7D8596));
+    Put(p, Role::OccupiedKey, Color::Hex(0xE4E8EF));
+    Put(p, Role::InputKey, Color::Hex(0xDCE3FD));
+    Put(p, Role::Correct, Color::Hex(0x237A40));
+    Put(p, Role::CorrectInk, Color::Hex(0x237A40));
+    Put(p, Role::WrongSpot, Color::Hex(0xF2C037));
+    Put(p, Role::WrongSpotKey, Color::Hex(0xE2A62A));
+    Put(p, Role::Incorrect, Color::Hex(0x4A4F59));
+    Put(p, Role::IncorrectKey, Color::Hex(0x4A4F59));
+    Put(p, Role::KeyFace, Color::Hex(0xFFFFFF));
+    Put(p, Role::TileInkOnCorrect, Color::White());
+    Put(p, Role::TileInkOnWrongSpot, Color::Hex(0x1F2430));
+    Put(p, Role::MarkBorder, Color::Clear());
+    Put(p, Role::DaySolved, Color::Hex(0x5CB87A));
+    Put(p, Role::DayStarted, Color::Hex(0xF2C037));
+    Put(p, Role::DayMissed, Color::Hex(0xE8756E));  // light enough for its dark cross at 4.5:1
+    Put(p, Role::DayUnplayed, Color(1, 1, 1, 1));
+    Put(p, Role::DayInk, Color::Black());
+    Put(p, Role::DayMarkInk, Color::Hex(0x1F2430));
+    Put(p, Role::DayFutureInk, Color(0.5f, 0.5f, 0.5f, 1));
+    return p;
+}
+
+// Dark surfaces under light ink; the marks keep their lightness order, and every text keeps 4.5:1 on what it sits on.
+Palette DarkPalette() {
+    Palette p = LightPalette();
+    Put(p, Role::Ink, Color::Hex(0xE8EBF2));
+    Put(p, Role::MutedInk, Color::Hex(0xA3ABBA));
+    Put(p, Role::SkyTop, Color::Hex(0x1A1F29));
+    Put(p, Role::SkyBottom, Color::Hex(0x0F1218));
+    Put(p, Role::MenuSkyBottom, Color::Hex(0x11151C));
+    Put(p, Role::Surface, Color::Hex(0x262C38));
+    Put(p, Role::SoftSurface, Color::Hex(0x323947));
+    Put(p, Role::Track, Color::Hex(0x3A4252));
+    Put(p, Role::Accent, Color::Hex(0x3A58D6));
+    Put(p, Role::AccentInk, Color::Hex(0x8FA6FF));
+    Put(p, Role::IconWell, Color(1, 1, 1, 0.16f));
+    Put(p, Role::ModeGreen, Color::Hex(0x1F6E3A));
+    Put(p, Role::Pill, Color::Hex(0x3A4254));
+    Put(p, Role::Veil, Color::Hex(0x000000, 0.6f));
+    Put(p, Role::ConsentVeil, Color::Hex(0x000000, 0.7f));
+    Put(p, Role::ToastCard, Color::Hex(0x050608, 0.96f));
+    Put(p, Role::AuraGlow, Color(0.55f, 0.65f, 1, 0.12f));
+    Put(p, Role::EmptyOutline, Color::Hex(0x4A5263));
+    Put(p, Role::OccupiedOutline, Color::Hex(0x8A93A6));
+    Put(p, Role::OccupiedKey, Color::Hex(0x3A4252));
+    Put(p, Role::InputKey, Color::Hex(0x2E3C6E));
+    Put(p, Role::CorrectInk, Color::Hex(0x5CB87A));
+    Put(p, Role::Incorrect, Color::Hex(0x3A3F48));
+    // Keys at rest are lighter than the surfaces, so that an absent letter's key can recede below them.
+    Put(p, Role::KeyFace, Color::Hex(0x3A4150));
+    Put(p, Role::IncorrectKey, Color::Hex(0x1A1D23));
+    Put(p, Role::DaySolved, Color::Hex(0x2A7446));
+    Put(p, Role::DayStarted, Color::Hex(0x8A6410));
+    Put(p, Role::DayMissed, Color::Hex(0xA3393A));
+    // The shade a day's colour tints is light here, so the dark days keep their own colours.
+    Put(p, Role::CellShade, Color::Hex(0xF4F6FA));
+    Put(p, Role::DayUnplayed, Color::Hex(0x363E4E));
+    Put(p, Role::DayInk, Color::White());
+    Put(p, Role::DayMarkInk, Color::White());
+    Put(p, Role::DayFutureInk, Color::Hex(0x7D8596));
+    return p;
+}
+
+// High-contrast marks: right place orange, wrong place blue, told apart by lightness too, and the right-place tile
+// ringed so that the board reads without its colours.
+void HighContrastMarks(Palette& p, bool dark) {
+    Put(p, Role::Correct, Color::Hex(0xB5500F));
+    Put(p, Role::CorrectInk, dark ? Color::Hex(0xF08A4B) : Color::Hex(0xA94A0C));
+    Put(p, Role::WrongSpot, Color::Hex(0x85C0F9));
+    Put(p, Role::WrongSpotKey, Color::Hex(0x85C0F9));
+    Put(p, Role::TileInkOnWrongSpot, Color::Hex(0x1F2430));
+    Put(p, Role::MarkBorder, dark ? Color::Hex(0xF4F6FA) : Color::Hex(0x1F2430));
+    Put(p, Role::DaySolved, dark ? Color::Hex(0xB4530F) : Color::Hex(0xF7A35C));
+    Put(p, Role::DayStarted, dark ? Color::Hex(0x2F6DB5) : Color::Hex(0x85C0F9));
+}
+
+}  // namespace
+
+const std::array<Color, static_cast<size_t>(Role::Count)>& PaletteOf(Look look) {
+    static const Palette palettes[4] = {
+        LightPalette(),
+        DarkPalette(),
+        [] {
+            Palette p = LightPalette();
+            HighContrastMarks(p, false);
+            return p;
+        }(),
+        [] {
+            Palette p = DarkPalette();
+            HighContrastMarks(p, true);
+            return p;
+        }(),
+    };
+    return palettes[(look.dark ? 1 : 0) + (look.highContrast ? 2 : 0)];
+}
 
 std::function<void(Look)> onLookApplied;
 
@@ -47,7 +179,7 @@ Color Paint::Get() const { return themed() ? ColorOf(role) : fixed; }
 
 Look CurrentLook() { return State().look; }
 
-Color ColorOf(Role role, Look look) { return kit::PaletteOf(look)[static_cast<size_t>(role)]; }
+Color ColorOf(Role role, Look look) { return PaletteOf(look)[static_cast<size_t>(role)]; }
 
 Look StoredLook() {
     // The stored theme (player_settings.h) resolved: as the system asks, unless the player chose.

@@ -4,6 +4,7 @@
 // current palette says what each role looks like. A graphic painted with a role keeps it, and a change of look
 // re-colours every live screen at once, with nothing rebuilt.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,6 +92,8 @@ struct Paint {
 Look CurrentLook();
 /// The colour of `role` in `look`.
 Color ColorOf(Role role, Look look);
+/// The colour of every role in `look`: the light palette, the dark one, and their high-contrast marks.
+const std::array<Color, static_cast<size_t>(Role::Count)>& PaletteOf(Look look);
 inline Color ColorOf(Role role) { return ColorOf(role, CurrentLook()); }
 
 /// What the store asks for, "as the system" answered by the device.

@@ -12,7 +12,6 @@
 #include "core/economy.h"
 #include "core/look.h"
 #include "core/player_settings.h"
-#include "core/word_board.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/json.h"
@@ -338,33 +337,6 @@ std::string ModeShareText(std::string_view heading, std::string_view score, cons
     std::string text = fmt::format("Glimra {} \u00B7 {}", heading, score);
     if (!rows.empty()) text += "\n\n" + ShareGrid(rows, options);
     return text;
-}
-
-std::vector<PlayedRow> ScoredRowsOf(const WordBoard& board) {
-    std::vector<PlayedRow> out;
-    for (const auto& ref : board.rows) {
-        const Row* row = ref.get();
-        if (!row || row->size() == 0) continue;
-        PlayedRow played;
-        for (int i = 0; i < row->size(); ++i) {
-            const Tile* t = row->TileAt(i);
-            const Tile::StateRef s = t ? t->state : nullptr;
-            if (!s || !t->letter) break;
-            if (s == board.correctState)
-                played.marks.push_back(Mark::Correct);
-            else if (s == board.wrongSpotState)
-                played.marks.push_back(Mark::WrongSpot);
-            else if (s == board.incorrectState)
-                played.marks.push_back(Mark::Incorrect);
-            else
-                break;
-            played.letters += t->letter;
-        }
-        // The scored rows come first; the first row not wholly scored ends them.
-        if (static_cast<int>(played.marks.size()) != row->size()) break;
-        out.push_back(std::move(played));
-    }
-    return out;
 }
 
 void ShareText(const std::string& text) {

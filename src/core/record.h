@@ -23,7 +23,6 @@ namespace glimra {
 
 class Log;
 class PrefStore;
-class WordBoard;
 
 /// The rows a daily game has, the most a result may hold.
 inline constexpr int kDailyRows = 6;
@@ -154,8 +153,6 @@ std::string DailyShareText(const GameResult& result, const Date& day, int length
 /// Another mode's text: "Glimra " + `heading` + " · " + `score`, then the grid.
 std::string ModeShareText(std::string_view heading, std::string_view score, const std::vector<PlayedRow>& rows,
                           const ShareOptions& options = {});
-/// The rows of `board` scored so far, in order: each row whose every tile holds a scored look.
-std::vector<PlayedRow> ScoredRowsOf(const WordBoard& board);
 /// Puts `text` on the device's clipboard and tells the player ("Copied"), or that it could not be copied.
 void ShareText(const std::string& text);
 /// Shows the player a short line about a share; set once by whoever shows messages, empty alone.

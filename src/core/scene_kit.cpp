@@ -11,139 +11,6 @@
 
 namespace glimra::kit {
 
-// ---- palette ----
-
-namespace {
-
-using Palette = std::array<Color, static_cast<size_t>(Role::Count)>;
-
-void Put(Palette& p, Role role, Color c) { p[static_cast<size_t>(role)] = c; }
-
-Palette LightPalette() {
-    Palette p{};
-    Put(p, Role::Ink, Color::Hex(0x1F2430));
-    Put(p, Role::MutedInk, Color::Hex(0x5C6473));
-    Put(p, Role::SkyTop, Color::Hex(0xF3F5FB));
-    Put(p, Role::SkyBottom, Color::Hex(0xD9E1F0));
-    Put(p, Role::MenuSkyBottom, Color::Hex(0xD6DEF5));
-    Put(p, Role::Surface, Color::Hex(0xFFFFFF));
-    Put(p, Role::SoftSurface, Color::Hex(0xEDF0F6));
-    Put(p, Role::CellShade, Color::Hex(0xF1F3F8));
-    Put(p, Role::Track, Color::Hex(0xC9D1E0));
-    // Deep enough for white captions at 4.5:1.
-    Put(p, Role::Accent, Color::Hex(0x4263EB));
-    Put(p, Role::AccentInk, Color::Hex(0x4263EB));
-    Put(p, Role::OnAccent, Color::White());
-    Put(p, Role::IconWell, Color(1, 1, 1, 0.22f));
-    Put(p, Role::CoinGold, Color::Hex(0xF0B429));
-    Put(p, Role::RemoveRed, Color::Hex(0xE0605A));
-    Put(p, Role::ModeGreen, Color::Hex(0x25803F));
-    Put(p, Role::ModeAmber, Color::Hex(0xF2C037));
-    Put(p, Role::InkOnBright, Color::Hex(0x1F2430));
-    Put(p, Role::Pill, Color::Hex(0x262B36));
-    Put(p, Role::Veil, Color::Hex(0x1F2430, 0.45f));
-    Put(p, Role::ConsentVeil, Color::Hex(0x0B0E14, 0.6f));
-    // Nearly opaque and nearly black, so that even the red of an error reads on it at 4.5:1 over a white screen.
-    Put(p, Role::ToastCard, Color::Hex(0x0B0D12, 0.98f));
-    Put(p, Role::AuraGlow, Color(1, 1, 1, 0.35f));
-    Put(p, Role::EmptyOutline, Color::Hex(0xB4BBC8));
-    Put(p, Role::OccupiedOutline, Color::Hex(0x7D8596));
-    Put(p, Role::OccupiedKey, Color::Hex(0xE4E8EF));
-    Put(p, Role::InputKey, Color::Hex(0xDCE3FD));
-    Put(p, Role::Correct, Color::Hex(0x237A40));
-    Put(p, Role::CorrectInk, Color::Hex(0x237A40));
-    Put(p, Role::WrongSpot, Color::Hex(0xF2C037));
-    Put(p, Role::WrongSpotKey, Color::Hex(0xE2A62A));
-    Put(p, Role::Incorrect, Color::Hex(0x4A4F59));
-    Put(p, Role::IncorrectKey, Color::Hex(0x4A4F59));
-    Put(p, Role::KeyFace, Color::Hex(0xFFFFFF));
-    Put(p, Role::TileInkOnCorrect, Color::White());
-    Put(p, Role::TileInkOnWrongSpot, Color::Hex(0x1F2430));
-    Put(p, Role::MarkBorder, Color::Clear());
-    Put(p, Role::DaySolved, Color::Hex(0x5CB87A));
-    Put(p, Role::DayStarted, Color::Hex(0xF2C037));
-    Put(p, Role::DayMissed, Color::Hex(0xE8756E));  // light enough for its dark cross at 4.5:1
-    Put(p, Role::DayUnplayed, Color(1, 1, 1, 1));
-    Put(p, Role::DayInk, Color::Black());
-    Put(p, Role::DayMarkInk, Color::Hex(0x1F2430));
-    Put(p, Role::DayFutureInk, Color(0.5f, 0.5f, 0.5f, 1));
-    return p;
-}
-
-// Dark surfaces under light ink; the marks keep their lightness order, and every text keeps 4.5:1 on what it sits on.
-Palette DarkPalette() {
-    Palette p = LightPalette();
-    Put(p, Role::Ink, Color::Hex(0xE8EBF2));
-    Put(p, Role::MutedInk, Color::Hex(0xA3ABBA));
-    Put(p, Role::SkyTop, Color::Hex(0x1A1F29));
-    Put(p, Role::SkyBottom, Color::Hex(0x0F1218));
-    Put(p, Role::MenuSkyBottom, Color::Hex(0x11151C));
-    Put(p, Role::Surface, Color::Hex(0x262C38));
-    Put(p, Role::SoftSurface, Color::Hex(0x323947));
-    Put(p, Role::Track, Color::Hex(0x3A4252));
-    Put(p, Role::Accent, Color::Hex(0x3A58D6));
-    Put(p, Role::AccentInk, Color::Hex(0x8FA6FF));
-    Put(p, Role::IconWell, Color(1, 1, 1, 0.16f));
-    Put(p, Role::ModeGreen, Color::Hex(0x1F6E3A));
-    Put(p, Role::Pill, Color::Hex(0x3A4254));
-    Put(p, Role::Veil, Color::Hex(0x000000, 0.6f));
-    Put(p, Role::ConsentVeil, Color::Hex(0x000000, 0.7f));
-    Put(p, Role::ToastCard, Color::Hex(0x050608, 0.96f));
-    Put(p, Role::AuraGlow, Color(0.55f, 0.65f, 1, 0.12f));
-    Put(p, Role::EmptyOutline, Color::Hex(0x4A5263));
-    Put(p, Role::OccupiedOutline, Color::Hex(0x8A93A6));
-    Put(p, Role::OccupiedKey, Color::Hex(0x3A4252));
-    Put(p, Role::InputKey, Color::Hex(0x2E3C6E));
-    Put(p, Role::CorrectInk, Color::Hex(0x5CB87A));
-    Put(p, Role::Incorrect, Color::Hex(0x3A3F48));
-    // Keys at rest are lighter than the surfaces, so that an absent letter's key can recede below them.
-    Put(p, Role::KeyFace, Color::Hex(0x3A4150));
-    Put(p, Role::IncorrectKey, Color::Hex(0x1A1D23));
-    Put(p, Role::DaySolved, Color::Hex(0x2A7446));
-    Put(p, Role::DayStarted, Color::Hex(0x8A6410));
-    Put(p, Role::DayMissed, Color::Hex(0xA3393A));
-    // The shade a day's colour tints is light here, so the dark days keep their own colours.
-    Put(p, Role::CellShade, Color::Hex(0xF4F6FA));
-    Put(p, Role::DayUnplayed, Color::Hex(0x363E4E));
-    Put(p, Role::DayInk, Color::White());
-    Put(p, Role::DayMarkInk, Color::White());
-    Put(p, Role::DayFutureInk, Color::Hex(0x7D8596));
-    return p;
-}
-
-// High-contrast marks: right place orange, wrong place blue, told apart by lightness too, and the right-place tile
-// ringed so that the board reads without its colours.
-void HighContrastMarks(Palette& p, bool dark) {
-    Put(p, Role::Correct, Color::Hex(0xB5500F));
-    Put(p, Role::CorrectInk, dark ? Color::Hex(0xF08A4B) : Color::Hex(0xA94A0C));
-    Put(p, Role::WrongSpot, Color::Hex(0x85C0F9));
-    Put(p, Role::WrongSpotKey, Color::Hex(0x85C0F9));
-    Put(p, Role::TileInkOnWrongSpot, Color::Hex(0x1F2430));
-    Put(p, Role::MarkBorder, dark ? Color::Hex(0xF4F6FA) : Color::Hex(0x1F2430));
-    Put(p, Role::DaySolved, dark ? Color::Hex(0xB4530F) : Color::Hex(0xF7A35C));
-    Put(p, Role::DayStarted, dark ? Color::Hex(0x2F6DB5) : Color::Hex(0x85C0F9));
-}
-
-}  // namespace
-
-const std::array<Color, static_cast<size_t>(Role::Count)>& PaletteOf(Look look) {
-    static const Palette palettes[4] = {
-        LightPalette(),
-        DarkPalette(),
-        [] {
-            Palette p = LightPalette();
-            HighContrastMarks(p, false);
-            return p;
-        }(),
-        [] {
-            Palette p = DarkPalette();
-            HighContrastMarks(p, true);
-            return p;
-        }(),
-    };
-    return palettes[(look.dark ? 1 : 0) + (look.highContrast ? 2 : 0)];
-}
-
 std::string UpperLetter(char c) { return std::string(1, static_cast<char>(c - 'a' + 'A')); }
 
 // ---- the parts of a screen ----
@@ -454,7 +321,7 @@ GameObject* AddKeyboardObject(GameObject* parent, float bottom) {
     return kbObj;
 }
 
-void BuildKeyRows(GameObject* kbObj, KeyboardBase* keyboard, WordBoard* board) {
+void BuildKeyRows(GameObject* kbObj, Keyboard* keyboard, WordBoard* board) {
     static constexpr const char* kKeyRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
     auto keySprite = MakeRoundedRect("Key", 16);
     GameObject* rows[3];
@@ -467,7 +334,7 @@ void BuildKeyRows(GameObject* kbObj, KeyboardBase* keyboard, WordBoard* board) {
     GameObject* erase = rows[2]->CreateChild("HandleBackspace");
     erase->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
     Wire(AddButton(erase, Rounded("HandleBackspace", 16, "erase"), Role::KeyFace), keyboard,
-         &KeyboardBase::HandleBackspace);
+         &Keyboard::HandleBackspace);
 
     for (int r = 0; r < 3; ++r) {
         for (const char* c = kKeyRows[r]; *c; ++c) {
@@ -481,9 +348,118 @@ void BuildKeyRows(GameObject* kbObj, KeyboardBase* keyboard, WordBoard* board) {
 
     GameObject* enter = rows[2]->CreateChild("submitButton");
     enter->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
-    Wire(AddButton(enter, Rounded("submitButton", 16), kAccent), keyboard, &KeyboardBase::HandleEnter);
+    Wire(AddButton(enter, Rounded("submitButton", 16), kAccent), keyboard, &Keyboard::HandleEnter);
     AddTextChild(enter, "Label", "ENTER", 36, kOnAccent, true);
     board->submitButton = enter;
+}
+
+void AddHelpPanels(GameObject* parent, WordBoard* board, BoardParts& parts, std::string intro, std::string noteName,
+                   std::string note) {
+    GameObject* howTo = AddHowToPlayCard(parent, std::move(intro), std::move(noteName), std::move(note));
+    Button* closeHowTo = AddCloseButton(howTo, "hindinstruction");
+    Wire(closeHowTo, board, &WordBoard::HideInstructions);
+    SetBackButton(howTo, closeHowTo);
+    parts.instructionPanel = howTo;
+    GameObject* hint = AddHintCard(parent);
+    Button* closeHint = AddCloseButton(hint, "Hidehint");
+    Wire(closeHint, board, &WordBoard::HideHint);
+    SetBackButton(hint, closeHint);
+    parts.hintPanel = hint;
+}
+
+BoardTopBar AddBoardTopBar(GameObject* content, WordBoard* board, std::string title, std::string backName,
+                           std::function<void()> back, bool wireReveal) {
+    BoardTopBar made;
+    made.bar = TopPart(content, "TopBar", {kCanvasWidth, 230}, 30);
+    made.back = Placed(made.bar, std::move(backName), {0, 1}, {100, 100}, {40, -10});
+    Button* backButton = AddButton(made.back, Round(made.back->name, "back"), kSurface);
+    backButton->onClick.AddListener(std::move(back));
+    SetBackButton(made.back, backButton);
+    GameObject* layer = content->parent() ? content->parent() : content;
+    made.settings = AddSettingsPanel(layer, content->GetComponent<CanvasGroup>(),
+                                     [ref = Ref<WordBoard>(board)](std::string_view key) {
+                                         if (WordBoard* b = ref.get()) b->OnSettingChanged(key);
+                                     });
+    AddSettingsButton(made.bar, made.settings, {0, 1}, 100, {160, -10});
+    made.title = AddLabel<Text>(Placed(made.bar, "Title", {0.5f, 1}, {kBoardTitleWidth, 100}, {0, -10}),
+                                std::move(title), 56, kInk, true);
+
+    GameObject* coins = Placed(made.bar, "Coins", {1, 1}, {230, 84}, {-40, -18});
+    AddImage(coins, Rounded("Coins", 42), kSurface);
+    AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {16, 0}, kCoinGold);
+    board->coinsLabel = AddLabel<Text>(Placed(coins, "UserMoney", {1, 0.5f}, {140, 72}, {-18, 0}), "0", 44, kInk, true,
+                                       TextAlign::Right);
+
+    GameObject* help = Placed(made.bar, "showinstruction", {0, 0}, {88, 88}, {40, 4});
+    Wire(AddButton(help, Round(help->name), kSurface), board, &WordBoard::ShowInstructions);
+    AddTextChild(help, "Label", "?", 50, kInk, true);
+    GameObject* hint = Placed(made.bar, "showhint", {0, 0}, {88, 88}, {148, 4});
+    Wire(AddButton(hint, Round(hint->name), kSurface), board, &WordBoard::ShowHint);
+    AddTextChild(hint, "Label", "i", 50, kInk, true);
+
+    Text* boosterCount = nullptr;
+    made.reveal = AddBooster(made.bar, "showLetter", "bulb", kCoinGold, {-250, 4}, "Booster", &boosterCount);
+    if (wireReveal) Wire(made.reveal, board, &WordBoard::RevealLetter);
+    board->showLetter = made.reveal;
+    board->revealBoosterLabel = boosterCount;
+    Text* boomCount = nullptr;
+    made.remove = AddBooster(made.bar, "NotInword", "close", kRemoveRed, {-40, 4}, "Boom", &boomCount);
+    Wire(made.remove, board, &WordBoard::RemoveLetters);
+    board->removeBoosterLabel = boomCount;
+    return made;
+}
+
+Keyboard* AddBoardKeyboard(GameObject* content, WordBoard* board, BoardParts& parts, KeyboardKind kind, float bottom) {
+    GameObject* kbObj = AddKeyboardObject(content, bottom);
+    auto* keyboard = kbObj->AddComponent<Keyboard>(kind);
+    keyboard->board = board;
+    BuildKeyRows(kbObj, keyboard, board);
+    parts.keyboard = keyboard;
+    return keyboard;
+}
+
+void AddBoardMessages(GameObject* content, WordBoard* board, BoardParts& parts, float fromTop, GridKeeps grid) {
+    GameObject* answer = BottomPart(content, "actualWord", {900, 48}, 656);
+    parts.answerLabel = AddLabel<Text>(answer, "", 34, kMutedInk, true);
+    answer->SetActive(false);
+    constexpr Vec2 kSize{560, 84};
+    GameObject* invalid = grid == GridKeeps::Top
+                              ? TopPart(content, "invalidWordText", kSize, fromTop)
+                              : MiddlePart(content, "invalidWordText", {0.5f, 1}, kSize, {0, -fromTop});
+    AddImage(invalid, Rounded("invalidWordText", 42), kPill);
+    AddTextChild(invalid, "Label", "Not in word list", 40, kOnAccent, true);
+    invalid->SetActive(false);
+    board->invalidWordText = invalid;
+}
+
+void AddNoWordMessage(GameObject* parent, BoardParts& parts, std::string text, float gridTop, float gridHeight) {
+    GameObject* card = MiddlePart(parent, "noWordMessage", {0.5f, 1}, {900, 220}, {0, -gridTop - gridHeight / 2 + 110});
+    AddImage(card, Rounded("noWordMessage", 40), kSurface, true);
+    AddTextChild(card, "Text", std::move(text), 40, kInk, true);
+    card->SetActive(false);
+    parts.noWordMessage = card;
+}
+
+BoardLayers AddBoardLayers(GameObject* root, std::string canvasName, std::string dimmingName, BoardParts& parts) {
+    BoardLayers made;
+    made.canvas = Stretched(root, std::move(canvasName));
+    AddBoardBackground(made.canvas);
+    made.content = Stretched(made.canvas, std::move(dimmingName));
+    made.dimming = made.content->AddComponent<CanvasGroup>();
+    parts.dimmingGroup = made.dimming;
+    return made;
+}
+
+void AddRowTiles(GameObject* row, int tiles, float tileSize, const std::shared_ptr<Sprite>& emptySprite,
+                 float fontSize) {
+    for (int t = 0; t < tiles; ++t) {
+        GameObject* tile = row->CreateChild("Tile_" + std::to_string(t));
+        tile->transform()->sizeDelta = {tileSize, tileSize};
+        AddImage(tile, emptySprite, Color::White());
+        AddTextChild(tile, "Letter", "", fontSize, kInk, true)->allCaps = true;
+        tile->AddComponent<Tile>();
+    }
+    row->AddComponent<Row>();
 }
 
 }  // namespace glimra::kit

@@ -51,8 +51,7 @@ constexpr Paint kDayMissed = Role::DayMissed;
 constexpr Paint kEmptyOutline = Role::EmptyOutline;
 constexpr Paint kOccupiedOutline = Role::OccupiedOutline;
 
-/// The colour of every role in `look`: the light palette, the dark one, and their high-contrast marks.
-const std::array<Color, static_cast<size_t>(Role::Count)>& PaletteOf(Look look);
+using glimra::PaletteOf;
 
 /// The upper-case letter of a lower-case `c`.
 std::string UpperLetter(char c);
@@ -160,22 +159,10 @@ GameObject* AddHowToPlayCard(GameObject* parent, std::string intro, std::string 
 /// The hint card (hidden): what each booster does and costs, and how owned boosters are used. The scene adds the
 /// close button and wires it.
 GameObject* AddHintCard(GameObject* parent);
-/// A board's how-to-play and hint cards, with close buttons wired to its `hindinstruction` and `Hidehint`,
-/// kept in its `instructionPanel` and `hintPanel` (the three boards name them alike); back closes a shown card
-/// as its close button does.
-template <class B>
-void AddHelpPanels(GameObject* parent, B* board, std::string intro, std::string noteName, std::string note) {
-    GameObject* howTo = AddHowToPlayCard(parent, std::move(intro), std::move(noteName), std::move(note));
-    Button* closeHowTo = AddCloseButton(howTo, "hindinstruction");
-    Wire(closeHowTo, board, &B::hindinstruction);
-    SetBackButton(howTo, closeHowTo);
-    board->instructionPanel = howTo;
-    GameObject* hint = AddHintCard(parent);
-    Button* closeHint = AddCloseButton(hint, "Hidehint");
-    Wire(closeHint, board, &B::Hidehint);
-    SetBackButton(hint, closeHint);
-    board->hintPanel = hint;
-}
+/// A board's how-to-play and hint cards, with close buttons wired to its HideInstructions and HideHint, kept in
+/// `parts`; back closes a shown card as its close button does.
+void AddHelpPanels(GameObject* parent, WordBoard* board, BoardParts& parts, std::string intro, std::string noteName,
+                   std::string note);
 /// A line of a how-to-play card: a sample tile in a look's colour and what that colour means.
 void AddLegendLine(GameObject* card, int index, char letter, Paint fill, Paint ink, const char* meaning);
 
@@ -194,12 +181,35 @@ GameObject* AddKeyboardObject(GameObject* parent, float bottom);
 /// The three QWERTY rows under `keyboardObject`: letter keys Key_A..Key_Z with advanced labels (the boosters
 /// paint only those) into the keyboard's letterButtons, erase at the left of the last row and ENTER at its right,
 /// wired to the keyboard; ENTER becomes the board's submitButton.
-void BuildKeyRows(GameObject* keyboardObject, KeyboardBase* keyboard, WordBoard* board);
+void BuildKeyRows(GameObject* keyboardObject, Keyboard* keyboard, WordBoard* board);
 
 // ---- the parts every board scene shows ----
 
+/// The five-letter grid of the endless and level boards: five tiles kFiveLetterTileSize square, kGridGap apart.
+inline constexpr int kFiveLetterTiles = 5;
+inline constexpr float kFiveLetterTileSize = 140;
+inline constexpr float kGridGap = 10;
+inline constexpr float kFiveLetterRowWidth = kFiveLetterTiles * kFiveLetterTileSize + (kFiveLetterTiles - 1) * kGridGap;
+/// How far a board's keyboard stands above the canvas's lower edge: the room kept for the banner.
+inline constexpr float kKeyboardBottom = 200;
+
 /// A board's backdrop: the calm sky gradient (a plain colour where the gradient shader is missing).
 void AddBoardBackground(GameObject* canvas);
+
+/// The layers of a board's scene: its canvas, and the content over it that the cards dim and block.
+struct BoardLayers {
+    GameObject* canvas = nullptr;
+    GameObject* content = nullptr;
+    CanvasGroup* dimming = nullptr;
+};
+/// The canvas `canvasName` under `root`, with the board backdrop, and over it the dimming group `dimmingName` (its
+/// content: top bar, grid, keyboard and their messages); the parts' dimming group is that one.
+BoardLayers AddBoardLayers(GameObject* root, std::string canvasName, std::string dimmingName, BoardParts& parts);
+
+/// One row's tiles under `row`, "Tile_0" on: each `tileSize` square, showing `emptySprite` and a bold upper-case
+/// letter of `fontSize`, then the row's Row.
+void AddRowTiles(GameObject* row, int tiles, float tileSize, const std::shared_ptr<Sprite>& emptySprite,
+                 float fontSize);
 
 /// What a board's top bar made, for the scene to add what its board does differently.
 struct BoardTopBar {
@@ -216,84 +226,29 @@ struct BoardTopBar {
 inline constexpr float kBoardTitleWidth = 492;
 inline constexpr float kBoardTitleGap = 24;
 
-/// The top bar of a board: the back button (object `backName`, wired to `back`; the back key taps it while it shows
+/// The top bar of a board: the back button (object `backName`, calling `back`; the back key taps it while it shows
 /// and no panel is up), the settings button beside it (its panel goes over the whole of `content`'s parent and
 /// tells the board of each change), the title, the coin balance, the how-to-play and hint buttons, and the two boosters
 /// with their counts. The remove-letters booster is wired here; the reveal one too, unless `wireReveal` is false (a
 /// board that wires it as it starts).
-template <class B>
-BoardTopBar AddBoardTopBar(GameObject* content, B* board, std::string title, std::string backName, void (B::*back)(),
-                           bool wireReveal = true) {
-    BoardTopBar made;
-    made.bar = TopPart(content, "TopBar", {kCanvasWidth, 230}, 30);
-    made.back = Placed(made.bar, std::move(backName), {0, 1}, {100, 100}, {40, -10});
-    Button* backButton = AddButton(made.back, Round(made.back->name, "back"), kSurface);
-    Wire(backButton, board, back);
-    SetBackButton(made.back, backButton);
-    GameObject* layer = content->parent() ? content->parent() : content;
-    made.settings = AddSettingsPanel(layer, content->GetComponent<CanvasGroup>(),
-                                     [ref = Ref<WordBoard>(board)](std::string_view key) {
-                                         if (WordBoard* b = ref.get()) b->OnSettingChanged(key);
-                                     });
-    AddSettingsButton(made.bar, made.settings, {0, 1}, 100, {160, -10});
-    made.title = AddLabel<Text>(Placed(made.bar, "Title", {0.5f, 1}, {kBoardTitleWidth, 100}, {0, -10}),
-                                std::move(title), 56, kInk, true);
+BoardTopBar AddBoardTopBar(GameObject* content, WordBoard* board, std::string title, std::string backName,
+                           std::function<void()> back, bool wireReveal = true);
 
-    GameObject* coins = Placed(made.bar, "Coins", {1, 1}, {230, 84}, {-40, -18});
-    AddImage(coins, Rounded("Coins", 42), kSurface);
-    AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {16, 0}, kCoinGold);
-    board->UserMoney = AddLabel<Text>(Placed(coins, "UserMoney", {1, 0.5f}, {140, 72}, {-18, 0}), "0", 44, kInk, true,
-                                      TextAlign::Right);
-
-    GameObject* help = Placed(made.bar, "showinstruction", {0, 0}, {88, 88}, {40, 4});
-    Wire(AddButton(help, Round(help->name), kSurface), board, &B::showinstruction);
-    AddTextChild(help, "Label", "?", 50, kInk, true);
-    GameObject* hint = Placed(made.bar, "showhint", {0, 0}, {88, 88}, {148, 4});
-    Wire(AddButton(hint, Round(hint->name), kSurface), board, &B::showhint);
-    AddTextChild(hint, "Label", "i", 50, kInk, true);
-
-    Text* boosterCount = nullptr;
-    made.reveal = AddBooster(made.bar, "showLetter", "bulb", kCoinGold, {-250, 4}, "Booster", &boosterCount);
-    if (wireReveal) Wire(made.reveal, static_cast<WordBoard*>(board), &WordBoard::searchLetter);
-    board->showLetter = made.reveal;
-    board->Booster = boosterCount;
-    Text* boomCount = nullptr;
-    made.remove = AddBooster(made.bar, "NotInword", "close", kRemoveRed, {-40, 4}, "Boom", &boomCount);
-    Wire(made.remove, static_cast<WordBoard*>(board), &WordBoard::NotInword);
-    board->Boom = boomCount;
-    return made;
-}
-
-/// The board's keyboard of kind `K` (`bottom` units above the canvas's lower edge), bound to `board` through the
-/// keyboard's field `boardField` (the keyboards name it differently).
-template <class K, class B>
-K* AddBoardKeyboard(GameObject* content, B* board, float bottom, Ref<WordBoard> K::*boardField = &K::board) {
-    GameObject* kbObj = AddKeyboardObject(content, bottom);
-    auto* keyboard = kbObj->AddComponent<K>();
-    keyboard->*boardField = board;
-    BuildKeyRows(kbObj, keyboard, board);
-    return keyboard;
-}
+/// The board's keyboard of `kind` (`bottom` units above the canvas's lower edge), driving `board`, kept in `parts`.
+Keyboard* AddBoardKeyboard(GameObject* content, WordBoard* board, BoardParts& parts, KeyboardKind kind, float bottom);
 
 /// Where a board's grid keeps on a taller canvas: in the middle, or hung under the top bar (a grid that grows).
 enum class GridKeeps { Middle, Top };
 
 /// The invalid-word message (hidden; `fromTop` units under the top edge of the 1920-high canvas, over the grid, and
 /// keeping to the grid on a taller one) and the answer label over the keyboard (for testing: the player never sees
-/// it).
-template <class B>
-void AddBoardMessages(GameObject* content, B* board, float fromTop, GridKeeps grid = GridKeeps::Middle) {
-    GameObject* answer = BottomPart(content, "actualWord", {900, 48}, 656);
-    board->actualWord = AddLabel<Text>(answer, "", 34, kMutedInk, true);
-    answer->SetActive(false);
-    constexpr Vec2 kSize{560, 84};
-    GameObject* invalid = grid == GridKeeps::Top
-                              ? TopPart(content, "invalidWordText", kSize, fromTop)
-                              : MiddlePart(content, "invalidWordText", {0.5f, 1}, kSize, {0, -fromTop});
-    AddImage(invalid, Rounded("invalidWordText", 42), kPill);
-    AddTextChild(invalid, "Label", "Not in word list", 40, kOnAccent, true);
-    invalid->SetActive(false);
-    board->invalidWordText = invalid;
-}
+/// it), kept in `parts`.
+void AddBoardMessages(GameObject* content, WordBoard* board, BoardParts& parts, float fromTop,
+                      GridKeeps grid = GridKeeps::Middle);
+
+/// The card that says, with the board blocked, that `text` (no word to play); hidden until the board shows it.
+/// Placed over the middle of a grid whose top is `gridTop` units under the top of the 1920-high canvas and which
+/// is `gridHeight` tall; kept in `parts`.
+void AddNoWordMessage(GameObject* parent, BoardParts& parts, std::string text, float gridTop, float gridHeight);
 
 }  // namespace glimra::kit

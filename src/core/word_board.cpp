@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/keyboard.h"
 #include "core/look.h"
 #include "core/player_settings.h"
 #include "core/word_lists.h"
 #include "platform/input.h"
 #include "platform/json.h"
 #include "platform/log.h"
+#include "platform/random.h"
 
 namespace glimra {
 
@@ -35,18 +37,16 @@ Row* WordBoard::ActiveRow() const {
 bool WordBoard::AcceptsInput() const { return enabled() && phase_ == Phase::Entering && ActiveRow() != nullptr; }
 
 void WordBoard::DumpFields(nlohmann::json& out) const {
-    out["word"] = word;
-    out["rowIndex"] = rowIndex;
-    out["columnIndex"] = columnIndex;
+    const BoardView view = View();
+    out["word"] = view.word;
+    out["rowIndex"] = view.rowIndex;
+    out["columnIndex"] = view.columnIndex;
     out["enabled"] = enabled();
     out["revealing"] = revealing();
     out["acceptsInput"] = AcceptsInput();
 }
 
-void WordBoard::SetPhase(Phase phase) {
-    phase_ = phase;
-    isRestoring = phase == Phase::Restoring;
-}
+void WordBoard::SetPhase(Phase phase) { phase_ = phase; }
 
 void WordBoard::BeforeEntry() {
     if (rules_.entryHidesMessageAtOnce) HideMessageAtOnce();
@@ -127,7 +127,7 @@ void WordBoard::ErasePhysical(Row& row) {
             t->SetState(emptyState);
         }
     }
-    if (rules_.physicalEraseHidesMessage) DeactiveInvalidword();
+    if (rules_.physicalEraseHidesMessage) HideInvalidWordMessage();
     if (erased >= 0) OnInputMoved(-1, false);
 }
 
@@ -204,7 +204,7 @@ void WordBoard::HandleBackspace() {
                 .Append(ScaleTo(tr, 1.0f, 0.14f).SetEase(Ease::OutBack));
         }
     }
-    DeactiveInvalidword();
+    HideInvalidWordMessage();
     OnInputMoved(-1, true);
 }
 
@@ -212,7 +212,6 @@ void WordBoard::HandleEnter() {
     if (!AcceptsInput()) return;
     Row* row = ActiveRow();
     BeforeEntry();
-    TestingRow = row;
     OnEnterPressed(*row);
     // A short row submitted holds the character 0 and is refused as not a word.
     if (rules_.entersShortRow || row->IsFull()) SubmitRow(row);
@@ -235,7 +234,7 @@ void WordBoard::SubmitRow(Row* row) {
         }
     }
 
-    DeactiveInvalidword();
+    HideInvalidWordMessage();
     targetStates.clear();
     for (Mark m : ScoreGuess(guess, word))
         targetStates.push_back(m == Mark::Correct     ? correctState
@@ -265,9 +264,9 @@ void WordBoard::SubmitRow(Row* row) {
 
 void WordBoard::RefuseRow(Row* row, const std::string& text) {
     SetMessageText(text);
-    ShowInvalidWordPopup();
+    ShowInvalidWordMessage();
     CancelInvoke("DeactivateInvalidWordAnimated");
-    Invoke("DeactivateInvalidWordAnimated", 1.0, [this] { DeactivateInvalidWordAnimated(); });
+    Invoke("DeactivateInvalidWordAnimated", 1.0, [this] { HideInvalidWordAnimated(); });
     if (restoring()) return;
     SetSubmitInteractable(false);
     ShakeRow(row);
@@ -331,7 +330,7 @@ void WordBoard::ShakeRow(Row* row) {
 
 // ---- the invalid-word message ----
 
-void WordBoard::ShowInvalidWordPopup() {
+void WordBoard::ShowInvalidWordMessage() {
     GameObject* msg = invalidWordText.get();
     if (!msg) return;
     RectTransform* tr = msg->transform();
@@ -355,7 +354,7 @@ void WordBoard::ShowInvalidWordPopup() {
                            .SetAutoKill(false);
 }
 
-void WordBoard::DeactivateInvalidWordAnimated() {
+void WordBoard::HideInvalidWordAnimated() {
     GameObject* msg = invalidWordText.get();
     if (!msg || !msg->activeSelf()) return;
     if (invalidWordTween.IsActive()) {
@@ -401,7 +400,7 @@ void WordBoard::HideMessageAtOnce() {
     HideMessageInstantly();
 }
 
-void WordBoard::DeactiveInvalidword() {
+void WordBoard::HideInvalidWordMessage() {
     if (GameObject* msg = invalidWordText.get()) msg->SetActive(false);
 }
 
@@ -484,6 +483,64 @@ std::string KeyLetter(const Button* key) {
     return {};
 }
 }  // namespace
+
+void WordBoard::OnEnable() {
+    for (const auto* ref : {&parts_.tryAgainButton, &parts_.newWordButton})
+        if (GameObject* b = ref->get()) b->SetActive(false);
+}
+
+void WordBoard::Update() {
+    PollPhysicalKeys();
+    RefreshLabels();
+}
+
+std::vector<Ref<Button>> WordBoard::LetterButtons() const {
+    if (Keyboard* k = parts_.keyboard.get()) return k->letterButtons;
+    return {};
+}
+
+bool WordBoard::ResultPanelShowing() const {
+    for (const auto* ref : {&parts_.winPanel, &parts_.failPanel})
+        if (const GameObject* p = ref->get(); p && p->activeSelf()) return true;
+    return false;
+}
+
+// A help card opens above any card already up; behind a result card the game stays dimmed when it closes.
+void WordBoard::ShowInstructions() { OpenPanel(parts_.instructionPanel.get(), Look(rules_.helpFadeSeconds)); }
+void WordBoard::HideInstructions() { ClosePanel(parts_.instructionPanel.get(), Look(), ResultPanelShowing()); }
+void WordBoard::ShowHint() { OpenPanel(parts_.hintPanel.get(), Look(rules_.helpFadeSeconds)); }
+void WordBoard::HideHint() { ClosePanel(parts_.hintPanel.get(), Look(), ResultPanelShowing()); }
+
+bool WordBoard::DrawRandomWord(const std::vector<std::string>& solutions) {
+    if (solutions.empty()) {
+        engine().log().Error("No hidden words to draw from: official_glimra_common is empty or missing");
+        word.clear();
+        return false;
+    }
+    word = LowerTrimmed(solutions[engine().random().Range(0, static_cast<int>(solutions.size()))]);
+    engine().log().Info(fmt::format("New {}-letter word set: {}", word.size(), word));
+    return true;
+}
+
+bool WordBoard::CloseHelpPanels() {
+    bool closed = false;
+    for (const auto* ref : {&parts_.instructionPanel, &parts_.hintPanel}) {
+        if (GameObject* p = ref->get(); p && p->activeSelf()) {
+            p->SetActive(false);
+            closed = true;
+        }
+    }
+    return closed;
+}
+
+void WordBoard::BlockWithoutWord(const std::string& warning) {
+    engine().log().Warning(warning);
+    word.clear();
+    SetPhase(Phase::NoWord);
+    SetEnabled(false);
+    if (GameObject* m = parts_.noWordMessage.get()) m->SetActive(true);
+    SetSubmitInteractable(false);
+}
 
 void DimGroup(CanvasGroup* group, float alpha, float fadeSeconds, float from, Ease ease) {
     if (!group) return;
@@ -623,8 +680,7 @@ void WordBoard::RestyleMarks() {
             const char c = letter[0];
             if (auto it = keyMarks_.find(c); it != keyMarks_.end() && it->second)
                 face = it->second->keyBoardColor;
-            else if (std::find(removedLettersInspector.begin(), removedLettersInspector.end(), c) !=
-                     removedLettersInspector.end())
+            else if (std::find(removedLetters.begin(), removedLetters.end(), c) != removedLetters.end())
                 face = Color::Black();
         }
         // A key in the middle of its fade keeps the fade's alpha; its label goes straight to the end colour.
@@ -638,10 +694,36 @@ void WordBoard::RestyleMarks() {
 }
 
 bool WordBoard::HasWon(const Row* row) const {
-    if (!row) return false;
-    for (auto& t : row->tiles)
-        if (!t || t->state != correctState) return false;
-    return true;
+    if (!row || row->size() == 0 || static_cast<size_t>(row->size()) != word.size()) return false;
+    const std::vector<Mark> marks = ScoreGuess(row->word(), word);
+    return std::all_of(marks.begin(), marks.end(), [](Mark m) { return m == Mark::Correct; });
+}
+
+std::vector<PlayedRow> WordBoard::ScoredRows() const {
+    std::vector<PlayedRow> out;
+    for (const auto& ref : rows) {
+        const Row* row = ref.get();
+        if (!row || row->size() == 0) continue;
+        PlayedRow played;
+        for (int i = 0; i < row->size(); ++i) {
+            const Tile* t = row->TileAt(i);
+            const Tile::StateRef s = t ? t->state : nullptr;
+            if (!s || !t->letter) break;
+            if (s == correctState)
+                played.marks.push_back(Mark::Correct);
+            else if (s == wrongSpotState)
+                played.marks.push_back(Mark::WrongSpot);
+            else if (s == incorrectState)
+                played.marks.push_back(Mark::Incorrect);
+            else
+                break;
+            played.letters += t->letter;
+        }
+        // The scored rows come first; the first row not wholly scored ends them.
+        if (static_cast<int>(played.marks.size()) != row->size()) break;
+        out.push_back(std::move(played));
+    }
+    return out;
 }
 
 void WordBoard::ResetKeys(KeyRest rest) {

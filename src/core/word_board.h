@@ -13,6 +13,7 @@
 
 #include "core/economy.h"
 #include "core/look.h"
+#include "core/record.h"
 #include "core/scoring.h"
 #include "core/tile.h"
 #include "platform/tween.h"
@@ -60,6 +61,8 @@ struct BoardRules {
     int revealPrice = kRevealPrice;
     int removePrice = kRemovePrice;
     int winCoins = kWinCoins;
+    /// A help card's dimming fades in over this long; 0: at once.
+    float helpFadeSeconds = 0;
 };
 
 /// Where a board's game is: what its input and boosters may do now.
@@ -109,6 +112,53 @@ struct FailPanelLetters {
     std::string sentenceFormat = "{0}/{1}";
 };
 
+/// How a board opens a panel over its game.
+struct PanelLook {
+    /// The board's dimming group, and its alpha behind an open panel.
+    CanvasGroup* group = nullptr;
+    float alpha = 0.35f;
+    /// The dimming fades in from 0 over this long; 0: at once.
+    float fadeSeconds = 0;
+};
+
+class Keyboard;
+
+/// What a board's game stands at, read-only: for dumps, tests and the scene around it.
+struct BoardView {
+    const std::vector<Ref<Row>>& rows;
+    /// The active row and the input position in it.
+    int rowIndex;
+    int columnIndex;
+    /// The hidden word, lower case; empty without one.
+    const std::string& word;
+    Phase phase;
+    /// Letters not in the word and not yet removed, and those removed so far in removal order.
+    const std::vector<char>& removableLetters;
+    const std::vector<char>& removedLetters;
+    /// Positions of the word revealed in the active row.
+    const std::vector<int>& revealedIndices;
+};
+
+/// The parts of its scene a board works with, handed to it by the scene builder in one value. An empty part is
+/// one the scene does not have.
+struct BoardParts {
+    /// The how-to-play and hint cards.
+    Ref<GameObject> instructionPanel, hintPanel;
+    /// The dimming group over the game while a card is open, and its alpha then (0..1).
+    Ref<CanvasGroup> dimmingGroup;
+    float dimAlpha = 0.35f;
+    /// The on-screen keyboard whose letter keys the board colours.
+    Ref<Keyboard> keyboard;
+    /// The result cards: the win panel and the fail panel.
+    Ref<GameObject> winPanel, failPanel;
+    /// A result card's try-again and new-word buttons, hidden whenever the board is enabled.
+    Ref<GameObject> tryAgainButton, newWordButton;
+    /// The answer label over the keyboard (hidden: for testing).
+    Ref<Text> answerLabel;
+    /// Shown, with input blocked, when no hidden word can be found.
+    Ref<GameObject> noWordMessage;
+};
+
 class WordBoard : public Behaviour {
 public:
     using StateRef = Tile::StateRef;
@@ -116,38 +166,38 @@ public:
 
     /// What this board does differently from the others.
     const BoardRules& rules() const { return rules_; }
+    /// The parts of the scene this board works with.
+    const BoardParts& parts() const { return parts_; }
+    /// Hands the board the parts of its scene; the scene builder calls it once, before the scene wakes.
+    void SetParts(BoardParts parts) { parts_ = std::move(parts); }
+
+    /// Opens the how-to-play card over the dimmed game.
+    void ShowInstructions();
+    /// Closes the how-to-play card; the game comes back unless a result card is still up behind it.
+    void HideInstructions();
+    /// Opens the hint card over the dimmed game.
+    void ShowHint();
+    /// Closes the hint card; the game comes back unless a result card is still up behind it.
+    void HideHint();
+    /// True while the win or the fail panel is up.
+    bool ResultPanelShowing() const;
+    /// Hides the help cards, as a result card coming up takes the screen; true when one of them was up.
+    bool CloseHelpPanels();
     Phase phase() const { return phase_; }
 
-    std::vector<Ref<Row>> rows;
-    int rowIndex = 0;
-    int columnIndex = 0;
-    /// The hidden word, lower case.
-    std::string word;
+    /// What the board's game stands at, read-only; valid until the board changes.
+    BoardView View() const {
+        return {rows, rowIndex, columnIndex, word, phase_, removableLetters, removedLetters, revealedIndices};
+    }
+
     StateRef emptyState, occupiedState, correctState, wrongSpotState, incorrectState, availableForInputState;
-    /// True only while a saved game is replayed (the Restoring phase), kept for inspection.
-    bool isRestoring = false;
     Ref<GameObject> invalidWordText;
-    Tween invalidWordTween;
     Ref<GameObject> submitButton;
-    /// The row last passed to HandleEnter; kept for inspection.
-    Ref<Row> TestingRow;
-    /// The looks the last scoring gave, one per tile.
-    std::vector<StateRef> targetStates;
 
     // Coins and boosters.
-    Ref<Text> UserMoney, Booster, Boom;
-    /// The reveal-a-letter button; wired to searchLetter at start-up.
+    Ref<Text> coinsLabel, revealBoosterLabel, removeBoosterLabel;
+    /// The reveal-a-letter button; wired to RevealLetter.
     Ref<Button> showLetter;
-    /// Positions of the word revealed in the active row.
-    std::vector<int> revealedIndices;
-    /// a to z.
-    std::vector<char> alphabet;
-    /// Letters not in the word and not yet removed.
-    std::vector<char> remainingLettersInInspector;
-    /// Letters removed so far, in removal order.
-    std::vector<char> removedLettersInspector;
-    /// The first letter of each key label, collected for the log.
-    std::vector<std::string> buttonLetters;
 
     /// Tells the player something a press could not do (a booster without the coins to pay for it); set once by
     /// whoever shows messages, empty in a board on its own.
@@ -164,17 +214,19 @@ public:
     /// whether the board's lists hold it or not.
     void SubmitRow(Row* row);
 
-    void ShowInvalidWordPopup();
-    void DeactivateInvalidWordAnimated();
-    void DeactiveInvalidword();
+    void ShowInvalidWordMessage();
+    void HideInvalidWordAnimated();
+    void HideInvalidWordMessage();
 
     /// Applies a look to a tile with the look's animation (none while restoring).
     void UpdateTileState(Tile* tile, StateRef state);
     /// Colours and animates the key of `letter`, its label in a colour that reads on it. A key keeps the best mark
     /// its letter has had.
     void UpdateKeyboardState(char letter, StateRef state);
-    /// True when every tile of the row has the correct look (by identity).
+    /// True when `row`'s letters score right place at every position against the hidden word.
     bool HasWon(const Row* row) const;
+    /// The rows scored so far, in order, as values: each row whose every tile holds a scored look.
+    std::vector<PlayedRow> ScoredRows() const;
     /// Returns every key's tint, labels and scale to rest, keeping what the board's rules keep (BoardRules::keyRest).
     void ResetKeyboardState() { ResetKeys(rules_.keyRest); }
     /// Returns every key's tint, labels and scale to rest. KeepColours: the key colours stay, each label in a
@@ -206,16 +258,16 @@ public:
     /// Shows the stored coin balance.
     void UpdateCoins();
     /// The reveal-a-letter booster, paid as the board's rules say (BoardRules::revealPayment).
-    void searchLetter();
+    void RevealLetter();
     /// The remove-letters booster: its price in coins when both the shown and the stored balance are more than it,
     /// else one owned "Boom".
-    void NotInword();
+    void RemoveLetters();
     void ShowRandomLetter();
     /// Writes a revealed letter into the active row at `position`, replacing a typed one there: it takes the
     /// correct look and stays locked until the row is done; an input position it covers moves on to the next free
     /// tile.
     void PlaceRandomLetterInTile(char randomLetter, int position);
-    bool isAllLetterRevealed() const;
+    bool AllLettersRevealed() const;
     /// The letters a to z that `inputWord` does not hold, in alphabetical order.
     void CompareLetters(const std::string& inputWord);
     void CollectButtonLetters();
@@ -226,6 +278,31 @@ public:
     void UpdateButtonColors();
 
 protected:
+    /// Hides the result cards' try-again and new-word buttons.
+    void OnEnable() override;
+    /// Frame input from the physical keyboard, and the coin and booster labels refreshed from the store: the
+    /// boosters decide on the shown balance, so keeping it the stored one means they never overdraw it.
+    void Update() override;
+
+    std::vector<Ref<Row>> rows;
+    int rowIndex = 0;
+    int columnIndex = 0;
+    /// The hidden word, lower case.
+    std::string word;
+    Tween invalidWordTween;
+    /// The looks the last scoring gave, one per tile.
+    std::vector<StateRef> targetStates;
+    /// Positions of the word revealed in the active row.
+    std::vector<int> revealedIndices;
+    /// a to z.
+    std::vector<char> alphabet;
+    /// Letters not in the word and not yet removed.
+    std::vector<char> removableLetters;
+    /// Letters removed so far, in removal order.
+    std::vector<char> removedLetters;
+    /// The first letter of each key label, collected for the log.
+    std::vector<std::string> buttonLetters;
+
     /// Frame input from the physical keyboard (no animations): every letter, Backspace and Return that went down
     /// this frame, in the order the presses arrived.
     void PollPhysicalKeys();
@@ -235,13 +312,21 @@ protected:
     /// Clears a row to empty tiles and marks its first tile as the input position.
     void PrepareRow(Row* row);
 
-    /// Moves the game to `phase`; `isRestoring` mirrors it.
+    /// Moves the game to `phase`.
     void SetPhase(Phase phase);
 
     // What a board supplies.
     virtual bool IsValidWord(const std::string& guess) = 0;
-    /// The on-screen letter keys the board colours.
-    virtual std::vector<Ref<Button>> LetterButtons() const = 0;
+    /// The on-screen letter keys the board colours: its keyboard's.
+    std::vector<Ref<Button>> LetterButtons() const;
+    /// How a card dims this board, fading in over `fadeSeconds`.
+    PanelLook Look(float fadeSeconds = 0) const { return {parts_.dimmingGroup.get(), parts_.dimAlpha, fadeSeconds}; }
+    /// No hidden word could be found: logs `warning`; the board forgets its word, takes no input and shows its
+    /// no-word message.
+    void BlockWithoutWord(const std::string& warning);
+    /// Draws the hidden word uniformly from `solutions`, lower-cased and trimmed; with none to draw from, logs an
+    /// error and leaves the board without a word (false).
+    bool DrawRandomWord(const std::vector<std::string>& solutions);
 
     // The events a board answers.
     /// A valid row was scored: record and save it.
@@ -315,6 +400,7 @@ private:
     void BeforeEntry();
 
     BoardRules rules_;
+    BoardParts parts_;
     Phase phase_ = Phase::Entering;
     std::map<char, StateRef> keyMarks_;
     /// The invalid-word message's text as the scene set it, once another was shown.
@@ -326,15 +412,6 @@ private:
 void DimGroup(CanvasGroup* group, float alpha, float fadeSeconds = 0, float from = -1, Ease ease = Ease::Default);
 /// Brings a dimming group back: alpha 1, taking taps again.
 void RestoreGroup(CanvasGroup* group);
-
-/// How a board opens a panel over its game.
-struct PanelLook {
-    /// The board's dimming group, and its alpha behind an open panel.
-    CanvasGroup* group = nullptr;
-    float alpha = 0.35f;
-    /// The dimming fades in from 0 over this long; 0: at once.
-    float fadeSeconds = 0;
-};
 
 /// Shows `panel` (with `raise`, above every other card of its parent, so its close button is never under
 /// another one) and dims the game behind it as `look` says.

@@ -1,6 +1,8 @@
 #include "daily/daily_scene.h"
 
+#include <any>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,7 +14,7 @@
 #include "core/keyboard.h"
 #include "core/scene_kit.h"
 #include "core/tile.h"
-#include "daily/board.h"
+#include "daily/daily_board.h"
 #include "platform/back.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -33,11 +35,9 @@ constexpr float kGridWidth = 1000;
 constexpr float kGridHeight = kRowCount * kTileSize + (kRowCount - 1) * kTileGap;
 constexpr float kGridTopInset = 380;  // from the top of the 1920-high canvas; the grid keeps to the middle
 
-constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
-
 // ---- parts of the scene ----
 
-void BuildGrid(GameObject* boardObj, Board* board) {
+void BuildGrid(GameObject* boardObj, DailyBoard* board) {
     GiveBoardLooks(board);
 
     GameObject* grid = MiddlePart(boardObj, "Grid", {0.5f, 1}, {kGridWidth, kGridHeight}, {0, -kGridTopInset});
@@ -50,23 +50,16 @@ void BuildGrid(GameObject* boardObj, Board* board) {
         row->transform()->sizeDelta = {kGridWidth, kTileSize};
         // Re-centres every frame, so a row the board shortens to its word stays in the middle.
         row->AddComponent<LineLayout>()->spacing = kTileGap;
-        row->AddComponent<Row>();
-        for (int t = 0; t < kTilesPerRow; ++t) {
-            GameObject* tile = row->CreateChild("Tile_" + std::to_string(t));
-            tile->transform()->sizeDelta = {kTileSize, kTileSize};
-            AddImage(tile, board->emptyState->sprite, Color::White());
-            AddTextChild(tile, "Letter", "", 76, kInk, true)->allCaps = true;
-            tile->AddComponent<Tile>();
-        }
+        AddRowTiles(row, kTilesPerRow, kTileSize, board->emptyState->sprite, 76);
     }
 }
 
-void BuildMessages(GameObject* content, Board* board) {
+void BuildMessages(GameObject* content, DailyBoard* board, BoardParts& parts) {
     GameObject* listHint = BottomPart(content, "invalidEnteries", {900, 48}, 656);
     AddLabel<Text>(listHint, "Use only listed words", 34, kMutedInk, false);
-    board->invalidEnteries = listHint;
+    board->invalidEntries = listHint;
     // Above the grid, over everything else of the game; the board pops it in and out.
-    AddBoardMessages(content, board, 274);
+    AddBoardMessages(content, board, parts, 274);
 }
 
 // The small tile the fail panel shows for each letter of the word: found ones with their letter.
@@ -79,8 +72,8 @@ GameObject* BuildFailPanelTile(GameObject* parent) {
 }
 
 // What the day's Share buttons share: its stored result.
-std::function<std::string()> ShareOf(Board* board) {
-    return [ref = Ref<Board>(board)] { return ref ? ref->ShareTextOfDay() : std::string(); };
+std::function<std::string()> ShareOf(DailyBoard* board) {
+    return [ref = Ref<DailyBoard>(board)] { return ref ? ref->ShareTextOfDay() : std::string(); };
 }
 
 // Leaving a result card for the statistics screen takes the medium rectangle away with the card.
@@ -88,7 +81,7 @@ void HideAd() { ads::HideMRec(); }
 
 // A finished day reopened: a strip between the top bar and the grid, where the boosters and the help buttons
 // were (they hide while it shows), saying how the day ended, with its buttons in a centred row.
-void BuildFinishedDay(GameObject* content, Board* board, const BoardTopBar& bar) {
+void BuildFinishedDay(GameObject* content, DailyBoard* board, const BoardTopBar& bar) {
     for (GameObject* o : {bar.reveal->gameObject(), bar.remove->gameObject(), bar.bar->Child("showinstruction"),
                           bar.bar->Child("showhint")})
         if (o) board->playControls.emplace_back(o);
@@ -114,18 +107,18 @@ void BuildFinishedDay(GameObject* content, Board* board, const BoardTopBar& bar)
     small(AddStatisticsButton(buttons, kDailyGameSceneName, {0.5f, 0.5f}, kShort, {}));
     Button* retry = small(AddCaptionButton(buttons, "retryButton", "Try again", {0.5f, 0.5f}, kLong, {}));
     AddIcon(retry->gameObject(), "VideoIcon", "video", {0, 0.5f}, {44, 44}, {22, 0}, kOnAccent);
-    Wire(retry, board, &Board::RetryFinishedDay);
+    Wire(retry, board, &DailyBoard::RetryFinishedDay);
     board->retryButton = retry->gameObject();
     Button* showWord =
         small(AddCaptionButton(buttons, "showWordButton", "Show the word", {0.5f, 0.5f}, kLong, {}, kIncorrect));
-    Wire(showWord, board, &Board::ShowTheWord);
+    Wire(showWord, board, &DailyBoard::ShowTheWord);
     board->showWordButton = showWord->gameObject();
     strip->SetActive(false);
     board->finishedDay = strip;
 }
 
 // The win and fail cards show with the medium-rectangle ad: what they say above its slot, their buttons below.
-void BuildResultPanels(GameObject* canvas, Board* board) {
+void BuildResultPanels(GameObject* canvas, DailyBoard* board, BoardParts& parts) {
     GameObject* complete = AddAdCard(canvas, "completeImage");
     AddCardTitle(complete, "completeTitle", "Well done!");
     board->completeCaptionText = AddLabel<Text>(Placed(complete, "Caption", {0.5f, 1}, {900, 50}, {0, -150}),
@@ -138,14 +131,14 @@ void BuildResultPanels(GameObject* canvas, Board* board) {
     board->completeCoinsText = AddLabel<Text>(Placed(reward, "completeCoinsText", {1, 0.5f}, {190, 70}, {-24, 0}),
                                               fmt::format("+{}", kWinCoins), 46, kInk, true, TextAlign::Right);
     Wire(AddCaptionButton(complete, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 120}, {0, 40}), board,
-         &Board::backtodateselection);
+         &DailyBoard::GoBack);
     Button* newWord = AddCaptionButton(complete, "newWordButton", "New word", {0.5f, 0}, {480, 110}, {0, 185});
-    Wire(newWord, board, &Board::NewGame);
+    Wire(newWord, board, &DailyBoard::NewGame);
     newWord->gameObject()->SetActive(false);
     board->completeMeaning = AddMeaningLabel(complete);
     AddResultCardShortcuts(complete, ShareOf(board), kDailyGameSceneName, HideAd);
-    board->completeImage = complete;
-    board->newWordButton = newWord->gameObject();
+    parts.winPanel = complete;
+    parts.newWordButton = newWord->gameObject();
     SetBackButton(complete, "backtodateselection");
 
     // The fail card shows no ad: the letters found take the middle.
@@ -161,67 +154,56 @@ void BuildResultPanels(GameObject* canvas, Board* board) {
     board->failProgressText =
         AddLabel<Text>(Placed(fail, "failProgressText", {0.5f, 0.5f}, {900, 70}, {0, 70}), "", 52, kInk, true);
     GameObject* revive = Placed(fail, "OnReviveButtonPressed", {0.5f, 0}, {560, 110}, {0, 280});
-    Wire(AddButton(revive, Rounded(revive->name, 55), kCorrect), board, &Board::OnReviveButtonPressed);
+    Wire(AddButton(revive, Rounded(revive->name, 55), kCorrect), board, &DailyBoard::OnReviveButtonPressed);
     AddIcon(revive, "VideoIcon", "video", {0, 0.5f}, {72, 72}, {56, 0}, kOnAccent);
     AddTextChild(revive, "Label", "Revive", 48, kOnAccent, true);
     Wire(AddCaptionButton(fail, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 110}, {0, 155}), board,
-         &Board::backtodateselection);
+         &DailyBoard::GoBack);
     Button* tryAgain = AddCaptionButton(fail, "tryAgainButton", "Try again", {0.5f, 0}, {480, 110}, {0, 30});
-    Wire(tryAgain, board, &Board::TryAgain);
+    Wire(tryAgain, board, &DailyBoard::TryAgain);
     tryAgain->gameObject()->SetActive(false);
     AddResultCardShortcuts(fail, ShareOf(board), kDailyGameSceneName, HideAd);
-    board->failImage = fail;
-    board->tryAgainButton = tryAgain->gameObject();
+    parts.failPanel = fail;
+    parts.tryAgainButton = tryAgain->gameObject();
     // Back gives up the revive, as the card's way back to the calendar does.
     SetBackButton(fail, "backtodateselection");
-}
-
-void BuildNoWordMessage(GameObject* canvas, Board* board) {
-    // Over the middle of the grid, which stays empty when there is no word to play.
-    GameObject* card =
-        MiddlePart(canvas, "noWordMessage", {0.5f, 1}, {900, 220}, {0, -kGridTopInset - kGridHeight / 2 + 110});
-    AddImage(card, Rounded("noWordMessage", 40), kSurface, true);
-    AddTextChild(card, "Text", "This day's word could not be loaded", 40, kInk, true);
-    card->SetActive(false);
-    board->noWordMessage = card;
 }
 
 }  // namespace
 
 void BuildDailyGameScene(GameObject* root) {
-    GameObject* canvas = Stretched(root, "glimraCanvas");
-    AddBoardBackground(canvas);
-
-    // Everything the panels dim and block: top bar, grid, keyboard and their messages.
-    GameObject* content = Stretched(canvas, "Bluring");
-    auto* dimming = content->AddComponent<CanvasGroup>();
+    BoardParts parts;
+    const BoardLayers layers = AddBoardLayers(root, "glimraCanvas", "Bluring", parts);
+    GameObject* canvas = layers.canvas;
+    GameObject* content = layers.content;
 
     GameObject* boardObj = Stretched(content, "Board");
-    auto* board = boardObj->AddComponent<Board>();
+    // A scene opened by name (no day picked) plays today.
+    const auto* pick = std::any_cast<DailyPick>(&engine().sceneArgument());
+    auto* board = boardObj->AddComponent<DailyBoard>(pick ? std::optional<DailyPick>(*pick) : std::nullopt);
     board->Menu = "MainMenu";
     board->Calender = "Calendar";
-    board->Bluring = dimming;
-    board->alphaValue = 0.35f;
-    board->glimraCanvas = canvas;
 
     BuildGrid(boardObj, board);
     // The board wires its reveal booster as it starts.
-    const BoardTopBar bar =
-        AddBoardTopBar(content, board, "Daily Challenge", "backtodateselection", &Board::backtodateselection, false);
-    AddBoardKeyboard<Keyboard>(content, board, kKeyboardBottom);
-    BuildMessages(content, board);
+    const BoardTopBar bar = AddBoardTopBar(
+        content, board, "Daily Challenge", "backtodateselection",
+        [ref = Ref<DailyBoard>(board)] {
+            if (DailyBoard* b = ref.get()) b->GoBack();
+        },
+        false);
+    AddBoardKeyboard(content, board, parts, KeyboardKind::Daily, kKeyboardBottom);
+    BuildMessages(content, board, parts);
     BuildFinishedDay(content, board, bar);
     board->title = bar.title;
 
-    // Drawn above the dimming group, so they stay bright while the game behind them fades.
-    BuildNoWordMessage(canvas, board);
-    AddHelpPanels(canvas, board, "Guess the hidden word in six tries.\nType a word, then press ENTER.", "Keys",
+    // Drawn above the dimming group, so they stay bright while the game behind them fades. The no-word card sits
+    // over the middle of the grid, which stays empty when there is no word to play.
+    AddNoWordMessage(canvas, parts, "This day's word could not be loaded", kGridTopInset, kGridHeight);
+    AddHelpPanels(canvas, board, parts, "Guess the hidden word in six tries.\nType a word, then press ENTER.", "Keys",
                   "Each key shows the best mark\nits letter has had so far.");
-    BuildResultPanels(canvas, board);
-
-    GameObject* dates = Stretched(root, "datesCanvas");
-    dates->SetActive(false);
-    board->datesCanvas = dates;
+    BuildResultPanels(canvas, board, parts);
+    board->SetParts(std::move(parts));
 }
 
 }  // namespace glimra

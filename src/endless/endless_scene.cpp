@@ -11,7 +11,7 @@
 #include "core/keyboard.h"
 #include "core/scene_kit.h"
 #include "core/tile.h"
-#include "endless/boardsecond.h"
+#include "endless/endless_board.h"
 #include "endless/rows_in_view.h"
 #include "platform/back.h"
 #include "platform/engine.h"
@@ -26,17 +26,11 @@ using namespace kit;
 
 // ---- measures (canvas units) ----
 
-constexpr int kTilesPerRow = 5;
-constexpr float kTileSize = 140;
-constexpr float kTileGap = 10;
-constexpr float kRowWidth = kTilesPerRow * kTileSize + (kTilesPerRow - 1) * kTileGap;
 // The grid hangs under the top bar and reaches down to just above the keyboard: six rows show at once on the
 // 1920-high canvas (the seventh scrolls the grid), more on a taller one.
 constexpr float kViewWidth = 1000;
-constexpr float kViewHeight = 6 * kTileSize + 5 * kTileGap;  // on the 1920-high canvas
-constexpr float kGridTopInset = 370;                         // from the top of the canvas
-
-constexpr float kKeyboardBottom = 200;                                           // room for a banner below the keys
+constexpr float kViewHeight = 6 * kFiveLetterTileSize + 5 * kGridGap;            // on the 1920-high canvas
+constexpr float kGridTopInset = 370;                                             // from the top of the canvas
 constexpr float kGridBottomInset = kLayoutHeight - kGridTopInset - kViewHeight;  // from the bottom of the canvas
 
 // The row being typed is always the grid's last one. When the screen changes height while the grid shows (a window
@@ -65,12 +59,12 @@ private:
 // ---- parts of the scene ----
 
 // The level sits in the free stretch of the top bar between the panel buttons and the boosters.
-void BuildLevelLabel(GameObject* bar, Boardsecond* board) {
+void BuildLevelLabel(GameObject* bar, EndlessBoard* board) {
     GameObject* level = Placed(bar, "Level", {0, 0}, {250, 88}, {296, 4});
     AddImage(level, Rounded("Level", 44), kSoftSurface);
     AddLabel<Text>(Placed(level, "LevelCaption", {0, 0.5f}, {130, 72}, {24, 0}), "LEVEL", 34, kMutedInk, true,
                    TextAlign::Left);
-    board->levelNo =
+    board->levelLabel =
         AddLabel<Text>(Placed(level, "levelNo", {1, 0.5f}, {100, 72}, {-24, 0}), "1", 46, kInk, true, TextAlign::Right);
 }
 
@@ -80,20 +74,13 @@ GameObject* BuildRow(GameObject* parent, const std::shared_ptr<Sprite>& emptySpr
     RectTransform* tr = row->transform();
     tr->anchorMin = tr->anchorMax = {0.5f, 1};
     tr->pivot = {0.5f, 1};
-    tr->sizeDelta = {kRowWidth, kTileSize};
-    row->AddComponent<LineLayout>()->spacing = kTileGap;
-    row->AddComponent<Row>();
-    for (int t = 0; t < kTilesPerRow; ++t) {
-        GameObject* tile = row->CreateChild("Tile_" + std::to_string(t));
-        tile->transform()->sizeDelta = {kTileSize, kTileSize};
-        AddImage(tile, emptySprite, Color::White());
-        AddTextChild(tile, "Letter", "", 80, kInk, true)->allCaps = true;
-        tile->AddComponent<Tile>();
-    }
+    tr->sizeDelta = {kFiveLetterRowWidth, kFiveLetterTileSize};
+    row->AddComponent<LineLayout>()->spacing = kGridGap;
+    AddRowTiles(row, kFiveLetterTiles, kFiveLetterTileSize, emptySprite, 80);
     return row;
 }
 
-void BuildGrid(Boardsecond* board) {
+void BuildGrid(EndlessBoard* board) {
     GiveBoardLooks(board);
 
     std::shared_ptr<Sprite> emptySprite = board->emptyState->sprite;
@@ -121,7 +108,7 @@ void BuildGrid(Boardsecond* board) {
 }
 
 // The win card shows with the medium-rectangle ad: the word and the reward above its slot, the buttons below.
-void BuildWinPanel(GameObject* canvas, Boardsecond* board) {
+void BuildWinPanel(GameObject* canvas, EndlessBoard* board, BoardParts& parts) {
     GameObject* card = AddAdCard(canvas, "completeImage");
     AddCardTitle(card, "completeTitle", "Well done!");
     AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "The word was", 38, kMutedInk, false);
@@ -133,45 +120,46 @@ void BuildWinPanel(GameObject* canvas, Boardsecond* board) {
     AddLabel<Text>(Placed(reward, "RewardCoins", {1, 0.5f}, {190, 70}, {-24, 0}), fmt::format("+{}", kWinCoins), 46,
                    kInk, true, TextAlign::Right);
     Wire(AddCaptionButton(card, "switchtosplash", "Main menu", {0.5f, 0}, {480, 110}, {0, 40}, kIncorrect), board,
-         &Boardsecond::switchtosplash);
+         &EndlessBoard::GoBack);
     Button* next = AddCaptionButton(card, "newWordButton", "Next word", {0.5f, 0}, {560, 120}, {0, 175}, kCorrect);
-    Wire(next, board, &Boardsecond::DestroyPreviousRows);
+    Wire(next, board, &EndlessBoard::NextWord);
     next->gameObject()->SetActive(false);
     board->completeMeaning = AddMeaningLabel(card);
     AddResultCardShortcuts(
-        card, [ref = Ref<Boardsecond>(board)] { return ref ? ref->ResultShareText() : std::string(); },
+        card, [ref = Ref<EndlessBoard>(board)] { return ref ? ref->ResultShareText() : std::string(); },
         kEndlessSceneName, [] { ads::HideMRec(); });
-    board->completeImage = card;
-    board->newWordButton = next->gameObject();
+    parts.winPanel = card;
+    parts.newWordButton = next->gameObject();
     SetBackButton(card, "switchtosplash");
 }
 
 }  // namespace
 
 void BuildEndlessScene(GameObject* root) {
-    GameObject* canvas = Stretched(root, "EndlessCanvas");
-    AddBoardBackground(canvas);
-
-    // Everything the panels dim and block: top bar, grid, keyboard and their messages.
-    GameObject* content = Stretched(canvas, "Blur");
-    auto* dimming = content->AddComponent<CanvasGroup>();
+    BoardParts parts;
+    const BoardLayers layers = AddBoardLayers(root, "EndlessCanvas", "Blur", parts);
+    GameObject* canvas = layers.canvas;
+    GameObject* content = layers.content;
 
     GameObject* boardObj = MiddleSpan(content, "Board", kViewWidth, kGridTopInset, kGridBottomInset);
-    auto* board = boardObj->AddComponent<Boardsecond>();
+    auto* board = boardObj->AddComponent<EndlessBoard>();
     board->Menu = "MainMenu";
-    board->Blur = dimming;
-    board->alphavalue = 0.35f;
 
     BuildGrid(board);
-    BuildLevelLabel(AddBoardTopBar(content, board, "Endless", "switchtosplash", &Boardsecond::switchtosplash).bar,
-                    board);
-    AddBoardKeyboard<Keyboardsecond>(content, board, kKeyboardBottom, &Keyboardsecond::board2);
-    AddBoardMessages(content, board, 274, GridKeeps::Top);
+    const BoardTopBar bar =
+        AddBoardTopBar(content, board, "Endless", "switchtosplash", [ref = Ref<EndlessBoard>(board)] {
+            if (EndlessBoard* b = ref.get()) b->GoBack();
+        });
+    BuildLevelLabel(bar.bar, board);
+    AddBoardKeyboard(content, board, parts, KeyboardKind::Endless, kKeyboardBottom);
+    AddBoardMessages(content, board, parts, 274, GridKeeps::Top);
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.
-    AddHelpPanels(canvas, board, "Guess the five-letter word.\nEvery guess adds a row: no limit.", "Levels",
+    AddNoWordMessage(canvas, parts, "No word to play: the word list could not be loaded", kGridTopInset, kViewHeight);
+    AddHelpPanels(canvas, board, parts, "Guess the five-letter word.\nEvery guess adds a row: no limit.", "Levels",
                   fmt::format("Each word found pays {} coins\nand takes you one level up.", kWinCoins));
-    BuildWinPanel(canvas, board);
+    BuildWinPanel(canvas, board, parts);
+    board->SetParts(std::move(parts));
 }
 
 }  // namespace glimra

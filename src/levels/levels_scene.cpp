@@ -8,7 +8,7 @@
 #include "core/keyboard.h"
 #include "core/scene_kit.h"
 #include "core/tile.h"
-#include "levels/board_third.h"
+#include "levels/level_board.h"
 #include "platform/back.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -23,26 +23,20 @@ using namespace kit;
 
 // ---- measures (canvas units) ----
 
-constexpr int kTilesPerRow = 5;
-constexpr float kTileSize = 140;
-constexpr float kTileGap = 10;
-constexpr float kRowWidth = kTilesPerRow * kTileSize + (kTilesPerRow - 1) * kTileGap;
 // Six rows: six guesses per word.
 constexpr int kRows = 6;
-constexpr float kGridHeight = kRows * kTileSize + (kRows - 1) * kTileGap;
+constexpr float kGridHeight = kRows * kFiveLetterTileSize + (kRows - 1) * kGridGap;
 constexpr float kGridTopInset = 370;  // from the top of the 1920-high canvas; the grid keeps to the middle
 constexpr float kFailTileSize = 120;
-
-constexpr float kKeyboardBottom = 200;  // room for a banner below the keys
 
 // ---- parts of the scene ----
 
 // The level and its bar sit between the top bar and the grid.
-void BuildLevelBar(GameObject* content, BoardThird* board) {
+void BuildLevelBar(GameObject* content, LevelBoard* board) {
     GameObject* level = MiddlePart(content, "Level", {0.5f, 1}, {760, 70}, {0, -280});
     AddLabel<Text>(Placed(level, "LevelCaption", {0, 0.5f}, {130, 60}, {0, 0}), "LEVEL", 34, kMutedInk, true,
                    TextAlign::Left);
-    board->levelNo =
+    board->levelLabel =
         AddLabel<Text>(Placed(level, "levelNo", {0, 0.5f}, {90, 60}, {130, 0}), "1", 46, kInk, true, TextAlign::Left);
     GameObject* track = Placed(level, "ProgressBar", {1, 0.5f}, {500, 36}, {-20, 0});
     AddImage(track, Rounded("ProgressBar", 18), kSoftSurface);
@@ -53,35 +47,29 @@ void BuildLevelBar(GameObject* content, BoardThird* board) {
 }
 
 GameObject* BuildRow(GameObject* parent, int index, float top, const std::shared_ptr<Sprite>& emptySprite) {
-    GameObject* row = Placed(parent, "Row_" + std::to_string(index), {0.5f, 1}, {kRowWidth, kTileSize}, {0, -top});
+    GameObject* row = Placed(parent, "Row_" + std::to_string(index), {0.5f, 1},
+                             {kFiveLetterRowWidth, kFiveLetterTileSize}, {0, -top});
     row->transform()->pivot = {0.5f, 1};
-    row->AddComponent<LineLayout>()->spacing = kTileGap;
-    row->AddComponent<Row>();
-    for (int t = 0; t < kTilesPerRow; ++t) {
-        GameObject* tile = row->CreateChild("Tile_" + std::to_string(t));
-        tile->transform()->sizeDelta = {kTileSize, kTileSize};
-        AddImage(tile, emptySprite, Color::White());
-        AddTextChild(tile, "Letter", "", 80, kInk, true)->allCaps = true;
-        tile->AddComponent<Tile>();
-    }
+    row->AddComponent<LineLayout>()->spacing = kGridGap;
+    AddRowTiles(row, kFiveLetterTiles, kFiveLetterTileSize, emptySprite, 80);
     return row;
 }
 
-void BuildGrid(BoardThird* board) {
+void BuildGrid(LevelBoard* board) {
     GiveBoardLooks(board);
     for (int r = 0; r < kRows; ++r)
-        BuildRow(board->gameObject(), r, r * (kTileSize + kTileGap), board->emptyState->sprite);
+        BuildRow(board->gameObject(), r, r * (kFiveLetterTileSize + kGridGap), board->emptyState->sprite);
 }
 
 // The win and fail cards' Share and Statistics buttons.
-void AddShortcuts(GameObject* card, BoardThird* board) {
+void AddShortcuts(GameObject* card, LevelBoard* board) {
     AddResultCardShortcuts(
-        card, [ref = Ref<BoardThird>(board)] { return ref ? ref->ResultShareText() : std::string(); }, kLevelsSceneName,
+        card, [ref = Ref<LevelBoard>(board)] { return ref ? ref->ResultShareText() : std::string(); }, kLevelsSceneName,
         [] { ads::HideMRec(); });
 }
 
 // The win and fail cards show with the medium-rectangle ad: what they say above its slot, their buttons below.
-void BuildWinPanel(GameObject* canvas, BoardThird* board) {
+void BuildWinPanel(GameObject* canvas, LevelBoard* board, BoardParts& parts) {
     GameObject* card = AddAdCard(canvas, "completeImage");
     AddCardTitle(card, "completeTitle", "Level complete!");
     AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "On to the next word", 38, kMutedInk,
@@ -92,14 +80,14 @@ void BuildWinPanel(GameObject* canvas, BoardThird* board) {
     AddLabel<Text>(Placed(reward, "RewardText", {1, 0.5f}, {400, 80}, {-24, 0}), "Bar full: +1 hint", 44, kInk, true,
                    TextAlign::Right);
     reward->SetActive(false);
-    board->RewardImage = reward;
+    board->rewardImage = reward;
     Wire(AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 40}, kIncorrect), board,
-         &BoardThird::backtodateselection);
+         &LevelBoard::GoBack);
     Wire(AddCaptionButton(card, "NewGame", "Next level", {0.5f, 0}, {560, 120}, {0, 175}, kCorrect), board,
-         &BoardThird::NewGame);
+         &LevelBoard::NewGame);
     board->completeMeaning = AddMeaningLabel(card);
     AddShortcuts(card, board);
-    board->completeImage = card;
+    parts.winPanel = card;
     SetBackButton(card, "backtodateselection");
 }
 
@@ -111,7 +99,7 @@ GameObject* BuildFailTile(GameObject* parent) {
     return tile;
 }
 
-void BuildFailPanel(GameObject* canvas, BoardThird* board) {
+void BuildFailPanel(GameObject* canvas, LevelBoard* board, BoardParts& parts) {
     // The fail card shows no ad: the letters found take the middle.
     GameObject* card = AddAdCard(canvas, "failPanel", false);
     AddCardTitle(card, "failTitle", "Out of tries");
@@ -128,11 +116,11 @@ void BuildFailPanel(GameObject* canvas, BoardThird* board) {
     AddIcon(revive->gameObject(), "VideoIcon", "video", {0, 0.5f}, {64, 64}, {30, 0}, kOnAccent);
     board->reviveButton = revive;
     Wire(AddCaptionButton(card, "NewGame", "New word", {0.5f, 0}, {560, 110}, {0, 155}, kCorrect), board,
-         &BoardThird::NewGame);
+         &LevelBoard::NewGame);
     Wire(AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 30}, kIncorrect), board,
-         &BoardThird::backtodateselection);
+         &LevelBoard::GoBack);
     AddShortcuts(card, board);
-    board->failPanel = card;
+    parts.failPanel = card;
     // Back gives up the revive, as the card's way back to the menu does.
     SetBackButton(card, "backtodateselection");
 }
@@ -140,34 +128,35 @@ void BuildFailPanel(GameObject* canvas, BoardThird* board) {
 }  // namespace
 
 void BuildLevelsScene(GameObject* root) {
-    GameObject* canvas = Stretched(root, "LevelsCanvas");
-    AddBoardBackground(canvas);
+    BoardParts parts;
+    const BoardLayers layers = AddBoardLayers(root, "LevelsCanvas", "blureEffect", parts);
+    GameObject* canvas = layers.canvas;
+    GameObject* content = layers.content;
 
-    // Everything the panels dim and block: top bar, grid, keyboard and their messages.
-    GameObject* content = Stretched(canvas, "blureEffect");
-    auto* dimming = content->AddComponent<CanvasGroup>();
-
-    GameObject* boardObj = MiddlePart(content, "Board", {0.5f, 1}, {kRowWidth, kGridHeight}, {0, -kGridTopInset});
-    auto* board = boardObj->AddComponent<BoardThird>();
+    GameObject* boardObj =
+        MiddlePart(content, "Board", {0.5f, 1}, {kFiveLetterRowWidth, kGridHeight}, {0, -kGridTopInset});
+    auto* board = boardObj->AddComponent<LevelBoard>();
     board->Menu = "MainMenu";
-    board->blureEffect = dimming;
-    board->alphaValue = 0.35f;
 
     BuildGrid(board);
     // A win hides the way back and the boosters until the next word.
     const BoardTopBar bar =
-        AddBoardTopBar(content, board, "Levels", "backtodateselection", &BoardThird::backtodateselection);
+        AddBoardTopBar(content, board, "Levels", "backtodateselection", [ref = Ref<LevelBoard>(board)] {
+            if (LevelBoard* b = ref.get()) b->GoBack();
+        });
     for (GameObject* hidden : {bar.back, bar.reveal->gameObject(), bar.remove->gameObject()})
         board->buttonsToHide.emplace_back(hidden);
     BuildLevelBar(content, board);
-    AddBoardKeyboard<Keyboardthird>(content, board, kKeyboardBottom);
-    AddBoardMessages(content, board, 360);
+    AddBoardKeyboard(content, board, parts, KeyboardKind::Levels, kKeyboardBottom);
+    AddBoardMessages(content, board, parts, 360);
 
     // Drawn above the dimming group, so they stay bright while the game behind them fades.
-    AddHelpPanels(canvas, board, "Guess the five-letter word\nin six tries.", "Levels",
+    AddNoWordMessage(canvas, parts, "No word to play: the word list could not be loaded", kGridTopInset, kGridHeight);
+    AddHelpPanels(canvas, board, parts, "Guess the five-letter word\nin six tries.", "Levels",
                   "Every word found is a level up;\nfive fill the bar for a free hint.");
-    BuildWinPanel(canvas, board);
-    BuildFailPanel(canvas, board);
+    BuildWinPanel(canvas, board, parts);
+    BuildFailPanel(canvas, board, parts);
+    board->SetParts(std::move(parts));
 }
 
 }  // namespace glimra

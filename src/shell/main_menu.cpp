@@ -9,7 +9,6 @@
 #include "core/economy.h"
 #include "core/open_daily.h"
 #include "core/record.h"
-#include "daily/board.h"
 #include "platform/application.h"
 #include "platform/dates.h"
 #include "platform/log.h"
@@ -58,8 +57,8 @@ void MainMenu::Awake() {
     g_standIn->wordRun = wordRun;
     g_standIn->Calender = Calender;
     // The calendar screens open the daily game through core's OpenDailyGame, which lands here.
-    SetDailyGameOpener([](const DailyPick&) {
-        if (MainMenu* menu = instance.get()) menu->ActivateScene();
+    SetDailyGameOpener([](const DailyPick& pick) {
+        if (MainMenu* menu = instance.get()) engine().LoadScene(menu->Glimra, pick);
     });
 }
 
@@ -110,11 +109,7 @@ void MainMenu::StartEndlessMode() { engine().LoadScene(endlessSceneName); }
 void MainMenu::StartWordRunMode() { engine().LoadScene(wordRun); }
 void MainMenu::StartGlimradates() { engine().LoadScene(Calender); }
 
-void MainMenu::ActivateScene() {
-    engine().LoadScene(Glimra);
-    // The load swaps at the end of the frame, so a board found now belongs to the scene being left.
-    if (Board::instance) Board::instance->SetRandomWord();
-}
+void MainMenu::ActivateScene() { engine().LoadScene(Glimra); }
 
 void MainMenu::Dateselection() {
     if (selectionPanel) selectionPanel->SetActive(false);

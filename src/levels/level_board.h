@@ -12,31 +12,20 @@
 
 namespace glimra {
 
-class BoardThird : public WordBoard {
+class LevelBoard : public WordBoard {
 public:
-    /// The live level board; set when a board is created and no live one is registered.
-    static Ref<BoardThird> instance;
-    BoardThird();
+    LevelBoard();
 
     /// The hidden words ("official_glimra_common") and the accepted guesses ("official_glimra_all").
     WordList solutions, validWords;
 
-    /// The win panel.
-    Ref<GameObject> completeImage;
     /// Shown when a win fills the progress bar; hidden when a new word starts.
-    Ref<GameObject> RewardImage;
-    Ref<GameObject> failImage;
-    /// The answer label: "Actual Word  " and the hidden word.
-    Ref<Text> actualWord;
-    Ref<Text> levelNo;
+    Ref<GameObject> rewardImage;
+    Ref<Text> levelLabel;
     /// The progress bar towards the next reward (fill amount 0..1).
     Ref<Image> fillImage;
-    Ref<GameObject> instructionPanel, hintPanel;
-    /// The scene `backtodateselection` loads.
+    /// The scene GoBack loads.
     std::string Menu = "MainMenu";
-    /// The dimming group, and its alpha (0..1) while a panel is open.
-    Ref<CanvasGroup> blureEffect;
-    float alphaValue = 0.35f;
 
     /// The fail panel: one small tile per letter of the word, made from a registered template (an image on
     /// itself and an advanced label among its children), and the found-letters sentence.
@@ -45,7 +34,6 @@ public:
     Ref<Text> failProgressText;
     /// The revive button; its press is bound at start-up.
     Ref<Button> reviveButton;
-    Ref<GameObject> failPanel;
     /// True from a failure until a revive or a new word (the Lost phase), kept for inspection.
     bool hasFailed = false;
     /// Shown when a new word starts, hidden on a win.
@@ -53,7 +41,7 @@ public:
 
     /// Reads both word lists; a missing list of hidden words logs "Failed to load word list".
     void LoadData();
-    /// A uniformly random hidden word, lower-cased and trimmed; unchanged when no list is loaded.
+    /// A uniformly random hidden word, lower-cased and trimmed; none when no list is loaded.
     void SetRandomWord();
     /// A new word from row 0: panels and the MREC hidden, the game undimmed, keys white, `buttonsToHide` shown.
     void NewGame();
@@ -71,19 +59,14 @@ public:
     /// Asks for a rewarded ad whose reward revives the word; the revive button then stays unusable.
     void OnReviveButtonPressed();
     /// The reward of the revive: the same word again from an empty grid; keys and boosters stay.
-    void ReloadSceneForRevive();
+    void ReviveWord();
 
-    void showinstruction();
-    void hindinstruction();
-    void showhint();
-    void Hidehint();
     /// Loads the `Menu` scene and hides the MREC.
-    void backtodateselection();
+    void GoBack();
     /// What the win and fail panels share: the level, the rows the word took ("X" for a loss) and their marks.
     std::string ResultShareText() const;
     /// The win panel's meaning of the word (hidden when none is known).
     Ref<Text> completeMeaning;
-    void ShowMrecBanner();
 
     const char* TypeName() const override { return "BoardThird"; }
     void DumpFields(nlohmann::json& out) const override;
@@ -91,10 +74,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
 
     bool IsValidWord(const std::string& guess) override;
-    std::vector<Ref<Button>> LetterButtons() const override;
     void OnWin() override;
     void OnLetterRevealed(char letter, int position) override;
 
@@ -102,8 +83,6 @@ private:
     void ShowLevel();
     /// The level moves on: "LevelCurrent" + 1, the bar a fifth fuller; a full bar grants a reveal booster.
     void AdvanceLevel();
-    /// Hides the instruction and hint panels; a result panel coming up takes the screen.
-    void CloseInfoPanels();
     /// The level of the word last won or lost.
     int playedLevel_ = 1;
 };

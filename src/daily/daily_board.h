@@ -7,6 +7,7 @@
 
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
+#include "core/open_daily.h"
 #include "core/record.h"
 #include "core/word_board.h"
 #include "core/word_lists.h"
@@ -14,29 +15,21 @@
 
 namespace glimra {
 
-class Board : public WordBoard {
+class DailyBoard : public WordBoard {
 public:
-    /// The live daily board; set when a board wakes and no live one is registered.
-    static Ref<Board> instance;
-    Board();
+    /// `pick`: the day a player picked, played as it says; without one the board plays today at the stored length
+    /// ("Glimra"), with the day's own word.
+    explicit DailyBoard(std::optional<DailyPick> pick = {});
 
-    WordList solutions, validWords, validFourLetterWords, validsixLetterWords, validSevenLetterWords;
+    WordList solutions, validWords, validFourLetterWords, validSixLetterWords, validSevenLetterWords;
     /// Every accepted guess of four, six and seven letters (supersets of the daily lists).
     WordList fourLetterAll, sixLetterAll, sevenLetterAll;
     bool isFourLetterMode = false, isSixLetterMode = false, isFiveLetterMode = false;
 
-    Ref<GameObject> tryAgainButton, newWordButton;
-    Ref<GameObject> completeImage, failImage;
-    Ref<GameObject> invalidEnteries;
-    Ref<Text> actualWord;
-    Ref<GameObject> instructionPanel, hintPanel;
-    Ref<GameObject> glimraCanvas, datesCanvas;
+    /// The line under the grid that says only listed words count.
+    Ref<GameObject> invalidEntries;
     std::string Menu = "MainMenu";
     std::string Calender = "Calendar";
-    Ref<CanvasGroup> Bluring;
-    float alphaValue = 0.35f;
-    /// Shown, with input blocked, when no word for the chosen day and length can be found.
-    Ref<GameObject> noWordMessage;
     /// The saved attempt of the day being played, and the keys of its two stored entries.
     DailyChallengeData data;
     std::string uniqueKey, uniqueKeyForProgress;
@@ -74,18 +67,11 @@ public:
     void ClearBoard();
     void NewGame();
     void TryAgain();
-    void index();
-    /// The hidden word from the calendar screen's hand-off, lower-cased.
-    void selectdateword();
-    /// A random hidden word (the main menu calls it on a live board).
+    /// A new hidden word: the picked day's word when the board was opened with one, else one drawn from the lists of
+    /// the board's length.
     void SetRandomWord();
 
-    void showinstruction();
-    void hindinstruction();
-    void showhint();
-    void Hidehint();
-    void glimra();
-    void backtodateselection();
+    void GoBack();
 
     /// Writes the attempt under `uniqueKey`; with `clear`, starts a new empty record and deletes the entry. Does
     /// nothing on a board without a word.
@@ -94,12 +80,11 @@ public:
     void UpdateProgress(ProgressStatus progressStatus);
     ProgressStatus StoredProgress() const;
 
-    void completepanel();
-    void showInterstitialad();
+    void ShowWinPanel();
+    void ShowInterstitialAd();
     void ShowFailPanelProgress();
     void OnReviveButtonPressed();
     void ReviveGame();
-    void ShowMrecBanner();
 
     /// The reopened lost day's retry: a fresh game of the same word once a rewarded video was watched.
     void RetryFinishedDay();
@@ -125,11 +110,8 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
     void Start() override;
-    void Update() override;
 
-    std::vector<Ref<Button>> LetterButtons() const override;
     void OnGuessAccepted(Row* row) override;
     void OnLetterRemoved(char letter) override;
     void OnLetterRevealed(char letter, int position) override;
@@ -153,12 +135,6 @@ private:
     const std::string& Answer() const;
     void ReadSavedAttempt();
     void StartWinSequence();
-    /// How a panel dims this board, fading in over `fadeSeconds`.
-    PanelLook Look(float fadeSeconds = 0) const;
-    /// True while the win or the fail panel is up.
-    bool ResultPanelShowing() const;
-    /// Hides the instruction and hint panels; a result panel coming up takes the screen.
-    void CloseInfoPanels();
     /// The win panel's caption for the day played, in the device's language for the month.
     std::string WinCaption() const;
     /// Reads the lists of `wordLength` letters once per board, on first use.
@@ -180,6 +156,8 @@ private:
     /// The game's hard mode, once its first row fixed it (`modeFixed_`).
     bool hardMode_ = false;
     bool modeFixed_ = false;
+    /// The day picked to play, when the board was opened with one.
+    std::optional<DailyPick> pick_;
 };
 
 }  // namespace glimra

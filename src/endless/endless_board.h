@@ -11,17 +11,15 @@
 
 namespace glimra {
 
-class Boardsecond : public WordBoard {
+class EndlessBoard : public WordBoard {
 public:
-    /// The live endless board; set when a board wakes and no live one is registered.
-    static Ref<Boardsecond> instance;
-    Boardsecond();
+    EndlessBoard();
 
     /// The hidden words, the accepted five-letter guesses and the accepted four-letter guesses.
     WordList solutions, validWords, validFourLetterWords;
     /// Letters typed (either keyboard) and revealed into the active row, less the letters erased; Enter
     /// submits once it reaches the row's length. It starts again with every row and every word.
-    int TotalLetterCount = 0;
+    int lettersInRow = 0;
     /// The template every row is a copy of: one object carrying a Row and its five tiles, all the same height.
     std::string rowTemplate;
     /// The container the rows hang in, set by whoever builds the board; its parent may carry the scrolling view.
@@ -29,17 +27,8 @@ public:
     /// The main menu's scene.
     std::string Menu = "MainMenu";
 
-    Ref<GameObject> tryAgainButton, newWordButton;
-    /// The win panel.
-    Ref<GameObject> completeImage;
-    /// The answer label: shows the hidden word.
-    Ref<Text> actualWord;
     /// The endless level number.
-    Ref<Text> levelNo;
-    Ref<GameObject> instructionPanel, hintPanel;
-    /// The dimming group over the game while a panel is open, and its alpha then (0..1).
-    Ref<CanvasGroup> Blur;
-    float alphavalue = 0.35f;
+    Ref<Text> levelLabel;
     /// The win panel's label of the word found, and of its meaning (hidden when none is known).
     Ref<Text> completeWordText;
     Ref<Text> completeMeaning;
@@ -60,11 +49,11 @@ public:
     void ResetInputForNewRow();
 
     /// The win panel, 1 s after a win: it pops in, then the next-word button.
-    void completepanel();
+    void ShowWinPanel();
     /// The interstitial 2 s after a win.
-    void showInterstitialad();
+    void ShowInterstitialAd();
     /// The next word: one level up, a new word on a single row, the keys white again.
-    void DestroyPreviousRows();
+    void NextWord();
     /// Stores "EndlessLevel" one higher (flushed) and shows it.
     void IncreaseLevel();
     /// The same word again from row 0; the rows stay, emptied.
@@ -72,17 +61,10 @@ public:
     /// Every key back to rest and to white: the scored colours and the black of removed letters go.
     void ResetKeyboardState() { ResetKeys(KeyRest::White); }
 
-    void showinstruction();
-    void hindinstruction();
-    void showhint();
-    void Hidehint();
     /// Back to the main menu.
-    void switchtosplash();
+    void GoBack();
     /// What the win panel shares: the level, the rows the word took and their marks.
     std::string ResultShareText() const;
-
-    /// Hides the invalid-word message at once, without its animation; the submit key becomes usable.
-    void DeactivateInvalidWordInstant() { HideMessageInstantly(); }
 
     /// The container the rows hang in (nullptr when none was set or it is gone).
     GameObject* RowsContainer() const { return rowsContainer.get(); }
@@ -92,11 +74,8 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
     void Start() override;
-    void Update() override;
 
-    std::vector<Ref<Button>> LetterButtons() const override;
     void OnGuessAccepted(Row* row) override;
     void OnWin() override;
     void OnLastRowPlayed() override;
@@ -112,8 +91,6 @@ private:
     void PopIn(Row* row);
     /// Scrolls the rows view so the active row shows.
     void KeepActiveRowInView();
-    /// True while the win panel is up.
-    bool WinShowing() const;
     void ShowLevel();
 };
 

@@ -1,4 +1,4 @@
-#include "endless/boardsecond.h"
+#include "endless/endless_board.h"
 
 #include <fmt/format.h>
 
@@ -15,8 +15,6 @@
 
 namespace glimra {
 
-Ref<Boardsecond> Boardsecond::instance;
-
 namespace {
 BoardRules EndlessRules() {
     BoardRules r;
@@ -30,7 +28,7 @@ BoardRules EndlessRules() {
 }
 }  // namespace
 
-Boardsecond::Boardsecond() : WordBoard(EndlessRules()) {}
+EndlessBoard::EndlessBoard() : WordBoard(EndlessRules()) {}
 
 namespace {
 constexpr float kRowGap = 10;  // canvas units between two rows of the grid
@@ -47,21 +45,15 @@ void LoadListLogged(const char* resource, size_t length, WordList& list, const c
 
 // ---- creation and start-up ----
 
-void Boardsecond::Awake() {
-    if (!instance) instance = this;
+void EndlessBoard::Awake() {
     engine().tweens().Init(TweenSettings{});
     CollectRows();
     LoadData();
 }
 
-void Boardsecond::OnEnable() {
-    if (GameObject* b = tryAgainButton.get()) b->SetActive(false);
-    if (GameObject* b = newWordButton.get()) b->SetActive(false);
-}
+void EndlessBoard::Start() { StartCoroutine(StartUp()); }
 
-void Boardsecond::Start() { StartCoroutine(StartUp()); }
-
-Routine Boardsecond::StartUp() {
+Routine EndlessBoard::StartUp() {
     co_await WaitForSeconds{0.25};
     GrantFirstRun(engine().prefs(), FirstRunGrant::CoinsAndLevels);
     ShowLevel();
@@ -69,32 +61,22 @@ Routine Boardsecond::StartUp() {
     LoadData();
     NewGame();
     CollectButtonLetters();
-    if (Text* a = actualWord.get()) a->text = "Actuall Word  " + Upper(word);
+    if (Text* a = parts().answerLabel.get()) a->text = "Actuall Word  " + Upper(word);
 }
 
-void Boardsecond::Update() {
-    PollPhysicalKeys();
-    RefreshLabels();
-}
-
-std::vector<Ref<Button>> Boardsecond::LetterButtons() const {
-    if (Keyboardsecond* k = Keyboardsecond::instance.get()) return k->letterButtons;
-    return {};
-}
-
-void Boardsecond::ShowLevel() {
-    if (Text* t = levelNo.get()) t->text = std::to_string(engine().prefs().GetInt(kEndlessLevelKey, 1));
+void EndlessBoard::ShowLevel() {
+    if (Text* t = levelLabel.get()) t->text = std::to_string(engine().prefs().GetInt(kEndlessLevelKey, 1));
 }
 
 // ---- word lists and words ----
 
-void Boardsecond::LoadData() {
+void EndlessBoard::LoadData() {
     LoadListLogged("official_glimra_common", 5, solutions, "Solutions loaded: ");
     LoadListLogged("official_glimra_all", 5, validWords, "Valid words loaded: ");
     LoadListLogged("fourletter", 4, validFourLetterWords, "Valid 4-letter words loaded: ");
 }
 
-bool Boardsecond::IsValidWord(const std::string& guess) {
+bool EndlessBoard::IsValidWord(const std::string& guess) {
     switch (guess.size()) {
         case 5:
             return ListContains(validWords, guess);
@@ -105,51 +87,42 @@ bool Boardsecond::IsValidWord(const std::string& guess) {
     }
 }
 
-void Boardsecond::SetRandomWord() {
-    if (solutions.empty()) {
-        engine().log().Error("No hidden words to draw from: official_glimra_common is empty or missing");
-        word.clear();
-        return;
-    }
-    word = LowerTrimmed(solutions[engine().random().Range(0, static_cast<int>(solutions.size()))]);
-    engine().log().Info("New 5-letter word set: " + word);
-    if (Text* a = actualWord.get()) a->text = "ACTUAL WORD: " + Upper(word);
+void EndlessBoard::SetRandomWord() {
+    if (!DrawRandomWord(solutions)) return;
+    if (Text* a = parts().answerLabel.get()) a->text = "ACTUAL WORD: " + Upper(word);
 }
 
-void Boardsecond::ResetRemovableLetters() {
-    removedLettersInspector.clear();
+void EndlessBoard::ResetRemovableLetters() {
+    removedLetters.clear();
     CompareLetters(word);
 }
 
 // ---- the grid ----
 
-void Boardsecond::ClearBoard() {
+void EndlessBoard::ClearBoard() {
     ClearRows();
-    TotalLetterCount = 0;
+    lettersInRow = 0;
     engine().log().Info("Board Cleared: Row Index " + std::to_string(rowIndex) + ", Column Index " +
                         std::to_string(columnIndex));
 }
 
-void Boardsecond::DestroyRows() {
+void EndlessBoard::DestroyRows() {
     for (auto& ref : rows)
         if (Row* row = ref.get()) Destroy(row->gameObject());
     rows.clear();
 }
 
-void Boardsecond::NewGame() {
+void EndlessBoard::NewGame() {
     ClearBoard();
     SetRandomWord();
     ResetRemovableLetters();
     rowIndex = 0;
     columnIndex = 0;
-    if (GameObject* c = completeImage.get()) c->SetActive(false);
+    if (GameObject* c = parts().winPanel.get()) c->SetActive(false);
     ResetKeyboardState();
     DestroyRows();
     if (word.empty()) {
-        // Without a hidden word there is nothing to play: the board takes no input.
-        SetPhase(Phase::NoWord);
-        SetEnabled(false);
-        SetSubmitInteractable(false);
+        BlockWithoutWord("no hidden word: this word cannot be played");
         return;
     }
     SetPhase(Phase::Entering);
@@ -161,7 +134,7 @@ void Boardsecond::NewGame() {
     GenerateNewRow();
 }
 
-void Boardsecond::GenerateNewRow() {
+void EndlessBoard::GenerateNewRow() {
     GameObject* container = RowsContainer();
     if (!container) {
         engine().log().Error("Endless board: no rows container under " + gameObject()->name);
@@ -186,14 +159,14 @@ void Boardsecond::GenerateNewRow() {
 
     rowIndex = n - 1;
     columnIndex = 0;
-    TotalLetterCount = 0;
+    lettersInRow = 0;
     if (Tile* first = row->TileAt(0)) first->SetState(availableForInputState);
     engine().log().Info("New row generated. Total rows: " + std::to_string(n));
     PopIn(row);
     KeepActiveRowInView();
 }
 
-void Boardsecond::PopIn(Row* row) {
+void EndlessBoard::PopIn(Row* row) {
     if (row->size() == 0) return;
     SetSubmitInteractable(false);
     auto seq = Sequence();
@@ -204,13 +177,13 @@ void Boardsecond::PopIn(Row* row) {
         tr->localScale = Vec3(0);
         seq.Append(ScaleTo(tr, 1.0f, 0.06f).SetEase(Ease::OutBack)).AppendInterval(0.04f);
     }
-    Ref<Boardsecond> self = this;
+    Ref<EndlessBoard> self = this;
     seq.OnComplete([self] {
-        if (Boardsecond* b = self.get()) b->SetSubmitInteractable(true);
+        if (EndlessBoard* b = self.get()) b->SetSubmitInteractable(true);
     });
 }
 
-void Boardsecond::KeepActiveRowInView() {
+void EndlessBoard::KeepActiveRowInView() {
     GameObject* container = RowsContainer();
     Row* row = ActiveRow();
     if (!container || !row) return;
@@ -230,7 +203,7 @@ void Boardsecond::KeepActiveRowInView() {
     AnchorPosTo(content, {content->anchoredPosition.x, y}, kScrollSeconds).SetEase(Ease::OutQuad);
 }
 
-void Boardsecond::ResetInputForNewRow() {
+void EndlessBoard::ResetInputForNewRow() {
     if (rows.empty()) return;
     columnIndex = 0;
     engine().log().Info("Input system reset for the new row.");
@@ -238,8 +211,8 @@ void Boardsecond::ResetInputForNewRow() {
 
 // ---- entry ----
 
-void Boardsecond::OnInputMoved(int delta, bool onScreen) {
-    TotalLetterCount += delta;
+void EndlessBoard::OnInputMoved(int delta, bool onScreen) {
+    lettersInRow += delta;
     if (delta >= 0 || !onScreen) return;
     // An on-screen erase also settles the tiles left of the input position that show no letter look.
     Row* row = ActiveRow();
@@ -253,20 +226,20 @@ void Boardsecond::OnInputMoved(int delta, bool onScreen) {
     }
 }
 
-void Boardsecond::OnEnterPressed(const Row& row) {
+void EndlessBoard::OnEnterPressed(const Row& row) {
     (void)row;
     // Letters the reveal placed count too, so a row whose gap was revealed goes in without typing to its end.
     engine().log().Error("Enter Pressed : States " + std::to_string(columnIndex) + "  Total Word Letters " +
-                         std::to_string(TotalLetterCount));
+                         std::to_string(lettersInRow));
 }
 
-void Boardsecond::OnGuessAccepted(Row* row) {
+void EndlessBoard::OnGuessAccepted(Row* row) {
     (void)row;
     // The row after this one starts its own count; nothing reads it while the row is revealed.
-    TotalLetterCount = 0;
+    lettersInRow = 0;
 }
 
-void Boardsecond::OnLastRowPlayed() {
+void EndlessBoard::OnLastRowPlayed() {
     GenerateNewRow();
     // The submit key is usable at once, while the new row still pops in.
     SetSubmitInteractable(true);
@@ -274,9 +247,9 @@ void Boardsecond::OnLastRowPlayed() {
 
 // ---- the win and the next word ----
 
-void Boardsecond::OnWin() {
-    Invoke("completepanel", 1.0, [this] { completepanel(); });
-    Invoke("showInterstitialad", 2.0, [this] { showInterstitialad(); });
+void EndlessBoard::OnWin() {
+    Invoke("completepanel", 1.0, [this] { ShowWinPanel(); });
+    Invoke("showInterstitialad", 2.0, [this] { ShowInterstitialAd(); });
     AddToStored(engine().prefs(), kCoinsKey, rules().winCoins);
     engine().log().Info("Coins Added: ");
     // A disabled board no longer refreshes its labels each frame: show the reward now.
@@ -287,36 +260,35 @@ void Boardsecond::OnWin() {
     ForgetRevealedLetters();
 }
 
-std::string Boardsecond::ResultShareText() const {
-    const std::vector<PlayedRow> played = ScoredRowsOf(*this);
+std::string EndlessBoard::ResultShareText() const {
+    const std::vector<PlayedRow> played = ScoredRows();
     if (played.empty()) return {};
     const int n = static_cast<int>(played.size());
     return ModeShareText(fmt::format("Endless \u00B7 level {}", engine().prefs().GetInt(kEndlessLevelKey, 1)),
                          fmt::format("{} {}", n, n == 1 ? "row" : "rows"), played, StoredShareOptions());
 }
 
-void Boardsecond::completepanel() {
-    GameObject* panel = completeImage.get();
+void EndlessBoard::ShowWinPanel() {
+    GameObject* panel = parts().winPanel.get();
     // A panel opened in the second before would lie under the win card, out of reach.
-    for (const auto* ref : {&instructionPanel, &hintPanel})
-        if (GameObject* p = ref->get()) p->SetActive(false);
+    CloseHelpPanels();
     if (panel) panel->SetActive(true);
-    if (GameObject* b = newWordButton.get()) b->SetActive(false);
+    if (GameObject* b = parts().newWordButton.get()) b->SetActive(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
-    DimGroup(Blur.get(), alphavalue, 0.2f);
+    DimGroup(parts().dimmingGroup.get(), parts().dimAlpha, 0.2f);
     if (!panel) return;
     RectTransform* tr = panel->transform();
     KillTweensOf(tr);
     const Vec3 s = tr->localScale;
     tr->localScale = Vec3(0);
-    Ref<Boardsecond> self = this;
+    Ref<EndlessBoard> self = this;
     Sequence()
         .Append(ScaleTo(tr, s * 1.1f, 0.18f).SetEase(Ease::OutBack))
         .Append(ScaleTo(tr, s, 0.12f).SetEase(Ease::InBack))
         .OnComplete([self] {
-            Boardsecond* b = self.get();
+            EndlessBoard* b = self.get();
             if (!b) return;
-            if (GameObject* next = b->newWordButton.get()) {
+            if (GameObject* next = b->parts().newWordButton.get()) {
                 next->SetActive(true);
                 RectTransform* ntr = next->transform();
                 KillTweensOf(ntr);
@@ -329,16 +301,16 @@ void Boardsecond::completepanel() {
         });
 }
 
-void Boardsecond::showInterstitialad() { ads::ShowInterstitialWithoutConditions("Inter"); }
+void EndlessBoard::ShowInterstitialAd() { ads::ShowInterstitialWithoutConditions("Inter"); }
 
-void Boardsecond::DestroyPreviousRows() {
+void EndlessBoard::NextWord() {
     ads::HideMRec();
-    RestoreGroup(Blur.get());
+    RestoreGroup(parts().dimmingGroup.get());
     ResetKeyboardState();
     IncreaseLevel();
     SetRandomWord();
     ResetRemovableLetters();
-    if (GameObject* c = completeImage.get()) c->SetActive(false);
+    if (GameObject* c = parts().winPanel.get()) c->SetActive(false);
     if (GameObject* s = submitButton.get()) {
         s->SetActive(true);
         SetSubmitInteractable(true);
@@ -351,19 +323,19 @@ void Boardsecond::DestroyPreviousRows() {
     SetPhase(Phase::Entering);
     SetEnabled(true);
     ResetInputForNewRow();
-    if (GameObject* b = newWordButton.get()) b->SetActive(false);
+    if (GameObject* b = parts().newWordButton.get()) b->SetActive(false);
 }
 
-void Boardsecond::IncreaseLevel() {
+void EndlessBoard::IncreaseLevel() {
     PrefStore& prefs = engine().prefs();
     prefs.SetInt(kEndlessLevelKey, SaturatingAdd(prefs.GetInt(kEndlessLevelKey, 1), 1));
     ShowLevel();
     prefs.Save();
 }
 
-void Boardsecond::TryAgain() {
+void EndlessBoard::TryAgain() {
     ClearBoard();
-    if (GameObject* c = completeImage.get()) c->SetActive(false);
+    if (GameObject* c = parts().winPanel.get()) c->SetActive(false);
     SetPhase(Phase::Entering);
     SetEnabled(true);
     KeepActiveRowInView();
@@ -371,35 +343,24 @@ void Boardsecond::TryAgain() {
 
 // ---- boosters ----
 
-void Boardsecond::OnLetterRevealed(char letter, int position) {
+void EndlessBoard::OnLetterRevealed(char letter, int position) {
     (void)letter;
     (void)position;
     // A revealed letter may take the place of a typed one: the count is what the row holds.
-    if (const Row* row = ActiveRow()) TotalLetterCount = row->LetterCount();
+    if (const Row* row = ActiveRow()) lettersInRow = row->LetterCount();
 }
 
 // ---- panels and leaving ----
 
-bool Boardsecond::WinShowing() const {
-    const GameObject* win = completeImage.get();
-    return win && win->activeSelf();
-}
-
-// Behind the win panel the game stays dimmed and out of reach until the next word.
-void Boardsecond::showinstruction() { OpenPanel(instructionPanel.get(), {Blur.get(), alphavalue}); }
-void Boardsecond::hindinstruction() { ClosePanel(instructionPanel.get(), {Blur.get(), alphavalue}, WinShowing()); }
-void Boardsecond::showhint() { OpenPanel(hintPanel.get(), {Blur.get(), alphavalue}); }
-void Boardsecond::Hidehint() { ClosePanel(hintPanel.get(), {Blur.get(), alphavalue}, WinShowing()); }
-
-void Boardsecond::switchtosplash() {
+void EndlessBoard::GoBack() {
     engine().LoadScene(Menu);
     ads::HideBannersAds();
 }
 
-void Boardsecond::DumpFields(nlohmann::json& out) const {
+void EndlessBoard::DumpFields(nlohmann::json& out) const {
     WordBoard::DumpFields(out);
     out["rows"] = rows.size();
-    out["TotalLetterCount"] = TotalLetterCount;
+    out["TotalLetterCount"] = lettersInRow;
 }
 
 }  // namespace glimra

@@ -1,4 +1,4 @@
-#include "daily/board.h"
+#include "daily/daily_board.h"
 
 #include <fmt/format.h>
 
@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads.h"
-#include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/economy.h"
 #include "core/hard_mode.h"
@@ -20,9 +19,15 @@
 
 namespace glimra {
 
-Ref<Board> Board::instance;
+namespace {
+BoardRules DailyRules() {
+    BoardRules r;
+    r.helpFadeSeconds = 0.25f;
+    return r;
+}
+}  // namespace
 
-Board::Board() : WordBoard(BoardRules{}) {}
+DailyBoard::DailyBoard(std::optional<DailyPick> pick) : WordBoard(DailyRules()), pick_(std::move(pick)) {}
 
 namespace {
 // The list the calendar draws each length's daily word from.
@@ -42,31 +47,23 @@ const char* DailyListName(int length) {
 }
 }  // namespace
 
-void Board::Awake() {
-    if (!instance) instance = this;
-    CollectRows();
-}
+void DailyBoard::Awake() { CollectRows(); }
 
-void Board::OnEnable() {
-    if (GameObject* b = tryAgainButton.get()) b->SetActive(false);
-    if (GameObject* b = newWordButton.get()) b->SetActive(false);
-}
-
-void Board::Start() {
+void DailyBoard::Start() {
     ads::ShowBanner();
     GrantFirstRunCoins();
 
     PrefStore& prefs = engine().prefs();
-    const int length = prefs.GetInt(kWordLengthKey, 5);
+    const int length = pick_ ? pick_->length : prefs.GetInt(kDailyLengthKey, 5);
     length_ = length;
 
-    // One day for the word, the saved attempt and the progress: the hand-off's date, which is today's when the
-    // board opens without one. "ActiveYearDay" is the same day on every hand-off; a value left by an earlier
-    // one must not send the word and the save to another day than the progress the calendar shows.
-    wordDay_ = HandoffDailyDate().date;
+    // One day for the word, the saved attempt and the progress: the picked day, or today without a pick.
+    // "ActiveYearDay" is the same day on every pick; a value left by an earlier one must not send the word and
+    // the save to another day than the progress the calendar shows.
+    wordDay_ = pick_ ? pick_->date : engine().dates().Today();
     const int day = DayOfYear(wordDay_);
-    if (const int stored = prefs.GetInt(kActiveYearDayKey, 1); stored != day) {
-        const std::string told = prefs.HasKey(kActiveYearDayKey) ? std::to_string(stored) : "(absent)";
+    if (const int stored = prefs.GetInt(kDailyYearDayKey, 1); stored != day) {
+        const std::string told = prefs.HasKey(kDailyYearDayKey) ? std::to_string(stored) : "(absent)";
         engine().log().Warning(fmt::format("\"ActiveYearDay\" {} is not the chosen date {} (day {}); playing that date",
                                            told, Format(wordDay_, "yyyy-MM-dd"), day));
     }
@@ -78,13 +75,13 @@ void Board::Start() {
     uniqueKeyForProgress = GeneratePrefKey(wordDay_, "progress", length);
     engine().log().Info("Current Key :" + uniqueKey);
     if (Button* b = showLetter.get()) {
-        Ref<Board> self = this;
+        Ref<DailyBoard> self = this;
         b->onClick.AddListener([self] {
-            if (Board* board = self.get()) board->searchLetter();
+            if (DailyBoard* board = self.get()) board->RevealLetter();
         });
     }
 
-    selectdateword();
+    word = pick_ ? Lower(pick_->word) : std::string();
     switch (length) {
         case 4:
             ReduceToFour();
@@ -100,7 +97,7 @@ void Board::Start() {
     }
     LoadData();
     ChooseWord(length, day);
-    if (Text* a = actualWord.get()) a->text = "ACTUAL WORD: " + Upper(word);
+    if (Text* a = parts().answerLabel.get()) a->text = "ACTUAL WORD: " + Upper(word);
     // A day without a word is not played: its stored attempt and progress stay as they are.
     if (noWord()) return;
     // A finished day reopens as it ended; a day with a game still going (unfinished, or revived after its loss)
@@ -118,7 +115,7 @@ void Board::Start() {
     ReplaySavedAttempt();
 }
 
-void Board::ChooseWord(int length, int day) {
+void DailyBoard::ChooseWord(int length, int day) {
     if (IsListWord(word, static_cast<size_t>(length))) return;
     // Opened without a word of the right length (no calendar on the way): take the day's word of that
     // length the way the calendar does, or block the board when there is none. The list keeps a dropped line's
@@ -128,13 +125,8 @@ void Board::ChooseWord(int length, int day) {
     if (listName) LoadWordList(listName, static_cast<size_t>(length), daily, DroppedEntry::KeptEmpty);
     const std::string* dayWord = WordOfDay(daily, day);
     if (!dayWord) {
-        engine().log().Warning("no word for day " + std::to_string(day) + " at length " + std::to_string(length) +
-                               ": this day cannot be played");
-        word.clear();
-        SetPhase(Phase::NoWord);
-        SetEnabled(false);
-        if (GameObject* m = noWordMessage.get()) m->SetActive(true);
-        SetSubmitInteractable(false);
+        BlockWithoutWord("no word for day " + std::to_string(day) + " at length " + std::to_string(length) +
+                         ": this day cannot be played");
         return;
     }
     engine().log().Warning("the handed-off word '" + word + "' is not " + std::to_string(length) +
@@ -142,21 +134,11 @@ void Board::ChooseWord(int length, int day) {
     word = *dayWord;
 }
 
-void Board::Update() {
-    PollPhysicalKeys();
-    RefreshLabels();
-}
-
-std::vector<Ref<Button>> Board::LetterButtons() const {
-    if (Keyboard* k = Keyboard::instance.get()) return k->letterButtons;
-    return {};
-}
-
 // ---- word lists ----
 
-void Board::LoadData() { LoadListsOf(isFourLetterMode ? 4 : isFiveLetterMode ? 5 : isSixLetterMode ? 6 : 7); }
+void DailyBoard::LoadData() { LoadListsOf(isFourLetterMode ? 4 : isFiveLetterMode ? 5 : isSixLetterMode ? 6 : 7); }
 
-void Board::LoadListsOf(size_t wordLength) {
+void DailyBoard::LoadListsOf(size_t wordLength) {
     if (wordLength < 4 || wordLength > 7 || (listsRead_ & (1u << wordLength))) return;
     listsRead_ |= 1u << wordLength;
     switch (wordLength) {
@@ -171,7 +153,7 @@ void Board::LoadListsOf(size_t wordLength) {
                 engine().log().Error("Failed to load official_glimra_all.txt");
             break;
         case 6:
-            sixListLoaded_ = LoadWordList("six_letter_word", 6, validsixLetterWords);
+            sixListLoaded_ = LoadWordList("six_letter_word", 6, validSixLetterWords);
             LoadWordList("six_letter_all", 6, sixLetterAll);
             break;
         default:
@@ -181,7 +163,7 @@ void Board::LoadListsOf(size_t wordLength) {
     }
 }
 
-bool Board::IsValidWord(const std::string& wordToCheck) {
+bool DailyBoard::IsValidWord(const std::string& wordToCheck) {
     LoadListsOf(wordToCheck.size());
     // The larger lists only widen a length whose daily list is there.
     switch (wordToCheck.size()) {
@@ -192,7 +174,7 @@ bool Board::IsValidWord(const std::string& wordToCheck) {
             return ListContains(validWords, wordToCheck);
         case 6:
             return sixListLoaded_ &&
-                   (ListContains(validsixLetterWords, wordToCheck) || ListContains(sixLetterAll, wordToCheck));
+                   (ListContains(validSixLetterWords, wordToCheck) || ListContains(sixLetterAll, wordToCheck));
         case 7:
             return sevenListLoaded_ &&
                    (ListContains(validSevenLetterWords, wordToCheck) || ListContains(sevenLetterAll, wordToCheck));
@@ -203,7 +185,7 @@ bool Board::IsValidWord(const std::string& wordToCheck) {
 
 // ---- the grid ----
 
-void Board::ReduceTo(int n) {
+void DailyBoard::ReduceTo(int n) {
     isFourLetterMode = n == 4;
     isFiveLetterMode = n == 5;
     isSixLetterMode = n == 6;
@@ -216,25 +198,25 @@ void Board::ReduceTo(int n) {
     }
     rowIndex = 0;
     columnIndex = 0;
-    if (GameObject* g = invalidEnteries.get()) g->SetActive(false);
+    if (GameObject* g = invalidEntries.get()) g->SetActive(false);
 }
 
-void Board::ClearBoard() { ClearRows(); }
+void DailyBoard::ClearBoard() { ClearRows(); }
 
-void Board::NewGame() {
+void DailyBoard::NewGame() {
     ClearBoard();
     rowIndex = 0;
     columnIndex = 0;
     Restart();
 }
 
-void Board::TryAgain() {
+void DailyBoard::TryAgain() {
     ClearBoard();
     Restart();
-    if (GameObject* c = completeImage.get()) c->SetActive(false);
+    if (GameObject* c = parts().winPanel.get()) c->SetActive(false);
 }
 
-void Board::Restart() {
+void DailyBoard::Restart() {
     // A day without a word stays unplayable.
     if (noWord()) {
         SetEnabled(false);
@@ -244,14 +226,7 @@ void Board::Restart() {
     SetEnabled(true);
 }
 
-void Board::index() {
-    rowIndex = 0;
-    columnIndex = 0;
-}
-
-void Board::selectdateword() { word = Lower(handoffDailyWord); }
-
-void Board::SetRandomWord() {
+void DailyBoard::SetRandomWord() {
     Random& rng = engine().random();
     LoadListsOf(isFourLetterMode ? 4 : 5);
     if (isFourLetterMode) {
@@ -259,8 +234,8 @@ void Board::SetRandomWord() {
             word = LowerTrimmed(validFourLetterWords[rng.Range(0, static_cast<int>(validFourLetterWords.size()))]);
         return;
     }
-    if (!handoffYearPick.empty()) {
-        word = handoffYearPick;
+    if (pick_ && !pick_->word.empty()) {
+        word = pick_->word;
         return;
     }
     if (!solutions.empty()) word = LowerTrimmed(solutions[rng.Range(0, static_cast<int>(solutions.size()))]);
@@ -268,38 +243,14 @@ void Board::SetRandomWord() {
 
 // ---- panels and navigation ----
 
-PanelLook Board::Look(float fadeSeconds) const { return {Bluring.get(), alphaValue, fadeSeconds}; }
-
-bool Board::ResultPanelShowing() const {
-    for (const auto* ref : {&completeImage, &failImage})
-        if (const GameObject* p = ref->get(); p && p->activeSelf()) return true;
-    return false;
-}
-
-void Board::CloseInfoPanels() {
-    for (const auto* ref : {&instructionPanel, &hintPanel})
-        if (GameObject* p = ref->get()) p->SetActive(false);
-}
-
-// An info panel opens above any card already up; behind a result panel the game stays dimmed when it closes.
-void Board::showinstruction() { OpenPanel(instructionPanel.get(), Look(0.25f)); }
-void Board::hindinstruction() { ClosePanel(instructionPanel.get(), Look(), ResultPanelShowing()); }
-void Board::showhint() { OpenPanel(hintPanel.get(), Look(0.25f)); }
-void Board::Hidehint() { ClosePanel(hintPanel.get(), Look(), ResultPanelShowing()); }
-
-void Board::glimra() {
-    if (GameObject* g = glimraCanvas.get()) g->SetActive(true);
-    if (GameObject* d = datesCanvas.get()) d->SetActive(false);
-}
-
-void Board::backtodateselection() {
+void DailyBoard::GoBack() {
     engine().LoadScene(Calender);
     ads::HideMRec();
 }
 
 // ---- the saved attempt and the progress ----
 
-void Board::UpdateData(bool clear) {
+void DailyBoard::UpdateData(bool clear) {
     // Without a word nothing was played, so nothing of that day is stored or deleted.
     if (noWord()) return;
     PrefStore& prefs = engine().prefs();
@@ -311,29 +262,29 @@ void Board::UpdateData(bool clear) {
     }
 }
 
-void Board::UpdateProgress(ProgressStatus progressStatus) {
+void DailyBoard::UpdateProgress(ProgressStatus progressStatus) {
     if (noWord()) return;
     engine().prefs().SetInt(uniqueKeyForProgress, static_cast<int>(progressStatus));
 }
 
-ProgressStatus Board::StoredProgress() const {
+ProgressStatus DailyBoard::StoredProgress() const {
     return static_cast<ProgressStatus>(engine().prefs().GetInt(uniqueKeyForProgress));
 }
 
-bool Board::hardMode() const { return modeFixed_ ? hardMode_ : ReadSwitch(engine().prefs(), kHardModeSettingKey); }
+bool DailyBoard::hardMode() const { return modeFixed_ ? hardMode_ : ReadSwitch(engine().prefs(), kHardModeSettingKey); }
 
-std::string Board::RefusalOf(const std::string& guess) {
+std::string DailyBoard::RefusalOf(const std::string& guess) {
     if (!hardMode()) return {};
     // The grid's scored rows: after a revive the cleared grid holds none, so nothing limits its first row.
-    return HardModeRefusal(ScoredRowsOf(*this), guess);
+    return HardModeRefusal(ScoredRows(), guess);
 }
 
-void Board::OnSettingChanged(std::string_view key) {
+void DailyBoard::OnSettingChanged(std::string_view key) {
     if (key != kHardModeSettingKey || !modeFixed_ || showingFinished_ || noWord()) return;
     if (ReadSwitch(engine().prefs(), kHardModeSettingKey) != hardMode_) Notice("Hard mode: from your next day");
 }
 
-void Board::OnGuessAccepted(Row* row) {
+void DailyBoard::OnGuessAccepted(Row* row) {
     // The first row of a game fixes its mode.
     if (!modeFixed_) {
         hardMode_ = hardMode();
@@ -345,19 +296,19 @@ void Board::OnGuessAccepted(Row* row) {
     UpdateData(false);
 }
 
-void Board::OnLetterRemoved(char letter) {
+void DailyBoard::OnLetterRemoved(char letter) {
     boostersUsed_ = true;
     data.AddRemoveLetter(letter);
     UpdateData(false);
 }
 
-void Board::OnLetterRevealed(char letter, int position) {
+void DailyBoard::OnLetterRevealed(char letter, int position) {
     (void)letter;
     (void)position;
     boostersUsed_ = true;
 }
 
-void Board::ReadSavedAttempt() {
+void DailyBoard::ReadSavedAttempt() {
     data = DailyChallengeData{};
     PrefStore& prefs = engine().prefs();
     if (!prefs.HasKey(uniqueKey)) return;
@@ -366,7 +317,7 @@ void Board::ReadSavedAttempt() {
         data = std::move(*record);
 }
 
-void Board::ReplaySavedAttempt() {
+void DailyBoard::ReplaySavedAttempt() {
     SetPhase(Phase::Restoring);
     completedBefore_ = StoredProgress() == ProgressStatus::Completed;
     ReadSavedAttempt();
@@ -386,8 +337,8 @@ void Board::ReplaySavedAttempt() {
         }
         if (std::find(removed.begin(), removed.end(), c) != removed.end()) continue;
         removed.push_back(c);
-        removedLettersInspector.push_back(c);
-        std::erase(remainingLettersInInspector, c);
+        removedLetters.push_back(c);
+        std::erase(removableLetters, c);
     }
     data.allRemovedLetters = std::move(removed);
     UpdateButtonColors();
@@ -434,9 +385,9 @@ void Board::ReplaySavedAttempt() {
 
 // ---- outcomes ----
 
-void Board::StartWinSequence() {
-    Invoke("completepanel", 1.0, [this] { completepanel(); });
-    Invoke("showInterstitialad", 1.0, [this] { showInterstitialad(); });
+void DailyBoard::StartWinSequence() {
+    Invoke("completepanel", 1.0, [this] { ShowWinPanel(); });
+    Invoke("showInterstitialad", 1.0, [this] { ShowInterstitialAd(); });
     // A day already won pays nothing more.
     if (!completedBefore_) AddToStored(engine().prefs(), kCoinsKey, rules().winCoins);
     // The board is disabled from now on and no longer refreshes its labels each frame: show the new balance.
@@ -448,7 +399,7 @@ void Board::StartWinSequence() {
     ResetKeyboardState();
 }
 
-std::string Board::WinCaption() const {
+std::string DailyBoard::WinCaption() const {
     const Dates& dates = engine().dates();
     const Date today = dates.Today();
     if (wordDay_ == today) return "Today's word was";
@@ -457,7 +408,7 @@ std::string Board::WinCaption() const {
     return "The word of " + dates.Format(wordDay_, pattern) + " was";
 }
 
-void Board::OnWin() {
+void DailyBoard::OnWin() {
     StartWinSequence();
     completedBefore_ = true;
     UpdateProgress(ProgressStatus::Completed);
@@ -465,11 +416,11 @@ void Board::OnWin() {
     UpdateData(true);
 }
 
-void Board::completepanel() {
+void DailyBoard::ShowWinPanel() {
     ads::ShowMRec();
-    GameObject* panel = completeImage.get();
+    GameObject* panel = parts().winPanel.get();
     // A panel opened in the second before would lie under the win card, out of reach.
-    CloseInfoPanels();
+    CloseHelpPanels();
     OpenPanel(panel, Look(0.3f), false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
     if (panel && MotionReduced()) {
@@ -486,18 +437,18 @@ void Board::completepanel() {
     ads::ShowInterstitialWithoutConditions("Inter");
 }
 
-void Board::showInterstitialad() { ads::ShowInterstitialWithoutConditions("Inter"); }
+void DailyBoard::ShowInterstitialAd() { ads::ShowInterstitialWithoutConditions("Inter"); }
 
-void Board::FailGame() {
+void DailyBoard::FailGame() {
     engine().log().Info("❌ Player failed the game.");
     // The last row was played: the row index is past the grid.
     SetPhase(Phase::Lost);
     SetEnabled(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
-    CloseInfoPanels();
-    if (GameObject* f = failImage.get()) f->SetActive(true);
+    CloseHelpPanels();
+    if (GameObject* f = parts().failPanel.get()) f->SetActive(true);
     ShowFailPanelProgress();
-    DimGroup(Bluring.get(), alphaValue, 0.3f, 0, Ease::OutQuad);
+    DimGroup(parts().dimmingGroup.get(), parts().dimAlpha, 0.3f, 0, Ease::OutQuad);
     // A day won before stays won, whatever a replay of it does.
     if (!completedBefore_) {
         UpdateProgress(ProgressStatus::Failed);
@@ -507,7 +458,7 @@ void Board::FailGame() {
     ads::ShowInterstitialWithoutConditions("Inter");
 }
 
-void Board::ShowFailPanelProgress() {
+void DailyBoard::ShowFailPanelProgress() {
     FailPanelLetters panel;
     panel.parent = failPanelTilesParent.get();
     panel.tileTemplate = failPanelTileTemplate;
@@ -521,15 +472,15 @@ void Board::ShowFailPanelProgress() {
     ShowFailPanelLetters(panel);
 }
 
-void Board::OnReviveButtonPressed() {
-    Ref<Board> self = this;
+void DailyBoard::OnReviveButtonPressed() {
+    Ref<DailyBoard> self = this;
     ads::ShowRewardedAd([self] {
-        if (Board* b = self.get()) b->ReviveGame();
+        if (DailyBoard* b = self.get()) b->ReviveGame();
     });
 }
 
-void Board::ReviveGame() {
-    if (GameObject* f = failImage.get()) f->SetActive(false);
+void DailyBoard::ReviveGame() {
+    if (GameObject* f = parts().failPanel.get()) f->SetActive(false);
     SetPhase(Phase::Entering);
     SetEnabled(true);
     ClearRows();
@@ -539,24 +490,22 @@ void Board::ReviveGame() {
         if (auto* b = s->GetComponent<Button>()) b->interactable = true;
     }
     // The grid and the keyboard are usable again, and the letters paid for stay removed after a reopen.
-    RestoreGroup(Bluring.get());
+    RestoreGroup(parts().dimmingGroup.get());
     data = DailyChallengeData{};
     // The revived game keeps the day's mode (its cleared grid sets no limits yet).
     data.hardMode = modeFixed_ && hardMode_;
     afterLoss_ = true;
     // The revived game is a new game of the day: left now, the day reopens on it, not on its loss.
     UpdateProgress(ProgressStatus::Unfinished);
-    data.allRemovedLetters = removedLettersInspector;
+    data.allRemovedLetters = removedLetters;
     // Stored at once: leaving before the next row must not lose a removal that was paid for.
     if (!data.allRemovedLetters.empty()) UpdateData(false);
     engine().log().Info("🩷 Game revived — board cleared, keyboard preserved!");
 }
 
-void Board::ShowMrecBanner() { ads::ShowMRec(); }
-
 // ---- the record of the day ----
 
-void Board::StoreDayResult(bool won) {
+void DailyBoard::StoreDayResult(bool won) {
     if (noWord()) return;
     GameResult r;
     r.word = word;
@@ -570,7 +519,7 @@ void Board::StoreDayResult(bool won) {
         return;
     }
     r.won = won;
-    r.boostersUsed = boostersUsed_ || !removedLettersInspector.empty();
+    r.boostersUsed = boostersUsed_ || !removedLetters.empty();
     // A game that follows a loss of the day (a revive, a retry, or a game left after one and reopened) says so.
     r.revived = afterLoss_ || (result_ && !result_->won);
     r.played = engine().dates().Today();
@@ -579,12 +528,12 @@ void Board::StoreDayResult(bool won) {
     if (StoreResult(engine().prefs(), wordDay_, length_, r, &engine().log())) result_ = std::move(r);
 }
 
-std::string Board::ShareTextOfDay() const {
+std::string DailyBoard::ShareTextOfDay() const {
     if (!result_) return {};
     return DailyShareText(*result_, wordDay_, length_, StoredShareOptions());
 }
 
-void Board::ShowFinishedDay(bool won) {
+void DailyBoard::ShowFinishedDay(bool won) {
     showingFinished_ = true;
     // An attempt left over on a won day can never be played.
     if (won && engine().prefs().HasKey(uniqueKey)) UpdateData(true);
@@ -645,9 +594,9 @@ void Board::ShowFinishedDay(bool won) {
     engine().log().Info(std::string("Reopened ") + (won ? "won" : "lost") + " day " + uniqueKeyForProgress);
 }
 
-const std::string& Board::Answer() const { return result_ ? result_->word : word; }
+const std::string& DailyBoard::Answer() const { return result_ ? result_->word : word; }
 
-void Board::ShowTheWord() {
+void DailyBoard::ShowTheWord() {
     if (!showingFinished_ || phase() != Phase::Lost) return;
     if (Text* t = finishedWord.get()) {
         t->text = Upper(Answer());
@@ -657,15 +606,15 @@ void Board::ShowTheWord() {
     if (GameObject* b = showWordButton.get()) b->SetActive(false);
 }
 
-void Board::RetryFinishedDay() {
+void DailyBoard::RetryFinishedDay() {
     if (!showingFinished_ || phase() != Phase::Lost) return;
-    Ref<Board> self = this;
+    Ref<DailyBoard> self = this;
     ads::ShowRewardedAd([self] {
-        if (Board* b = self.get()) b->StartRetry();
+        if (DailyBoard* b = self.get()) b->StartRetry();
     });
 }
 
-void Board::StartRetry() {
+void DailyBoard::StartRetry() {
     if (!showingFinished_ || phase() != Phase::Lost) return;
     showingFinished_ = false;
     afterLoss_ = true;
@@ -677,7 +626,7 @@ void Board::StartRetry() {
     ClearRows();
     ResetKeys(KeyRest::White);
     ForgetKeyMarks();
-    removedLettersInspector.clear();
+    removedLetters.clear();
     CompareLetters(word);
     data = DailyChallengeData{};
     // A fresh game: its first row fixes its mode.
@@ -694,7 +643,7 @@ void Board::StartRetry() {
     engine().log().Info("Retrying lost day " + uniqueKeyForProgress);
 }
 
-void Board::DumpFields(nlohmann::json& out) const {
+void DailyBoard::DumpFields(nlohmann::json& out) const {
     WordBoard::DumpFields(out);
     out["uniqueKey"] = uniqueKey;
     out["uniqueKeyForProgress"] = uniqueKeyForProgress;

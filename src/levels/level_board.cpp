@@ -1,4 +1,4 @@
-#include "levels/board_third.h"
+#include "levels/level_board.h"
 
 #include <fmt/format.h>
 
@@ -15,8 +15,6 @@
 
 namespace glimra {
 
-Ref<BoardThird> BoardThird::instance;
-
 namespace {
 BoardRules LevelRules() {
     BoardRules r;
@@ -32,7 +30,7 @@ BoardRules LevelRules() {
 }
 }  // namespace
 
-BoardThird::BoardThird() : WordBoard(LevelRules()) {}
+LevelBoard::LevelBoard() : WordBoard(LevelRules()) {}
 
 namespace {
 // The bar fills by one step per win and grants its reward when it holds all of them.
@@ -44,12 +42,11 @@ const Color kNotFound(0.2f, 0.2f, 0.2f, 0.35f);
 
 // ---- creation and start-up ----
 
-void BoardThird::Awake() {
+void LevelBoard::Awake() {
     PrefStore& prefs = engine().prefs();
     // A first run that begins here starts with no coins.
     GrantFirstRun(prefs, FirstRunGrant::Nothing);
     prefs.Save();
-    if (!instance) instance = this;
     engine().tweens().Init(TweenSettings{});
     CollectRows();
     LoadData();
@@ -57,63 +54,50 @@ void BoardThird::Awake() {
     columnIndex = 0;
 }
 
-void BoardThird::Start() {
+void LevelBoard::Start() {
     ShowLevel();
     ads::ShowBanner();
     NewGame();
     // The word drawn here is the one played.
     SetRandomWord();
-    if (Text* a = actualWord.get()) a->text = "Actual Word  " + Upper(word);
+    if (Text* a = parts().answerLabel.get()) a->text = "Actual Word  " + Upper(word);
     if (Button* b = reviveButton.get()) {
         b->gameObject()->SetActive(false);
-        Ref<BoardThird> self = this;
+        Ref<LevelBoard> self = this;
         b->onClick.AddListener([self] {
-            if (BoardThird* board = self.get()) board->OnReviveButtonPressed();
+            if (LevelBoard* board = self.get()) board->OnReviveButtonPressed();
         });
     }
-    if (GameObject* p = failPanel.get()) p->SetActive(false);
+    if (GameObject* p = parts().failPanel.get()) p->SetActive(false);
 }
 
-void BoardThird::Update() {
-    PollPhysicalKeys();
-    // The boosters decide on the shown balance: keeping it the stored one means they never overdraw it.
-    RefreshLabels();
-}
-
-void BoardThird::ShowLevel() {
+void LevelBoard::ShowLevel() {
     PrefStore& prefs = engine().prefs();
-    if (Text* t = levelNo.get()) t->text = std::to_string(prefs.GetInt(kLevelKey, 1));
+    if (Text* t = levelLabel.get()) t->text = std::to_string(prefs.GetInt(kLevelKey, 1));
     if (Image* f = fillImage.get()) f->fillAmount = prefs.GetFloat(kLevelBarKey, 0);
-}
-
-std::vector<Ref<Button>> BoardThird::LetterButtons() const {
-    if (Keyboardthird* k = Keyboardthird::instance.get()) return k->letterButtons;
-    return {};
 }
 
 // ---- word lists and words ----
 
-void BoardThird::LoadData() {
+void LevelBoard::LoadData() {
     if (!LoadWordList("official_glimra_common", 5, solutions)) engine().log().Error("Failed to load word list");
     LoadWordList("official_glimra_all", 5, validWords);
 }
 
-bool BoardThird::IsValidWord(const std::string& guess) { return guess.size() == 5 && ListContains(validWords, guess); }
+bool LevelBoard::IsValidWord(const std::string& guess) { return guess.size() == 5 && ListContains(validWords, guess); }
 
-void BoardThird::SetRandomWord() {
-    if (solutions.empty()) return;
-    word = LowerTrimmed(solutions[engine().random().Range(0, static_cast<int>(solutions.size()))]);
-    engine().log().Info("New 5-letter word set: " + word);
+void LevelBoard::SetRandomWord() {
+    if (!DrawRandomWord(solutions)) return;
     // The remove-letters booster works on the letters this word lacks, none removed yet.
-    removedLettersInspector.clear();
+    removedLetters.clear();
     CompareLetters(word);
 }
 
 // ---- a new word ----
 
-void BoardThird::ClearBoard() { ClearRows(); }
+void LevelBoard::ClearBoard() { ClearRows(); }
 
-void BoardThird::NewGame() {
+void LevelBoard::NewGame() {
     SetPhase(Phase::Entering);
     hasFailed = false;
     // A bar shown full with its reward empties as the next level starts.
@@ -124,14 +108,12 @@ void BoardThird::NewGame() {
     ForgetRevealedLetters();
     rowIndex = 0;
     columnIndex = 0;
-    // Without a hidden word there is nothing to play: the board takes no input.
-    if (word.empty()) SetPhase(Phase::NoWord);
-    SetEnabled(!word.empty());
-    if (Text* a = actualWord.get()) a->text = "Actual Word  " + Upper(word);
-    for (auto* ref : {&completeImage, &RewardImage, &failImage, &failPanel})
-        if (GameObject* o = ref->get()) o->SetActive(false);
+    SetEnabled(true);
+    if (Text* a = parts().answerLabel.get()) a->text = "Actual Word  " + Upper(word);
+    for (GameObject* o : {parts().winPanel.get(), rewardImage.get(), parts().failPanel.get()})
+        if (o) o->SetActive(false);
     // The next word's board comes back bright, and the ad that came with the win goes with it.
-    RestoreGroup(blureEffect.get());
+    RestoreGroup(parts().dimmingGroup.get());
     ads::HideMRec();
     if (GameObject* s = submitButton.get()) {
         s->SetActive(true);
@@ -143,16 +125,18 @@ void BoardThird::NewGame() {
     if (Button* b = reviveButton.get()) b->gameObject()->SetActive(false);
     for (auto& ref : buttonsToHide)
         if (GameObject* o = ref.get()) o->SetActive(true);
+    if (word.empty()) BlockWithoutWord("no hidden word: this level cannot be played");
 }
 
 // ---- the win ----
 
-void BoardThird::OnWin() {
+void LevelBoard::OnWin() {
     engine().log().Info("You won!");
-    CloseInfoPanels();
+    // A help card closed here gives the game back; the result then dims it again at once.
+    if (CloseHelpPanels()) RestoreGroup(parts().dimmingGroup.get());
     // As on the other boards, the game behind a result is dimmed and takes no taps.
-    DimGroup(blureEffect.get(), alphaValue);
-    if (GameObject* c = completeImage.get()) c->SetActive(true);
+    DimGroup(parts().dimmingGroup.get(), parts().dimAlpha);
+    if (GameObject* c = parts().winPanel.get()) c->SetActive(true);
     ads::ShowMRec();
     for (auto& ref : buttonsToHide)
         if (GameObject* o = ref.get()) o->SetActive(false);
@@ -164,14 +148,14 @@ void BoardThird::OnWin() {
     RefreshLabels();
 }
 
-void BoardThird::AdvanceLevel() {
+void LevelBoard::AdvanceLevel() {
     PrefStore& prefs = engine().prefs();
     prefs.SetInt(kLevelKey, SaturatingAdd(prefs.GetInt(kLevelKey, 1), 1));
     // Counted in whole steps, so five wins make a full bar whatever the float rounding.
     int steps = static_cast<int>(std::lround(prefs.GetFloat(kLevelBarKey, 0) * kBarSteps)) + 1;
     const bool full = steps >= kBarSteps;
     if (full) {
-        if (GameObject* r = RewardImage.get()) r->SetActive(true);
+        if (GameObject* r = rewardImage.get()) r->SetActive(true);
         AddToStored(prefs, kRevealBoosterKey, 1);
         steps = 0;
     }
@@ -188,22 +172,23 @@ void BoardThird::AdvanceLevel() {
 
 // ---- the loss and the revive ----
 
-void BoardThird::FailGame() {
+void LevelBoard::FailGame() {
     if (phase() == Phase::Lost) return;
     SetPhase(Phase::Lost);
     hasFailed = true;
     playedLevel_ = engine().prefs().GetInt(kLevelKey, 1);
     engine().log().Info("❌ Player failed.");
-    CloseInfoPanels();
+    // A help card closed here gives the game back; the result then dims it again at once.
+    if (CloseHelpPanels()) RestoreGroup(parts().dimmingGroup.get());
     SetEnabled(false);
     if (GameObject* s = submitButton.get()) s->SetActive(false);
-    DimGroup(blureEffect.get(), alphaValue);
-    if (GameObject* p = failPanel.get()) p->SetActive(true);
+    DimGroup(parts().dimmingGroup.get(), parts().dimAlpha);
+    if (GameObject* p = parts().failPanel.get()) p->SetActive(true);
     ShowFailPanelProgress();
     if (Button* b = reviveButton.get()) b->gameObject()->SetActive(true);
 }
 
-void BoardThird::ShowFailPanelProgress() {
+void LevelBoard::ShowFailPanelProgress() {
     FailPanelLetters panel;
     panel.parent = failPanelTilesParent.get();
     panel.tileTemplate = failPanelTileTemplate;
@@ -221,20 +206,20 @@ void BoardThird::ShowFailPanelProgress() {
     ShowFailPanelLetters(panel);
 }
 
-void BoardThird::OnReviveButtonPressed() {
+void LevelBoard::OnReviveButtonPressed() {
     engine().log().Info("🎬 Revive pressed - playing ad");
     // Without an ad service there is no ad to watch: the button stays usable.
     if (!ads::Available()) return;
     if (Button* b = reviveButton.get()) b->interactable = false;
-    Ref<BoardThird> self = this;
+    Ref<LevelBoard> self = this;
     ads::ShowRewardedAd([self] {
-        if (BoardThird* b = self.get()) b->ReloadSceneForRevive();
+        if (LevelBoard* b = self.get()) b->ReviveWord();
     });
 }
 
-void BoardThird::ReloadSceneForRevive() {
-    if (GameObject* p = failPanel.get()) p->SetActive(false);
-    RestoreGroup(blureEffect.get());
+void LevelBoard::ReviveWord() {
+    if (GameObject* p = parts().failPanel.get()) p->SetActive(false);
+    RestoreGroup(parts().dimmingGroup.get());
     SetPhase(Phase::Entering);
     hasFailed = false;
     SetEnabled(true);
@@ -250,7 +235,7 @@ void BoardThird::ReloadSceneForRevive() {
 
 // ---- boosters ----
 
-void BoardThird::OnLetterRevealed(char letter, int position) {
+void LevelBoard::OnLetterRevealed(char letter, int position) {
     (void)position;
     // Its tile already shows it found; here its key does too, at once.
     UpdateKeyboardState(letter, correctState);
@@ -258,33 +243,13 @@ void BoardThird::OnLetterRevealed(char letter, int position) {
 
 // ---- panels and leaving ----
 
-void BoardThird::CloseInfoPanels() {
-    bool closed = false;
-    for (const auto* ref : {&instructionPanel, &hintPanel}) {
-        if (GameObject* p = ref->get(); p && p->activeSelf()) {
-            p->SetActive(false);
-            closed = true;
-        }
-    }
-    // The result that closes them dims the game again at once.
-    if (closed) RestoreGroup(blureEffect.get());
-}
-
-// The result panels close the info panels as they come up, so closing one always brings the game back.
-void BoardThird::showinstruction() { OpenPanel(instructionPanel.get(), {blureEffect.get(), alphaValue}); }
-void BoardThird::hindinstruction() { ClosePanel(instructionPanel.get(), {blureEffect.get(), alphaValue}, false); }
-void BoardThird::showhint() { OpenPanel(hintPanel.get(), {blureEffect.get(), alphaValue}); }
-void BoardThird::Hidehint() { ClosePanel(hintPanel.get(), {blureEffect.get(), alphaValue}, false); }
-
-void BoardThird::backtodateselection() {
+void LevelBoard::GoBack() {
     engine().LoadScene(Menu);
     ads::HideMRec();
 }
 
-void BoardThird::ShowMrecBanner() { ads::ShowMRec(); }
-
-std::string BoardThird::ResultShareText() const {
-    const std::vector<PlayedRow> played = ScoredRowsOf(*this);
+std::string LevelBoard::ResultShareText() const {
+    const std::vector<PlayedRow> played = ScoredRows();
     if (played.empty() || (phase() != Phase::Won && phase() != Phase::Lost)) return {};
     const int rowCount = static_cast<int>(rows.size());
     const std::string score =
@@ -292,7 +257,7 @@ std::string BoardThird::ResultShareText() const {
     return ModeShareText(fmt::format("Levels \u00B7 level {}", playedLevel_), score, played, StoredShareOptions());
 }
 
-void BoardThird::DumpFields(nlohmann::json& out) const {
+void LevelBoard::DumpFields(nlohmann::json& out) const {
     WordBoard::DumpFields(out);
     out["rows"] = rows.size();
     out["hasFailed"] = hasFailed;
