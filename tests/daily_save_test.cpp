@@ -339,9 +339,9 @@ TEST_F(DailySave, AttemptsNoBoardCouldWriteAreIgnoredAndTheDayStaysPlayable) {
         engine->prefs().DeleteKey(kProgress);
         engine->prefs().SetString(kSave, c.text);
         OpenDay();
-        EXPECT_FALSE(scene.board->failImage->activeSelf()) << "not lost on opening";
+        EXPECT_FALSE(scene.board->parts().failPanel->activeSelf()) << "not lost on opening";
         EXPECT_NE(Progress(), 2);
-        EXPECT_EQ(scene.board->rowIndex, 0);
+        EXPECT_EQ(scene.board->View().rowIndex, 0);
         EXPECT_EQ(scene.RowAt(0)->word(), std::string(5, '\0')) << "no letter on the grid";
         EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, kSave));
     }
