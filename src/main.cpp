@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <any>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -16,9 +17,12 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "ads/ads_manager.h"
-#include "calendar/handoff.h"
+#include "core/daily_keys.h"
+#include "core/open_daily.h"
+#include "daily/daily_scene.h"
 #include "platform/application.h"
 #include "platform/attribution_file.h"
 #include "platform/audio.h"
@@ -126,15 +130,14 @@ SimAdOptions AdNetworkOptions(const Flags& flags, const Settings& settings) {
     return options;
 }
 
-// Hands a daily challenge to the daily board the way the calendar does: the word, its length, the day of the
-// year of today (or --today) and that day at midnight.
-void HandOffDailyChallenge(const Flags& flags, Engine& engine) {
+// The daily challenge the flags pick, the way the calendar picks one: today (or --today), the word and its
+// length, stored as the calendar stores them.
+DailyPick PickDailyChallenge(const Flags& flags, Engine& engine) {
     const Date day = engine.dates().Today();
     const int length = flags.length ? flags.length : (flags.word.empty() ? 5 : static_cast<int>(flags.word.size()));
-    handoffDailyWord = flags.word;
     engine.prefs().SetInt(kWordLengthKey, length);
     engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(day));
-    HandoffDailyDate() = DateTime{day, 0, 0, 0};
+    return DailyPick{day, length, flags.word};
 }
 
 void PrintError(const std::string& message) { std::fprintf(stderr, "glimra: %s\n", message.c_str()); }
@@ -284,13 +287,17 @@ void SetUpDatesAndChance(const Flags& flags, const StartUp& start, Engine& engin
 
 // The ad network, the attribution file and the three services, then the first scene.
 void StartGame(const Flags& flags, Engine& engine, const std::string& dataDir, const std::string& firstScene) {
-    if (!flags.word.empty() || flags.length) HandOffDailyChallenge(flags, engine);
+    std::any firstArgument;
+    if (!flags.word.empty() || flags.length) {
+        const DailyPick pick = PickDailyChallenge(flags, engine);
+        if (firstScene == kDailyGameSceneName) firstArgument = pick;
+    }
     // The ad service finds its SDK and its attribution sink as it starts.
     AdsManager::inDevelopmentEditor = flags.editor;
     engine.SetAdSdk(MakeSimAdNetwork(engine, AdNetworkOptions(flags, engine.settings())));
     engine.SetAttribution(MakeAttributionFile(DataPath(dataDir, "attribution.jsonl"), engine.log()));
     CreatePersistentServices(engine);
-    engine.LoadScene(firstScene);
+    engine.LoadScene(firstScene, std::move(firstArgument));
 }
 
 // Start-up, the frame loop, shut-down; returns the program's exit status.

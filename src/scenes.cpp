@@ -5,6 +5,7 @@
 #include "calendar/calendar_scene.h"
 #include "calendar/year_calendar_scene.h"
 #include "core/look.h"
+#include "core/open_daily.h"
 #include "core/record.h"
 #include "core/word_board.h"
 #include "daily/daily_scene.h"
@@ -30,6 +31,8 @@ void RegisterGameScenes(Engine& engine) {
     engine.RegisterScene(kEndlessSceneName, BuildEndlessScene);
     engine.RegisterScene(kLevelsSceneName, BuildLevelsScene);
     engine.RegisterScene(kStatisticsSceneName, BuildStatisticsScene);
+    // The menu and the calendar screens open the daily game with the day the player picked.
+    SetDailyGameOpener([&engine](const DailyPick& pick) { engine.LoadScene(kDailyGameSceneName, pick); });
 }
 
 std::string FirstSceneName() { return kSplashSceneName; }

@@ -17,7 +17,8 @@
 
 #include "ads/ads.h"
 #include "ads/ads_manager.h"
-#include "calendar/handoff.h"
+#include "core/daily_keys.h"
+#include "core/open_daily.h"
 #include "core/word_board.h"
 #include "daily/board.h"
 #include "endless/boardsecond.h"
@@ -202,17 +203,16 @@ public:
     }
 
     // The daily challenge of today at five letters, as the calendar hands it over.
-    void HandOffDaily() {
-        handoffDailyWord = "crane";
-        handoffYearPick.clear();
+    DailyPick PickDaily() {
         engine.prefs().SetInt(kWordLengthKey, 5);
         engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(kToday));
-        HandoffDailyDate() = DateTime{kToday, 0, 0, 0};
+        return DailyPick{kToday, 5, "crane"};
     }
 
     void Open(const std::string& scene) {
-        if (scene == "DailyGame") HandOffDaily();
-        engine.LoadScene(scene);
+        std::any pick;
+        if (scene == "DailyGame") pick = PickDaily();
+        engine.LoadScene(scene, pick);
         engine.RunSeconds(2);  // every board's delayed start-up has run, and the views have loaded
         ASSERT_EQ(engine.activeScene(), scene);
     }

@@ -16,10 +16,11 @@
 #include "ads/ads_manager.h"
 #include "calendar/calendar_generator.h"
 #include "calendar/calendar_screen.h"
-#include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
+#include "core/open_daily.h"
 #include "daily/board.h"
+#include "daily/pick_shim.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -251,22 +252,21 @@ protected:
     void SetUp() override {
         BoardTestBase::SetUp();
         engine->dates().SetToday(Date{2025, 3, 14});
-        CalendarScreen::currentDateTime() = DateTime{Date{2025, 3, 14}, 0, 0, 0};
-        CalendarScreen::selectedWordForDate = "crane";
+        pick = DailyPick{Date{2025, 3, 14}, 5, "crane"};
     }
 
-    /// Sets the hand-off of day `day` of 2025 as the calendar does (the word, the length, the day of the year and
-    /// that date) and loads the board scene; after this the board has started.
+    /// Picks day `day` of 2025 as the calendar does (the word, the length, the day of the year and that date) and
+    /// loads the board scene with the pick; after this the board has started.
     void Open(const std::string& word, int length, int day = 73) {
-        CalendarScreen::selectedWordForDate = word;
         engine->prefs().SetInt("Glimra", length);
         engine->prefs().SetInt("ActiveYearDay", day);
-        CalendarScreen::currentDateTime() = DateTime{GetDateFromDayOfYear(day, 2025), 0, 0, 0};
+        pick = DailyPick{GetDateFromDayOfYear(day, 2025), length, word};
         OpenAsIs();
     }
+    /// Loads the board scene with `pick` as it stands.
     void OpenAsIs() {
         engine->RegisterScene("DailyGame", [this](GameObject* root) { scene.Build(root); });
-        engine->LoadScene("DailyGame");
+        engine->LoadScene("DailyGame", pick);
         engine->Frame();  // swaps the scene in and wakes it
         engine->Frame();  // Start
     }
@@ -283,6 +283,8 @@ protected:
     }
 
     BoardScene scene;
+    /// The day the next OpenAsIs opens the board with.
+    DailyPick pick;
 };
 
 }  // namespace glimra::testing_support

@@ -13,7 +13,7 @@ namespace {
 using DailyStartup = DailyBoardTest;
 
 TEST_F(DailyStartup, AbsentKeysPlayFiveLettersOnTheChosenDate) {
-    CalendarScreen::selectedWordForDate = "Crane";
+    pick.word = "Crane";
     OpenAsIs();
     EXPECT_EQ(scene.board->word, "crane") << "the hand-off word is lower-cased";
     EXPECT_EQ(scene.RowAt(0)->size(), 5);
@@ -44,8 +44,8 @@ TEST_P(DailyStartupWithoutAHandOff, TheWordAndBothKeysAreOfTheSameDay) {
     WriteList("five_letter_word", year);
     WriteList("official_glimra_all", year);
     // The board opens straight from a run that chose nothing: no word, the calendar's date is today's.
-    CalendarScreen::selectedWordForDate.clear();
-    CalendarScreen::currentDateTime() = DateTime{Date{2025, 3, 14}, 0, 0, 0};
+    pick.word.clear();
+    pick.date = Date{2025, 3, 14};
     if (c.storedDay) engine->prefs().SetInt(kActiveYearDayKey, c.storedDay);
     OpenAsIs();
     EXPECT_EQ(scene.board->word, WordOfLine(73)) << "14 March is day 73";
@@ -304,10 +304,10 @@ TEST_F(DailyStartup, SetRandomWordDrawsFromTheListsOfTheMode) {
     TearDown();
     SetUp();
     Open("crane", 5);
-    CalendarGenerator::selectedWordForDate = "Brick";
+    handoffYearPick = "Brick";
     scene.board->SetRandomWord();
     EXPECT_EQ(scene.board->word, "Brick") << "the year calendar's word as it is";
-    CalendarGenerator::selectedWordForDate.clear();
+    handoffYearPick.clear();
     scene.board->SetRandomWord();
     EXPECT_TRUE(ListContains(scene.board->solutions, scene.board->word));
 }

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "calendar/calendar_screen.h"
-#include "calendar/handoff.h"
+#include "core/daily_keys.h"
 #include "core/keyboard.h"
+#include "core/open_daily.h"
 #include "daily/board.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
@@ -68,12 +69,12 @@ bool IsUnder(const GameObject* obj, const GameObject* ancestor) {
 
 class DailySceneTest : public ::testing::Test {
 protected:
-    void Load(int wordLength = 5) {
-        CalendarScreen::selectedWordForDate.clear();
+    /// Opens the scene on `word` (empty: the day's own) of `day` (by default today) at `wordLength` letters.
+    void Load(int wordLength = 5, std::optional<Date> day = {}, const std::string& word = {}) {
         engine.prefs().SetInt(kWordLengthKey, wordLength);
         engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
         engine.RegisterScene("Calendar", [](GameObject*) {});
-        engine.LoadScene(kDailyGameSceneName);
+        engine.LoadScene(kDailyGameSceneName, DailyPick{day.value_or(engine.dates().Today()), wordLength, word});
         engine.Frame();  // swaps the scene in and wakes it; the board has not started yet
         board = engine.sceneRoot()->GetComponentInChildren<Board>(true);
         keyboard = engine.sceneRoot()->GetComponentInChildren<Keyboard>(true);
@@ -437,10 +438,8 @@ protected:
     /// Opens the scene on the word `w` of `day`, with `today` as the device's date.
     void Play(const std::string& w, Date day, Date today) {
         engine.dates().SetToday(today);
-        CalendarScreen::currentDateTime() = DateTime{day, 0, 0, 0};
         engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(day));
-        Load(static_cast<int>(w.size()));
-        CalendarScreen::selectedWordForDate = w;
+        Load(static_cast<int>(w.size()), day, w);
         engine.Frame();  // the board starts
         ASSERT_EQ(board->word, w);
     }

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "calendar/calendar_screen.h"
-#include "calendar/handoff.h"
 #include "core/daily_keys.h"
+#include "core/open_daily.h"
 #include "core/scene_kit.h"
 #include "daily/board.h"
 #include "daily/daily_scene.h"
@@ -81,12 +81,10 @@ TEST(DayTitle, TheLongestTitleOfEachLanguageKeepsClearOfTheCoins) {
                 BoldTextWidth(DayTitle(engine.dates(), longest, 7), 56))
                 longest = d;
         }
-        CalendarScreen::currentDateTime() = DateTime{longest, 0, 0, 0};
-        CalendarScreen::selectedWordForDate = "example";
         engine.prefs().SetInt(kWordLengthKey, 7);
         engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(longest));
         engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
-        engine.LoadScene(kDailyGameSceneName);
+        engine.LoadScene(kDailyGameSceneName, DailyPick{longest, 7, "example"});
         engine.RunFrames(3);
         GameObject* bar = engine.sceneRoot()->Find("TopBar");
         ASSERT_NE(bar, nullptr);

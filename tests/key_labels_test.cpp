@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "calendar/calendar_screen.h"
-#include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
+#include "core/open_daily.h"
 #include "daily/board.h"
 #include "daily/daily_scene.h"
 #include "key_contrast.h"
@@ -22,17 +22,14 @@ class DailyKeyLabels : public ::testing::Test {
 protected:
     void SetUp() override {
         engine.dates().SetToday(Date{2025, 3, 14});
-        CalendarScreen::currentDateTime() = DateTime{Date{2025, 3, 14}, 0, 0, 0};
-        CalendarScreen::selectedWordForDate = "crane";
         engine.prefs().SetInt(kWordLengthKey, 5);
         engine.prefs().SetInt("FixedCoins", 1);
         engine.prefs().SetInt("TotalCoins", 1000);
         engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
         engine.RegisterScene("Calendar", [](GameObject*) {});
-        engine.LoadScene(kDailyGameSceneName);
+        engine.LoadScene(kDailyGameSceneName, DailyPick{Date{2025, 3, 14}, 5, "crane"});
         engine.RunFrames(3);
     }
-    void TearDown() override { CalendarScreen::selectedWordForDate.clear(); }
 
     Board* board() const { return Board::instance.get(); }
     const std::vector<Ref<Button>>& keys() const { return Keyboard::instance->letterButtons; }

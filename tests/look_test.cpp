@@ -16,6 +16,7 @@
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
 #include "core/look.h"
+#include "core/open_daily.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
 #include "daily/board.h"
@@ -171,11 +172,12 @@ protected:
         engine.prefs().SetInt(kHighContrastSettingKey, look.highContrast ? 1 : 0);
     }
     void Open(const std::string& scene, double seconds = 2) {
+        std::any pick;
         if (scene == kDailyGameSceneName) {
-            CalendarScreen::selectedWordForDate = "crane";
+            pick = DailyPick{engine.dates().Today(), 5, "crane"};
             engine.prefs().SetInt(kWordLengthKey, 5);
         }
-        engine.LoadScene(scene);
+        engine.LoadScene(scene, pick);
         engine.RunSeconds(seconds);
         ASSERT_EQ(engine.activeScene(), scene);
     }

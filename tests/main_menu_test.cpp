@@ -1,10 +1,11 @@
-// The main menu: the first-run grant, the shop, the coin video, the scenes it opens, the exit panel and the
-// registered instance that the calendar screens reach after the menu scene has closed.
+// The main menu: the first-run grant, the shop, the coin video, the scenes it opens (the daily game with the day
+// picked) and the exit panel.
 #include "shell/main_menu.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <any>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +17,7 @@
 
 #include "ads/ads_manager.h"
 #include "core/economy.h"
+#include "core/open_daily.h"
 #include "platform/ad_sdk_fake.h"
 #include "platform/application.h"
 #include "platform/dates.h"
@@ -69,7 +71,12 @@ protected:
         engine.RegisterScene("MainMenu", BuildMainMenuScene);
         for (const char* name : {"Calendar", "DailyGame", "Endless", "Levels"})
             engine.RegisterScene(name, [name](GameObject* root) { MarkerScene(root, name); });
+        engine.RegisterScene("DailyGame", [this](GameObject* root) {
+            MarkerScene(root, "DailyGame");
+            if (const auto* pick = std::any_cast<DailyPick>(&engine.sceneArgument())) dailyPicks.push_back(*pick);
+        });
     }
+    std::vector<DailyPick> dailyPicks;  // every pick the daily scene was built with, in order
 
     // Opens the menu scene and runs its start-up.
     MainMenu* OpenMenu() {
@@ -240,31 +247,27 @@ TEST_F(MainMenuTest, ACompletedCoinVideoAddsFifteenAndShowsThePanel) {
     EXPECT_FALSE(menu->rewardedPanel->activeSelf());
 }
 
-TEST_F(MainMenuTest, ActivateSceneWorksFromAnotherSceneAfterTheMenuIsGone) {
-    OpenMenu();
-    ASSERT_TRUE(MainMenu::instance);
-    EXPECT_FALSE(MainMenu::instance->standIn()) << "the open menu scene's own menu is registered";
-
+TEST_F(MainMenuTest, TheMenuLivesWithItsSceneAndLeavesNothingBehind) {
+    MainMenu* menu = OpenMenu();
+    EXPECT_EQ(MainMenu::instance.get(), menu) << "the open menu scene's own menu";
     engine.LoadScene("Calendar");
     engine.RunFrames(1);
     ASSERT_NE(Find("CalendarMarker"), nullptr);
-    ASSERT_TRUE(MainMenu::instance) << "the registered instance outlives the menu scene";
-    EXPECT_TRUE(MainMenu::instance->standIn());
-    EXPECT_EQ(MainMenu::instance->Glimra, "DailyGame");
+    EXPECT_FALSE(MainMenu::instance) << "gone with its scene";
+    EXPECT_TRUE(engine.persistentRoot()->GetComponentsInChildren<MainMenu>().empty());
+}
 
-    MainMenu::instance->ActivateScene();
-    EXPECT_EQ(engine.activeScene(), "Calendar") << "the load waits for the end of the frame";
+TEST_F(MainMenuTest, ADateButtonOpensTheDailyGameOnItsDayAtTheStoredLength) {
+    engine.prefs().SetInt("Glimra", 6);
+    MainMenu* menu = OpenMenu();
+    menu->OnDateButtonClick(63);
+    EXPECT_EQ(engine.activeScene(), "MainMenu") << "the load waits for the end of the frame";
     engine.RunFrames(1);
     EXPECT_EQ(engine.activeScene(), "DailyGame");
-    EXPECT_NE(Find("DailyGameMarker"), nullptr);
-
-    // Back in the menu, its new menu takes the place over; one stand-in for the whole run.
-    MainMenu* menu = OpenMenu();
-    EXPECT_EQ(MainMenu::instance.get(), menu);
-    engine.LoadScene("Calendar");
-    engine.RunFrames(1);
-    EXPECT_TRUE(MainMenu::instance->standIn());
-    EXPECT_EQ(engine.persistentRoot()->GetComponentsInChildren<MainMenu>().size(), 1u);
+    ASSERT_EQ(dailyPicks.size(), 1u);
+    EXPECT_EQ(dailyPicks[0].date, (Date{2025, 3, 5})) << "day 64 of 2025";
+    EXPECT_EQ(dailyPicks[0].length, 6);
+    EXPECT_EQ(dailyPicks[0].word, "") << "the day's own word";
 }
 
 TEST_F(MainMenuTest, ModeButtonsOpenTheirScenesByName) {
@@ -342,7 +345,7 @@ TEST_F(MainMenuTest, DateButtonsLogTheDayAndAWordOnlyWhenThereIsOne) {
     EXPECT_EQ(buttons[2]->onClick.ListenerCount(), 1u);
 
     buttons[2]->onClick.Invoke();
-    EXPECT_EQ(MainMenu::selectedWordIndex, 2);
+    EXPECT_EQ(menu->pickedDayIndex, 2);
     EXPECT_TRUE(log->Has(LogLevel::Info, "Selected Date: Day 3 of the year")) << "no list, no word";
     engine.RunFrames(1);
     EXPECT_EQ(engine.activeScene(), "DailyGame");

@@ -17,9 +17,9 @@
 #include "ads/quelm_gdpr_smart.h"
 #include "calendar/calendar_scene.h"
 #include "calendar/calendar_screen.h"
-#include "calendar/handoff.h"
 #include "calendar/year_calendar_scene.h"
 #include "core/daily_keys.h"
+#include "core/open_daily.h"
 #include "core/record.h"
 #include "daily/daily_scene.h"
 #include "endless/endless_scene.h"
@@ -122,11 +122,12 @@ protected:
     void SetUp() override { StartGame(kCanvasMinHeight); }
 
     void Open(const std::string& scene) {
+        std::any pick;
         if (scene == kDailyGameSceneName) {
-            CalendarScreen::selectedWordForDate = "crane";
+            pick = DailyPick{engine.dates().Today(), 5, "crane"};
             engine.prefs().SetInt(kWordLengthKey, 5);
         }
-        engine.LoadScene(scene);
+        engine.LoadScene(scene, pick);
         engine.RunSeconds(2);  // every board's delayed start-up has run
         ASSERT_EQ(engine.activeScene(), scene);
     }
@@ -393,7 +394,7 @@ TEST_P(ScreenLayout, TheEndlessGridTakesTheHeightBetweenTheTopBarAndTheKeyboard)
 TEST_P(ScreenLayout, NoControlIsCoveredOnAReopenedDay) {
     for (bool won : {true, false}) {
         SCOPED_TRACE(won ? "won" : "lost");
-        const Date day = CalendarScreen::currentDateTime().date;
+        const Date day = engine.dates().Today();
         GameResult r;
         r.word = "crane";
         for (const char* row : {"slate", "brick", "lemon", "melon", "stone", won ? "crane" : "sheet"})

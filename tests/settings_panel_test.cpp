@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "calendar/calendar_screen.h"
-#include "calendar/handoff.h"
 #include "core/daily_keys.h"
+#include "core/open_daily.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
 #include "daily/board.h"
@@ -51,19 +51,18 @@ protected:
         ASSERT_TRUE(Reachable(engine, o)) << name;
         testing_support::Tap(engine, o);
     }
-    void Open(const std::string& scene) {
-        engine.LoadScene(scene);
+    void Open(const std::string& scene, std::any argument = {}) {
+        engine.LoadScene(scene, std::move(argument));
         engine.RunFrames(3);
         ASSERT_EQ(engine.activeScene(), scene);
     }
     /// Opens the daily board on `word` for `day`.
     void Play(const std::string& word, Date day) {
         engine.dates().SetToday(day);
-        CalendarScreen::currentDateTime() = DateTime{day, 0, 0, 0};
-        CalendarScreen::selectedWordForDate = word;
-        engine.prefs().SetInt(kWordLengthKey, static_cast<int>(word.size()));
+        const int length = static_cast<int>(word.size());
+        engine.prefs().SetInt(kWordLengthKey, length);
         engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(day));
-        Open(kDailyGameSceneName);
+        Open(kDailyGameSceneName, DailyPick{day, length, word});
         board = Board::instance.get();
         ASSERT_NE(board, nullptr);
         ASSERT_EQ(board->word, word);

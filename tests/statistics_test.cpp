@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "calendar/calendar_screen.h"
 #include "core/daily_keys.h"
 #include "core/meanings.h"
+#include "core/open_daily.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
 #include "daily/board.h"
@@ -58,8 +60,8 @@ protected:
         engine.prefs().SetInt(GeneratePrefKey(day, "progress", length),
                               static_cast<int>(r.won ? ProgressStatus::Completed : ProgressStatus::Failed));
     }
-    void Load(const char* scene) {
-        engine.LoadScene(scene);
+    void Load(const char* scene, std::any argument = {}) {
+        engine.LoadScene(scene, std::move(argument));
         engine.RunFrames(3);
         ASSERT_EQ(engine.activeScene(), scene);
     }
@@ -139,9 +141,7 @@ TEST_F(RecordScreens, TheDailyScenesShareButtonsCopyTheDaysResult) {
     engine.RegisterScene("Calendar", [](GameObject*) {});
     engine.prefs().SetInt(kWordLengthKey, 5);
     engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(kToday));
-    CalendarScreen::currentDateTime() = DateTime{kToday, 0, 0, 0};
-    CalendarScreen::selectedWordForDate = "crane";
-    Load(kDailyGameSceneName);
+    Load(kDailyGameSceneName, DailyPick{kToday, 5, "crane"});
     Board* board = Board::instance.get();
     ASSERT_NE(board, nullptr);
     for (const char* guess : {"slate", "crane"}) {

@@ -1,14 +1,13 @@
 #pragma once
 // The year calendar: a whole year as twelve month blocks of date buttons, today highlighted, and the word of
 // the picked date played on the daily board. Every day of the year has its own word per length: line k of the
-// length's 365-word list is the word of day k. A pick reaches the board through `selectedWordForDate`, the
-// board's SetRandomWord and, once the play button is pressed, the daily-challenge hand-off values.
+// length's 365-word list is the word of day k. The play button opens the daily game with the picked date, its
+// length and its word (a DailyPick).
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "calendar/handoff.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -17,8 +16,6 @@ namespace glimra {
 
 class CalendarGenerator : public Behaviour {
 public:
-    /// The preference key of the picked day of the year.
-    static constexpr const char* dateOfYearKey = "ActiveYearDay";
     /// The registered template copied once per date: a button, an image, a text label and a DateButton_Setup,
     /// and a child named kPickMarkName that is shown on the picked date only.
     std::string dateButtonTemplate;
@@ -47,8 +44,8 @@ public:
     int currentYear = 2024;
     /// The loaded daily words, in file order; a dropped line is an empty entry.
     std::vector<std::string> words;
-    /// The word of the last valid pick; empty until one. Survives scene changes.
-    static inline std::string& selectedWordForDate = handoffYearPick;
+    /// The word of the last valid pick; empty until one.
+    std::string pickedWord;
     /// Today's button, when the built year contains today.
     Ref<Button> CurrentDateButton;
     /// True from 2 seconds after today's button was marked: from then on a pick restores its sprite.
@@ -63,7 +60,7 @@ public:
     /// dates greyed and not interactable), today's button enlarged and marked. Writes every date's "_played" key.
     void GenerateFullYearCalendar(int year);
     /// Picks the date with zero-based running index `dayOfYear` of the built year: its word becomes
-    /// `selectedWordForDate`, its button shows the pick mark (the only one shown) and the play button starts it.
+    /// `pickedWord`, its button shows the pick mark (the only one shown) and the play button starts it.
     /// A day beyond the end of `words` (31 December of a leap year, a short list), or whose line was dropped, takes
     /// the middle word. An index outside the built year, or a pick with no words loaded, is only logged.
     void OnDateButtonClick(int dayOfYear);

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "ads/ads.h"
-#include "calendar/handoff.h"
-#include "core/open_daily.h"
+#include "calendar/start_day.h"
+#include "core/daily_keys.h"
 #include "core/word_lists.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -157,15 +157,8 @@ void CalendarScreen::PlayButton() {
                                          lengthOfLetters, Format(date.date, "yyyy-MM-dd")));
         return;
     }
-    selectedWordForDate = *word;
-
-    PrefStore& prefs = engine().prefs();
-    prefs.SetInt(kWordLengthKey, lengthOfLetters);
-    prefs.SetInt(dateOfYearKey, d);
-    currentDateTime() = date;
-
-    if (!OpenDailyGame(DailyPick{date.date, lengthOfLetters, *word}))
-        engine().LoadScene(dailyGameScene);  // opened without the menu (straight into this scene)
+    startedWord = *word;
+    StartDailyPick(DailyPick{date.date, lengthOfLetters, *word}, dailyGameScene);
 }
 
 void CalendarScreen::PlayWithRewardedVideo() {
@@ -198,7 +191,7 @@ void CalendarScreen::DumpFields(nlohmann::json& out) const {
     out["lengthOfLetters"] = lengthOfLetters;
     out["currentIndex"] = currentIndex;
     out["words"] = words.size();
-    out["selectedWordForDate"] = selectedWordForDate;
+    out["selectedWordForDate"] = startedWord;
 }
 
 }  // namespace glimra

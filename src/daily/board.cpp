@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads.h"
-#include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/economy.h"
 #include "core/hard_mode.h"
 #include "core/player_settings.h"
 #include "core/scene_kit.h"
 #include "daily/day_title.h"
+#include "daily/pick_shim.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -22,7 +22,7 @@ namespace glimra {
 
 Ref<Board> Board::instance;
 
-Board::Board() : WordBoard(BoardRules{}) {}
+Board::Board() : WordBoard(BoardRules{}) { TakeScenePick(); }
 
 namespace {
 // The list the calendar draws each length's daily word from.

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "ads/ads.h"
+#include "core/daily_keys.h"
 #include "core/economy.h"
 #include "core/open_daily.h"
 #include "core/record.h"
-#include "daily/board.h"
 #include "platform/application.h"
 #include "platform/dates.h"
 #include "platform/log.h"
@@ -20,16 +20,11 @@
 namespace glimra {
 
 Ref<MainMenu> MainMenu::instance;
-std::string MainMenu::selectedWord;
-int MainMenu::selectedWordIndex = 0;
 
 namespace {
 
 constexpr int kFirstRunCoins = 100;
 constexpr int kVideoCoins = 15;
-
-// The stand-in that answers for the menu once its scene has closed; one per run, on the persistent root.
-Ref<MainMenu> g_standIn;
 
 }  // namespace
 
@@ -41,36 +36,9 @@ MainMenu::MainMenu() {
     currentYear = today.year;
 }
 
-void MainMenu::Awake() {
-    if (standIn_) return;
-    if (!instance || instance->standIn_) instance = this;
-
-    // The calendar screens reach ActivateScene through `instance` from their own scenes, after this one is
-    // gone; a persistent stand-in with the same scene names takes over when this menu is destroyed.
-    if (!g_standIn) {
-        GameObject* holder = engine().persistentRoot()->CreateChild("MainMenuInstance");
-        auto* standIn = holder->AddComponent<MainMenu>();
-        standIn->standIn_ = true;
-        engine().Awaken(holder);
-        g_standIn = standIn;
-    }
-    g_standIn->Glimra = Glimra;
-    g_standIn->endlessSceneName = endlessSceneName;
-    g_standIn->wordRun = wordRun;
-    g_standIn->Calender = Calender;
-    // The calendar screens open the daily game through core's OpenDailyGame, which lands here.
-    SetDailyGameOpener([](const DailyPick&) {
-        if (MainMenu* menu = instance.get()) menu->ActivateScene();
-    });
-}
-
-void MainMenu::OnDestroy() {
-    // By now every Ref to this menu reads empty, so an empty `instance` means it was this one.
-    if (!standIn_ && !instance) instance = g_standIn;
-}
+void MainMenu::Awake() { instance = this; }
 
 void MainMenu::Start() {
-    if (standIn_) return;
     if (month) month->text = currentMonth;
     if (date) date->text = std::to_string(currentdate);
 
@@ -114,10 +82,10 @@ void MainMenu::StartEndlessMode() { engine().LoadScene(endlessSceneName); }
 void MainMenu::StartWordRunMode() { engine().LoadScene(wordRun); }
 void MainMenu::StartGlimradates() { engine().LoadScene(Calender); }
 
-void MainMenu::ActivateScene() {
-    engine().LoadScene(Glimra);
-    // The load swaps at the end of the frame, so a board found now belongs to the scene being left.
-    if (Board::instance) Board::instance->SetRandomWord();
+void MainMenu::ActivateScene(int dayOfYear) {
+    const DailyPick pick{FromDayOfYear(currentYear, dayOfYear), engine().prefs().GetInt(kWordLengthKey, 5), {}};
+    // Without the program's wiring (a menu scene of its own) the menu opens its daily scene itself.
+    if (!OpenDailyGame(pick)) engine().LoadScene(Glimra, pick);
 }
 
 void MainMenu::Dateselection() {
@@ -141,12 +109,12 @@ void MainMenu::StoreGeneratedButtons(std::vector<Ref<Button>> generatedButtons) 
 }
 
 void MainMenu::OnDateButtonClick(int index) {
-    selectedWordIndex = index;
+    pickedDayIndex = index;
     std::string line = "Selected Date: Day " + std::to_string(index + 1) + " of the year";
     // Nothing fills `words` today; the line names a word only when there is one for the day.
     if (index >= 0 && static_cast<size_t>(index) < words.size()) line += ", Word: " + words[index];
     engine().log().Info(line);
-    ActivateScene();
+    ActivateScene(index + 1);
 }
 
 void MainMenu::AssignBuyButtonListeners() {
@@ -266,12 +234,11 @@ void MainMenu::OpenStorePage(const std::string& url, const char* missingLink) {
 }
 
 void MainMenu::DumpFields(nlohmann::json& out) const {
-    out["standIn"] = standIn_;
     out["Glimra"] = Glimra;
     out["Calender"] = Calender;
     out["currentdate"] = currentdate;
     out["currentMonth"] = currentMonth;
-    out["selectedWordIndex"] = selectedWordIndex;
+    out["selectedWordIndex"] = pickedDayIndex;
 }
 
 }  // namespace glimra

@@ -1,8 +1,7 @@
 #pragma once
 // The main menu: the coin balance and today's date, the first-run grant, the game modes opened by scene name,
-// coins for a rewarded video, the booster shop, the exit panel and the two store links. It also owns
-// ActivateScene, the one place that opens the daily game; it registers it as core's daily-game opener, which the
-// calendar screens call from their own scenes, after the menu scene has closed.
+// coins for a rewarded video, the booster shop, the exit panel and the two store links. The daily game opens
+// through core's daily-game opener, which the program registers.
 
 #include <string>
 #include <vector>
@@ -14,9 +13,7 @@ namespace glimra {
 
 class MainMenu : public Behaviour {
 public:
-    /// The registered menu. While the menu scene is open it is that scene's menu; once the scene has closed
-    /// it is a stand-in on the persistent root that keeps the scene names, so `instance->ActivateScene()`
-    /// works from any scene after the first menu woke. A new menu takes the place over when it wakes.
+    /// The open menu scene's menu; empty once that scene has closed.
     static Ref<MainMenu> instance;
 
     /// Scene names: the daily game, the endless mode, the level mode, the daily-challenge screen.
@@ -33,7 +30,6 @@ public:
     Ref<Text> UserMoney;
     /// The daily streak: consecutive days won on their own date, at any length.
     Ref<Text> MenuStreak;
-    static std::string selectedWord;
     Ref<GameObject> selectionPanel;
     Ref<GameObject> dateSelection;
     std::vector<Ref<Button>> Selection;
@@ -52,7 +48,8 @@ public:
     Ref<GameObject> rewardedPanel;
     Ref<CanvasGroup> exit;
     float alphavalue = 0;
-    static int selectedWordIndex;
+    /// The day of the year (0-based) last picked on the date-selection panel.
+    int pickedDayIndex = 0;
     std::string fourLetterWordFile = "fourletter";
     std::string fiveLetterWordFile = "five_letter_word";
     std::string sixLetterWordFile = "six_letter_word";
@@ -81,9 +78,9 @@ public:
     void StartEndlessMode();
     void StartWordRunMode();
     void StartGlimradates();
-    /// Opens the daily game scene at the end of this frame; a live daily board is first given a random word.
-    /// Works on the stand-in as well, after the menu scene has closed.
-    void ActivateScene();
+    /// Opens the daily game (at the end of this frame) on day `dayOfYear` (1-based) of this year at the stored
+    /// word length, with that day's own word.
+    void ActivateScene(int dayOfYear);
 
     /// The date-selection panel: shows it and wires `Selection[i]` to OnDateButtonClick(i).
     void Dateselection();
@@ -116,20 +113,15 @@ public:
     void MoreGames();
     void RateUs();
 
-    /// True for the persistent stand-in that keeps `instance` usable after the menu scene closed.
-    bool standIn() const { return standIn_; }
-
     const char* TypeName() const override { return "MainMenu"; }
     void DumpFields(nlohmann::json& out) const override;
 
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void OpenStorePage(const std::string& url, const char* missingLink);
-    bool standIn_ = false;
 };
 
 }  // namespace glimra
