@@ -122,8 +122,6 @@ void Calendar::Day::UpdateDay(int newDayNum, bool showDimmed) {
     if (showDimmed) t->text = std::to_string(dayNum + 1);
 }
 
-void Calendar::Day::UpdateColor(Color newColor) { (void)newColor; }
-
 // ---- Calendar ----
 
 Calendar::Calendar() : currDate(engine().dates().Now()) {}

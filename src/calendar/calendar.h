@@ -33,8 +33,6 @@ public:
         void UpdateDay(DayState dayState);
         /// Sets the day and writes its number only when `dayColor` is white or pure green, or `showDimmed`.
         void UpdateDay(int newDayNum, bool showDimmed);
-        /// Kept for cells that want their own colour; draws nothing.
-        void UpdateColor(Color newColor);
 
         /// 0-based day of the month; negative before the 1st, at or past the month's length after its end.
         int dayNum = 0;

@@ -96,12 +96,6 @@ void CalendarScreen::CheckForNavButtons() {
     if (Button* b = nextMonth.get()) b->interactable = next;
 }
 
-int CalendarScreen::TotalDayOfTheMonth() const {
-    const Calendar* cal = calender.get();
-    assert(cal);
-    return Calendar::GetTotalNumberOfDays(cal->currDate.date.year, cal->currDate.date.month);
-}
-
 void CalendarScreen::UpdateDate() {
     const Calendar* cal = calender.get();
     assert(cal);

@@ -61,8 +61,6 @@ public:
     void ChangeMonth(int direction);
     /// Previous is interactable unless at the oldest month, next unless at the current one.
     void CheckForNavButtons();
-    /// Days of the calendar's shown month, 28..31.
-    int TotalDayOfTheMonth() const;
     /// Copies the calendar's selected date into `day`, `month` and `year`.
     void UpdateDate();
     /// 1-based day of the year: 1 January is 1, 31 December 365 or 366.

@@ -17,6 +17,4 @@ void DateButton_Setup::SettingDateString(int year, int month, int day) {
     engine().prefs().SetInt(DateKey, 0);
 }
 
-void DateButton_Setup::UpdateValue() {}
-
 }  // namespace glimra
