@@ -13,10 +13,10 @@
 #include <system_error>
 #include <vector>
 
+#include "ad_sdk_fake.h"
 #include "ads/analytics_startup.h"
 #include "ads/quelm_gdpr_smart.h"
 #include "board_fixture.h"
-#include "platform/ad_sdk_fake.h"
 #include "platform/application.h"
 #include "platform/attribution_fake.h"
 #include "platform/audio.h"

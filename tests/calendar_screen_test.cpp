@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "ad_sdk_fake.h"
 #include "ads/ads_manager.h"
 #include "calendar/calendar.h"
 #include "calendar/calendar_scene.h"
 #include "core/daily_keys.h"
 #include "core/open_daily.h"
-#include "platform/ad_sdk_fake.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/input.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "ad_sdk_fake.h"
 #include "ads/ads_manager.h"
 #include "board_fixture.h"
 #include "core/record.h"
-#include "platform/ad_sdk_fake.h"
 #include "platform/prefs.h"
 
 using namespace glimra;

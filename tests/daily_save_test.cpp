@@ -4,10 +4,10 @@
 #include <climits>
 #include <nlohmann/json.hpp>
 
+#include "ad_sdk_fake.h"
 #include "ads/ads_manager.h"
 #include "core/daily_keys.h"
 #include "core/economy.h"
-#include "platform/ad_sdk_fake.h"
 
 using namespace glimra;
 using namespace glimra::testing_support;

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "ad_sdk_fake.h"
 #include "ads/ads_manager.h"
 #include "core/economy.h"
 #include "core/open_daily.h"
-#include "platform/ad_sdk_fake.h"
 #include "platform/application.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
