@@ -1,7 +1,7 @@
 #include "scenes.h"
 
 #include "ads/ads_manager.h"
-#include "ads/quelm_gdpr_smart.h"
+#include "ads/consent_popup.h"
 #include "calendar/calendar_scene.h"
 #include "calendar/year_calendar_scene.h"
 #include "core/look.h"

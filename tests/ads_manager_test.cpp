@@ -15,7 +15,7 @@
 
 #include "ad_sdk_fake.h"
 #include "ads/analytics_startup.h"
-#include "ads/quelm_gdpr_smart.h"
+#include "ads/consent_popup.h"
 #include "board_fixture.h"
 #include "platform/application.h"
 #include "platform/attribution_fake.h"
@@ -121,13 +121,13 @@ TEST_F(AdsStartup, SubscribesTwiceGivesTheKeyStartsAndKeepsTheScreenOn) {
     EXPECT_EQ(sdk->sdkKey, "key-not-for-logs");
     EXPECT_EQ(App().sleepTimeout, -1);
     EXPECT_EQ(ads->InterstitialAdUnitIdGeneric, kInter);
-    EXPECT_EQ(ads->RecID, kMRec);
+    EXPECT_EQ(ads->MRecAdUnitId, kMRec);
     for (const auto& l : engine->logCapture()->lines) {
         EXPECT_EQ(l.text.find("key-not-for-logs"), std::string::npos) << l.text;
     }
     Frames(600);
     EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 0) << "nothing loads before the SDK answers";
-    EXPECT_FALSE(ads->_isSdkInitialized);
+    EXPECT_FALSE(ads->isSdkInitialized);
 }
 
 TEST_F(AdsStartup, ASecondServiceRemovesItselfAndStartsNothing) {
@@ -152,7 +152,7 @@ TEST_F(AdsStartup, FirstLaunchInAConsentRegionAsksAndStopsTheGameUntilAgreed) {
     sdk->FinishInitialisation(ConsentDialogState::Applies, "DE");
     ASSERT_NE(Popup(), nullptr);
     EXPECT_TRUE(ads->gdprChecking);
-    EXPECT_TRUE(ads->_isSdkInitialized);
+    EXPECT_TRUE(ads->isSdkInitialized);
     EXPECT_EQ(engine->time().timeScale, 0);
     EXPECT_TRUE(Logged("CountryCodeDE"));
     EXPECT_TRUE(Logged("FS Max show gdpr dialog"));
@@ -479,7 +479,7 @@ TEST_F(AdsFormats, RewardedNotReadyLeavesTheScreenAsItWasAndNeverRewards) {
 TEST_F(AdsFormats, RewardedWatchedToTheEndRewardsOncePerRewardEvent) {
     ads->ShowBanner();
     sdk->LoadSucceeds(AdFormat::Rewarded, kRewarded);
-    EXPECT_TRUE(ads->_isAdLoaded);
+    EXPECT_TRUE(ads->isRewardedLoaded);
     int rewards = 0;
     ads->ShowRewardedAd([&] { ++rewards; });
     EXPECT_TRUE(ads->isAdShowing);
@@ -489,8 +489,8 @@ TEST_F(AdsFormats, RewardedWatchedToTheEndRewardsOncePerRewardEvent) {
     Frames(60);
     sdk->GrantReward(kRewarded);
     EXPECT_EQ(rewards, 1);
-    EXPECT_DOUBLE_EQ(ads->rVShownTime, Now());
-    EXPECT_FALSE(ads->_isAdLoaded);
+    EXPECT_DOUBLE_EQ(ads->rewardedShownTime, Now());
+    EXPECT_FALSE(ads->isRewardedLoaded);
     const int bannerShows = Count("ShowAdView(Banner, " + kBanner + ")");
     sdk->UserClosesAd(AdFormat::Rewarded, kRewarded);
     EXPECT_EQ(rewards, 1) << "the close earns nothing more";

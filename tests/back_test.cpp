@@ -358,9 +358,9 @@ const ScreenCase kScreenCases[] = {
      "MainMenu/Canvas"},
     {"ExitPanelCloses", "MainMenu", [](Game& g) { g.TapOn("MainMenu/Canvas/Links/Quitpanel"); },
      "ExitPanel/Card/MainMenuOn", "MainMenu", "MainMenu/Canvas", "ExitPanel"},
-    {"MenuGoalPanelCloses", "MainMenu", [](Game&) { MainMenu::instance->GoalPanel(); }, "goalPanel/Card/GoalPaneloff",
-     "MainMenu", "selectionPanel", "goalPanel"},
-    {"MenuDateSelectionCloses", "MainMenu", [](Game&) { MainMenu::instance->Dateselection(); },
+    {"MenuGoalPanelCloses", "MainMenu", [](Game&) { MainMenu::instance->ShowGoalPanel(); },
+     "goalPanel/Card/GoalPaneloff", "MainMenu", "selectionPanel", "goalPanel"},
+    {"MenuDateSelectionCloses", "MainMenu", [](Game&) { MainMenu::instance->ShowDateSelection(); },
      "dateSelection/Card/backtoselection", "MainMenu", "selectionPanel", "dateSelection"},
     {"MenuCoinsCardCloses", "MainMenu", [](Game&) { MainMenu::instance->CoinsRewarded(); },
      "rewardedPanel/Card/CloseRewardedPanel", "MainMenu", "MainMenu/Canvas", "rewardedPanel"},
@@ -494,7 +494,7 @@ TEST(ExitPanel, OffersQuitOnlyWhereTheGameCanEndItself) {
         if (!canQuit) {
             // Alone on the card, the way back into the game sits in its middle.
             EXPECT_EQ(keepPlaying->transform()->anchoredPosition.x, 0);
-            MainMenu::instance->QuiteGame();
+            MainMenu::instance->QuitGame();
             game.engine.Frame();
             EXPECT_FALSE(game.engine.quitRequested()) << "a tab is not ended from inside";
             PressBackKey(game.engine);

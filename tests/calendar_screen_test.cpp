@@ -53,7 +53,7 @@ protected:
         engine.Frame();  // Start: the list loads and the month draws
         screen = engine.sceneRoot()->GetComponentInChildren<CalendarScreen>();
         ASSERT_NE(screen, nullptr);
-        calendar = screen->calender.get();
+        calendar = screen->calendar.get();
         ASSERT_NE(calendar, nullptr);
     }
 

@@ -194,7 +194,7 @@ TEST_F(CalendarTest, ClickingADayMovesTheSelectionAndRaisesTheChange) {
     EXPECT_FALSE(BgShown(Cell(10)));
     EXPECT_EQ(changes, 1);
     // A redraw of the same month keeps the pick.
-    calendar->UpdateCalenderByCurrentOpenMonthYear();
+    calendar->UpdateCalendarByCurrentOpenMonthYear();
     EXPECT_EQ(SelectedCells(), std::vector<int>{10});
     EXPECT_EQ(changes, 2);
 }
@@ -229,7 +229,7 @@ TEST_F(CalendarTest, CellsShowTheProgressOfTheCurrentWordLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE("length " + std::to_string(c.length));
         calendar->SetNumberOfLetters(c.length);
-        calendar->UpdateCalenderByCurrentOpenMonthYear();
+        calendar->UpdateCalendarByCurrentOpenMonthYear();
         const Color expected[] = {c.day10, c.day11, c.day12, c.day13};
         for (int k = 0; k < 4; ++k) {
             const Calendar::Day& d = Cell(5 + 10 + k);
@@ -256,7 +256,7 @@ TEST_F(CalendarTest, StoredValueOutsideTheFourLeavesTheColourAndStillAppliesTheL
     Open(Date{2025, 3, 14});
     ASSERT_EQ(Cell(13).bg->color, kGreen);
     engine.prefs().SetInt(GeneratePrefKey(Date{2025, 3, 8}, "progress", 5), 9);
-    calendar->UpdateCalenderByCurrentOpenMonthYear();
+    calendar->UpdateCalendarByCurrentOpenMonthYear();
     EXPECT_EQ(static_cast<int>(Cell(13).progressValue), 9);
     EXPECT_EQ(Cell(13).bg->color, kGreen);
     EXPECT_TRUE(Clickable(Cell(13)));

@@ -306,9 +306,9 @@ TEST_F(MainMenuTest, ExitPanelSwapsWithTheMenuAndCarriesTheMRec) {
 
 TEST_F(MainMenuTest, WithoutAnAdServiceTheMenuStillStartsAndOpensItsPanels) {
     MainMenu* menu = OpenMenu();
-    menu->Quitpanel();
+    menu->ShowExitPanel();
     EXPECT_TRUE(menu->ExitPanel->activeSelf());
-    menu->MainMenuOn();
+    menu->HideExitPanel();
     menu->CoinsRewardedVideo();
     EXPECT_EQ(Coins(), 100);
 }
@@ -356,7 +356,7 @@ TEST_F(MainMenuTest, DateButtonsLogTheDayAndAWordOnlyWhenThereIsOne) {
     EXPECT_TRUE(log->Has(LogLevel::Info, "Selected Date: Day 2 of the year, Word: brick"));
     menu->OnDateButtonClick(5);
     EXPECT_TRUE(log->Has(LogLevel::Info, "Selected Date: Day 6 of the year")) << "past the list's end";
-    menu->backselection();
+    menu->BackToSelection();
     EXPECT_FALSE(menu->dateSelection->activeSelf());
     EXPECT_TRUE(menu->selectionPanel->activeSelf());
 }
@@ -402,9 +402,9 @@ TEST_F(MainMenuTest, TheShopShowsHowManyOfEachBoosterThePlayerOwns) {
     engine.prefs().SetInt("Boster", 2);
     menu = OpenMenu();
     EXPECT_EQ(owned(0), "Owned: 2");
-    menu->Quitpanel();
+    menu->ShowExitPanel();
     engine.prefs().SetInt("Boom", 7);
-    menu->MainMenuOn();
+    menu->HideExitPanel();
     EXPECT_EQ(owned(1), "Owned: 7");
 }
 
@@ -464,7 +464,7 @@ TEST_F(MainMenuTest, AStorePageThatCannotBeOpenedIsSaidInAToast) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.button << " '" << c.link << "' opens " << c.opens);
         MainMenu* menu = OpenMenu();
-        menu->MoreGame = menu->Rateus = c.link;
+        menu->moreGamesLink = menu->rateUsLink = c.link;
         app.urlsOpen = c.opens;
         app.openedUrls.clear();
         ToastManager::Instance->textMessage->text.clear();

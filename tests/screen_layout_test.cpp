@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ads/ads_manager.h"
-#include "ads/quelm_gdpr_smart.h"
+#include "ads/consent_popup.h"
 #include "calendar/calendar_scene.h"
 #include "calendar/calendar_screen.h"
 #include "calendar/year_calendar_scene.h"
@@ -333,7 +333,7 @@ TEST_P(ScreenLayout, TheConsentPopupKeepsItsButtonsClear) {
     GameObject* popup = engine.Instantiate(kConsentPopupTemplate, engine.sceneRoot());
     ASSERT_NE(popup, nullptr);
     engine.Frame();
-    auto* consent = popup->GetComponent<QuelmGDPRSmart>();
+    auto* consent = popup->GetComponent<ConsentPopup>();
     ASSERT_NE(consent, nullptr);
     for (const char* step : {"agree", "declined"}) {
         SCOPED_TRACE(step);

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "calendar/calendar_dates.h"
 #include "calendar/calendar_generator.h"
 #include "calendar/calendar_screen.h"
-#include "calendar/calender_dates.h"
 #include "calendar/date_button_setup.h"
 #include "calendar/year_calendar_scene.h"
 #include "core/button_manager.h"
@@ -148,7 +148,7 @@ TEST_F(YearCalendarTest, BuildingAYearWritesOnePlayedKeyPerDate) {
         EXPECT_EQ(played, c.keys);
         EXPECT_TRUE(engine.prefs().HasKey(c.present));
         EXPECT_FALSE(engine.prefs().HasKey(c.absent));
-        EXPECT_EQ(DateButton_Setup::DateKey, std::to_string(c.year) + "-12-31_played");
+        EXPECT_EQ(DateButtonSetup::DateKey, std::to_string(c.year) + "-12-31_played");
     }
 }
 
@@ -507,7 +507,7 @@ TEST_F(YearCalendarTest, RebuildingClearsTheMonthsAtTheEndOfTheFrame) {
 TEST(DateButtonSetup, KeyHasTheYearAndTwoDigitMonthAndDay) {
     Engine engine;
     GameObject* obj = engine.sceneRoot()->CreateChild("DateButton");
-    auto* setup = obj->AddComponent<DateButton_Setup>();
+    auto* setup = obj->AddComponent<DateButtonSetup>();
     struct Case {
         int year, month, day;
         const char* key;
@@ -516,17 +516,17 @@ TEST(DateButtonSetup, KeyHasTheYearAndTwoDigitMonthAndDay) {
                    Case{987, 0, 1, "987-01-01_played"}}) {
         engine.prefs().SetInt(c.key, 7);
         setup->SettingDateString(c.year, c.month, c.day);
-        EXPECT_EQ(DateButton_Setup::DateKey, c.key);
+        EXPECT_EQ(DateButtonSetup::DateKey, c.key);
         EXPECT_EQ(engine.prefs().GetInt(c.key, -1), 0);
     }
 }
 
-TEST(CalenderDates, LogsTheCurrentDateInSixLinesInOrder) {
+TEST(CalendarDates, LogsTheCurrentDateInSixLinesInOrder) {
     Engine engine;
     engine.dates().SetToday(Date{2024, 3, 5});
     engine.dates().SetLanguage("de");  // the lines stay English
     GameObject* obj = engine.sceneRoot()->CreateChild("Dates");
-    obj->AddComponent<CalenderDates>();
+    obj->AddComponent<CalendarDates>();
     engine.Awaken(obj);
     engine.Frame();
     const auto& lines = engine.logCapture()->lines;

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "ads/quelm_gdpr_smart.h"
+#include "ads/consent_popup.h"
 #include "platform/application.h"
 #include "platform/attribution.h"
 #include "platform/audio.h"
@@ -71,7 +71,7 @@ void AdsManager::Awake() {
     RewardedAdUnitIdGeneric = settings.GetString("adUnitRewarded");
     BannerAdUnitId = settings.GetString("adUnitBanner");
     AppOpenAdUnitId = settings.GetString("adUnitAppOpen");
-    RecID = settings.GetString("adUnitMrec");
+    MRecAdUnitId = settings.GetString("adUnitMrec");
 }
 
 void AdsManager::Start() {
@@ -97,7 +97,7 @@ void AdsManager::Gdpr_accepted(int value) { engine().prefs().SetInt(kGdprAccepte
 // ---- consent ----
 
 void AdsManager::OnSdkReady(const SdkConfiguration& configuration) {
-    _sdkConfiguration = configuration;
+    sdkConfiguration = configuration;
     const ConsentDialogState state = configuration.consentDialogState;
     if (state == ConsentDialogState::Applies || inDevelopmentEditor) {
         AdLog().Info("CountryCode" + configuration.countryCode);
@@ -233,7 +233,7 @@ void AdsManager::InitializeMRecAds() {
     l.loadFailed = Handler(this, &AdsManager::OnMRecAdFailedEvent);
     l.revenuePaid = Handler(this, &AdsManager::OnMRecAdRevenuePaidEvent);
     sdk->AddAdListener(AdFormat::MRec, std::move(l));
-    sdk->CreateAdView(AdFormat::MRec, RecID, AdViewPosition::Centered);
+    sdk->CreateAdView(AdFormat::MRec, MRecAdUnitId, AdViewPosition::Centered);
 }
 
 // ---- loads ----
@@ -312,13 +312,13 @@ void AdsManager::ShowDely() {
 
 void AdsManager::ShowMRec() {
     if (OnScreen(mrec_)) return;
-    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAdView(AdFormat::MRec, RecID);
+    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAdView(AdFormat::MRec, MRecAdUnitId);
     mrec_ = AfterShow(mrec_);
 }
 
 void AdsManager::HideMRec() {
     if (!OnScreen(mrec_)) return;
-    if (AdSdk* sdk = engine().adSdk()) sdk->HideAdView(AdFormat::MRec, RecID);
+    if (AdSdk* sdk = engine().adSdk()) sdk->HideAdView(AdFormat::MRec, MRecAdUnitId);
     mrec_ = AfterHide(mrec_);
 }
 
@@ -408,7 +408,7 @@ void AdsManager::Rewarded_OnAdDisplayedEvent(const std::string&, const AdInfo&) 
 void AdsManager::Rewarded_OnAdReceivedRewardEvent(const std::string&, const AdReward&, const AdInfo&) {
     AdLog().Info("Rewarded ad received reward ");
     rewarded_ = FullscreenState::NotLoaded;
-    rVShownTime = Now();
+    rewardedShownTime = Now();
     RunIfSet(RewardGiven);
 }
 
@@ -569,15 +569,15 @@ void AdsManager::OnAdClickedEvent(const std::string& adUnitId, const AdInfo& inf
 void AdsManager::DumpFields(nlohmann::json& out) const {
     out["isBannerShowing"] = bool(isBannerShowing);
     out["isMRecShowing"] = bool(isMRecShowing);
-    out["_isSdkInitialized"] = bool(_isSdkInitialized);
+    out["_isSdkInitialized"] = bool(isSdkInitialized);
     out["gdprChecking"] = bool(gdprChecking);
     out["isAdShowing"] = isAdShowing;
     out["isInterstitialLoaded"] = bool(isInterstitialLoaded);
-    out["_isAdLoaded"] = bool(_isAdLoaded);
-    out["isApOpenLoaded"] = bool(isApOpenLoaded);
+    out["_isAdLoaded"] = bool(isRewardedLoaded);
+    out["isApOpenLoaded"] = bool(isAppOpenLoaded);
     out["isAppOpenShowing"] = bool(isAppOpenShowing);
     out["lastTime"] = lastTime;
-    out["rVShownTime"] = rVShownTime;
+    out["rVShownTime"] = rewardedShownTime;
 }
 
 }  // namespace glimra

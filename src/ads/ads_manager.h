@@ -95,7 +95,7 @@ public:
     std::string RewardedAdUnitIdGeneric;
     std::string BannerAdUnitId;
     std::string AppOpenAdUnitId;
-    std::string RecID;
+    std::string MRecAdUnitId;
 
     // The service's state under the flag names of the game's rules, read-only.
 
@@ -110,13 +110,13 @@ public:
     /// An interstitial has loaded and not been closed since.
     const StateFlag<FullscreenState> isInterstitialLoaded{interstitial_, HasAd};
     /// A rewarded ad has loaded and not been used or failed since.
-    const StateFlag<FullscreenState> _isAdLoaded{rewarded_, HasAd};
+    const StateFlag<FullscreenState> isRewardedLoaded{rewarded_, HasAd};
     /// An app-open ad has loaded and not been closed since.
-    const StateFlag<FullscreenState> isApOpenLoaded{appOpen_, HasAd};
+    const StateFlag<FullscreenState> isAppOpenLoaded{appOpen_, HasAd};
     /// An app-open ad is on screen.
     const StateFlag<FullscreenState> isAppOpenShowing{appOpen_, IsUp};
     /// The SDK has said it is ready.
-    const StateFlag<Stage> _isSdkInitialized{stage_, HasAnswered};
+    const StateFlag<Stage> isSdkInitialized{stage_, HasAnswered};
     /// The consent popup is up and not yet agreed to.
     const StateFlag<Stage> gdprChecking{stage_, AsksConsent};
 
@@ -127,9 +127,9 @@ public:
     /// Game time (s) of the last interstitial display or close, shifted by app-open closes.
     double lastTime = 0;
     /// Game time (s) of the last granted reward.
-    double rVShownTime = 0;
+    double rewardedShownTime = 0;
     /// The SDK's ready answer; empty until it came.
-    std::optional<SdkConfiguration> _sdkConfiguration;
+    std::optional<SdkConfiguration> sdkConfiguration;
     /// Seconds of app-open spacing.
     double appOpenTimeDelay = 30;
 

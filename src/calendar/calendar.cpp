@@ -134,7 +134,7 @@ void Calendar::UpdateDateMonthYear() {
     UpdateCalendar(today.year, today.month);
 }
 
-void Calendar::UpdateCalenderByCurrentOpenMonthYear() { UpdateCalendar(currDate.date.year, currDate.date.month); }
+void Calendar::UpdateCalendarByCurrentOpenMonthYear() { UpdateCalendar(currDate.date.year, currDate.date.month); }
 
 void Calendar::UpdateCalendar(int year, int month) {
     const Date first{year, month, 1};

@@ -87,7 +87,7 @@ public:
     /// Selects today and draws the current month.
     void UpdateDateMonthYear();
     /// Redraws the shown month, keeping the selection.
-    void UpdateCalenderByCurrentOpenMonthYear();
+    void UpdateCalendarByCurrentOpenMonthYear();
     /// Draws `month` (1..12) of `year` with the progress of `numberOfLetters`, then raises OnValueChanged.
     void UpdateCalendar(int year, int month);
     /// Moves one month back when `direction` < 0, else one forward; selects today or the month's last day.

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "calendar/calender_dates.h"
+#include "calendar/calendar_dates.h"
 #include "calendar/date_button_setup.h"
 #include "calendar/start_day.h"
 #include "core/daily_keys.h"
@@ -113,7 +113,7 @@ void CalendarGenerator::GenerateFullYearCalendar(int year) {
                 continue;
             }
             if (Text* label = obj->GetComponentInChildren<Text>(true)) label->text = std::to_string(day);
-            if (auto* setup = obj->GetComponent<DateButton_Setup>()) setup->SettingDateString(year, m, day);
+            if (auto* setup = obj->GetComponent<DateButtonSetup>()) setup->SettingDateString(year, m, day);
             const Date date{year, m + 1, day};
             Button* button = obj->GetComponent<Button>();
             assert(button && "a date button needs its button");

@@ -16,7 +16,7 @@ namespace glimra {
 
 class CalendarGenerator : public Behaviour {
 public:
-    /// The registered template copied once per date: a button, an image, a text label and a DateButton_Setup,
+    /// The registered template copied once per date: a button, an image, a text label and a DateButtonSetup,
     /// and a child named kPickMarkName that is shown on the picked date only.
     std::string dateButtonTemplate;
     /// The name of the date button's child that marks the picked date.

@@ -234,7 +234,7 @@ void BuildCalendarScene(GameObject* root) {
     BuildTopBar(screenObj, screen);
     BuildLengthCard(screenObj, screen);
     Calendar* calendar = BuildMonthCard(screenObj);
-    screen->calender = calendar;
+    screen->calendar = calendar;
     BuildMonthArrows(calendar->gameObject(), screen);
     BuildLegend(screenObj);
     BuildStartButtons(screenObj, screen);

@@ -40,7 +40,7 @@ void CalendarScreen::Start() {
     OnClick(fiveLetters, this, [](CalendarScreen& s) { s.ChangeLength(5); });
     OnClick(sixLetters, this, [](CalendarScreen& s) { s.ChangeLength(6); });
     OnClick(sevenLetters, this, [](CalendarScreen& s) { s.ChangeLength(7); });
-    Calendar* cal = calender.get();
+    Calendar* cal = calendar.get();
     assert(cal && "the daily-challenge screen needs its calendar");
     cal->OnValueChanged.push_back([self = Ref<CalendarScreen>(this)] {
         if (CalendarScreen* s = self.get()) s->UpdateStartButtons();
@@ -82,7 +82,7 @@ void CalendarScreen::LoadWords(const std::string& fileName) { words = LoadDayLis
 
 void CalendarScreen::ChangeMonth(int direction) {
     currentIndex += direction;
-    if (Calendar* cal = calender.get()) cal->SwitchMonth(direction);
+    if (Calendar* cal = calendar.get()) cal->SwitchMonth(direction);
     CheckForNavButtons();
 }
 
@@ -97,7 +97,7 @@ void CalendarScreen::CheckForNavButtons() {
 }
 
 void CalendarScreen::UpdateDate() {
-    const Calendar* cal = calender.get();
+    const Calendar* cal = calendar.get();
     assert(cal);
     day = cal->GetCurrentSetDay();
     month = cal->currDate.date.month;
@@ -113,9 +113,9 @@ void CalendarScreen::ChangeLength(int n) {
     }
     lengthOfLetters = n;
     MarkChosenLength();
-    if (Calendar* cal = calender.get()) {
+    if (Calendar* cal = calendar.get()) {
         cal->numberOfLetters = n;
-        cal->UpdateCalenderByCurrentOpenMonthYear();
+        cal->UpdateCalendarByCurrentOpenMonthYear();
     }
 }
 
@@ -128,7 +128,7 @@ void CalendarScreen::UpdateStartButtons() {
         return;
     }
     if (GameObject* m = noWordsMessage.get()) m->SetActive(false);
-    const Calendar* cal = calender.get();
+    const Calendar* cal = calendar.get();
     if (!cal) return;
     const ProgressStatus p = cal->GetProgressOfCurrentDate();
     const Date shown = cal->currDate.date;

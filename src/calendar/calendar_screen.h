@@ -19,7 +19,7 @@ namespace glimra {
 class CalendarScreen : public Behaviour {
 public:
     /// The month calendar of the screen.
-    Ref<Calendar> calender;
+    Ref<Calendar> calendar;
     /// Months moved back, counted down from `gobackUpTo` (the current month) to 0 (the oldest reachable).
     int currentIndex = 0;
     /// The length buttons, 4 to 7 letters.

@@ -7,7 +7,7 @@
 
 namespace glimra {
 
-class DateButton_Setup : public Behaviour {
+class DateButtonSetup : public Behaviour {
 public:
     /// The key written last, by any date button.
     static std::string DateKey;

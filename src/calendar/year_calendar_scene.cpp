@@ -94,7 +94,7 @@ GameObject* BuildDateButton(GameObject* parent, const std::shared_ptr<Sprite>& s
     AddImage(Placed(mark, "InnerLine", {0.5f, 0.5f}, {kCellWidth - 14, kCellHeight - 14}), innerLine, kSurface);
     mark->SetActive(false);
     AddText(Stretched(cell, "Label"), "", 46, kInk, true);
-    cell->AddComponent<DateButton_Setup>();
+    cell->AddComponent<DateButtonSetup>();
     cell->AddComponent<DateLabelShade>();
     return cell;
 }

@@ -31,7 +31,7 @@ constexpr int kVideoCoins = 15;
 MainMenu::MainMenu() {
     const Dates& dates = engine().dates();
     const Date today = dates.Today();
-    currentdate = today.day;
+    currentDay = today.day;
     currentMonth = dates.Format(today, "MMMM");
     currentYear = today.year;
 }
@@ -40,7 +40,7 @@ void MainMenu::Awake() { instance = this; }
 
 void MainMenu::Start() {
     if (month) month->text = currentMonth;
-    if (date) date->text = std::to_string(currentdate);
+    if (date) date->text = std::to_string(currentDay);
 
     PrefStore& prefs = engine().prefs();
     if (prefs.GetInt("FixedCoins") == 0) {
@@ -55,8 +55,8 @@ void MainMenu::Start() {
     engine().log().Info("Cureent level :" + std::to_string(prefs.GetInt("LevelCurrent")));
 
     const Settings& settings = engine().settings();
-    if (MoreGame.empty()) MoreGame = settings.GetString("storeLinkAndroid");
-    if (Rateus.empty()) Rateus = settings.GetString("storeLinkIos");
+    if (moreGamesLink.empty()) moreGamesLink = settings.GetString("storeLinkAndroid");
+    if (rateUsLink.empty()) rateUsLink = settings.GetString("storeLinkIos");
 }
 
 void MainMenu::UpdateCoins() {
@@ -79,16 +79,16 @@ void MainMenu::UpdateStreak() {
 void MainMenu::OpenStatisticsScreen() { OpenStatistics(engine().activeScene()); }
 
 void MainMenu::StartEndlessMode() { engine().LoadScene(endlessSceneName); }
-void MainMenu::StartWordRunMode() { engine().LoadScene(wordRun); }
-void MainMenu::StartGlimradates() { engine().LoadScene(Calender); }
+void MainMenu::StartWordRunMode() { engine().LoadScene(levelsSceneName); }
+void MainMenu::OpenDailyChallengeScreen() { engine().LoadScene(calendarSceneName); }
 
 void MainMenu::ActivateScene(int dayOfYear) {
     const DailyPick pick{FromDayOfYear(currentYear, dayOfYear), engine().prefs().GetInt(kWordLengthKey, 5), {}};
     // Without the program's wiring (a menu scene of its own) the menu opens its daily scene itself.
-    if (!OpenDailyGame(pick)) engine().LoadScene(Glimra, pick);
+    if (!OpenDailyGame(pick)) engine().LoadScene(dailyGameSceneName, pick);
 }
 
-void MainMenu::Dateselection() {
+void MainMenu::ShowDateSelection() {
     if (selectionPanel) selectionPanel->SetActive(false);
     if (dateSelection) dateSelection->SetActive(true);
     for (auto& button : Selection) {
@@ -105,7 +105,7 @@ void MainMenu::Dateselection() {
 
 void MainMenu::StoreGeneratedButtons(std::vector<Ref<Button>> generatedButtons) {
     Selection = std::move(generatedButtons);
-    Dateselection();
+    ShowDateSelection();
 }
 
 void MainMenu::OnDateButtonClick(int index) {
@@ -182,29 +182,29 @@ void MainMenu::CoinsRewarded() {
     if (rewardedPanel) rewardedPanel->SetActive(true);
 }
 
-void MainMenu::GoalPanel() {
+void MainMenu::ShowGoalPanel() {
     if (goalPanel) goalPanel->SetActive(true);
     if (selectionPanel) selectionPanel->SetActive(false);
 }
 
-void MainMenu::GoalPaneloff() {
+void MainMenu::HideGoalPanel() {
     if (goalPanel) goalPanel->SetActive(false);
     if (selectionPanel) selectionPanel->SetActive(true);
 }
 
-void MainMenu::backselection() {
+void MainMenu::BackToSelection() {
     if (dateSelection) dateSelection->SetActive(false);
     if (selectionPanel) selectionPanel->SetActive(true);
     if (goalPanel) goalPanel->SetActive(false);
 }
 
-void MainMenu::Quitpanel() {
+void MainMenu::ShowExitPanel() {
     if (ExitPanel) ExitPanel->SetActive(true);
     ads::ShowMRec();
     if (Canvas) Canvas->SetActive(false);
 }
 
-void MainMenu::MainMenuOn() {
+void MainMenu::HideExitPanel() {
     if (ExitPanel) ExitPanel->SetActive(false);
     if (Canvas) Canvas->SetActive(true);
     ads::HideMRec();
@@ -212,15 +212,17 @@ void MainMenu::MainMenuOn() {
     UpdateBoosterCounts();
 }
 
-void MainMenu::QuiteGame() {
+void MainMenu::QuitGame() {
     // Where the game cannot end itself (a browser tab) it goes on; the exit panel offers no Quit there.
     if (!engine().app().canQuit) return;
     engine().Quit();
 }
 
-void MainMenu::MoreGames() { OpenStorePage(MoreGame, "No store link for more games (setting \"storeLinkAndroid\")"); }
+void MainMenu::MoreGames() {
+    OpenStorePage(moreGamesLink, "No store link for more games (setting \"storeLinkAndroid\")");
+}
 
-void MainMenu::RateUs() { OpenStorePage(Rateus, "No store link for rating the game (setting \"storeLinkIos\")"); }
+void MainMenu::RateUs() { OpenStorePage(rateUsLink, "No store link for rating the game (setting \"storeLinkIos\")"); }
 
 void MainMenu::OpenStorePage(const std::string& url, const char* missingLink) {
     if (url.empty()) {
@@ -234,9 +236,9 @@ void MainMenu::OpenStorePage(const std::string& url, const char* missingLink) {
 }
 
 void MainMenu::DumpFields(nlohmann::json& out) const {
-    out["Glimra"] = Glimra;
-    out["Calender"] = Calender;
-    out["currentdate"] = currentdate;
+    out["Glimra"] = dailyGameSceneName;
+    out["Calender"] = calendarSceneName;
+    out["currentdate"] = currentDay;
     out["currentMonth"] = currentMonth;
     out["selectedWordIndex"] = pickedDayIndex;
 }

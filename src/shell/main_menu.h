@@ -17,12 +17,12 @@ public:
     static Ref<MainMenu> instance;
 
     /// Scene names: the daily game, the endless mode, the level mode, the daily-challenge screen.
-    std::string Glimra = "DailyGame";
+    std::string dailyGameSceneName = "DailyGame";
     std::string endlessSceneName = "Endless";
-    std::string wordRun = "Levels";
-    std::string Calender = "Calendar";
+    std::string levelsSceneName = "Levels";
+    std::string calendarSceneName = "Calendar";
 
-    Ref<Button> dailyWord, endlessButton, backtoselection;
+    Ref<Button> dailyWord, endlessButton, backToSelection;
     Ref<GameObject> goalPanel;
     Ref<GameObject> ExitPanel;
     /// The menu's main layer, hidden while the exit panel shows.
@@ -47,22 +47,17 @@ public:
 
     Ref<GameObject> rewardedPanel;
     Ref<CanvasGroup> exit;
-    float alphavalue = 0;
     /// The day of the year (0-based) last picked on the date-selection panel.
     int pickedDayIndex = 0;
-    std::string fourLetterWordFile = "fourletter";
-    std::string fiveLetterWordFile = "five_letter_word";
-    std::string sixLetterWordFile = "six_letter_word";
-    std::string sevenLetterWordFile = "seven_letter_word";
     /// Words named by the date-selection log line; nothing fills it, so the line usually names none.
     std::vector<std::string> words;
     /// Today when the menu was created: day of the month (1..31), full month name, year.
-    int currentdate = 0;
+    int currentDay = 0;
     std::string currentMonth;
     int currentYear = 0;
     /// Store pages, from the settings "storeLinkAndroid" (the maker's other games) and "storeLinkIos" (this app).
-    std::string MoreGame;
-    std::string Rateus;
+    std::string moreGamesLink;
+    std::string rateUsLink;
 
     MainMenu();
 
@@ -77,13 +72,13 @@ public:
     /// Open the endless mode, the level mode and the daily-challenge screen (at the end of this frame).
     void StartEndlessMode();
     void StartWordRunMode();
-    void StartGlimradates();
+    void OpenDailyChallengeScreen();
     /// Opens the daily game (at the end of this frame) on day `dayOfYear` (1-based) of this year at the stored
     /// word length, with that day's own word.
     void ActivateScene(int dayOfYear);
 
     /// The date-selection panel: shows it and wires `Selection[i]` to OnDateButtonClick(i).
-    void Dateselection();
+    void ShowDateSelection();
     /// Logs the picked day of the year (`index` 0-based) and the word for it, if any, then opens the daily game.
     void OnDateButtonClick(int index);
     void StoreGeneratedButtons(std::vector<Ref<Button>> generatedButtons);
@@ -100,16 +95,17 @@ public:
     /// Adds 15 coins (never past kMaxCount), shows them and shows `rewardedPanel`.
     void CoinsRewarded();
 
-    void GoalPanel();
-    void GoalPaneloff();
-    void backselection();
-    /// The exit panel with the MREC over a hidden main layer; MainMenuOn undoes it and shows the balance and
+    void ShowGoalPanel();
+    void HideGoalPanel();
+    void BackToSelection();
+    /// The exit panel with the MREC over a hidden main layer; HideExitPanel undoes it and shows the balance and
     /// the booster counts afresh.
-    void Quitpanel();
-    void MainMenuOn();
+    void ShowExitPanel();
+    void HideExitPanel();
     /// Ends the program; nothing where the device cannot end it (Application::canQuit).
-    void QuiteGame();
-    /// Open the store pages `MoreGame` and `Rateus`; when a page cannot be opened the player is told in a toast.
+    void QuitGame();
+    /// Open the store pages `moreGamesLink` and `rateUsLink`; when a page cannot be opened the player is told in a
+    /// toast.
     void MoreGames();
     void RateUs();
 

@@ -136,7 +136,7 @@ void BuildTitle(GameObject* canvas, MainMenu* menu) {
     AddImage(Placed(strip, "Square", {0.5f, 0}, {280, 38}, {0, 0}), nullptr, kAccent);
     menu->month = AddTextChild(strip, "month", menu->currentMonth, 40, kit::kOnAccent, true);
     menu->date =
-        AddText(Placed(page, "date", {0.5f, 0}, {280, 164}), std::to_string(menu->currentdate), 116, kInk, true);
+        AddText(Placed(page, "date", {0.5f, 0}, {280, 164}), std::to_string(menu->currentDay), 116, kInk, true);
 
     // Beside the page: the daily streak and the way to the statistics.
     // They keep to the page on any height, as it keeps to the middle.
@@ -167,7 +167,7 @@ void BuildModes(GameObject* canvas, MainMenu* menu) {
 
     Button* daily = AddModeButton(panel, "dailyWord", 0, kAccent, kit::kOnAccent, "play", "Daily Challenge",
                                   "A word for every day of the year");
-    Wire(daily, menu, &MainMenu::StartGlimradates);
+    Wire(daily, menu, &MainMenu::OpenDailyChallengeScreen);
     menu->dailyWord = daily;
     Button* endless =
         AddModeButton(panel, "endlessButton", 174, kGreen, kit::kOnAccent, "play", "Endless", "Word after word");
@@ -216,7 +216,7 @@ void BuildLinks(GameObject* canvas, MainMenu* menu) {
     Wire(AddPill(row, "MoreGames", "More games", {0.5f, 0.5f}, {300, 100}, {0, 0}, kSurface, kInk), menu,
          &MainMenu::MoreGames);
     Wire(AddPill(row, "Quitpanel", "Exit", {0.5f, 0.5f}, {300, 100}, {330, 0}, kSurface, kInk), menu,
-         &MainMenu::Quitpanel);
+         &MainMenu::ShowExitPanel);
 }
 
 void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
@@ -242,7 +242,7 @@ void BuildGoalPanel(GameObject* canvas, MainMenu* menu) {
     AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, 240}, {0, 20}),
             "Play every day of the month.\nWin to earn 50 coins each time.", 42, kInk, false);
     Wire(AddPill(card, "GoalPaneloff", "Close", {0.5f, 0}, {420, 120}, {0, 40}, kAccent, kit::kOnAccent), menu,
-         &MainMenu::GoalPaneloff);
+         &MainMenu::HideGoalPanel);
     menu->goalPanel = panel;
     SetBackButton(panel, "GoalPaneloff");
 }
@@ -254,8 +254,8 @@ void BuildDateSelection(GameObject* canvas, MainMenu* menu) {
     AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, 200}, {0, 20}), "Choose a day of the year to play.", 42, kMutedInk,
             false);
     Button* back = AddPill(card, "backtoselection", "Back", {0.5f, 0}, {420, 120}, {0, 40}, kAccent, kit::kOnAccent);
-    Wire(back, menu, &MainMenu::backselection);
-    menu->backtoselection = back;
+    Wire(back, menu, &MainMenu::BackToSelection);
+    menu->backToSelection = back;
     menu->dateSelection = panel;
     SetBackButton(panel, back);
 }
@@ -272,9 +272,9 @@ void BuildExitPanel(GameObject* menuObj, MainMenu* menu) {
     AddImage(adSpace, Rounded("AdSpace", 28), kSoftSurface);
     AddTextChild(adSpace, "Label", "Advertisement", 34, kMutedInk, false);
     Wire(AddPill(card, "MainMenuOn", "Keep playing", {0.5f, 0}, {400, 120}, {-215, 60}, kAccent, kit::kOnAccent), menu,
-         &MainMenu::MainMenuOn);
+         &MainMenu::HideExitPanel);
     Wire(AddPill(card, "QuiteGame", "Quit", {0.5f, 0}, {400, 120}, {215, 60}, kSoftSurface, kInk), menu,
-         &MainMenu::QuiteGame);
+         &MainMenu::QuitGame);
     // A page in a browser tab cannot close it: there the panel only leads back into the game.
     if (!engine().app().canQuit) {
         card->Find("QuiteGame")->SetActive(false);
@@ -296,10 +296,10 @@ void BuildMainMenuScene(GameObject* root) {
     }
     GameObject* menuObj = Stretched(root, "MainMenu");
     auto* menu = menuObj->AddComponent<MainMenu>();
-    menu->Glimra = "DailyGame";
+    menu->dailyGameSceneName = "DailyGame";
     menu->endlessSceneName = "Endless";
-    menu->wordRun = "Levels";
-    menu->Calender = "Calendar";
+    menu->levelsSceneName = "Levels";
+    menu->calendarSceneName = "Calendar";
 
     GameObject* canvas = Stretched(menuObj, "Canvas");
     menu->Canvas = canvas;

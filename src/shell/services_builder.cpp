@@ -61,7 +61,7 @@ Ref<AudioSource> AddPlayer(GameObject* parent, const char* name, const char* cli
 
 GameObject* BuildSound(GameObject* root) {
     GameObject* obj = root->CreateChild("soundManager");
-    auto* sound = obj->AddComponent<soundManager>();
+    auto* sound = obj->AddComponent<SoundManager>();
     sound->musicSource = AddPlayer(obj, "musicSource", kMusicClip, kMusicVolume);
     sound->win = AddPlayer(obj, "win", "win", 1);
     sound->loss = AddPlayer(obj, "loss", "loss", 1);

@@ -11,10 +11,10 @@
 
 namespace glimra {
 
-class soundManager : public Behaviour {
+class SoundManager : public Behaviour {
 public:
     /// The live sound service; empty until the first one wakes.
-    static Ref<soundManager> instance;
+    static Ref<SoundManager> instance;
 
     /// The player of the background music.
     Ref<AudioSource> musicSource;

@@ -9,7 +9,7 @@ namespace glimra {
 /// The template of the consent popup, registered by RegisterAdTemplates.
 inline constexpr const char* kConsentPopupTemplate = "GDPR/GDPRCanvasSmart";
 
-class QuelmGDPRSmart : public Behaviour {
+class ConsentPopup : public Behaviour {
 public:
     /// The panel that asks for consent: the text, agree and decline, and the privacy-policy link.
     Ref<GameObject> agreeTermsPanel;
