@@ -41,8 +41,4 @@ bool ShowRewardedAd(std::function<void()> onReward) {
     return true;
 }
 
-void GDPRPopupAccepted() {
-    if (AdsManager* s = Service()) s->GDPRPopupAccepted();
-}
-
 }  // namespace glimra::ads

@@ -105,7 +105,12 @@ void AdsManager::OnSdkReady(const SdkConfiguration& configuration) {
         AdLog().Info("its a gdpr zone");
         if (Gdpr_accepted() != 1) {
             stage_ = Stage::ConsentPending;
-            if (engine().Instantiate(kConsentPopupTemplate, engine().sceneRoot())) {
+            if (GameObject* popup = engine().Instantiate(kConsentPopupTemplate, engine().sceneRoot())) {
+                if (auto* consent = popup->GetComponent<ConsentPopup>()) {
+                    consent->onAgreed = [self = Ref<AdsManager>(this)] {
+                        if (AdsManager* service = self.get()) service->GDPRPopupAccepted();
+                    };
+                }
                 // Game time stands still until the player agrees; the popup runs on clicks alone.
                 engine().time().timeScale = 0;
                 return;

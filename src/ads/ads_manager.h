@@ -1,8 +1,8 @@
 #pragma once
 // The ad service: the one object that talks to the ad-mediation SDK. It lives for the whole run on the persistent
 // root; a second copy removes itself when created and starts nothing. Screens never include this header: they ask
-// through the free functions of ads/ads.h. It is here for the program that creates the service, for the consent
-// popup and for the tests.
+// through the free functions of ads/ads.h. It is here for the program that creates the service and for the tests; the
+// consent popup it puts up knows nothing of it and reports the player's agreement through a callback.
 //
 // Start-up: before its first frame it hands the SDK its key and starts it. When the SDK answers, the consent
 // step runs (the consent popup where consent applies and was never given, with game time stopped until the
@@ -149,7 +149,7 @@ public:
     /// Stores the consent answer without saving the store.
     void Gdpr_accepted(int value);
 
-    /// Ends the consent step after the player agreed (the consent popup calls it): game time runs again, the
+    /// Ends the consent step after the player agreed (the consent popup's agreement runs it): game time runs again, the
     /// answer is stored and saved, and the formats are set up.
     void GDPRPopupAccepted();
 

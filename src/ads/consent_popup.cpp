@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "ads/ads.h"
 #include "core/look.h"
 #include "core/scene_kit.h"
 #include "platform/application.h"
@@ -124,7 +123,7 @@ void ConsentPopup::Start() {
 
 void ConsentPopup::AgreeToTermsPressed() {
     engine().log().Info("GDPR accepted, lets run game");
-    ads::GDPRPopupAccepted();
+    if (onAgreed) onAgreed();
     Destroy(gameObject());
 }
 

@@ -2,6 +2,8 @@
 // The consent popup: asks the player to agree to the use of their data for ads. It is built from the template
 // "GDPR/GDPRCanvasSmart" over the current screen while game time stands still, so it works on clicks alone.
 
+#include <functional>
+
 #include "platform/engine.h"
 
 namespace glimra {
@@ -17,8 +19,10 @@ public:
     Ref<GameObject> dontAgreeTermsPanel;
     /// The panel shown after the player declines, with the ways back to agreeing.
     Ref<GameObject> dontAgreeAndroid;
+    /// Runs when the player agrees, before the popup goes; set by whoever asked the question (the ad service).
+    std::function<void()> onAgreed;
 
-    /// The agree button: tells the ad service and removes the popup.
+    /// The agree button: runs `onAgreed` and removes the popup.
     void AgreeToTermsPressed();
     /// The decline button: swaps to the decline panel; nothing is stored and the game stays stopped.
     void DontAgreeToTermsPressed();
