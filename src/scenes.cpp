@@ -41,7 +41,7 @@ namespace {
 
 // A toast, when the toast service runs.
 void Say(const std::string& text, ToastManager::MessageType type) {
-    if (ToastManager* toast = ToastManager::Instance.get()) toast->ShowToast(text, type);
+    if (ToastManager* toast = ToastService()) toast->ShowToast(text, type);
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_F(AdsStartup, ASecondServiceRemovesItselfAndStartsNothing) {
     engine->Awaken(again);
     Frames(2);
     EXPECT_FALSE(second);
-    EXPECT_EQ(AdsManager::instance.get(), first);
+    EXPECT_EQ(AdsService(), first);
     EXPECT_EQ(Count("Initialise"), 1);
     EXPECT_EQ(Count("AddInitialisedListener"), 2);
     sdk->FinishInitialisation(ConsentDialogState::DoesNotApply, "US");
@@ -820,7 +820,7 @@ TEST_F(AdsFormats, ARewardAfterItsSceneWasLeftDoesNothing) {
     sdk->UserClosesAd(AdFormat::Rewarded, kRewarded);
     Frames(10);
     EXPECT_EQ(revived, 0);
-    EXPECT_EQ(AdsManager::instance.get(), ads) << "the service outlives the scene";
+    EXPECT_EQ(AdsService(), ads) << "the service outlives the scene";
 }
 
 TEST(AnalyticsStartup, EachComponentLogsOnceThatItStarted) {

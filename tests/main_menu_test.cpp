@@ -248,12 +248,12 @@ TEST_F(MainMenuTest, ACompletedCoinVideoAddsFifteenAndShowsThePanel) {
 }
 
 TEST_F(MainMenuTest, TheMenuLivesWithItsSceneAndLeavesNothingBehind) {
-    MainMenu* menu = OpenMenu();
-    EXPECT_EQ(MainMenu::instance.get(), menu) << "the open menu scene's own menu";
+    const Ref<MainMenu> menu = OpenMenu();
+    ASSERT_TRUE(menu);
     engine.LoadScene("Calendar");
     engine.RunFrames(1);
     ASSERT_NE(Find("CalendarMarker"), nullptr);
-    EXPECT_FALSE(MainMenu::instance) << "gone with its scene";
+    EXPECT_FALSE(menu) << "gone with its scene";
     EXPECT_TRUE(engine.persistentRoot()->GetComponentsInChildren<MainMenu>().empty());
 }
 
@@ -366,7 +366,7 @@ TEST_F(MainMenuTest, TheShopSaysWhatHappenedInAToast) {
     CreateToastAndSoundServices(engine);
     engine.prefs().SetInt("FixedCoins", 1);
     MainMenu* menu = OpenMenu();
-    ToastManager* toast = ToastManager::Instance.get();
+    ToastManager* toast = ToastService();
     ASSERT_NE(toast, nullptr);
     engine.prefs().SetInt("TotalCoins", 0);
     menu->BuyItem(0);
@@ -437,7 +437,7 @@ TEST_F(MainMenuTest, CoinsAndBoostersFromTheMenuStopAtTheCap) {
         EXPECT_EQ(Coins(), c.coinsAfter);
         EXPECT_EQ(engine.prefs().GetInt("Boster"), c.boostersAfter);
         if (!c.video && c.coinsAfter == c.coins) {
-            EXPECT_EQ(ToastManager::Instance->textMessage->text, "You cannot hold any more of this booster");
+            EXPECT_EQ(ToastService()->textMessage->text, "You cannot hold any more of this booster");
         } else {
             EXPECT_EQ(menu->UserMoney->text, std::to_string(Coins()));
         }
@@ -467,13 +467,13 @@ TEST_F(MainMenuTest, AStorePageThatCannotBeOpenedIsSaidInAToast) {
         menu->moreGamesLink = menu->rateUsLink = c.link;
         app.urlsOpen = c.opens;
         app.openedUrls.clear();
-        ToastManager::Instance->textMessage->text.clear();
+        ToastService()->textMessage->text.clear();
 
         Click(c.button);
         EXPECT_EQ(app.openedUrls, c.link.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.link});
-        EXPECT_EQ(ToastManager::Instance->textMessage->text, c.toast ? "The page could not be opened" : "");
+        EXPECT_EQ(ToastService()->textMessage->text, c.toast ? "The page could not be opened" : "");
         if (c.toast) {
-            EXPECT_EQ(ToastManager::Instance->textMessage->color, Color(1, 0, 0, 1));
+            EXPECT_EQ(ToastService()->textMessage->color, Color(1, 0, 0, 1));
         }
         engine.RunFrames(200);
     }

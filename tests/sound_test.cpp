@@ -64,7 +64,7 @@ protected:
 
 TEST_F(SoundTest, MusicLoopsFromTheFirstFrameUntilStopped) {
     CreateToastAndSoundServices(e);
-    SoundManager* sound = SoundManager::instance.get();
+    SoundManager* sound = SoundService();
     ASSERT_NE(sound, nullptr);
     EXPECT_TRUE(audio->started.empty()) << "nothing plays before the first frame";
 
@@ -109,7 +109,7 @@ TEST_F(SoundTest, PlayMusicWithoutAClipOrAPlayerPlaysNothing) {
 
 TEST_F(SoundTest, ASecondServiceInALaterSceneStartsNoMusic) {
     CreateToastAndSoundServices(e);
-    SoundManager* first = SoundManager::instance.get();
+    SoundManager* first = SoundService();
     e.RunFrames(1);
     ASSERT_EQ(audio->started.size(), 1u);
 
@@ -121,7 +121,7 @@ TEST_F(SoundTest, ASecondServiceInALaterSceneStartsNoMusic) {
         e.RunFrames(3);
         EXPECT_EQ(e.activeScene(), "Level");
         EXPECT_FALSE(copy) << "the later copy removes itself";
-        EXPECT_EQ(SoundManager::instance.get(), first);
+        EXPECT_EQ(SoundService(), first);
         EXPECT_EQ(audio->started.size(), 1u) << "the music is not started twice";
         EXPECT_TRUE(first->musicSource->isPlaying());
     }
@@ -129,7 +129,7 @@ TEST_F(SoundTest, ASecondServiceInALaterSceneStartsNoMusic) {
 
 TEST_F(SoundTest, EveryPlayerOfTheServiceHasAShippedClip) {
     CreateToastAndSoundServices(e);
-    SoundManager* sound = SoundManager::instance.get();
+    SoundManager* sound = SoundService();
     ASSERT_NE(sound, nullptr);
     const Ref<AudioSource> players[] = {sound->musicSource, sound->win, sound->loss, sound->Bonus, sound->buttonClick};
     std::set<std::string> clips;
@@ -163,7 +163,7 @@ TEST(SoundSettings, MusicFollowsTheMusicSetting) {
         engine.SetAudio(std::move(recording));
         if (c.stored) engine.prefs().SetInt("SettingMusic", *c.stored);
         CreateToastAndSoundServices(engine);
-        SoundManager* sound = SoundManager::instance.get();
+        SoundManager* sound = SoundService();
         ASSERT_NE(sound, nullptr);
         engine.RunFrames(2);
         EXPECT_EQ(sound->musicSource->isPlaying(), c.playsAtLaunch);
@@ -188,7 +188,7 @@ TEST(SoundSettings, MusicFollowsTheMusicSetting) {
 
 TEST_F(SoundTest, NoEffectPlaysWithSoundEffectsOff) {
     CreateToastAndSoundServices(e);
-    SoundManager* sound = SoundManager::instance.get();
+    SoundManager* sound = SoundService();
     e.RunFrames(1);
     const size_t music = audio->started.size();
     struct Case {

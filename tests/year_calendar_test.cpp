@@ -148,7 +148,10 @@ TEST_F(YearCalendarTest, BuildingAYearWritesOnePlayedKeyPerDate) {
         EXPECT_EQ(played, c.keys);
         EXPECT_TRUE(engine.prefs().HasKey(c.present));
         EXPECT_FALSE(engine.prefs().HasKey(c.absent));
-        EXPECT_EQ(DateButtonSetup::DateKey, std::to_string(c.year) + "-12-31_played");
+        const std::vector<DateButtonSetup*> december =
+            generator->monthParents[11]->GetComponentsInChildren<DateButtonSetup>();
+        ASSERT_FALSE(december.empty());
+        EXPECT_EQ(december.back()->dateKey, std::to_string(c.year) + "-12-31_played") << "written last";
     }
 }
 
@@ -516,7 +519,7 @@ TEST(DateButtonSetup, KeyHasTheYearAndTwoDigitMonthAndDay) {
                    Case{987, 0, 1, "987-01-01_played"}}) {
         engine.prefs().SetInt(c.key, 7);
         setup->SettingDateString(c.year, c.month, c.day);
-        EXPECT_EQ(DateButtonSetup::DateKey, c.key);
+        EXPECT_EQ(setup->dateKey, c.key);
         EXPECT_EQ(engine.prefs().GetInt(c.key, -1), 0);
     }
 }

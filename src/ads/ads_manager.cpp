@@ -15,7 +15,6 @@
 
 namespace glimra {
 
-Ref<AdsManager> AdsManager::instance;
 bool AdsManager::inDevelopmentEditor = false;
 
 namespace {
@@ -60,12 +59,10 @@ Routine WaitThen(double seconds, std::function<void()> then) {
 // ---- lifecycle ----
 
 void AdsManager::Awake() {
-    if (instance && instance.get() != this) {
+    if (!engine().ClaimService(this)) {
         Destroy(gameObject());
         return;
     }
-    instance = this;
-    engine().DontDestroyOnLoad(gameObject());
     const Settings& settings = engine().settings();
     InterstitialAdUnitIdGeneric = settings.GetString("adUnitInterstitial");
     RewardedAdUnitIdGeneric = settings.GetString("adUnitRewarded");
@@ -88,8 +85,10 @@ void AdsManager::Start() {
 }
 
 void AdsManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    if (AdsService() == this) engine().SetService<AdsManager>(nullptr);
 }
+
+AdsManager* AdsService() { return engine().Service<AdsManager>(); }
 
 int AdsManager::Gdpr_accepted() const { return engine().prefs().GetInt(kGdprAcceptedKey, 0); }
 void AdsManager::Gdpr_accepted(int value) { engine().prefs().SetInt(kGdprAcceptedKey, value); }

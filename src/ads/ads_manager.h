@@ -83,8 +83,6 @@ class AdsManager : public Behaviour {
     static bool AsksConsent(Stage s) { return s == Stage::ConsentPending; }
 
 public:
-    /// The live service; empty until the first service object wakes.
-    static Ref<AdsManager> instance;
     /// True when the game runs in the development editor (--editor): the consent popup is asked for whatever
     /// the SDK answers. Set before the service starts.
     static bool inDevelopmentEditor;
@@ -263,5 +261,8 @@ private:
     };
     std::optional<RewardedRequest> rewardedRequest_;
 };
+
+/// The live engine's ad service: the first AdsManager that woke on it and still lives; nullptr when none runs.
+AdsManager* AdsService();
 
 }  // namespace glimra

@@ -6,15 +6,13 @@
 
 namespace glimra {
 
-std::string DateButtonSetup::DateKey;
-
 std::string PlayedKey(int year, int month, int day) {
     return fmt::format("{0}-{1:02}-{2:02}_played", year, month + 1, day);
 }
 
 void DateButtonSetup::SettingDateString(int year, int month, int day) {
-    DateKey = PlayedKey(year, month, day);
-    engine().prefs().SetInt(DateKey, 0);
+    dateKey = PlayedKey(year, month, day);
+    engine().prefs().SetInt(dateKey, 0);
 }
 
 }  // namespace glimra

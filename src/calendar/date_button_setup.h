@@ -9,11 +9,11 @@ namespace glimra {
 
 class DateButtonSetup : public Behaviour {
 public:
-    /// The key written last, by any date button.
-    static std::string DateKey;
+    /// The key this button wrote; empty until it wrote one.
+    std::string dateKey;
 
     /// Writes 0 under "yyyy-MM-dd_played" for the date (`month` 0-based, 0..11; `day` 1..31) and keeps the key
-    /// in `DateKey`: 2024-03-05_played for (2024, 2, 5).
+    /// in `dateKey`: 2024-03-05_played for (2024, 2, 5).
     void SettingDateString(int year, int month, int day);
 
     const char* TypeName() const override { return "DateButton_Setup"; }

@@ -19,8 +19,6 @@
 
 namespace glimra {
 
-Ref<MainMenu> MainMenu::instance;
-
 namespace {
 
 constexpr int kFirstRunCoins = 100;
@@ -35,8 +33,6 @@ MainMenu::MainMenu() {
     currentMonth = dates.Format(today, "MMMM");
     currentYear = today.year;
 }
-
-void MainMenu::Awake() { instance = this; }
 
 void MainMenu::Start() {
     if (month) month->text = currentMonth;
@@ -138,7 +134,7 @@ void MainMenu::BuyItem(int index) {
     const int price = buttonRates[index];
     if (balance < price) {
         engine().log().Info("Not enough coins to buy this item.");
-        if (ToastManager* toast = ToastManager::Instance.get())
+        if (ToastManager* toast = ToastService())
             toast->ShowToast("Not enough coins", ToastManager::MessageType::Error);
         return;
     }
@@ -146,7 +142,7 @@ void MainMenu::BuyItem(int index) {
     if (prefs.GetInt(item) >= kMaxCount) {
         // One more would be lost to the cap: the coins stay with the player.
         engine().log().Info("The player holds as many of " + item + " as can be kept; nothing bought.");
-        if (ToastManager* toast = ToastManager::Instance.get())
+        if (ToastManager* toast = ToastService())
             toast->ShowToast("You cannot hold any more of this booster", ToastManager::MessageType::Warning);
         return;
     }
@@ -159,7 +155,7 @@ void MainMenu::BuyItem(int index) {
     UpdateBoosterCounts();
     engine().log().Info("Item bought, cost: " + std::to_string(price) +
                         " coins. Remaining coins: " + std::to_string(remaining));
-    if (ToastManager* toast = ToastManager::Instance.get())
+    if (ToastManager* toast = ToastService())
         toast->ShowToast(item == kRevealBoosterKey ? "Reveal-a-letter booster bought" : "Remove-letters booster bought",
                          ToastManager::MessageType::Simple);
 }
@@ -231,7 +227,7 @@ void MainMenu::OpenStorePage(const std::string& url, const char* missingLink) {
         return;
     }
     // The press must not go unanswered: no browser, no link, or the device refused.
-    if (ToastManager* toast = ToastManager::Instance.get())
+    if (ToastManager* toast = ToastService())
         toast->ShowToast("The page could not be opened", ToastManager::MessageType::Error);
 }
 

@@ -13,9 +13,6 @@ namespace glimra {
 
 class MainMenu : public Behaviour {
 public:
-    /// The open menu scene's menu; empty once that scene has closed.
-    static Ref<MainMenu> instance;
-
     /// Scene names: the daily game, the endless mode, the level mode, the daily-challenge screen.
     std::string dailyGameSceneName = "DailyGame";
     std::string endlessSceneName = "Endless";
@@ -113,7 +110,6 @@ public:
     void DumpFields(nlohmann::json& out) const override;
 
 protected:
-    void Awake() override;
     void Start() override;
 
 private:

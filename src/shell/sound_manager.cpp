@@ -6,16 +6,12 @@
 
 namespace glimra {
 
-Ref<SoundManager> SoundManager::instance;
-
 void SoundManager::Awake() {
-    if (instance && instance.get() != this) {
+    if (!engine().ClaimService(this)) {
         // Destroyed before its first frame, so this copy never reaches Start and starts no music.
         Destroy(gameObject());
         return;
     }
-    instance = this;
-    engine().DontDestroyOnLoad(gameObject());
 }
 
 void SoundManager::Start() {
@@ -35,8 +31,10 @@ void SoundManager::Update() {
 }
 
 void SoundManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    if (SoundService() == this) engine().SetService<SoundManager>(nullptr);
 }
+
+SoundManager* SoundService() { return engine().Service<SoundManager>(); }
 
 void SoundManager::PlayMusic() {
     AudioSource* source = musicSource.get();

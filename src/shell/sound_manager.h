@@ -13,9 +13,6 @@ namespace glimra {
 
 class SoundManager : public Behaviour {
 public:
-    /// The live sound service; empty until the first one wakes.
-    static Ref<SoundManager> instance;
-
     /// The player of the background music.
     Ref<AudioSource> musicSource;
     /// Players of the win, loss, bonus and button-click sounds, ready for screens that want them.
@@ -47,5 +44,9 @@ private:
     /// The music setting the service last followed.
     bool musicOn_ = true;
 };
+
+/// The live engine's sound service: the first SoundManager that woke on it and still lives; nullptr when none
+/// runs.
+SoundManager* SoundService();
 
 }  // namespace glimra

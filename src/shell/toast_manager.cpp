@@ -57,21 +57,19 @@ void CollectControls(const GameObject* obj, const GameObject* skip, Rect clip, s
 
 }  // namespace
 
-Ref<ToastManager> ToastManager::Instance;
-
 void ToastManager::Awake() {
-    if (Instance && Instance.get() != this) {
+    if (!engine().ClaimService(this)) {
         Destroy(gameObject());
         return;
     }
-    Instance = this;
-    engine().DontDestroyOnLoad(gameObject());
     if (CanvasGroup* group = canvasGroup.get()) group->alpha = 0;
 }
 
 void ToastManager::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    if (ToastService() == this) engine().SetService<ToastManager>(nullptr);
 }
+
+ToastManager* ToastService() { return engine().Service<ToastManager>(); }
 
 float ToastManager::HiddenY() {
     // Integer division first: a screen of 1081 pixels hides the toast at -540.

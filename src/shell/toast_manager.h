@@ -22,9 +22,6 @@ public:
     /// What a toast says about itself: its text is green, yellow or red.
     enum class MessageType { Simple = 0, Warning = 1, Error = 2 };
 
-    /// The live toast service; empty until the first toast panel wakes.
-    static Ref<ToastManager> Instance;
-
     /// The text label of the toast.
     Ref<Text> textMessage;
     /// The fade group of the toast panel; its alpha fades the whole panel.
@@ -77,5 +74,8 @@ private:
     uint64_t checkedVersion_ = 0;
     int checksLeft_ = 0;
 };
+
+/// The live engine's toast service: the first toast panel that woke on it and still lives; nullptr when none runs.
+ToastManager* ToastService();
 
 }  // namespace glimra
