@@ -17,12 +17,7 @@ namespace glimra {
 namespace {
 
 // The game's look: ink on white cards over a dimmed screen, the accent for the main action.
-using kit::kAccent;
-using kit::kInk;
-using kit::kMutedInk;
-using kit::kOnAccent;
-using kit::kSoftSurface;
-using kit::kSurface;
+using namespace kit;
 constexpr Paint kAccentInk = Role::AccentInk;
 constexpr Paint kDim = Role::ConsentVeil;
 

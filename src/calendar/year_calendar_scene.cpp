@@ -19,21 +19,7 @@ namespace glimra {
 
 namespace {
 
-using kit::AddButton;
-using kit::AddImage;
-using kit::kAccent;
-using kit::kInk;
-using kit::kMutedInk;
-using kit::kSkyBottom;
-using kit::kSkyTop;
-using kit::kSoftSurface;
-using kit::kSurface;
-using kit::BottomPart;
-using kit::MiddlePart;
-using kit::Placed;
-using kit::Round;
-using kit::Stretched;
-using kit::TopPart;
+using namespace kit;
 
 constexpr Paint kTrack = Role::Track;
 

@@ -18,23 +18,7 @@ namespace glimra {
 
 namespace {
 
-using kit::AddButton;
-using kit::BottomPart;
-using kit::MiddlePart;
-using kit::TopPart;
-using kit::AddImage;
-using kit::kAccent;
-using kit::kCoinGold;
-using kit::kInk;
-using kit::kMutedInk;
-using kit::kRemoveRed;
-using kit::kSkyBottom;
-using kit::kSkyTop;
-using kit::kSoftSurface;
-using kit::kSurface;
-using kit::Placed;
-using kit::Rounded;
-using kit::Stretched;
+using namespace kit;
 
 constexpr Paint kGreen = Role::ModeGreen;
 constexpr Paint kAmber = Role::ModeAmber;
@@ -66,13 +50,6 @@ GameObject* AddIcon(GameObject* parent, std::string name, const char* icon, Vec2
     GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
     AddImage(o, Rounded(o->name, 0, icon), color);
     return o;
-}
-
-// Clicks call `operation` on the menu for as long as it lives.
-void Wire(Button* button, MainMenu* menu, void (MainMenu::*operation)()) {
-    button->onClick.AddListener([ref = Ref<MainMenu>(menu), operation] {
-        if (MainMenu* m = ref.get()) (m->*operation)();
-    });
 }
 
 // A pill with a caption, white on a colour or ink on white.
@@ -235,29 +212,47 @@ void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
     SetBackButton(panel, "CloseRewardedPanel");
 }
 
-void BuildGoalPanel(GameObject* canvas, MainMenu* menu) {
+// What a message card over the menu says and how it closes.
+struct MessageCard {
+    const char* name;
+    const char* title;
+    const char* text;
+    float textHeight;
+    Paint textColor;
+    const char* closeName;
+    const char* closeCaption;
+    void (MainMenu::*close)();
+};
+
+// A card with a title, a text and one button that runs `close`; the back key presses that button. Returns the
+// button; `panel` receives the card's panel.
+Button* AddMessageCard(GameObject* canvas, MainMenu* menu, const MessageCard& m, GameObject** panel) {
     GameObject* card = nullptr;
-    GameObject* panel = AddModal(canvas, "goalPanel", {900, kModalHeight}, &card);
-    AddCardTitle(card, "Goals");
-    AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, 240}, {0, 20}),
-            "Play every day of the month.\nWin to earn 50 coins each time.", 42, kInk, false);
-    Wire(AddPill(card, "GoalPaneloff", "Close", {0.5f, 0}, {420, 120}, {0, 40}, kAccent, kit::kOnAccent), menu,
-         &MainMenu::HideGoalPanel);
+    *panel = AddModal(canvas, m.name, {900, kModalHeight}, &card);
+    AddCardTitle(card, m.title);
+    AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, m.textHeight}, {0, 20}), m.text, 42, m.textColor, false);
+    Button* close = AddPill(card, m.closeName, m.closeCaption, {0.5f, 0}, {420, 120}, {0, 40}, kAccent, kOnAccent);
+    Wire(close, menu, m.close);
+    SetBackButton(*panel, close);
+    return close;
+}
+
+void BuildGoalPanel(GameObject* canvas, MainMenu* menu) {
+    GameObject* panel = nullptr;
+    AddMessageCard(canvas, menu,
+                   {"goalPanel", "Goals", "Play every day of the month.\nWin to earn 50 coins each time.", 240, kInk,
+                    "GoalPaneloff", "Close", &MainMenu::HideGoalPanel},
+                   &panel);
     menu->goalPanel = panel;
-    SetBackButton(panel, "GoalPaneloff");
 }
 
 void BuildDateSelection(GameObject* canvas, MainMenu* menu) {
-    GameObject* card = nullptr;
-    GameObject* panel = AddModal(canvas, "dateSelection", {900, kModalHeight}, &card);
-    AddCardTitle(card, "Pick a day");
-    AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, 200}, {0, 20}), "Choose a day of the year to play.", 42, kMutedInk,
-            false);
-    Button* back = AddPill(card, "backtoselection", "Back", {0.5f, 0}, {420, 120}, {0, 40}, kAccent, kit::kOnAccent);
-    Wire(back, menu, &MainMenu::BackToSelection);
-    menu->backToSelection = back;
+    GameObject* panel = nullptr;
+    menu->backToSelection = AddMessageCard(canvas, menu,
+                                           {"dateSelection", "Pick a day", "Choose a day of the year to play.", 200,
+                                            kMutedInk, "backtoselection", "Back", &MainMenu::BackToSelection},
+                                           &panel);
     menu->dateSelection = panel;
-    SetBackButton(panel, back);
 }
 
 // The exit confirmation: the card leaves its middle free for the medium-rectangle ad shown with it.
