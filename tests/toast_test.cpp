@@ -90,10 +90,10 @@ TEST_F(ToastTest, DisplayTimeNotAboveZeroMeansTheDefault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "displayTime " << c.displayTime << ", default " << c.defaultTime);
-        if (c.defaultTime > 0) toast().SetDefaultDisplayTime(c.defaultTime);
+        if (c.defaultTime > 0) toast().defaultDisplayTime = c.defaultTime;
         toast().ShowToast("Saved", ToastManager::MessageType::Simple, c.displayTime);
         ExpectToastHolds(e, toast(), c.expectedHold);
-        toast().SetDefaultDisplayTime(2);
+        toast().defaultDisplayTime = 2;
     }
 }
 

@@ -17,7 +17,7 @@ namespace glimra {
 class Calendar : public Behaviour {
 public:
     /// The look of one cell.
-    enum class DayState { SELETED = 0, CAN_BE_SELETED = 1, FUTURE_DAY = 2, HIDE = 3 };
+    enum class DayState { SELECTED = 0, CAN_BE_SELECTED = 1, FUTURE_DAY = 2, HIDE = 3 };
 
     /// One cell of the grid and the day it shows.
     class Day {
@@ -73,7 +73,7 @@ public:
     /// The shown month: the local now at creation, the 1st at midnight after every drawing.
     DateTime currDate;
     /// Cell index 0..41 of the selected day.
-    int seletedIndex = 0;
+    int selectedIndex = 0;
     /// Colours chosen with the screen; the cells are coloured by the fixed progress colours instead.
     Color unplayed = Color::White();
     Color played = Color::White();
@@ -106,10 +106,8 @@ public:
     static int GetMonthStartDay(int year, int month);
     /// Days of that month, 28..31.
     static int GetTotalNumberOfDays(int year, int month);
-    /// Sets the word length; draws nothing.
-    void SetNumberOfLetters(int value);
     /// The click on cell `no` (0..41): selects it and raises OnValueChanged.
-    void OnSeletedChange(int no);
+    void OnSelectedChange(int no);
 
     static constexpr int kCellCount = 42;
     static constexpr int kWeekCount = 6;

@@ -206,8 +206,6 @@ void ToastManager::Update() {
     if (covers) rect->anchoredPosition = {0, RestingY()};
 }
 
-void ToastManager::SetDefaultDisplayTime(float newDisplayTime) { defaultDisplayTime = newDisplayTime; }
-
 void ToastManager::DumpFields(nlohmann::json& out) const {
     out["defaultDisplayTime"] = defaultDisplayTime;
     if (const CanvasGroup* group = canvasGroup.get()) out["alpha"] = group->alpha;

@@ -35,8 +35,6 @@ public:
     /// not a number: `defaultDisplayTime`), plus half a second each to slide in and out. A toast still on screen
     /// gives way at once: its timeline ends, and the new one starts from below and stays its full time.
     void ShowToast(const std::string& message, MessageType messageType, float displayTime = 0);
-    /// Sets `defaultDisplayTime` to `newDisplayTime` seconds (taken as given).
-    void SetDefaultDisplayTime(float newDisplayTime);
 
     /// The panel's anchored y from which a toast slides in and to which it slides out: minus half the screen
     /// height in pixels (integer division).
