@@ -120,8 +120,8 @@ TEST_F(AdsStartup, SubscribesTwiceGivesTheKeyStartsAndKeepsTheScreenOn) {
                                                    "Initialise"}));
     EXPECT_EQ(sdk->sdkKey, "key-not-for-logs");
     EXPECT_EQ(App().sleepTimeout, -1);
-    EXPECT_EQ(ads->InterstitialAdUnitIdGeneric, kInter);
-    EXPECT_EQ(ads->MRecAdUnitId, kMRec);
+    EXPECT_EQ(ads->interstitialAdUnitId, kInter);
+    EXPECT_EQ(ads->mrecAdUnitId, kMRec);
     for (const auto& l : engine->logCapture()->lines) {
         EXPECT_EQ(l.text.find("key-not-for-logs"), std::string::npos) << l.text;
     }
@@ -151,7 +151,7 @@ TEST_F(AdsStartup, FirstLaunchInAConsentRegionAsksAndStopsTheGameUntilAgreed) {
     const size_t before = sdk->calls.size();
     sdk->FinishInitialisation(ConsentDialogState::Applies, "DE");
     ASSERT_NE(Popup(), nullptr);
-    EXPECT_TRUE(ads->gdprChecking);
+    EXPECT_TRUE(ads->isAskingConsent);
     EXPECT_TRUE(ads->isSdkInitialized);
     EXPECT_EQ(engine->time().timeScale, 0);
     EXPECT_TRUE(Logged("CountryCodeDE"));
@@ -171,7 +171,7 @@ TEST_F(AdsStartup, FirstLaunchInAConsentRegionAsksAndStopsTheGameUntilAgreed) {
     EXPECT_EQ(engine->prefs().GetInt(kGdprAcceptedKey), 1);
     EXPECT_FALSE(engine->prefs().Dirty()) << "the answer is saved at once";
     EXPECT_EQ(engine->time().timeScale, 1);
-    EXPECT_FALSE(ads->gdprChecking);
+    EXPECT_FALSE(ads->isAskingConsent);
     EXPECT_TRUE(Logged("GDPR accepted, lets run game"));
     EXPECT_EQ(Actions(before), (std::vector<std::string>{
                                    "SetHasUserConsent(true)",
@@ -204,7 +204,7 @@ TEST_F(AdsStartup, SecondLaunchInAConsentRegionSetsUpAtOnce) {
     engine->prefs().SetInt(kGdprAcceptedKey, 1);
     AdsManager* ads = CreateAnswered(ConsentDialogState::Applies);
     EXPECT_EQ(Popup(), nullptr);
-    EXPECT_FALSE(ads->gdprChecking);
+    EXPECT_FALSE(ads->isAskingConsent);
     EXPECT_EQ(engine->time().timeScale, 1);
     EXPECT_EQ(sdk->hasUserConsent, true);
     EXPECT_EQ(Count("CreateAdView(Banner, " + kBanner + ", BottomCenter)"), 1);
@@ -230,7 +230,7 @@ TEST_F(AdsStartup, DeclineOnlySwapsPanelsAndALaterAgreeIsAFirstAgree) {
     Press("dontAgreeAndroid/AgreeToTermsPressed");
     EXPECT_EQ(engine->prefs().GetInt(kGdprAcceptedKey), 1);
     EXPECT_EQ(engine->time().timeScale, 1);
-    EXPECT_FALSE(ads->gdprChecking);
+    EXPECT_FALSE(ads->isAskingConsent);
     EXPECT_EQ(sdk->hasUserConsent, true);
     EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 1);
 }
@@ -293,7 +293,7 @@ TEST_F(AdsStartup, WithoutItsPopupTheGameGoesOnWithoutConsent) {
     engine->SetAdSdk(std::move(owned));
     AdsManager* ads = CreateAnswered(ConsentDialogState::Applies);
     EXPECT_EQ(engine->time().timeScale, 1);
-    EXPECT_FALSE(ads->gdprChecking);
+    EXPECT_FALSE(ads->isAskingConsent);
     EXPECT_EQ(sdk->hasUserConsent, false);
     EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Error, "consent popup"));
     EXPECT_EQ(Count("CreateAdView(MRec, , Centered)"), 1);
@@ -404,7 +404,7 @@ TEST_F(AdsFormats, InterstitialWithAnAdReady) {
 TEST_F(AdsFormats, InterstitialNotReadyRunsTheContinuationAndShowsNothing) {
     ads->ShowBanner();
     int continued = 0;
-    ads->InterInternalReward = [&] { ++continued; };
+    ads->interstitialContinuation = [&] { ++continued; };
     ads->ShowInterstitialWithoutConditions("completeGame");
     EXPECT_EQ(continued, 1);
     EXPECT_TRUE(ads->isBannerShowing);

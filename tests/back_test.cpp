@@ -482,7 +482,7 @@ TEST(BackOnBoards, IsNoEraseOrLetterToTheBoard) {
 
 // ---- the exit panel where the game cannot end itself ----
 
-TEST(ExitPanel, OffersQuitOnlyWhereTheGameCanEndItself) {
+TEST(exitPanel, OffersQuitOnlyWhereTheGameCanEndItself) {
     for (bool canQuit : {true, false}) {
         SCOPED_TRACE(canQuit ? "a desktop" : "a browser tab");
         Game game(ConsentDialogState::DoesNotApply);

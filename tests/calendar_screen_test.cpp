@@ -300,7 +300,7 @@ TEST_F(CalendarScreenTest, VideoStartsTheDayOnlyOnceTheRewardIsEarned) {
     EXPECT_EQ(engine.activeScene(), kCalendarSceneName);
     EXPECT_FALSE(engine.prefs().HasKey(kActiveYearDayKey));
 
-    const std::string unit = ads->RewardedAdUnitIdGeneric;
+    const std::string unit = ads->rewardedAdUnitId;
     sdk->SetReady(AdFormat::Rewarded, unit, true);
     Tap(screen->playWithVideo->gameObject());
     EXPECT_EQ(sdk->Count("ShowAd(Rewarded, " + unit + ")"), 1);

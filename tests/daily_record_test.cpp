@@ -200,7 +200,7 @@ TEST_F(DailyRecord, AReopenedLostDayStaysLostUntilARetryStarts) {
     EXPECT_FALSE(engine->prefs().HasKey(kSave));
 
     // The retry waits for its video; the new game then makes the day unfinished.
-    const std::string unit = ads->RewardedAdUnitIdGeneric;
+    const std::string unit = ads->rewardedAdUnitId;
     sdk->SetReady(AdFormat::Rewarded, unit, true);
     scene.board->RetryFinishedDay();
     EXPECT_EQ(Pref(kProgress), 2);

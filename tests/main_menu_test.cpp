@@ -224,7 +224,7 @@ TEST_F(MainMenuTest, ACompletedCoinVideoAddsFifteenAndShowsThePanel) {
     MainMenu* menu = OpenMenu();
     // The rewarded handlers are attached once the SDK has answered and consent is settled.
     sdk->FinishInitialisation(ConsentDialogState::DoesNotApply, "US");
-    const std::string unit = ads->RewardedAdUnitIdGeneric;
+    const std::string unit = ads->rewardedAdUnitId;
     ASSERT_FALSE(menu->rewardedPanel->activeSelf());
 
     // No ad ready: nothing is shown and nothing earned.
@@ -288,15 +288,15 @@ TEST_F(MainMenuTest, ModeButtonsOpenTheirScenesByName) {
 TEST_F(MainMenuTest, ExitPanelSwapsWithTheMenuAndCarriesTheMRec) {
     AdsManager* ads = AddAdService();
     MainMenu* menu = OpenMenu();
-    EXPECT_FALSE(menu->ExitPanel->activeSelf());
+    EXPECT_FALSE(menu->exitPanel->activeSelf());
     Click("Canvas/Links/Quitpanel");
-    EXPECT_TRUE(menu->ExitPanel->activeInHierarchy());
-    EXPECT_FALSE(menu->Canvas->activeSelf());
+    EXPECT_TRUE(menu->exitPanel->activeInHierarchy());
+    EXPECT_FALSE(menu->mainLayer->activeSelf());
     EXPECT_TRUE(ads->isMRecShowing);
 
     Click("ExitPanel/Card/MainMenuOn");
-    EXPECT_FALSE(menu->ExitPanel->activeSelf());
-    EXPECT_TRUE(menu->Canvas->activeSelf());
+    EXPECT_FALSE(menu->exitPanel->activeSelf());
+    EXPECT_TRUE(menu->mainLayer->activeSelf());
     EXPECT_FALSE(ads->isMRecShowing);
 
     Click("Canvas/Links/Quitpanel");
@@ -307,7 +307,7 @@ TEST_F(MainMenuTest, ExitPanelSwapsWithTheMenuAndCarriesTheMRec) {
 TEST_F(MainMenuTest, WithoutAnAdServiceTheMenuStillStartsAndOpensItsPanels) {
     MainMenu* menu = OpenMenu();
     menu->ShowExitPanel();
-    EXPECT_TRUE(menu->ExitPanel->activeSelf());
+    EXPECT_TRUE(menu->exitPanel->activeSelf());
     menu->HideExitPanel();
     menu->CoinsRewardedVideo();
     EXPECT_EQ(Coins(), 100);

@@ -131,7 +131,7 @@ TEST_F(SoundTest, EveryPlayerOfTheServiceHasAShippedClip) {
     CreateToastAndSoundServices(e);
     SoundManager* sound = SoundService();
     ASSERT_NE(sound, nullptr);
-    const Ref<AudioSource> players[] = {sound->musicSource, sound->win, sound->loss, sound->Bonus, sound->buttonClick};
+    const Ref<AudioSource> players[] = {sound->musicSource, sound->win, sound->loss, sound->bonus, sound->buttonClick};
     std::set<std::string> clips;
     for (const Ref<AudioSource>& player : players) {
         ASSERT_TRUE(player);
@@ -201,7 +201,7 @@ TEST_F(SoundTest, NoEffectPlaysWithSoundEffectsOff) {
             e.prefs().SetInt("SettingSound", *c.stored);
         else
             e.prefs().DeleteKey("SettingSound");
-        for (const Ref<AudioSource>& effect : {sound->win, sound->loss, sound->Bonus, sound->buttonClick}) {
+        for (const Ref<AudioSource>& effect : {sound->win, sound->loss, sound->bonus, sound->buttonClick}) {
             const size_t before = audio->started.size();
             sound->PlayEffect(effect.get());
             EXPECT_EQ(audio->started.size() - before, c.plays ? 1u : 0u) << effect->clip;

@@ -238,9 +238,9 @@ TEST_F(YearCalendarTest, TodaysSpriteComesBackOnlyWithAPickTwoSecondsAfterTheBui
     engine.RunSeconds(1.9);
     Click(DateButton(1, 10));
     EXPECT_EQ(today->sprite, generator->SelectedSprite);
-    EXPECT_FALSE(generator->SpriteChange);
+    EXPECT_FALSE(generator->restoresTodaysSprite);
     engine.RunSeconds(0.2);
-    EXPECT_TRUE(generator->SpriteChange);
+    EXPECT_TRUE(generator->restoresTodaysSprite);
     EXPECT_EQ(today->sprite, generator->SelectedSprite) << "the timer alone changes nothing on screen";
     Click(DateButton(2, 1));
     EXPECT_EQ(today->sprite, generator->PreviousSprite);
@@ -518,7 +518,7 @@ TEST(DateButtonSetup, KeyHasTheYearAndTwoDigitMonthAndDay) {
     for (Case c : {Case{2024, 2, 5, "2024-03-05_played"}, Case{2024, 11, 31, "2024-12-31_played"},
                    Case{987, 0, 1, "987-01-01_played"}}) {
         engine.prefs().SetInt(c.key, 7);
-        setup->SettingDateString(c.year, c.month, c.day);
+        setup->WritePlayedKey(c.year, c.month, c.day);
         EXPECT_EQ(setup->dateKey, c.key);
         EXPECT_EQ(engine.prefs().GetInt(c.key, -1), 0);
     }

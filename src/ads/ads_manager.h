@@ -89,11 +89,11 @@ public:
 
     // Ad units, filled from the settings ("adUnitInterstitial", "adUnitRewarded", "adUnitBanner",
     // "adUnitAppOpen", "adUnitMrec") when the service wakes.
-    std::string InterstitialAdUnitIdGeneric;
-    std::string RewardedAdUnitIdGeneric;
-    std::string BannerAdUnitId;
-    std::string AppOpenAdUnitId;
-    std::string MRecAdUnitId;
+    std::string interstitialAdUnitId;
+    std::string rewardedAdUnitId;
+    std::string bannerAdUnitId;
+    std::string appOpenAdUnitId;
+    std::string mrecAdUnitId;
 
     // The service's state under the flag names of the game's rules, read-only.
 
@@ -116,7 +116,7 @@ public:
     /// The SDK has said it is ready.
     const StateFlag<Stage> isSdkInitialized{stage_, HasAnswered};
     /// The consent popup is up and not yet agreed to.
-    const StateFlag<Stage> gdprChecking{stage_, AsksConsent};
+    const StateFlag<Stage> isAskingConsent{stage_, AsksConsent};
 
     /// A full-screen ad shows, or one closed less than 5 s of game time ago; it only holds app-open ads back.
     /// Shared by the interstitial and the rewarded ad, and cleared by one timer that each close restarts, so it
@@ -132,9 +132,9 @@ public:
     double appOpenTimeDelay = 30;
 
     /// Continuation of the last app-open request.
-    std::function<void()> AppOpenInternalReward;
+    std::function<void()> appOpenContinuation;
     /// Optional continuation of interstitial requests.
-    std::function<void()> InterInternalReward;
+    std::function<void()> interstitialContinuation;
     /// Reward of the last rewarded request; kept after use.
     std::function<void()> RewardGiven;
     /// Called when a rewarded ad was asked for and none could be shown (none was ready, or the one asked for
@@ -143,9 +143,9 @@ public:
     std::function<void()> onRewardedNotReady;
 
     /// The stored consent answer ("gdpr_accepted", 0 when absent).
-    int Gdpr_accepted() const;
+    int StoredConsent() const;
     /// Stores the consent answer without saving the store.
-    void Gdpr_accepted(int value);
+    void StoredConsent(int value);
 
     /// Ends the consent step after the player agreed (the consent popup's agreement runs it): game time runs again, the
     /// answer is stored and saved, and the formats are set up.

@@ -113,7 +113,7 @@ void CalendarGenerator::GenerateFullYearCalendar(int year) {
                 continue;
             }
             if (Text* label = obj->GetComponentInChildren<Text>(true)) label->text = std::to_string(day);
-            if (auto* setup = obj->GetComponent<DateButtonSetup>()) setup->SettingDateString(year, m, day);
+            if (auto* setup = obj->GetComponent<DateButtonSetup>()) setup->WritePlayedKey(year, m, day);
             const Date date{year, m + 1, day};
             Button* button = obj->GetComponent<Button>();
             assert(button && "a date button needs its button");
@@ -165,7 +165,7 @@ void CalendarGenerator::OnDateButtonClick(int dayOfYear) {
         }
         MarkPick(dayOfYear);
     }
-    if (SpriteChange) ChangeToPreviousSprite();
+    if (restoresTodaysSprite) ChangeToPreviousSprite();
 }
 
 void CalendarGenerator::MarkPick(int dayOfYear) {
@@ -206,10 +206,10 @@ void CalendarGenerator::ChangeToggleSelectedSprite() {
     PreviousSprite = image->sprite;
     image->sprite = SelectedSprite;
     engine().log().Error("Changing Sprite");
-    Invoke("ChangeBool", kSpriteChangeDelay, [this] { ChangeBool(); });
+    Invoke("ChangeBool", kSpriteChangeDelay, [this] { ArmTodaysSpriteRestore(); });
 }
 
-void CalendarGenerator::ChangeBool() { SpriteChange = true; }
+void CalendarGenerator::ArmTodaysSpriteRestore() { restoresTodaysSprite = true; }
 
 void CalendarGenerator::ChangeToPreviousSprite() {
     Button* button = CurrentDateButton.get();
@@ -234,7 +234,7 @@ void CalendarGenerator::DumpFields(nlohmann::json& out) const {
     out["currentYear"] = currentYear;
     out["words"] = words.size();
     out["selectedWordForDate"] = pickedWord;
-    out["SpriteChange"] = SpriteChange;
+    out["SpriteChange"] = restoresTodaysSprite;
     out["lengthOfLetters"] = lengthOfLetters;
 }
 

@@ -32,7 +32,7 @@ public:
     /// The start button; its click action is replaced on every valid pick.
     Ref<Button> playButton;
     /// Not read here.
-    Ref<Button> playButtonwithad;
+    Ref<Button> playWithVideoButton;
     /// Marks today's button; `PreviousSprite` keeps that button's own sprite to give it back.
     std::shared_ptr<Sprite> SelectedSprite;
     std::shared_ptr<Sprite> PreviousSprite;
@@ -49,7 +49,7 @@ public:
     /// Today's button, when the built year contains today.
     Ref<Button> CurrentDateButton;
     /// True from 2 seconds after today's button was marked: from then on a pick restores its sprite.
-    bool SpriteChange = false;
+    bool restoresTodaysSprite = false;
     /// The length of the loaded words, 4..7; handed to the daily board with the pick.
     int lengthOfLetters = 5;
 
@@ -68,7 +68,7 @@ public:
     void SetCurrentDateWord();
     /// Marks today's button with `SelectedSprite`; 2 seconds of game time later ChangeBool runs.
     void ChangeToggleSelectedSprite();
-    void ChangeBool();
+    void ArmTodaysSpriteRestore();
     /// Gives today's button its own sprite back.
     void ChangeToPreviousSprite();
     /// Removes every child of `datesParent`; they read as gone at once and are released at the end of the frame.

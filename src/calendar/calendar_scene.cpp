@@ -205,7 +205,7 @@ void BuildCalendarScene(GameObject* root) {
     auto* screen = screenObj->AddComponent<CalendarScreen>();
     screen->Menu = "MainMenu";
     screen->dailyGameScene = "DailyGame";
-    screen->gobackUpTo = 12;
+    screen->monthsBack = 12;
 
     BuildTopBar(screenObj, screen);
     BuildLengthCard(screenObj, screen);

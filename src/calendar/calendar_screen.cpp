@@ -53,7 +53,7 @@ void CalendarScreen::Start() {
     cal->numberOfLetters = lengthOfLetters;
     cal->UpdateDateMonthYear();
 
-    currentIndex = gobackUpTo;
+    currentIndex = monthsBack;
     CheckForNavButtons();
 }
 
@@ -88,7 +88,7 @@ void CalendarScreen::ChangeMonth(int direction) {
 
 void CalendarScreen::CheckForNavButtons() {
     bool previous = true, next = true;
-    if (currentIndex >= gobackUpTo)
+    if (currentIndex >= monthsBack)
         next = false;
     else if (currentIndex <= 0)
         previous = false;

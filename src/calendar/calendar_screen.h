@@ -20,12 +20,12 @@ class CalendarScreen : public Behaviour {
 public:
     /// The month calendar of the screen.
     Ref<Calendar> calendar;
-    /// Months moved back, counted down from `gobackUpTo` (the current month) to 0 (the oldest reachable).
+    /// Months moved back, counted down from `monthsBack` (the current month) to 0 (the oldest reachable).
     int currentIndex = 0;
     /// The length buttons, 4 to 7 letters.
     Ref<Button> fourLetters, fiveLetters, sixLetters, sevenLetters;
     /// How many months before the current one the player may open.
-    int gobackUpTo = 12;
+    int monthsBack = 12;
     /// The selected date's parts, filled by UpdateDate.
     int day = 0, month = 0, year = 0;
     DateTime currDate;

@@ -10,7 +10,7 @@ std::string PlayedKey(int year, int month, int day) {
     return fmt::format("{0}-{1:02}-{2:02}_played", year, month + 1, day);
 }
 
-void DateButtonSetup::SettingDateString(int year, int month, int day) {
+void DateButtonSetup::WritePlayedKey(int year, int month, int day) {
     dateKey = PlayedKey(year, month, day);
     engine().prefs().SetInt(dateKey, 0);
 }

@@ -14,7 +14,7 @@ public:
 
     /// Writes 0 under "yyyy-MM-dd_played" for the date (`month` 0-based, 0..11; `day` 1..31) and keeps the key
     /// in `dateKey`: 2024-03-05_played for (2024, 2, 5).
-    void SettingDateString(int year, int month, int day);
+    void WritePlayedKey(int year, int month, int day);
 
     const char* TypeName() const override { return "DateButton_Setup"; }
 };

@@ -66,10 +66,10 @@ void MainMenu::UpdateBoosterCounts() {
 }
 
 void MainMenu::UpdateStreak() {
-    if (!MenuStreak) return;
+    if (!streakLabel) return;
     const int streak =
         LoadStatistics(engine().prefs(), kAllLengths, engine().dates().Today(), &engine().log()).currentStreak;
-    MenuStreak->text = streak == 1 ? "Streak: 1 day" : "Streak: " + std::to_string(streak) + " days";
+    streakLabel->text = streak == 1 ? "Streak: 1 day" : "Streak: " + std::to_string(streak) + " days";
 }
 
 void MainMenu::OpenStatisticsScreen() { OpenStatistics(engine().activeScene()); }
@@ -87,12 +87,12 @@ void MainMenu::ActivateScene(int dayOfYear) {
 void MainMenu::ShowDateSelection() {
     if (selectionPanel) selectionPanel->SetActive(false);
     if (dateSelection) dateSelection->SetActive(true);
-    for (auto& button : Selection) {
+    for (auto& button : dateButtons) {
         if (button) button->onClick.RemoveAllListeners();
     }
-    for (size_t i = 0; i < Selection.size(); ++i) {
-        if (!Selection[i]) continue;
-        Selection[i]->onClick.AddListener([menu = Ref<MainMenu>(this), index = static_cast<int>(i)] {
+    for (size_t i = 0; i < dateButtons.size(); ++i) {
+        if (!dateButtons[i]) continue;
+        dateButtons[i]->onClick.AddListener([menu = Ref<MainMenu>(this), index = static_cast<int>(i)] {
             if (menu) menu->OnDateButtonClick(index);
         });
     }
@@ -100,7 +100,7 @@ void MainMenu::ShowDateSelection() {
 }
 
 void MainMenu::StoreGeneratedButtons(std::vector<Ref<Button>> generatedButtons) {
-    Selection = std::move(generatedButtons);
+    dateButtons = std::move(generatedButtons);
     ShowDateSelection();
 }
 
@@ -195,14 +195,14 @@ void MainMenu::BackToSelection() {
 }
 
 void MainMenu::ShowExitPanel() {
-    if (ExitPanel) ExitPanel->SetActive(true);
+    if (exitPanel) exitPanel->SetActive(true);
     ads::ShowMRec();
-    if (Canvas) Canvas->SetActive(false);
+    if (mainLayer) mainLayer->SetActive(false);
 }
 
 void MainMenu::HideExitPanel() {
-    if (ExitPanel) ExitPanel->SetActive(false);
-    if (Canvas) Canvas->SetActive(true);
+    if (exitPanel) exitPanel->SetActive(false);
+    if (mainLayer) mainLayer->SetActive(true);
     ads::HideMRec();
     UpdateCoins();
     UpdateBoosterCounts();

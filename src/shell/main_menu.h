@@ -21,15 +21,15 @@ public:
 
     Ref<Button> dailyWord, endlessButton, backToSelection;
     Ref<GameObject> goalPanel;
-    Ref<GameObject> ExitPanel;
+    Ref<GameObject> exitPanel;
     /// The menu's main layer, hidden while the exit panel shows.
-    Ref<GameObject> Canvas;
+    Ref<GameObject> mainLayer;
     Ref<Text> UserMoney;
     /// The daily streak: consecutive days won on their own date, at any length.
-    Ref<Text> MenuStreak;
+    Ref<Text> streakLabel;
     Ref<GameObject> selectionPanel;
     Ref<GameObject> dateSelection;
-    std::vector<Ref<Button>> Selection;
+    std::vector<Ref<Button>> dateButtons;
     /// Today's day of the month and month name.
     Ref<Text> date;
     Ref<Text> month;
@@ -62,7 +62,7 @@ public:
     void UpdateCoins();
     /// Shows on each of `buttonCounts` the stored count of its shop item.
     void UpdateBoosterCounts();
-    /// Shows the current daily streak on `MenuStreak`.
+    /// Shows the current daily streak on `streakLabel`.
     void UpdateStreak();
     /// Opens the statistics screen, whose back button returns here.
     void OpenStatisticsScreen();

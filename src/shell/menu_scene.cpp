@@ -119,7 +119,7 @@ void BuildTitle(GameObject* canvas, MainMenu* menu) {
     // They keep to the page on any height, as it keeps to the middle.
     GameObject* streak = MiddlePart(canvas, "Streak", {0.5f, 1}, {300, 110}, {-330, -470});
     AddImage(streak, Rounded("Streak", 55), kSurface);
-    menu->MenuStreak = AddTextChild(streak, "MenuStreak", "", 36, kInk, true);
+    menu->streakLabel = AddTextChild(streak, "MenuStreak", "", 36, kInk, true);
     GameObject* stats = MiddlePart(canvas, "StatisticsButton", {0.5f, 1}, {300, 110}, {330, -470});
     Wire(AddButton(stats, Rounded(stats->name, 55), kAccent), menu, &MainMenu::OpenStatisticsScreen);
     AddTextChild(stats, "Label", "Statistics", 42, kit::kOnAccent, true);
@@ -277,7 +277,7 @@ void BuildExitPanel(GameObject* menuObj, MainMenu* menu) {
     }
     SetBackButton(panel, "MainMenuOn");
     panel->SetActive(false);
-    menu->ExitPanel = panel;
+    menu->exitPanel = panel;
 }
 
 }  // namespace
@@ -297,7 +297,7 @@ void BuildMainMenuScene(GameObject* root) {
     menu->calendarSceneName = "Calendar";
 
     GameObject* canvas = Stretched(menuObj, "Canvas");
-    menu->Canvas = canvas;
+    menu->mainLayer = canvas;
     BuildTopBar(canvas, menu);
     BuildTitle(canvas, menu);
     BuildModes(canvas, menu);

@@ -65,7 +65,7 @@ GameObject* BuildSound(GameObject* root) {
     sound->musicSource = AddPlayer(obj, "musicSource", kMusicClip, kMusicVolume);
     sound->win = AddPlayer(obj, "win", "win", 1);
     sound->loss = AddPlayer(obj, "loss", "loss", 1);
-    sound->Bonus = AddPlayer(obj, "Bonus", "bonus", 1);
+    sound->bonus = AddPlayer(obj, "Bonus", "bonus", 1);
     sound->buttonClick = AddPlayer(obj, "buttonClick", "button_click", 0.8f);
     sound->backgroundMusic = kMusicClip;
     return obj;

@@ -18,7 +18,7 @@ public:
     /// Players of the win, loss, bonus and button-click sounds, ready for screens that want them.
     Ref<AudioSource> win;
     Ref<AudioSource> loss;
-    Ref<AudioSource> Bonus;
+    Ref<AudioSource> bonus;
     Ref<AudioSource> buttonClick;
     /// The music clip: a file under resources/audio/ without extension; empty: no music.
     std::string backgroundMusic;
