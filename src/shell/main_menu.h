@@ -74,7 +74,7 @@ public:
     /// word length, with that day's own word.
     void ActivateScene(int dayOfYear);
 
-    /// The date-selection panel: shows it and wires `Selection[i]` to OnDateButtonClick(i).
+    /// The date-selection panel: shows it and wires `dateButtons[i]` to OnDateButtonClick(i).
     void ShowDateSelection();
     /// Logs the picked day of the year (`index` 0-based) and the word for it, if any, then opens the daily game.
     void OnDateButtonClick(int index);
