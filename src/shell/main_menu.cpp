@@ -75,10 +75,10 @@ void MainMenu::UpdateStreak() {
 void MainMenu::OpenStatisticsScreen() { OpenStatistics(engine().activeScene()); }
 
 void MainMenu::StartEndlessMode() { engine().LoadScene(endlessSceneName); }
-void MainMenu::StartWordRunMode() { engine().LoadScene(levelsSceneName); }
+void MainMenu::StartLevelsMode() { engine().LoadScene(levelsSceneName); }
 void MainMenu::OpenDailyChallengeScreen() { engine().LoadScene(calendarSceneName); }
 
-void MainMenu::ActivateScene(int dayOfYear) {
+void MainMenu::OpenDailyGameOn(int dayOfYear) {
     const DailyPick pick{FromDayOfYear(currentYear, dayOfYear), engine().prefs().GetInt(kWordLengthKey, 5), {}};
     // Without the program's wiring (a menu scene of its own) the menu opens its daily scene itself.
     if (!OpenDailyGame(pick)) engine().LoadScene(dailyGameSceneName, pick);
@@ -110,7 +110,7 @@ void MainMenu::OnDateButtonClick(int index) {
     // Nothing fills `words` today; the line names a word only when there is one for the day.
     if (index >= 0 && static_cast<size_t>(index) < words.size()) line += ", Word: " + words[index];
     engine().log().Info(line);
-    ActivateScene(index + 1);
+    OpenDailyGameOn(index + 1);
 }
 
 void MainMenu::AssignBuyButtonListeners() {

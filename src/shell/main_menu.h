@@ -68,11 +68,11 @@ public:
     void OpenStatisticsScreen();
     /// Open the endless mode, the level mode and the daily-challenge screen (at the end of this frame).
     void StartEndlessMode();
-    void StartWordRunMode();
+    void StartLevelsMode();
     void OpenDailyChallengeScreen();
     /// Opens the daily game (at the end of this frame) on day `dayOfYear` (1-based) of this year at the stored
     /// word length, with that day's own word.
-    void ActivateScene(int dayOfYear);
+    void OpenDailyGameOn(int dayOfYear);
 
     /// The date-selection panel: shows it and wires `dateButtons[i]` to OnDateButtonClick(i).
     void ShowDateSelection();

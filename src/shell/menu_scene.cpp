@@ -152,7 +152,7 @@ void BuildModes(GameObject* canvas, MainMenu* menu) {
     menu->endlessButton = endless;
     Wire(AddModeButton(panel, "StartWordRunMode", 348, kAmber, Role::InkOnBright, "play", "Levels",
                        "Climb level by level"),
-         menu, &MainMenu::StartWordRunMode);
+         menu, &MainMenu::StartLevelsMode);
 }
 
 void BuildShop(GameObject* canvas, MainMenu* menu) {
