@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "calendar/calendar_screen.h"
-#include "calendar/handoff.h"
 #include "core/keyboard.h"
+#include "core/open_daily.h"
 #include "core/scoring.h"
 #include "core/word_lists.h"
 #include "daily/daily_board.h"
@@ -46,9 +46,8 @@ BENCHMARK(BM_ScoreGuess);
 static void BM_SubmitGuess(benchmark::State& state) {
     Engine e;
     e.RegisterScene("DailyGame", BuildDailyGameScene);
-    CalendarScreen::selectedWordForDate = "crane";
     e.prefs().SetInt("Glimra", 5);
-    e.LoadScene("DailyGame");
+    e.LoadScene("DailyGame", DailyPick{e.dates().Today(), 5, "crane"});
     e.RunFrames(2);
     DailyBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
     for (auto _ : state) {

@@ -5,7 +5,6 @@
 // 3 for a script still running after its time limit.
 
 #include <fmt/format.h>
-#include <any>
 
 #include <CLI/CLI.hpp>
 #include <cctype>
@@ -20,9 +19,10 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "ads/ads_manager.h"
-#include "calendar/handoff.h"
+#include "core/daily_keys.h"
 #include "core/open_daily.h"
 #include "daily/daily_scene.h"
 #include "platform/application.h"
@@ -170,15 +170,14 @@ SimAdOptions AdNetworkOptions(const Flags& flags, const Settings& settings) {
     return options;
 }
 
-// Hands a daily challenge to the daily board the way the calendar does: the word, its length, the day of the
-// year of today (or --today) and that day at midnight.
-void HandOffDailyChallenge(const Flags& flags, Engine& engine) {
+// The daily challenge the flags pick, the way the calendar picks one: today (or --today), the word and its
+// length, stored as the calendar stores them.
+DailyPick PickDailyChallenge(const Flags& flags, Engine& engine) {
     const Date day = engine.dates().Today();
     const int length = flags.length ? flags.length : (flags.word.empty() ? 5 : static_cast<int>(flags.word.size()));
-    handoffDailyWord = flags.word;
     engine.prefs().SetInt(kWordLengthKey, length);
     engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(day));
-    HandoffDailyDate() = DateTime{day, 0, 0, 0};
+    return DailyPick{day, length, flags.word};
 }
 
 void PrintError(const std::string& message) { std::fprintf(stderr, "glimra: %s\n", message.c_str()); }
@@ -339,18 +338,17 @@ void SetUpDatesAndChance(const Flags& flags, const StartUp& start, Engine& engin
 
 // The ad network, the attribution file and the three services, then the first scene.
 void StartGame(const Flags& flags, Engine& engine, const std::string& dataDir, const std::string& firstScene) {
-    std::any pick;
+    std::any firstArgument;
     if (!flags.word.empty() || flags.length) {
-        HandOffDailyChallenge(flags, engine);
-        const int length = flags.length ? flags.length : (flags.word.empty() ? 5 : static_cast<int>(flags.word.size()));
-        pick = DailyPick{engine.dates().Today(), length, flags.word};
+        const DailyPick pick = PickDailyChallenge(flags, engine);
+        if (firstScene == kDailyGameSceneName) firstArgument = pick;
     }
     // The ad service finds its SDK and its attribution sink as it starts.
     AdsManager::inDevelopmentEditor = flags.editor;
     engine.SetAdSdk(MakeSimAdNetwork(engine, AdNetworkOptions(flags, engine.settings())));
     engine.SetAttribution(MakeAttributionFile(DataPath(dataDir, "attribution.jsonl"), engine.log()));
     CreatePersistentServices(engine);
-    engine.LoadScene(firstScene, firstScene == kDailyGameSceneName ? pick : std::any());
+    engine.LoadScene(firstScene, std::move(firstArgument));
 }
 
 // Start-up, the frame loop, shut-down; returns the program's exit status.

@@ -1,10 +1,11 @@
 #include "scenes.h"
 
 #include "ads/ads_manager.h"
-#include "ads/quelm_gdpr_smart.h"
+#include "ads/consent_popup.h"
 #include "calendar/calendar_scene.h"
 #include "calendar/year_calendar_scene.h"
 #include "core/look.h"
+#include "core/open_daily.h"
 #include "core/record.h"
 #include "core/word_board.h"
 #include "daily/daily_scene.h"
@@ -30,6 +31,8 @@ void RegisterGameScenes(Engine& engine) {
     engine.RegisterScene(kEndlessSceneName, BuildEndlessScene);
     engine.RegisterScene(kLevelsSceneName, BuildLevelsScene);
     engine.RegisterScene(kStatisticsSceneName, BuildStatisticsScene);
+    // The menu and the calendar screens open the daily game with the day the player picked.
+    SetDailyGameOpener([&engine](const DailyPick& pick) { engine.LoadScene(kDailyGameSceneName, pick); });
 }
 
 std::string FirstSceneName() { return kSplashSceneName; }
@@ -38,7 +41,7 @@ namespace {
 
 // A toast, when the toast service runs.
 void Say(const std::string& text, ToastManager::MessageType type) {
-    if (ToastManager* toast = ToastManager::Instance.get()) toast->ShowToast(text, type);
+    if (ToastManager* toast = ToastService()) toast->ShowToast(text, type);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/ad_sdk_fake.h"
+#include "ad_sdk_fake.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -13,10 +13,10 @@
 #include <system_error>
 #include <vector>
 
+#include "ad_sdk_fake.h"
 #include "ads/analytics_startup.h"
-#include "ads/quelm_gdpr_smart.h"
+#include "ads/consent_popup.h"
 #include "board_fixture.h"
-#include "platform/ad_sdk_fake.h"
 #include "platform/application.h"
 #include "platform/attribution_fake.h"
 #include "platform/audio.h"
@@ -120,14 +120,14 @@ TEST_F(AdsStartup, SubscribesTwiceGivesTheKeyStartsAndKeepsTheScreenOn) {
                                                    "Initialise"}));
     EXPECT_EQ(sdk->sdkKey, "key-not-for-logs");
     EXPECT_EQ(App().sleepTimeout, -1);
-    EXPECT_EQ(ads->InterstitialAdUnitIdGeneric, kInter);
-    EXPECT_EQ(ads->RecID, kMRec);
+    EXPECT_EQ(ads->interstitialAdUnitId, kInter);
+    EXPECT_EQ(ads->mrecAdUnitId, kMRec);
     for (const auto& l : engine->logCapture()->lines) {
         EXPECT_EQ(l.text.find("key-not-for-logs"), std::string::npos) << l.text;
     }
     Frames(600);
     EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 0) << "nothing loads before the SDK answers";
-    EXPECT_FALSE(ads->_isSdkInitialized);
+    EXPECT_FALSE(ads->isSdkInitialized);
 }
 
 TEST_F(AdsStartup, ASecondServiceRemovesItselfAndStartsNothing) {
@@ -137,7 +137,7 @@ TEST_F(AdsStartup, ASecondServiceRemovesItselfAndStartsNothing) {
     engine->Awaken(again);
     Frames(2);
     EXPECT_FALSE(second);
-    EXPECT_EQ(AdsManager::instance.get(), first);
+    EXPECT_EQ(AdsService(), first);
     EXPECT_EQ(Count("Initialise"), 1);
     EXPECT_EQ(Count("AddInitialisedListener"), 2);
     sdk->FinishInitialisation(ConsentDialogState::DoesNotApply, "US");
@@ -151,8 +151,8 @@ TEST_F(AdsStartup, FirstLaunchInAConsentRegionAsksAndStopsTheGameUntilAgreed) {
     const size_t before = sdk->calls.size();
     sdk->FinishInitialisation(ConsentDialogState::Applies, "DE");
     ASSERT_NE(Popup(), nullptr);
-    EXPECT_TRUE(ads->gdprChecking);
-    EXPECT_TRUE(ads->_isSdkInitialized);
+    EXPECT_TRUE(ads->isAskingConsent);
+    EXPECT_TRUE(ads->isSdkInitialized);
     EXPECT_EQ(engine->time().timeScale, 0);
     EXPECT_TRUE(Logged("CountryCodeDE"));
     EXPECT_TRUE(Logged("FS Max show gdpr dialog"));
@@ -171,7 +171,7 @@ TEST_F(AdsStartup, FirstLaunchInAConsentRegionAsksAndStopsTheGameUntilAgreed) {
     EXPECT_EQ(engine->prefs().GetInt(kGdprAcceptedKey), 1);
     EXPECT_FALSE(engine->prefs().Dirty()) << "the answer is saved at once";
     EXPECT_EQ(engine->time().timeScale, 1);
-    EXPECT_FALSE(ads->gdprChecking);
+    EXPECT_FALSE(ads->isAskingConsent);
     EXPECT_TRUE(Logged("GDPR accepted, lets run game"));
     EXPECT_EQ(Actions(before), (std::vector<std::string>{
                                    "SetHasUserConsent(true)",
@@ -204,7 +204,7 @@ TEST_F(AdsStartup, SecondLaunchInAConsentRegionSetsUpAtOnce) {
     engine->prefs().SetInt(kGdprAcceptedKey, 1);
     AdsManager* ads = CreateAnswered(ConsentDialogState::Applies);
     EXPECT_EQ(Popup(), nullptr);
-    EXPECT_FALSE(ads->gdprChecking);
+    EXPECT_FALSE(ads->isAskingConsent);
     EXPECT_EQ(engine->time().timeScale, 1);
     EXPECT_EQ(sdk->hasUserConsent, true);
     EXPECT_EQ(Count("CreateAdView(Banner, " + kBanner + ", BottomCenter)"), 1);
@@ -230,7 +230,7 @@ TEST_F(AdsStartup, DeclineOnlySwapsPanelsAndALaterAgreeIsAFirstAgree) {
     Press("dontAgreeAndroid/AgreeToTermsPressed");
     EXPECT_EQ(engine->prefs().GetInt(kGdprAcceptedKey), 1);
     EXPECT_EQ(engine->time().timeScale, 1);
-    EXPECT_FALSE(ads->gdprChecking);
+    EXPECT_FALSE(ads->isAskingConsent);
     EXPECT_EQ(sdk->hasUserConsent, true);
     EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 1);
 }
@@ -293,7 +293,7 @@ TEST_F(AdsStartup, WithoutItsPopupTheGameGoesOnWithoutConsent) {
     engine->SetAdSdk(std::move(owned));
     AdsManager* ads = CreateAnswered(ConsentDialogState::Applies);
     EXPECT_EQ(engine->time().timeScale, 1);
-    EXPECT_FALSE(ads->gdprChecking);
+    EXPECT_FALSE(ads->isAskingConsent);
     EXPECT_EQ(sdk->hasUserConsent, false);
     EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Error, "consent popup"));
     EXPECT_EQ(Count("CreateAdView(MRec, , Centered)"), 1);
@@ -404,7 +404,7 @@ TEST_F(AdsFormats, InterstitialWithAnAdReady) {
 TEST_F(AdsFormats, InterstitialNotReadyRunsTheContinuationAndShowsNothing) {
     ads->ShowBanner();
     int continued = 0;
-    ads->InterInternalReward = [&] { ++continued; };
+    ads->interstitialContinuation = [&] { ++continued; };
     ads->ShowInterstitialWithoutConditions("completeGame");
     EXPECT_EQ(continued, 1);
     EXPECT_TRUE(ads->isBannerShowing);
@@ -479,7 +479,7 @@ TEST_F(AdsFormats, RewardedNotReadyLeavesTheScreenAsItWasAndNeverRewards) {
 TEST_F(AdsFormats, RewardedWatchedToTheEndRewardsOncePerRewardEvent) {
     ads->ShowBanner();
     sdk->LoadSucceeds(AdFormat::Rewarded, kRewarded);
-    EXPECT_TRUE(ads->_isAdLoaded);
+    EXPECT_TRUE(ads->isRewardedLoaded);
     int rewards = 0;
     ads->ShowRewardedAd([&] { ++rewards; });
     EXPECT_TRUE(ads->isAdShowing);
@@ -489,8 +489,8 @@ TEST_F(AdsFormats, RewardedWatchedToTheEndRewardsOncePerRewardEvent) {
     Frames(60);
     sdk->GrantReward(kRewarded);
     EXPECT_EQ(rewards, 1);
-    EXPECT_DOUBLE_EQ(ads->rVShownTime, Now());
-    EXPECT_FALSE(ads->_isAdLoaded);
+    EXPECT_DOUBLE_EQ(ads->rewardedShownTime, Now());
+    EXPECT_FALSE(ads->isRewardedLoaded);
     const int bannerShows = Count("ShowAdView(Banner, " + kBanner + ")");
     sdk->UserClosesAd(AdFormat::Rewarded, kRewarded);
     EXPECT_EQ(rewards, 1) << "the close earns nothing more";
@@ -820,7 +820,7 @@ TEST_F(AdsFormats, ARewardAfterItsSceneWasLeftDoesNothing) {
     sdk->UserClosesAd(AdFormat::Rewarded, kRewarded);
     Frames(10);
     EXPECT_EQ(revived, 0);
-    EXPECT_EQ(AdsManager::instance.get(), ads) << "the service outlives the scene";
+    EXPECT_EQ(AdsService(), ads) << "the service outlives the scene";
 }
 
 TEST(AnalyticsStartup, EachComponentLogsOnceThatItStarted) {

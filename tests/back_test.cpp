@@ -19,7 +19,8 @@
 
 #include "ads/ads.h"
 #include "ads/ads_manager.h"
-#include "calendar/handoff.h"
+#include "core/daily_keys.h"
+#include "core/open_daily.h"
 #include "core/word_board.h"
 #include "daily/daily_board.h"
 #include "endless/endless_board.h"
@@ -189,6 +190,9 @@ TEST(BackSteps, EachPressOfAFrameGoesBackOneStepAndASecondSetReplacesTheFirst) {
 
 // The game as the program sets it up, on one day: every scene registered, the services on the persistent root and
 // the simulated network filling every ad.
+// The open menu scene's menu.
+MainMenu* MenuOf(Engine& engine) { return engine.sceneRoot()->GetComponentInChildren<MainMenu>(); }
+
 class Game {
 public:
     explicit Game(ConsentDialogState consent) {
@@ -357,11 +361,11 @@ const ScreenCase kScreenCases[] = {
      "MainMenu/Canvas"},
     {"ExitPanelCloses", "MainMenu", [](Game& g) { g.TapOn("MainMenu/Canvas/Links/Quitpanel"); },
      "ExitPanel/Card/MainMenuOn", "MainMenu", "MainMenu/Canvas", "ExitPanel"},
-    {"MenuGoalPanelCloses", "MainMenu", [](Game&) { MainMenu::instance->GoalPanel(); }, "goalPanel/Card/GoalPaneloff",
-     "MainMenu", "selectionPanel", "goalPanel"},
-    {"MenuDateSelectionCloses", "MainMenu", [](Game&) { MainMenu::instance->Dateselection(); },
+    {"MenuGoalPanelCloses", "MainMenu", [](Game& g) { MenuOf(g.engine)->ShowGoalPanel(); },
+     "goalPanel/Card/GoalPaneloff", "MainMenu", "selectionPanel", "goalPanel"},
+    {"MenuDateSelectionCloses", "MainMenu", [](Game& g) { MenuOf(g.engine)->ShowDateSelection(); },
      "dateSelection/Card/backtoselection", "MainMenu", "selectionPanel", "dateSelection"},
-    {"MenuCoinsCardCloses", "MainMenu", [](Game&) { MainMenu::instance->CoinsRewarded(); },
+    {"MenuCoinsCardCloses", "MainMenu", [](Game& g) { MenuOf(g.engine)->CoinsRewarded(); },
      "rewardedPanel/Card/CloseRewardedPanel", "MainMenu", "MainMenu/Canvas", "rewardedPanel"},
     {"CalendarGoesToTheMenu", "Calendar", nullptr, "TopBar/BackToMenu", "MainMenu", "MainMenu/Canvas", ""},
     {"YearCalendarGoesToTheCalendar", "YearCalendar", nullptr, "TopBar/BackToCalendar", "Calendar", "CalendarScreen",
@@ -493,7 +497,7 @@ TEST(ExitPanel, OffersQuitOnlyWhereTheGameCanEndItself) {
         if (!canQuit) {
             // Alone on the card, the way back into the game sits in its middle.
             EXPECT_EQ(keepPlaying->transform()->anchoredPosition.x, 0);
-            MainMenu::instance->QuiteGame();
+            MenuOf(game.engine)->QuitGame();
             game.engine.Frame();
             EXPECT_FALSE(game.engine.quitRequested()) << "a tab is not ended from inside";
             PressBackKey(game.engine);

@@ -17,7 +17,6 @@
 #include "ads/ads_manager.h"
 #include "calendar/calendar_generator.h"
 #include "calendar/calendar_screen.h"
-#include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
 #include "core/open_daily.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "ad_sdk_fake.h"
 #include "ads/ads_manager.h"
 #include "calendar/calendar.h"
 #include "calendar/calendar_scene.h"
-#include "calendar/handoff.h"
 #include "core/daily_keys.h"
-#include "platform/ad_sdk_fake.h"
+#include "core/open_daily.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -33,9 +33,15 @@ namespace {
 class CalendarScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CalendarScreen::selectedWordForDate.clear();
         engine.RegisterScene(kCalendarSceneName, BuildCalendarScene);
-        engine.RegisterScene("DailyGame", [](GameObject*) {});
+        engine.RegisterScene("DailyGame", [this](GameObject*) {
+            if (const auto* pick = std::any_cast<DailyPick>(&engine.sceneArgument())) built.push_back(*pick);
+        });
+        // As the program wires it: the daily scene, opened with the pick.
+        SetDailyGameOpener([this](const DailyPick& pick) {
+            opened.push_back(pick);
+            engine.LoadScene("DailyGame", pick);
+        });
         engine.RegisterScene("MainMenu", [](GameObject*) {});
     }
 
@@ -47,7 +53,7 @@ protected:
         engine.Frame();  // Start: the list loads and the month draws
         screen = engine.sceneRoot()->GetComponentInChildren<CalendarScreen>();
         ASSERT_NE(screen, nullptr);
-        calendar = screen->calender.get();
+        calendar = screen->calendar.get();
         ASSERT_NE(calendar, nullptr);
     }
 
@@ -80,9 +86,14 @@ protected:
         return n;
     }
 
+    // The word of the last pick the screen opened the daily game with; empty before one.
+    std::string OpenedWord() const { return opened.empty() ? "" : opened.back().word; }
+
     Engine engine;
     CalendarScreen* screen = nullptr;
     Calendar* calendar = nullptr;
+    std::vector<DailyPick> opened;  // every pick handed to the daily-game opener, in order
+    std::vector<DailyPick> built;   // every pick the daily scene was built with, in order
 };
 
 TEST_F(CalendarScreenTest, OpensAtFiveLettersOnTodayWithOnlyEarlierMonthsReachable) {
@@ -215,7 +226,7 @@ TEST_F(CalendarScreenTest, PlayTakesTheWordOfTheDayOfTheYear) {
         SCOPED_TRACE(Format(c.day, "yyyy-MM-dd"));
         Open(c.day);
         screen->PlayButton();
-        EXPECT_EQ(CalendarScreen::selectedWordForDate, screen->words[c.index]);
+        EXPECT_EQ(OpenedWord(), screen->words[c.index]);
         EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), DayOfYear(c.day));
         engine.Frame();
         EXPECT_EQ(engine.activeScene(), "DailyGame");
@@ -228,33 +239,42 @@ TEST_F(CalendarScreenTest, PlayOnFifthOfMarchWithSixLettersHandsOffDayAndLength)
     Pick(5);
     screen->PlayButton();
     EXPECT_EQ(engine.prefs().GetInt(kWordLengthKey), 6);
-    EXPECT_EQ(engine.prefs().GetInt(CalendarScreen::dateOfYearKey), 64);
-    EXPECT_EQ(CalendarScreen::currentDateTime(), (DateTime{Date{2025, 3, 5}, 0, 0, 0}));
-    EXPECT_EQ(CalendarScreen::selectedWordForDate, screen->words[63]);
-    EXPECT_EQ(CalendarScreen::selectedWordForDate.size(), 6u);
+    EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), 64);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.back().date, (Date{2025, 3, 5}));
+    EXPECT_EQ(opened.back().length, 6);
+    EXPECT_EQ(OpenedWord(), screen->words[63]);
+    EXPECT_EQ(OpenedWord().size(), 6u);
     EXPECT_EQ((std::vector<int>{screen->day, screen->month, screen->year}), (std::vector<int>{5, 3, 2025}));
 }
 
-TEST_F(CalendarScreenTest, PlayButtonOpensTheDailyGameWithoutAMenu) {
+TEST_F(CalendarScreenTest, PlayButtonOpensTheDailyGameWithItsPickWithoutAnOpener) {
+    SetDailyGameOpener({});
     Open(Date{2025, 3, 14});
+    const std::string word = screen->words[DayOfYear(Date{2025, 3, 14}) - 1];
     Tap(screen->playButton->gameObject());  // the scene swaps at the end of this frame
     EXPECT_EQ(engine.activeScene(), "DailyGame");
-    EXPECT_FALSE(CalendarScreen::selectedWordForDate.empty());
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(built.size(), 1u) << "the screen's own daily scene, built with the pick";
+    EXPECT_EQ(built[0].date, (Date{2025, 3, 14}));
+    EXPECT_EQ(built[0].length, 5);
+    EXPECT_EQ(built[0].word, word);
 }
 
-TEST_F(CalendarScreenTest, PlayAsksTheMenuToOpenTheDailyGameAfterTheMenuHasClosed) {
-    // The menu names the daily scene; its registered instance outlives the menu scene.
-    engine.RegisterScene("MainMenu", [](GameObject* root) {
-        root->CreateChild("MainMenu")->AddComponent<MainMenu>()->Glimra = "DailyThroughTheMenu";
+TEST_F(CalendarScreenTest, PlayOpensTheDailyGameThroughTheRegisteredOpener) {
+    // The opener, not the screen, names the scene the pick goes to.
+    engine.RegisterScene("DailyThroughTheOpener", [](GameObject*) {});
+    SetDailyGameOpener([this](const DailyPick& pick) {
+        opened.push_back(pick);
+        engine.LoadScene("DailyThroughTheOpener");
     });
-    engine.RegisterScene("DailyThroughTheMenu", [](GameObject*) {});
-    engine.LoadScene("MainMenu");
-    engine.RunFrames(2);
     Open(Date{2025, 3, 14});
-    ASSERT_TRUE(MainMenu::instance);
     screen->PlayButton();
     engine.Frame();
-    EXPECT_EQ(engine.activeScene(), "DailyThroughTheMenu");
+    EXPECT_EQ(engine.activeScene(), "DailyThroughTheOpener");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].date, (Date{2025, 3, 14}));
+    EXPECT_TRUE(built.empty());
 }
 
 TEST_F(CalendarScreenTest, BackButtonOpensTheMenu) {
@@ -280,7 +300,7 @@ TEST_F(CalendarScreenTest, VideoStartsTheDayOnlyOnceTheRewardIsEarned) {
     EXPECT_EQ(engine.activeScene(), kCalendarSceneName);
     EXPECT_FALSE(engine.prefs().HasKey(kActiveYearDayKey));
 
-    const std::string unit = ads->RewardedAdUnitIdGeneric;
+    const std::string unit = ads->rewardedAdUnitId;
     sdk->SetReady(AdFormat::Rewarded, unit, true);
     Tap(screen->playWithVideo->gameObject());
     EXPECT_EQ(sdk->Count("ShowAd(Rewarded, " + unit + ")"), 1);
@@ -326,7 +346,7 @@ TEST_F(CalendarScreenListTest, MissingListHidesBothStartButtonsAndStartsNothing)
     EXPECT_EQ(engine.activeScene(), kCalendarSceneName);
     EXPECT_FALSE(engine.prefs().HasKey(kWordLengthKey));
     EXPECT_FALSE(engine.prefs().HasKey(kActiveYearDayKey));
-    EXPECT_TRUE(CalendarScreen::selectedWordForDate.empty());
+    EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(engine.logCapture()->HasContaining(LogLevel::Error, "5-letter"));
 
     // A length whose list is there brings the start button back.
@@ -343,14 +363,14 @@ TEST_F(CalendarScreenListTest, ShortListIsReportedAndPlayedFromTheMiddle) {
     EXPECT_EQ(screen->words, (std::vector<std::string>{"crane", "slate", "brick"}));
     Pick(2);
     screen->PlayButton();
-    EXPECT_EQ(CalendarScreen::selectedWordForDate, "slate");
+    EXPECT_EQ(OpenedWord(), "slate");
     Pick(3);
     screen->PlayButton();
-    EXPECT_EQ(CalendarScreen::selectedWordForDate, "brick");
+    EXPECT_EQ(OpenedWord(), "brick");
     // 3 January is the last day the list holds; later days would take entry 3 / 2 = 1.
     screen->ChangeMonth(-1);
     screen->PlayButton();  // 31 December 2024, day 366
-    EXPECT_EQ(CalendarScreen::selectedWordForDate, "slate");
+    EXPECT_EQ(OpenedWord(), "slate");
     EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), 366);
 }
 
@@ -374,7 +394,7 @@ TEST_F(CalendarScreenListTest, ADroppedLineKeepsEveryOtherDayOnItsOwnWord) {
         SCOPED_TRACE(c.day);
         Pick(c.day);
         screen->PlayButton();
-        EXPECT_EQ(CalendarScreen::selectedWordForDate, c.word);
+        EXPECT_EQ(OpenedWord(), c.word);
         EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), c.day);
     }
 }
@@ -390,7 +410,7 @@ TEST_F(CalendarScreenListTest, AListWithoutASingleWordIsLikeAMissingOne) {
     screen->PlayButton();
     engine.Frame();
     EXPECT_EQ(engine.activeScene(), kCalendarSceneName);
-    EXPECT_TRUE(CalendarScreen::selectedWordForDate.empty());
+    EXPECT_TRUE(opened.empty());
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(CalendarTest, MonthUsesTheCellsFromItsFirstWeekdayAndHidesTheRest) {
 TEST_F(CalendarTest, OpeningSelectsTodayAndGreysTheDaysAfterIt) {
     Open(Date{2025, 3, 14});
     EXPECT_EQ(calendar->MonthAndYear->text, "March 2025");
-    EXPECT_EQ(calendar->seletedIndex, 6 + 13);
+    EXPECT_EQ(calendar->selectedIndex, 6 + 13);
     EXPECT_EQ(calendar->GetCurrentSetDay(), 14);
     EXPECT_EQ(SelectedCells(), std::vector<int>{19});
     EXPECT_FALSE(BgShown(Cell(19)));
@@ -142,7 +142,7 @@ TEST_F(CalendarTest, OpeningSelectsTodayAndGreysTheDaysAfterIt) {
 
 TEST_F(CalendarTest, TodayOnTheLastDayLeavesNothingGrey) {
     Open(Date{2025, 3, 31});
-    EXPECT_EQ(calendar->seletedIndex, 36);
+    EXPECT_EQ(calendar->selectedIndex, 36);
     for (int day = 1; day <= 31; ++day) EXPECT_TRUE(Clickable(Cell(5 + day))) << "day " << day;
 }
 
@@ -166,7 +166,7 @@ TEST_F(CalendarTest, SwitchingMonthsSelectsTheLastDayOfPastMonthsAndTodayInTheCu
         calendar->SwitchMonth(s.direction);
         EXPECT_EQ(calendar->currDate.date, (Date{s.year, s.month, 1}));
         EXPECT_EQ(calendar->GetCurrentSetDay(), s.selectedDay);
-        EXPECT_EQ(calendar->seletedIndex, s.selectedCell);
+        EXPECT_EQ(calendar->selectedIndex, s.selectedCell);
         EXPECT_EQ(SelectedCells(), std::vector<int>{s.selectedCell});
         EXPECT_EQ(changes, before + 1);
     }
@@ -187,14 +187,14 @@ TEST_F(CalendarTest, PastMonthHasNoGreyDays) {
 TEST_F(CalendarTest, ClickingADayMovesTheSelectionAndRaisesTheChange) {
     Open(Date{2025, 3, 14});
     Cell(6 + 4).button->onClick.Invoke();  // 5 March
-    EXPECT_EQ(calendar->seletedIndex, 10);
+    EXPECT_EQ(calendar->selectedIndex, 10);
     EXPECT_EQ(calendar->GetCurrentSetDay(), 5);
     EXPECT_EQ(SelectedCells(), std::vector<int>{10});
     EXPECT_TRUE(BgShown(Cell(19)));  // today shows its background again
     EXPECT_FALSE(BgShown(Cell(10)));
     EXPECT_EQ(changes, 1);
     // A redraw of the same month keeps the pick.
-    calendar->UpdateCalenderByCurrentOpenMonthYear();
+    calendar->UpdateCalendarByCurrentOpenMonthYear();
     EXPECT_EQ(SelectedCells(), std::vector<int>{10});
     EXPECT_EQ(changes, 2);
 }
@@ -203,7 +203,7 @@ TEST_F(CalendarTest, EachCellIsWiredToItsOwnIndex) {
     Open(Date{2025, 3, 31});
     for (int i = 6; i <= 36; ++i) {
         Cell(i).button->onClick.Invoke();
-        ASSERT_EQ(calendar->seletedIndex, i);
+        ASSERT_EQ(calendar->selectedIndex, i);
         ASSERT_EQ(calendar->GetCurrentSetDay(), i - 5);
     }
 }
@@ -228,8 +228,8 @@ TEST_F(CalendarTest, CellsShowTheProgressOfTheCurrentWordLength) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("length " + std::to_string(c.length));
-        calendar->SetNumberOfLetters(c.length);
-        calendar->UpdateCalenderByCurrentOpenMonthYear();
+        calendar->numberOfLetters = c.length;
+        calendar->UpdateCalendarByCurrentOpenMonthYear();
         const Color expected[] = {c.day10, c.day11, c.day12, c.day13};
         for (int k = 0; k < 4; ++k) {
             const Calendar::Day& d = Cell(5 + 10 + k);
@@ -256,7 +256,7 @@ TEST_F(CalendarTest, StoredValueOutsideTheFourLeavesTheColourAndStillAppliesTheL
     Open(Date{2025, 3, 14});
     ASSERT_EQ(Cell(13).bg->color, kGreen);
     engine.prefs().SetInt(GeneratePrefKey(Date{2025, 3, 8}, "progress", 5), 9);
-    calendar->UpdateCalenderByCurrentOpenMonthYear();
+    calendar->UpdateCalendarByCurrentOpenMonthYear();
     EXPECT_EQ(static_cast<int>(Cell(13).progressValue), 9);
     EXPECT_EQ(Cell(13).bg->color, kGreen);
     EXPECT_TRUE(Clickable(Cell(13)));
@@ -268,7 +268,7 @@ TEST_F(CalendarTest, ProgressKeyIsTheDailyBoardsKey) {
     engine.prefs().SetInt("progress_20250314_5", 3);
     EXPECT_EQ(calendar->GetProgress(14, 3, 2025), ProgressStatus::Completed);
     EXPECT_EQ(calendar->GetProgress(14, 3, 2024), ProgressStatus::Unplayed);
-    calendar->SetNumberOfLetters(6);
+    calendar->numberOfLetters = 6;
     EXPECT_EQ(calendar->GetProgress(14, 3, 2025), ProgressStatus::Unplayed);
 }
 
@@ -299,7 +299,7 @@ TEST_F(CalendarTest, DayTakesItsStateAndProgressButNotItsColour) {
     EXPECT_EQ(d.textNo->color, kGrey);
     EXPECT_FALSE(Clickable(d));
     // The stored progress stays when a drawing passes another one.
-    d.UpdateDay(Calendar::DayState::CAN_BE_SELETED, 4, ProgressStatus::Failed);
+    d.UpdateDay(Calendar::DayState::CAN_BE_SELECTED, 4, ProgressStatus::Failed);
     EXPECT_EQ(d.progressValue, ProgressStatus::Completed);
     EXPECT_EQ(d.bg->color, kRed);
     d.UpdateDay(Calendar::DayState::HIDE);

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "calendar/handoff.h"
+#include "core/daily_keys.h"
 #include "core/tile.h"
 #include "daily/daily_scene.h"
 #include "endless/endless_board.h"

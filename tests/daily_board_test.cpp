@@ -363,7 +363,7 @@ TEST(AdsAccess, OneServiceAndNothingShownWhileNoAdIsReady) {
     Ref<AdsManager> second = make();
     EXPECT_TRUE(first);
     EXPECT_FALSE(second) << "a second copy removes itself at once";
-    EXPECT_EQ(AdsManager::instance.get(), first.get());
+    EXPECT_EQ(AdsService(), first.get());
     EXPECT_EQ(first->gameObject()->parent(), e.persistentRoot());
 
     bool rewarded = false;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "ad_sdk_fake.h"
 #include "ads/ads_manager.h"
 #include "board_fixture.h"
 #include "core/record.h"
-#include "platform/ad_sdk_fake.h"
 #include "platform/prefs.h"
 
 using namespace glimra;
@@ -200,7 +200,7 @@ TEST_F(DailyRecord, AReopenedLostDayStaysLostUntilARetryStarts) {
     EXPECT_FALSE(engine->prefs().HasKey(kSave));
 
     // The retry waits for its video; the new game then makes the day unfinished.
-    const std::string unit = ads->RewardedAdUnitIdGeneric;
+    const std::string unit = ads->rewardedAdUnitId;
     sdk->SetReady(AdFormat::Rewarded, unit, true);
     scene.board->RetryFinishedDay();
     EXPECT_EQ(Pref(kProgress), 2);

@@ -4,10 +4,10 @@
 #include <climits>
 #include <nlohmann/json.hpp>
 
+#include "ad_sdk_fake.h"
 #include "ads/ads_manager.h"
 #include "core/daily_keys.h"
 #include "core/economy.h"
-#include "platform/ad_sdk_fake.h"
 
 using namespace glimra;
 using namespace glimra::testing_support;
@@ -367,7 +367,7 @@ TEST_F(DailySave, ReviveThroughTheFakeSdksRewardedAd) {
     // The rewarded handlers are attached once the SDK has answered and consent is settled.
     sdk->FinishInitialisation(ConsentDialogState::DoesNotApply, "US");
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
-    const std::string unit = ads->RewardedAdUnitIdGeneric;
+    const std::string unit = ads->rewardedAdUnitId;
     sdk->SetReady(AdFormat::Rewarded, unit, true);
     scene.board->OnReviveButtonPressed();
     EXPECT_EQ(sdk->Count("ShowAd(Rewarded, " + unit + ")"), 1);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "calendar/calendar_screen.h"
-#include "calendar/handoff.h"
+#include "core/daily_keys.h"
 #include "core/keyboard.h"
 #include "daily/daily_board.h"
 #include "platform/dates.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "calendar/calendar_screen.h"
-#include "calendar/handoff.h"
 #include "core/daily_keys.h"
+#include "core/open_daily.h"
 #include "core/scene_kit.h"
 #include "daily/daily_board.h"
 #include "daily/daily_scene.h"

@@ -160,7 +160,7 @@ TEST_F(Endless, AWinPaysOnceThenThePanelAndTheInterstitialsFollowOnTime) {
 
     EXPECT_NEAR(SecondsUntil([&] { return panel->activeSelf(); }), 1.0, 1.5 / 60);
     EXPECT_NEAR(SecondsUntil([this] { return Logged("Showing...Inter completeGame"); }), 0.3, 2.5 / 60);
-    EXPECT_TRUE(AdsManager::instance->isMRecShowing);
+    EXPECT_TRUE(AdsService()->isMRecShowing);
     EXPECT_TRUE(board()->parts().newWordButton->activeSelf());
     EXPECT_FALSE(Logged("Showing...Inter Inter"));
     EXPECT_NEAR(SecondsUntil([this] { return Logged("Showing...Inter Inter"); }), 0.7, 2.5 / 60);
@@ -193,7 +193,7 @@ TEST_F(Endless, TheNextWordStartsAFreshSingleRowOneLevelUp) {
     EXPECT_EQ(board()->View().rows[0]->word(), std::string(5, '\0'));
     EXPECT_EQ(board()->View().rowIndex, 0);
     EXPECT_TRUE(board()->enabled());
-    EXPECT_FALSE(AdsManager::instance->isMRecShowing);
+    EXPECT_FALSE(AdsService()->isMRecShowing);
     EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, 1);
     EXPECT_TRUE(board()->parts().dimmingGroup->interactable);
     EXPECT_FALSE(board()->parts().winPanel->activeSelf());

@@ -4,7 +4,6 @@
 #include <any>
 
 #include "calendar/calendar_screen.h"
-#include "calendar/handoff.h"
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
 #include "core/open_daily.h"

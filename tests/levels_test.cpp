@@ -56,7 +56,7 @@ TEST_P(LevelsStartUp, ShowsTheStoredLevelAndBar) {
     EXPECT_FALSE(board()->reviveButton->gameObject()->activeSelf());
     EXPECT_FALSE(board()->parts().failPanel->activeSelf());
     EXPECT_EQ(TileAt(0, 0)->state, board()->availableForInputState);
-    EXPECT_TRUE(AdsManager::instance->isBannerShowing);
+    EXPECT_TRUE(AdsService()->isBannerShowing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelsStartUp,
@@ -74,7 +74,7 @@ TEST_F(Levels, AWinOnTheThirdRowShowsThePanelAtOnceAndPaysNoCoins) {
     FinalGuess("crane");
     EXPECT_TRUE(board()->parts().winPanel->activeSelf()) << "the panel shows as the reveal ends";
     EXPECT_TRUE(Logged("You won!"));
-    EXPECT_TRUE(AdsManager::instance->isMRecShowing);
+    EXPECT_TRUE(AdsService()->isMRecShowing);
     ASSERT_FALSE(board()->buttonsToHide.empty());
     for (auto& b : board()->buttonsToHide) {
         EXPECT_FALSE(b->activeSelf()) << b->name;

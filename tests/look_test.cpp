@@ -204,7 +204,7 @@ protected:
         return panels;
     }
     void ShowToast(ToastManager::MessageType type) {
-        ToastManager::Instance->ShowToast("A toast over the screen", type);
+        ToastService()->ShowToast("A toast over the screen", type);
         engine.RunSeconds(0.6);
     }
 
@@ -216,7 +216,7 @@ TEST_F(LookOnScreen, EveryLabelOfEveryScreenPanelAndToastReadsInEachLook) {
     for (const Look look : kLooks) {
         SCOPED_TRACE(Name(look));
         Store(look);
-        if (!ToastManager::Instance) Start();
+        if (!ToastService()) Start();
         ApplyStoredLook();
         ASSERT_EQ(CurrentLook(), look);
         Reading lowest{"", 100, 0};
@@ -232,7 +232,7 @@ TEST_F(LookOnScreen, EveryLabelOfEveryScreenPanelAndToastReadsInEachLook) {
             SCOPED_TRACE(scene);
             Open(scene, scene == std::string(kSplashSceneName) ? 1 : 2);
             if (scene == std::string(kDailyGameSceneName)) ScoreARow();
-            AdsManager::instance->ShowBanner();
+            AdsService()->ShowBanner();
             engine.RunSeconds(0.3);
             check(scene);
             for (auto type : {ToastManager::MessageType::Simple, ToastManager::MessageType::Warning,
@@ -249,9 +249,9 @@ TEST_F(LookOnScreen, EveryLabelOfEveryScreenPanelAndToastReadsInEachLook) {
                     for (auto& ch : obj->children()) show(ch.get());
                 };
                 show(panel);
-                AdsManager::instance->ShowMRec();
+                AdsService()->ShowMRec();
                 check(panel->Path());
-                AdsManager::instance->HideMRec();
+                AdsService()->HideMRec();
                 for (auto it = was.rbegin(); it != was.rend(); ++it) it->first->SetActive(it->second);
             }
         }
@@ -330,7 +330,7 @@ TEST_P(StoredLookTest, IsReadAtStartAndAppliedAtOnceWithoutRebuildingTheScreen) 
     const Button* key = FindKey(Keys(), 'a');
     const Button* restingKey = FindKey(Keys(), 'q');
     const Image* sky = engine.sceneRoot()->Find("Background")->GetComponent<Image>();
-    const Image* toast = ToastManager::Instance->gameObject()->GetComponent<Image>();
+    const Image* toast = ToastService()->gameObject()->GetComponent<Image>();
     ASSERT_TRUE(tile && key && restingKey && sky && toast);
     ASSERT_EQ(Times(tile->fill->color, tile->fill->sprite->color), ColorOf(Role::Correct, other));
 

@@ -1,10 +1,11 @@
-// The main menu: the first-run grant, the shop, the coin video, the scenes it opens, the exit panel and the
-// registered instance that the calendar screens reach after the menu scene has closed.
+// The main menu: the first-run grant, the shop, the coin video, the scenes it opens (the daily game with the day
+// picked) and the exit panel.
 #include "shell/main_menu.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <any>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,9 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "ad_sdk_fake.h"
 #include "ads/ads_manager.h"
 #include "core/economy.h"
-#include "platform/ad_sdk_fake.h"
+#include "core/open_daily.h"
 #include "platform/application.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
@@ -69,7 +71,12 @@ protected:
         engine.RegisterScene("MainMenu", BuildMainMenuScene);
         for (const char* name : {"Calendar", "DailyGame", "Endless", "Levels"})
             engine.RegisterScene(name, [name](GameObject* root) { MarkerScene(root, name); });
+        engine.RegisterScene("DailyGame", [this](GameObject* root) {
+            MarkerScene(root, "DailyGame");
+            if (const auto* pick = std::any_cast<DailyPick>(&engine.sceneArgument())) dailyPicks.push_back(*pick);
+        });
     }
+    std::vector<DailyPick> dailyPicks;  // every pick the daily scene was built with, in order
 
     // Opens the menu scene and runs its start-up.
     MainMenu* OpenMenu() {
@@ -217,7 +224,7 @@ TEST_F(MainMenuTest, ACompletedCoinVideoAddsFifteenAndShowsThePanel) {
     MainMenu* menu = OpenMenu();
     // The rewarded handlers are attached once the SDK has answered and consent is settled.
     sdk->FinishInitialisation(ConsentDialogState::DoesNotApply, "US");
-    const std::string unit = ads->RewardedAdUnitIdGeneric;
+    const std::string unit = ads->rewardedAdUnitId;
     ASSERT_FALSE(menu->rewardedPanel->activeSelf());
 
     // No ad ready: nothing is shown and nothing earned.
@@ -240,31 +247,27 @@ TEST_F(MainMenuTest, ACompletedCoinVideoAddsFifteenAndShowsThePanel) {
     EXPECT_FALSE(menu->rewardedPanel->activeSelf());
 }
 
-TEST_F(MainMenuTest, ActivateSceneWorksFromAnotherSceneAfterTheMenuIsGone) {
-    OpenMenu();
-    ASSERT_TRUE(MainMenu::instance);
-    EXPECT_FALSE(MainMenu::instance->standIn()) << "the open menu scene's own menu is registered";
-
+TEST_F(MainMenuTest, TheMenuLivesWithItsSceneAndLeavesNothingBehind) {
+    const Ref<MainMenu> menu = OpenMenu();
+    ASSERT_TRUE(menu);
     engine.LoadScene("Calendar");
     engine.RunFrames(1);
     ASSERT_NE(Find("CalendarMarker"), nullptr);
-    ASSERT_TRUE(MainMenu::instance) << "the registered instance outlives the menu scene";
-    EXPECT_TRUE(MainMenu::instance->standIn());
-    EXPECT_EQ(MainMenu::instance->Glimra, "DailyGame");
+    EXPECT_FALSE(menu) << "gone with its scene";
+    EXPECT_TRUE(engine.persistentRoot()->GetComponentsInChildren<MainMenu>().empty());
+}
 
-    MainMenu::instance->ActivateScene();
-    EXPECT_EQ(engine.activeScene(), "Calendar") << "the load waits for the end of the frame";
+TEST_F(MainMenuTest, ADateButtonOpensTheDailyGameOnItsDayAtTheStoredLength) {
+    engine.prefs().SetInt("Glimra", 6);
+    MainMenu* menu = OpenMenu();
+    menu->OnDateButtonClick(63);
+    EXPECT_EQ(engine.activeScene(), "MainMenu") << "the load waits for the end of the frame";
     engine.RunFrames(1);
     EXPECT_EQ(engine.activeScene(), "DailyGame");
-    EXPECT_NE(Find("DailyGameMarker"), nullptr);
-
-    // Back in the menu, its new menu takes the place over; one stand-in for the whole run.
-    MainMenu* menu = OpenMenu();
-    EXPECT_EQ(MainMenu::instance.get(), menu);
-    engine.LoadScene("Calendar");
-    engine.RunFrames(1);
-    EXPECT_TRUE(MainMenu::instance->standIn());
-    EXPECT_EQ(engine.persistentRoot()->GetComponentsInChildren<MainMenu>().size(), 1u);
+    ASSERT_EQ(dailyPicks.size(), 1u);
+    EXPECT_EQ(dailyPicks[0].date, (Date{2025, 3, 5})) << "day 64 of 2025";
+    EXPECT_EQ(dailyPicks[0].length, 6);
+    EXPECT_EQ(dailyPicks[0].word, "") << "the day's own word";
 }
 
 TEST_F(MainMenuTest, ModeButtonsOpenTheirScenesByName) {
@@ -285,15 +288,15 @@ TEST_F(MainMenuTest, ModeButtonsOpenTheirScenesByName) {
 TEST_F(MainMenuTest, ExitPanelSwapsWithTheMenuAndCarriesTheMRec) {
     AdsManager* ads = AddAdService();
     MainMenu* menu = OpenMenu();
-    EXPECT_FALSE(menu->ExitPanel->activeSelf());
+    EXPECT_FALSE(menu->exitPanel->activeSelf());
     Click("Canvas/Links/Quitpanel");
-    EXPECT_TRUE(menu->ExitPanel->activeInHierarchy());
-    EXPECT_FALSE(menu->Canvas->activeSelf());
+    EXPECT_TRUE(menu->exitPanel->activeInHierarchy());
+    EXPECT_FALSE(menu->mainLayer->activeSelf());
     EXPECT_TRUE(ads->isMRecShowing);
 
     Click("ExitPanel/Card/MainMenuOn");
-    EXPECT_FALSE(menu->ExitPanel->activeSelf());
-    EXPECT_TRUE(menu->Canvas->activeSelf());
+    EXPECT_FALSE(menu->exitPanel->activeSelf());
+    EXPECT_TRUE(menu->mainLayer->activeSelf());
     EXPECT_FALSE(ads->isMRecShowing);
 
     Click("Canvas/Links/Quitpanel");
@@ -303,9 +306,9 @@ TEST_F(MainMenuTest, ExitPanelSwapsWithTheMenuAndCarriesTheMRec) {
 
 TEST_F(MainMenuTest, WithoutAnAdServiceTheMenuStillStartsAndOpensItsPanels) {
     MainMenu* menu = OpenMenu();
-    menu->Quitpanel();
-    EXPECT_TRUE(menu->ExitPanel->activeSelf());
-    menu->MainMenuOn();
+    menu->ShowExitPanel();
+    EXPECT_TRUE(menu->exitPanel->activeSelf());
+    menu->HideExitPanel();
     menu->CoinsRewardedVideo();
     EXPECT_EQ(Coins(), 100);
 }
@@ -342,7 +345,7 @@ TEST_F(MainMenuTest, DateButtonsLogTheDayAndAWordOnlyWhenThereIsOne) {
     EXPECT_EQ(buttons[2]->onClick.ListenerCount(), 1u);
 
     buttons[2]->onClick.Invoke();
-    EXPECT_EQ(MainMenu::selectedWordIndex, 2);
+    EXPECT_EQ(menu->pickedDayIndex, 2);
     EXPECT_TRUE(log->Has(LogLevel::Info, "Selected Date: Day 3 of the year")) << "no list, no word";
     engine.RunFrames(1);
     EXPECT_EQ(engine.activeScene(), "DailyGame");
@@ -353,7 +356,7 @@ TEST_F(MainMenuTest, DateButtonsLogTheDayAndAWordOnlyWhenThereIsOne) {
     EXPECT_TRUE(log->Has(LogLevel::Info, "Selected Date: Day 2 of the year, Word: brick"));
     menu->OnDateButtonClick(5);
     EXPECT_TRUE(log->Has(LogLevel::Info, "Selected Date: Day 6 of the year")) << "past the list's end";
-    menu->backselection();
+    menu->BackToSelection();
     EXPECT_FALSE(menu->dateSelection->activeSelf());
     EXPECT_TRUE(menu->selectionPanel->activeSelf());
 }
@@ -363,7 +366,7 @@ TEST_F(MainMenuTest, TheShopSaysWhatHappenedInAToast) {
     CreateToastAndSoundServices(engine);
     engine.prefs().SetInt("FixedCoins", 1);
     MainMenu* menu = OpenMenu();
-    ToastManager* toast = ToastManager::Instance.get();
+    ToastManager* toast = ToastService();
     ASSERT_NE(toast, nullptr);
     engine.prefs().SetInt("TotalCoins", 0);
     menu->BuyItem(0);
@@ -399,9 +402,9 @@ TEST_F(MainMenuTest, TheShopShowsHowManyOfEachBoosterThePlayerOwns) {
     engine.prefs().SetInt("Boster", 2);
     menu = OpenMenu();
     EXPECT_EQ(owned(0), "Owned: 2");
-    menu->Quitpanel();
+    menu->ShowExitPanel();
     engine.prefs().SetInt("Boom", 7);
-    menu->MainMenuOn();
+    menu->HideExitPanel();
     EXPECT_EQ(owned(1), "Owned: 7");
 }
 
@@ -434,7 +437,7 @@ TEST_F(MainMenuTest, CoinsAndBoostersFromTheMenuStopAtTheCap) {
         EXPECT_EQ(Coins(), c.coinsAfter);
         EXPECT_EQ(engine.prefs().GetInt("Boster"), c.boostersAfter);
         if (!c.video && c.coinsAfter == c.coins) {
-            EXPECT_EQ(ToastManager::Instance->textMessage->text, "You cannot hold any more of this booster");
+            EXPECT_EQ(ToastService()->textMessage->text, "You cannot hold any more of this booster");
         } else {
             EXPECT_EQ(menu->UserMoney->text, std::to_string(Coins()));
         }
@@ -461,16 +464,16 @@ TEST_F(MainMenuTest, AStorePageThatCannotBeOpenedIsSaidInAToast) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.button << " '" << c.link << "' opens " << c.opens);
         MainMenu* menu = OpenMenu();
-        menu->MoreGame = menu->Rateus = c.link;
+        menu->moreGamesLink = menu->rateUsLink = c.link;
         app.urlsOpen = c.opens;
         app.openedUrls.clear();
-        ToastManager::Instance->textMessage->text.clear();
+        ToastService()->textMessage->text.clear();
 
         Click(c.button);
         EXPECT_EQ(app.openedUrls, c.link.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.link});
-        EXPECT_EQ(ToastManager::Instance->textMessage->text, c.toast ? "The page could not be opened" : "");
+        EXPECT_EQ(ToastService()->textMessage->text, c.toast ? "The page could not be opened" : "");
         if (c.toast) {
-            EXPECT_EQ(ToastManager::Instance->textMessage->color, Color(1, 0, 0, 1));
+            EXPECT_EQ(ToastService()->textMessage->color, Color(1, 0, 0, 1));
         }
         engine.RunFrames(200);
     }

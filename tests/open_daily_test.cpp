@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "daily/daily_scene.h"
 #include "platform/engine.h"
+#include "scenes.h"
 
 using namespace glimra;
 
@@ -33,6 +35,26 @@ TEST(OpenDailyGame, RunsTheOpenerOfTheLiveEngineOnlyWithThePick) {
     Engine second;
     EXPECT_FALSE(OpenDailyGame(pick)) << "the opener went with the engine whose menu registered it";
     EXPECT_EQ(opened, 11);
+}
+
+TEST(OpenDailyGame, TheProgramOpensTheDailySceneWithThePickFromAnyScene) {
+    Engine engine;
+    RegisterGameScenes(engine);
+    std::vector<DailyPick> built;
+    engine.RegisterScene(kDailyGameSceneName, [&](GameObject*) {
+        if (const auto* pick = std::any_cast<DailyPick>(&engine.sceneArgument())) built.push_back(*pick);
+    });
+    engine.RegisterScene("Elsewhere", [](GameObject*) {});
+    engine.LoadScene("Elsewhere");
+    engine.Frame();
+    EXPECT_TRUE(OpenDailyGame(DailyPick{Date{2024, 12, 31}, 7, "example"}));
+    EXPECT_EQ(engine.activeScene(), "Elsewhere") << "the load waits for the end of the frame";
+    engine.Frame();
+    EXPECT_EQ(engine.activeScene(), kDailyGameSceneName);
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0].date, (Date{2024, 12, 31}));
+    EXPECT_EQ(built[0].length, 7);
+    EXPECT_EQ(built[0].word, "example");
 }
 
 TEST(SceneArgument, TheBuilderReadsTheArgumentItsLoadWasGivenAndOnlyWhileItBuilds) {

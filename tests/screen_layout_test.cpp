@@ -15,10 +15,9 @@
 #include <vector>
 
 #include "ads/ads_manager.h"
-#include "ads/quelm_gdpr_smart.h"
+#include "ads/consent_popup.h"
 #include "calendar/calendar_scene.h"
 #include "calendar/calendar_screen.h"
-#include "calendar/handoff.h"
 #include "calendar/year_calendar_scene.h"
 #include "core/daily_keys.h"
 #include "core/open_daily.h"
@@ -119,7 +118,7 @@ protected:
         RegisterGameScenes(engine);
         CreatePersistentServices(engine);
         engine.RunSeconds(1);  // the network answers, the formats are set up and the views load
-        ASSERT_TRUE(AdsManager::instance);
+        ASSERT_TRUE(AdsService());
     }
     void SetUp() override { StartGame(kCanvasMinHeight); }
 
@@ -233,12 +232,12 @@ protected:
             was.emplace_back(obj, obj->activeSelf());
             obj->SetActive(true);
         });
-        AdsManager::instance->ShowMRec();
+        AdsService()->ShowMRec();
         ShowToast();
         std::vector<std::string> faults = Faults(panel);
         if (GameObject* mrec = Ad("AdMRec"); !mrec || !mrec->activeInHierarchy())
             faults.push_back("the medium rectangle did not show");
-        AdsManager::instance->HideMRec();
+        AdsService()->HideMRec();
         for (auto it = was.rbegin(); it != was.rend(); ++it) it->first->SetActive(it->second);
         engine.Frame();
         return faults;
@@ -286,7 +285,7 @@ protected:
     }
 
     void ShowToast() {
-        ToastManager::Instance->ShowToast("A toast over the screen", ToastManager::MessageType::Simple);
+        ToastService()->ShowToast("A toast over the screen", ToastManager::MessageType::Simple);
         engine.RunSeconds(0.6);  // slid in and resting
     }
 
@@ -308,7 +307,7 @@ TEST_P(ScreenLayout, NoControlIsCoveredOnAnyScreenOrPanelWithAdsAndAToastUp) {
     for (const char* scene : scenes) {
         SCOPED_TRACE(scene);
         Open(scene);
-        AdsManager::instance->ShowBanner();
+        AdsService()->ShowBanner();
         engine.RunSeconds(0.3);
         ASSERT_TRUE(Ad("AdBanner") && Ad("AdBanner")->activeInHierarchy()) << "the banner is filled and shown";
 
@@ -330,12 +329,12 @@ TEST_P(ScreenLayout, NoControlIsCoveredOnAnyScreenOrPanelWithAdsAndAToastUp) {
 // declining.
 TEST_P(ScreenLayout, TheConsentPopupKeepsItsButtonsClear) {
     Open(kMainMenuSceneName);
-    AdsManager::instance->ShowBanner();
+    AdsService()->ShowBanner();
     engine.RunSeconds(0.3);
     GameObject* popup = engine.Instantiate(kConsentPopupTemplate, engine.sceneRoot());
     ASSERT_NE(popup, nullptr);
     engine.Frame();
-    auto* consent = popup->GetComponent<QuelmGDPRSmart>();
+    auto* consent = popup->GetComponent<ConsentPopup>();
     ASSERT_NE(consent, nullptr);
     for (const char* step : {"agree", "declined"}) {
         SCOPED_TRACE(step);
@@ -353,9 +352,9 @@ TEST_P(ScreenLayout, FullScreenAdsCoverTheCanvas) {
     for (int kind = 0; kind < 2; ++kind) {
         SCOPED_TRACE(kind == 0 ? "interstitial" : "rewarded");
         if (kind == 0)
-            AdsManager::instance->ShowInterstitialWithoutConditions("layout");
+            AdsService()->ShowInterstitialWithoutConditions("layout");
         else
-            AdsManager::instance->ShowRewardedAd([] {});
+            AdsService()->ShowRewardedAd([] {});
         engine.RunSeconds(1.5);  // shown after the game's short delay
         GameObject* ad = Ad("AdFullscreen");
         ASSERT_TRUE(ad && ad->activeInHierarchy());
@@ -396,7 +395,7 @@ TEST_P(ScreenLayout, TheEndlessGridTakesTheHeightBetweenTheTopBarAndTheKeyboard)
 TEST_P(ScreenLayout, NoControlIsCoveredOnAReopenedDay) {
     for (bool won : {true, false}) {
         SCOPED_TRACE(won ? "won" : "lost");
-        const Date day = CalendarScreen::currentDateTime().date;
+        const Date day = engine.dates().Today();
         GameResult r;
         r.word = "crane";
         for (const char* row : {"slate", "brick", "lemon", "melon", "stone", won ? "crane" : "sheet"})
@@ -410,7 +409,7 @@ TEST_P(ScreenLayout, NoControlIsCoveredOnAReopenedDay) {
         Open(kDailyGameSceneName);
         GameObject* strip = engine.sceneRoot()->Find("finishedDay");
         ASSERT_TRUE(strip && strip->activeInHierarchy());
-        AdsManager::instance->ShowBanner();
+        AdsService()->ShowBanner();
         engine.RunSeconds(0.3);
         ShowToast();
         for (const std::string& fault : Faults(nullptr)) ADD_FAILURE() << "reopened day: " << fault;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "calendar/calendar_screen.h"
-#include "calendar/handoff.h"
 #include "core/daily_keys.h"
+#include "core/open_daily.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
 #include "daily/daily_board.h"

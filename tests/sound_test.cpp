@@ -48,9 +48,9 @@ protected:
         e.SetAudio(std::move(recording));
     }
     // A sound service as a scene would hold it: a music player and, when given, a clip.
-    static soundManager* BuildService(GameObject* root, const std::string& clip, bool withPlayer) {
+    static SoundManager* BuildService(GameObject* root, const std::string& clip, bool withPlayer) {
         GameObject* obj = root->CreateChild("soundManager");
-        auto* sound = obj->AddComponent<soundManager>();
+        auto* sound = obj->AddComponent<SoundManager>();
         if (withPlayer) sound->musicSource = obj->CreateChild("musicSource")->AddComponent<AudioSource>();
         sound->backgroundMusic = clip;
         return sound;
@@ -64,7 +64,7 @@ protected:
 
 TEST_F(SoundTest, MusicLoopsFromTheFirstFrameUntilStopped) {
     CreateToastAndSoundServices(e);
-    soundManager* sound = soundManager::instance.get();
+    SoundManager* sound = SoundService();
     ASSERT_NE(sound, nullptr);
     EXPECT_TRUE(audio->started.empty()) << "nothing plays before the first frame";
 
@@ -97,7 +97,7 @@ TEST_F(SoundTest, PlayMusicWithoutAClipOrAPlayerPlaysNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject* root = e.sceneRoot()->CreateChild(c.name);
-        soundManager* sound = BuildService(root, c.clip, c.withPlayer);
+        SoundManager* sound = BuildService(root, c.clip, c.withPlayer);
         e.Awaken(root);
         e.RunFrames(1);
         sound->PlayMusic();
@@ -109,11 +109,11 @@ TEST_F(SoundTest, PlayMusicWithoutAClipOrAPlayerPlaysNothing) {
 
 TEST_F(SoundTest, ASecondServiceInALaterSceneStartsNoMusic) {
     CreateToastAndSoundServices(e);
-    soundManager* first = soundManager::instance.get();
+    SoundManager* first = SoundService();
     e.RunFrames(1);
     ASSERT_EQ(audio->started.size(), 1u);
 
-    Ref<soundManager> copy;
+    Ref<SoundManager> copy;
     e.RegisterScene("Level", [&copy](GameObject* root) { copy = BuildService(root, "other_music", true); });
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE(visit);
@@ -121,7 +121,7 @@ TEST_F(SoundTest, ASecondServiceInALaterSceneStartsNoMusic) {
         e.RunFrames(3);
         EXPECT_EQ(e.activeScene(), "Level");
         EXPECT_FALSE(copy) << "the later copy removes itself";
-        EXPECT_EQ(soundManager::instance.get(), first);
+        EXPECT_EQ(SoundService(), first);
         EXPECT_EQ(audio->started.size(), 1u) << "the music is not started twice";
         EXPECT_TRUE(first->musicSource->isPlaying());
     }
@@ -129,9 +129,9 @@ TEST_F(SoundTest, ASecondServiceInALaterSceneStartsNoMusic) {
 
 TEST_F(SoundTest, EveryPlayerOfTheServiceHasAShippedClip) {
     CreateToastAndSoundServices(e);
-    soundManager* sound = soundManager::instance.get();
+    SoundManager* sound = SoundService();
     ASSERT_NE(sound, nullptr);
-    const Ref<AudioSource> players[] = {sound->musicSource, sound->win, sound->loss, sound->Bonus, sound->buttonClick};
+    const Ref<AudioSource> players[] = {sound->musicSource, sound->win, sound->loss, sound->bonus, sound->buttonClick};
     std::set<std::string> clips;
     for (const Ref<AudioSource>& player : players) {
         ASSERT_TRUE(player);
@@ -163,7 +163,7 @@ TEST(SoundSettings, MusicFollowsTheMusicSetting) {
         engine.SetAudio(std::move(recording));
         if (c.stored) engine.prefs().SetInt("SettingMusic", *c.stored);
         CreateToastAndSoundServices(engine);
-        soundManager* sound = soundManager::instance.get();
+        SoundManager* sound = SoundService();
         ASSERT_NE(sound, nullptr);
         engine.RunFrames(2);
         EXPECT_EQ(sound->musicSource->isPlaying(), c.playsAtLaunch);
@@ -188,7 +188,7 @@ TEST(SoundSettings, MusicFollowsTheMusicSetting) {
 
 TEST_F(SoundTest, NoEffectPlaysWithSoundEffectsOff) {
     CreateToastAndSoundServices(e);
-    soundManager* sound = soundManager::instance.get();
+    SoundManager* sound = SoundService();
     e.RunFrames(1);
     const size_t music = audio->started.size();
     struct Case {
@@ -201,7 +201,7 @@ TEST_F(SoundTest, NoEffectPlaysWithSoundEffectsOff) {
             e.prefs().SetInt("SettingSound", *c.stored);
         else
             e.prefs().DeleteKey("SettingSound");
-        for (const Ref<AudioSource>& effect : {sound->win, sound->loss, sound->Bonus, sound->buttonClick}) {
+        for (const Ref<AudioSource>& effect : {sound->win, sound->loss, sound->bonus, sound->buttonClick}) {
             const size_t before = audio->started.size();
             sound->PlayEffect(effect.get());
             EXPECT_EQ(audio->started.size() - before, c.plays ? 1u : 0u) << effect->clip;

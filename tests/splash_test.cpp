@@ -47,7 +47,8 @@ protected:
         Ref<Image> bar = engine.sceneRoot()->Find("loadingFillImage")->GetComponent<Image>();
         shown.push_back({0, text->text, bar->fillAmount});
         for (int i = 0; i < maxFrames && engine.activeScene() == "Splash"; ++i) {
-            EXPECT_FALSE(MainMenu::instance) << "no menu wakes before the splash is done";
+            EXPECT_EQ(engine.sceneRoot()->GetComponentInChildren<MainMenu>(true), nullptr)
+                << "no menu wakes before the splash is done";
             EXPECT_FALSE(engine.prefs().HasKey("FixedCoins")) << "the menu's start-up has not run";
             engine.Frame();
             if (text) shown.push_back({engine.time().time - startTime, text->text, bar->fillAmount});
@@ -92,7 +93,7 @@ TEST_F(SplashTest, CountsZeroToEightyNineThenShowsAFullBarAndOpensTheMenu) {
     EXPECT_GE(menuTime, 4.45);
     EXPECT_LT(menuTime, 4.45 + 0.5) << "and not much later either";
     engine.Frame();
-    ASSERT_TRUE(MainMenu::instance);
+    ASSERT_NE(engine.sceneRoot()->GetComponentInChildren<MainMenu>(), nullptr);
     EXPECT_EQ(engine.prefs().GetInt("TotalCoins"), 100) << "the menu starts once it is shown";
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <any>
 
+#include <any>
 #include <optional>
 #include <string>
 #include <vector>

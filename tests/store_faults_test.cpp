@@ -377,9 +377,9 @@ protected:
         store = owned.get();
         e.SetPrefs(std::move(owned));
         CreatePersistentServices(e);
-        ASSERT_TRUE(ToastManager::Instance);
+        ASSERT_TRUE(ToastService());
     }
-    ToastManager& toast() { return *ToastManager::Instance.get(); }
+    ToastManager& toast() { return *ToastService(); }
     // Runs `seconds` of frames, each of which writes, as a board does while the player plays.
     void Play(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {

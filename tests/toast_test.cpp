@@ -31,8 +31,8 @@ class ToastTest : public ::testing::Test {
 protected:
     void SetUp() override { CreateToastAndSoundServices(e); }
     ToastManager& toast() {
-        EXPECT_TRUE(ToastManager::Instance);
-        return *ToastManager::Instance.get();
+        EXPECT_TRUE(ToastService());
+        return *ToastService();
     }
     float alpha() { return toast().canvasGroup->alpha; }
     Vec2 position() { return toast().messageRect->anchoredPosition; }
@@ -60,7 +60,7 @@ void ExpectToastHolds(Engine& e, ToastManager& toast, float hold) {
 }  // namespace
 
 TEST_F(ToastTest, StartsHiddenAndStaysTheOnlyInstanceAcrossScenes) {
-    ToastManager* first = ToastManager::Instance.get();
+    ToastManager* first = ToastService();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(alpha(), 0.0f);
     EXPECT_EQ(first->defaultDisplayTime, 2.0f);
@@ -74,7 +74,7 @@ TEST_F(ToastTest, StartsHiddenAndStaysTheOnlyInstanceAcrossScenes) {
     });
     e.LoadScene("WithToast");
     e.RunFrames(2);
-    EXPECT_EQ(ToastManager::Instance.get(), first);
+    EXPECT_EQ(ToastService(), first);
     EXPECT_FALSE(copy) << "the second toast panel is destroyed";
     EXPECT_EQ(e.activeScene(), "WithToast");
 }
@@ -90,10 +90,10 @@ TEST_F(ToastTest, DisplayTimeNotAboveZeroMeansTheDefault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "displayTime " << c.displayTime << ", default " << c.defaultTime);
-        if (c.defaultTime > 0) toast().SetDefaultDisplayTime(c.defaultTime);
+        if (c.defaultTime > 0) toast().defaultDisplayTime = c.defaultTime;
         toast().ShowToast("Saved", ToastManager::MessageType::Simple, c.displayTime);
         ExpectToastHolds(e, toast(), c.expectedHold);
-        toast().SetDefaultDisplayTime(2);
+        toast().defaultDisplayTime = 2;
     }
 }
 

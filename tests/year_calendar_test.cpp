@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "calendar/calendar_dates.h"
 #include "calendar/calendar_generator.h"
 #include "calendar/calendar_screen.h"
-#include "calendar/calender_dates.h"
 #include "calendar/date_button_setup.h"
-#include "calendar/handoff.h"
 #include "calendar/year_calendar_scene.h"
 #include "core/button_manager.h"
+#include "core/daily_keys.h"
+#include "core/open_daily.h"
 #include "core/snap_scrolling.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
@@ -57,8 +58,11 @@ protected:
         WriteList(dir_, "six_letter_word", 365, 6);
         WriteList(dir_, "seven_letter_word", 300, 7);  // one list short of a year
         engine.SetResources(MakeFileResources(dir_.string()));
-        CalendarGenerator::selectedWordForDate.clear();
-        CalendarScreen::selectedWordForDate.clear();
+        // As the program wires it: the daily scene, opened with the pick.
+        SetDailyGameOpener([this](const DailyPick& pick) {
+            opened.push_back(pick);
+            engine.LoadScene("DailyGame", pick);
+        });
     }
 
     // Opens the scene with today fixed; `builtYear` overrides the scene's own year (the current one) before
@@ -110,9 +114,13 @@ protected:
         b->onClick.Invoke();
     }
 
+    // The word of the last pick the year calendar opened the daily game with; empty before one.
+    std::string OpenedWord() const { return opened.empty() ? "" : opened.back().word; }
+
     Engine engine;
     std::filesystem::path dir_;
     CalendarGenerator* generator = nullptr;
+    std::vector<DailyPick> opened;  // every pick handed to the daily-game opener, in order
 };
 
 TEST_F(YearCalendarTest, BuildingAYearWritesOnePlayedKeyPerDate) {
@@ -140,7 +148,10 @@ TEST_F(YearCalendarTest, BuildingAYearWritesOnePlayedKeyPerDate) {
         EXPECT_EQ(played, c.keys);
         EXPECT_TRUE(engine.prefs().HasKey(c.present));
         EXPECT_FALSE(engine.prefs().HasKey(c.absent));
-        EXPECT_EQ(DateButton_Setup::DateKey, std::to_string(c.year) + "-12-31_played");
+        const std::vector<DateButtonSetup*> december =
+            generator->monthParents[11]->GetComponentsInChildren<DateButtonSetup>();
+        ASSERT_FALSE(december.empty());
+        EXPECT_EQ(december.back()->dateKey, std::to_string(c.year) + "-12-31_played") << "written last";
     }
 }
 
@@ -195,7 +206,7 @@ TEST_F(YearCalendarTest, AnEarlierYearHasEveryDateOpenAndNothingHighlighted) {
     EXPECT_FALSE(engine.logCapture()->HasContaining(LogLevel::Info, "Today's Button: "));
     EXPECT_FALSE(Logged(LogLevel::Error, "Changing Sprite"));
     // Today's pick still runs, with today's day of the year in the built list.
-    EXPECT_EQ(CalendarGenerator::selectedWordForDate, WordOf(63, 5));
+    EXPECT_EQ(generator->pickedWord, WordOf(63, 5));
 }
 
 TEST_F(YearCalendarTest, TheCurrentYearGreysLaterDatesAndMarksToday) {
@@ -227,9 +238,9 @@ TEST_F(YearCalendarTest, TodaysSpriteComesBackOnlyWithAPickTwoSecondsAfterTheBui
     engine.RunSeconds(1.9);
     Click(DateButton(1, 10));
     EXPECT_EQ(today->sprite, generator->SelectedSprite);
-    EXPECT_FALSE(generator->SpriteChange);
+    EXPECT_FALSE(generator->restoresTodaysSprite);
     engine.RunSeconds(0.2);
-    EXPECT_TRUE(generator->SpriteChange);
+    EXPECT_TRUE(generator->restoresTodaysSprite);
     EXPECT_EQ(today->sprite, generator->SelectedSprite) << "the timer alone changes nothing on screen";
     Click(DateButton(2, 1));
     EXPECT_EQ(today->sprite, generator->PreviousSprite);
@@ -248,7 +259,7 @@ TEST_F(YearCalendarTest, APickTakesItsRunningIndexAndAnIndexOutsideTheYearIsOnly
     for (Case c : {Case{1, 1, 0}, Case{3, 1, 60}, Case{12, 30, 364}, Case{12, 31, 182}}) {
         SCOPED_TRACE(c.index);
         Click(DateButton(c.month, c.day));
-        EXPECT_EQ(CalendarGenerator::selectedWordForDate, WordOf(c.index, 5));
+        EXPECT_EQ(generator->pickedWord, WordOf(c.index, 5));
         EXPECT_TRUE(Logged(LogLevel::Info, "Selected Word: " + WordOf(c.index, 5)));
     }
     EXPECT_FALSE(engine.logCapture()->HasContaining(LogLevel::Error, "Invalid day of year index"));
@@ -257,7 +268,7 @@ TEST_F(YearCalendarTest, APickTakesItsRunningIndexAndAnIndexOutsideTheYearIsOnly
         SCOPED_TRACE(index);
         generator->OnDateButtonClick(index);
         EXPECT_TRUE(Logged(LogLevel::Error, "Invalid day of year index: " + std::to_string(index)));
-        EXPECT_EQ(CalendarGenerator::selectedWordForDate, WordOf(182, 5)) << "nothing else changes";
+        EXPECT_EQ(generator->pickedWord, WordOf(182, 5)) << "nothing else changes";
         EXPECT_EQ(generator->playButton->onClick.ListenerCount(), listeners);
         EXPECT_EQ(Marked(), std::vector<std::string>{"2024-12-31"});
     }
@@ -285,7 +296,7 @@ TEST_F(YearCalendarTest, EveryDateEdgeOfEveryYearCanBePlayed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("{}-{:02}-{:02}, {} letters", c.year, c.month, c.day, c.letters));
         engine.logCapture()->lines.clear();
-        CalendarScreen::selectedWordForDate.clear();
+        opened.clear();
         Open(Date{c.year + 1, 1, 10}, c.year);
         const Ref<Button> lengths[] = {generator->fourLetterWordButton, generator->fiveLetterWordButton,
                                        generator->sixLetterWordButton, generator->sevenLetterWordButton};
@@ -294,11 +305,13 @@ TEST_F(YearCalendarTest, EveryDateEdgeOfEveryYearCanBePlayed) {
         EXPECT_EQ(Marked(), std::vector<std::string>{Format(Date{c.year, c.month, c.day}, "yyyy-MM-dd")});
         Click(generator->playButton.get());
         const std::string word = WordOf(c.word, c.letters);
-        EXPECT_EQ(CalendarGenerator::selectedWordForDate, word);
-        EXPECT_EQ(CalendarScreen::selectedWordForDate, word);
+        EXPECT_EQ(generator->pickedWord, word);
+        EXPECT_EQ(OpenedWord(), word);
         EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), c.yearDay);
         EXPECT_EQ(engine.prefs().GetInt(kWordLengthKey), c.letters);
-        EXPECT_EQ(CalendarScreen::currentDateTime(), (DateTime{Date{c.year, c.month, c.day}, 0, 0, 0}));
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].date, (Date{c.year, c.month, c.day}));
+        EXPECT_EQ(opened[0].length, c.letters);
         EXPECT_FALSE(engine.logCapture()->HasContaining(LogLevel::Error, "Invalid day of year index"));
         engine.Frame();
         EXPECT_EQ(engine.activeScene(), "DailyGame");
@@ -310,7 +323,7 @@ TEST_F(YearCalendarTest, TheLastDayOfALeapYearPlaysStraightFromOpening) {
     Open(Date{2024, 12, 31});
     EXPECT_EQ(Marked(), std::vector<std::string>{"2024-12-31"});
     Click(generator->playButton.get());
-    EXPECT_EQ(CalendarScreen::selectedWordForDate, WordOf(182, 5));
+    EXPECT_EQ(OpenedWord(), WordOf(182, 5));
     EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), 366);
     engine.Frame();
     EXPECT_EQ(engine.activeScene(), "DailyGame");
@@ -349,7 +362,8 @@ TEST_F(YearCalendarTest, ThePickedDateIsMarkedAndALengthButtonMarksTodayAgain) {
     // The ring shows the date Play starts.
     Click(DateButton(1, 10));
     Click(generator->playButton.get());
-    EXPECT_EQ(CalendarScreen::currentDateTime(), (DateTime{Date{2024, 1, 10}, 0, 0, 0}));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].date, (Date{2024, 1, 10}));
 }
 
 // On the scene itself: a drag across the dates pages the year without picking one, the paging buttons go on from
@@ -360,7 +374,7 @@ TEST_F(YearCalendarTest, DraggingTheMonthsPagesOnFromTheMonthInViewWithoutPickin
     ASSERT_NE(pager, nullptr);
     Scrollbar* bar = pager->scrollbar->GetComponent<Scrollbar>();
     const float y = WorldCenter(generator->allMonthsParent.get()).y;
-    const std::string todaysWord = CalendarGenerator::selectedWordForDate;
+    const std::string todaysWord = generator->pickedWord;
     float highest = 0;
     auto drag = [&](float fromX, float toX) {
         engine.input().PointerDown({fromX, y});
@@ -384,7 +398,7 @@ TEST_F(YearCalendarTest, DraggingTheMonthsPagesOnFromTheMonthInViewWithoutPickin
 
     drag(100, 1000);
     EXPECT_EQ(pager->currentMonthIndex, 4) << "May in view";
-    EXPECT_EQ(CalendarGenerator::selectedWordForDate, todaysWord) << "a drag picks no date";
+    EXPECT_EQ(generator->pickedWord, todaysWord) << "a drag picks no date";
     EXPECT_EQ(Marked(), std::vector<std::string>{"2024-06-15"});
     EXPECT_TRUE(pager->nextButton->IsInteractable());
     tap(pager->previousButton);
@@ -415,16 +429,18 @@ TEST_F(YearCalendarTest, PlayStartsThePickedDateOnTheDailyBoard) {
     EXPECT_TRUE(Logged(LogLevel::Info, "Loaded six_letter_word with 365 words."));
     EXPECT_TRUE(markers->specificButtonsSprite[2]->activeSelf());
     EXPECT_FALSE(markers->specificButtonsSprite[1]->activeSelf());
-    EXPECT_EQ(CalendarGenerator::selectedWordForDate, WordOf(160, 6)) << "the length button picks today again";
+    EXPECT_EQ(generator->pickedWord, WordOf(160, 6)) << "the length button picks today again";
 
     Click(DateButton(3, 5));
     EXPECT_FALSE(engine.prefs().HasKey(kActiveYearDayKey)) << "only play stores the day";
     Click(generator->playButton.get());
     EXPECT_EQ(engine.prefs().GetInt(kWordLengthKey), 6);
     EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), 64);
-    EXPECT_EQ(CalendarGenerator::selectedWordForDate, WordOf(63, 6));
-    EXPECT_EQ(CalendarScreen::selectedWordForDate, WordOf(63, 6));
-    EXPECT_EQ(CalendarScreen::currentDateTime(), (DateTime{Date{2023, 3, 5}, 0, 0, 0}));
+    EXPECT_EQ(generator->pickedWord, WordOf(63, 6));
+    EXPECT_EQ(OpenedWord(), WordOf(63, 6));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].date, (Date{2023, 3, 5}));
+    EXPECT_EQ(opened[0].length, 6);
     engine.Frame();
     EXPECT_EQ(engine.activeScene(), "DailyGame");
 }
@@ -467,7 +483,7 @@ TEST_F(YearCalendarTest, PlayAfterALengthWithoutItsListStartsNothing) {
     Click(generator->playButton.get());
     EXPECT_TRUE(Logged(LogLevel::Error, "No 4-letter daily words to play on 2024-03-05: the word list did not load."));
     EXPECT_FALSE(engine.prefs().HasKey(kActiveYearDayKey));
-    EXPECT_EQ(CalendarScreen::selectedWordForDate, "");
+    EXPECT_TRUE(opened.empty());
     engine.Frame();
     EXPECT_EQ(engine.activeScene(), kYearCalendarSceneName);
 }
@@ -494,7 +510,7 @@ TEST_F(YearCalendarTest, RebuildingClearsTheMonthsAtTheEndOfTheFrame) {
 TEST(DateButtonSetup, KeyHasTheYearAndTwoDigitMonthAndDay) {
     Engine engine;
     GameObject* obj = engine.sceneRoot()->CreateChild("DateButton");
-    auto* setup = obj->AddComponent<DateButton_Setup>();
+    auto* setup = obj->AddComponent<DateButtonSetup>();
     struct Case {
         int year, month, day;
         const char* key;
@@ -502,18 +518,18 @@ TEST(DateButtonSetup, KeyHasTheYearAndTwoDigitMonthAndDay) {
     for (Case c : {Case{2024, 2, 5, "2024-03-05_played"}, Case{2024, 11, 31, "2024-12-31_played"},
                    Case{987, 0, 1, "987-01-01_played"}}) {
         engine.prefs().SetInt(c.key, 7);
-        setup->SettingDateString(c.year, c.month, c.day);
-        EXPECT_EQ(DateButton_Setup::DateKey, c.key);
+        setup->WritePlayedKey(c.year, c.month, c.day);
+        EXPECT_EQ(setup->dateKey, c.key);
         EXPECT_EQ(engine.prefs().GetInt(c.key, -1), 0);
     }
 }
 
-TEST(CalenderDates, LogsTheCurrentDateInSixLinesInOrder) {
+TEST(CalendarDates, LogsTheCurrentDateInSixLinesInOrder) {
     Engine engine;
     engine.dates().SetToday(Date{2024, 3, 5});
     engine.dates().SetLanguage("de");  // the lines stay English
     GameObject* obj = engine.sceneRoot()->CreateChild("Dates");
-    obj->AddComponent<CalenderDates>();
+    obj->AddComponent<CalendarDates>();
     engine.Awaken(obj);
     engine.Frame();
     const auto& lines = engine.logCapture()->lines;

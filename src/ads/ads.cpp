@@ -6,43 +6,33 @@
 
 namespace glimra::ads {
 
-namespace {
-
-AdsManager* Service() { return AdsManager::instance.get(); }
-
-}  // namespace
-
-bool Available() { return Service() != nullptr; }
+bool Available() { return AdsService() != nullptr; }
 
 void ShowBanner() {
-    if (AdsManager* s = Service()) s->ShowBanner();
+    if (AdsManager* s = AdsService()) s->ShowBanner();
 }
 
 void HideBannersAds() {
-    if (AdsManager* s = Service()) s->HideBannersAds();
+    if (AdsManager* s = AdsService()) s->HideBannersAds();
 }
 
 void ShowMRec() {
-    if (AdsManager* s = Service()) s->ShowMRec();
+    if (AdsManager* s = AdsService()) s->ShowMRec();
 }
 
 void HideMRec() {
-    if (AdsManager* s = Service()) s->HideMRec();
+    if (AdsManager* s = AdsService()) s->HideMRec();
 }
 
 void ShowInterstitialWithoutConditions(const std::string& placement) {
-    if (AdsManager* s = Service()) s->ShowInterstitialWithoutConditions(placement);
+    if (AdsManager* s = AdsService()) s->ShowInterstitialWithoutConditions(placement);
 }
 
 bool ShowRewardedAd(std::function<void()> onReward) {
-    AdsManager* s = Service();
+    AdsManager* s = AdsService();
     if (!s) return false;
     s->ShowRewardedAd(std::move(onReward));
     return true;
-}
-
-void GDPRPopupAccepted() {
-    if (AdsManager* s = Service()) s->GDPRPopupAccepted();
 }
 
 }  // namespace glimra::ads

@@ -24,7 +24,4 @@ void ShowInterstitialWithoutConditions(const std::string& placement);
 /// no video can be shown). Returns false, and does nothing, when no service runs.
 bool ShowRewardedAd(std::function<void()> onReward);
 
-/// The consent popup's agree button: the consent step ends, game time runs again and the ads are set up.
-void GDPRPopupAccepted();
-
 }  // namespace glimra::ads

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "ads/quelm_gdpr_smart.h"
+#include "ads/consent_popup.h"
 #include "platform/application.h"
 #include "platform/attribution.h"
 #include "platform/audio.h"
@@ -15,7 +15,6 @@
 
 namespace glimra {
 
-Ref<AdsManager> AdsManager::instance;
 bool AdsManager::inDevelopmentEditor = false;
 
 namespace {
@@ -60,18 +59,16 @@ Routine WaitThen(double seconds, std::function<void()> then) {
 // ---- lifecycle ----
 
 void AdsManager::Awake() {
-    if (instance && instance.get() != this) {
+    if (!engine().ClaimService(this)) {
         Destroy(gameObject());
         return;
     }
-    instance = this;
-    engine().DontDestroyOnLoad(gameObject());
     const Settings& settings = engine().settings();
-    InterstitialAdUnitIdGeneric = settings.GetString("adUnitInterstitial");
-    RewardedAdUnitIdGeneric = settings.GetString("adUnitRewarded");
-    BannerAdUnitId = settings.GetString("adUnitBanner");
-    AppOpenAdUnitId = settings.GetString("adUnitAppOpen");
-    RecID = settings.GetString("adUnitMrec");
+    interstitialAdUnitId = settings.GetString("adUnitInterstitial");
+    rewardedAdUnitId = settings.GetString("adUnitRewarded");
+    bannerAdUnitId = settings.GetString("adUnitBanner");
+    appOpenAdUnitId = settings.GetString("adUnitAppOpen");
+    mrecAdUnitId = settings.GetString("adUnitMrec");
 }
 
 void AdsManager::Start() {
@@ -88,24 +85,31 @@ void AdsManager::Start() {
 }
 
 void AdsManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    if (AdsService() == this) engine().SetService<AdsManager>(nullptr);
 }
 
-int AdsManager::Gdpr_accepted() const { return engine().prefs().GetInt(kGdprAcceptedKey, 0); }
-void AdsManager::Gdpr_accepted(int value) { engine().prefs().SetInt(kGdprAcceptedKey, value); }
+AdsManager* AdsService() { return engine().Service<AdsManager>(); }
+
+int AdsManager::StoredConsent() const { return engine().prefs().GetInt(kGdprAcceptedKey, 0); }
+void AdsManager::StoredConsent(int value) { engine().prefs().SetInt(kGdprAcceptedKey, value); }
 
 // ---- consent ----
 
 void AdsManager::OnSdkReady(const SdkConfiguration& configuration) {
-    _sdkConfiguration = configuration;
+    sdkConfiguration = configuration;
     const ConsentDialogState state = configuration.consentDialogState;
     if (state == ConsentDialogState::Applies || inDevelopmentEditor) {
         AdLog().Info("CountryCode" + configuration.countryCode);
         AdLog().Info("FS Max show gdpr dialog");
         AdLog().Info("its a gdpr zone");
-        if (Gdpr_accepted() != 1) {
+        if (StoredConsent() != 1) {
             stage_ = Stage::ConsentPending;
-            if (engine().Instantiate(kConsentPopupTemplate, engine().sceneRoot())) {
+            if (GameObject* popup = engine().Instantiate(kConsentPopupTemplate, engine().sceneRoot())) {
+                if (auto* consent = popup->GetComponent<ConsentPopup>()) {
+                    consent->onAgreed = [self = Ref<AdsManager>(this)] {
+                        if (AdsManager* service = self.get()) service->GDPRPopupAccepted();
+                    };
+                }
                 // Game time stands still until the player agrees; the popup runs on clicks alone.
                 engine().time().timeScale = 0;
                 return;
@@ -115,7 +119,7 @@ void AdsManager::OnSdkReady(const SdkConfiguration& configuration) {
         }
     } else if (state == ConsentDialogState::DoesNotApply) {
         AdLog().Info("FS Max gdpr concent does not apply, Loading next scene");
-        Gdpr_accepted(1);
+        StoredConsent(1);
         engine().prefs().Save();
     } else {
         AdLog().Info("GDPR Consent dialog state is unknown, but will check later , Loading next scene");
@@ -125,7 +129,7 @@ void AdsManager::OnSdkReady(const SdkConfiguration& configuration) {
 
 void AdsManager::GDPRPopupAccepted() {
     engine().time().timeScale = 1;
-    Gdpr_accepted(1);
+    StoredConsent(1);
     engine().prefs().Save();
     ShowPopUp();
 }
@@ -139,7 +143,7 @@ void AdsManager::ShowPopUp() {
     if (AdSdk* sdk = engine().adSdk()) {
         // Consent is reported only when it was given or is not needed (both store 1); an unknown answer with
         // nothing stored is no consent.
-        sdk->SetHasUserConsent(Gdpr_accepted() == 1);
+        sdk->SetHasUserConsent(StoredConsent() == 1);
         sdk->SetDoNotSell(false);
     }
     InitializeInterstitialAds();
@@ -165,7 +169,7 @@ void AdsManager::InitializeInterstitialAds() {
         l.displayed = Handler(this, &AdsManager::Interstitial_OnAdDisplayedEvent);
         sdk->AddAdListener(AdFormat::Interstitial, std::move(l));
     }
-    PriorityInterstitialAdLoaded(InterstitialAdUnitIdGeneric);
+    PriorityInterstitialAdLoaded(interstitialAdUnitId);
 }
 
 void AdsManager::InitializeRewardedAds() {
@@ -179,7 +183,7 @@ void AdsManager::InitializeRewardedAds() {
         l.receivedReward = Handler(this, &AdsManager::Rewarded_OnAdReceivedRewardEvent);
         sdk->AddAdListener(AdFormat::Rewarded, std::move(l));
     }
-    PriorityRewardedLoad(RewardedAdUnitIdGeneric);
+    PriorityRewardedLoad(rewardedAdUnitId);
 }
 
 void AdsManager::InitializeAppOpenAds() {
@@ -192,14 +196,14 @@ void AdsManager::InitializeAppOpenAds() {
         l.displayed = Handler(this, &AdsManager::OnApOpenDisplayedEvent);
         sdk->AddAdListener(AdFormat::AppOpen, std::move(l));
     }
-    PriorityApOpenAdLoaded(AppOpenAdUnitId);
+    PriorityApOpenAdLoaded(appOpenAdUnitId);
 }
 
 void AdsManager::InitializeBannerAds() {
     AdSdk* sdk = engine().adSdk();
     if (!sdk) return;
-    sdk->CreateAdView(AdFormat::Banner, BannerAdUnitId, AdViewPosition::BottomCenter);
-    sdk->SetAdViewBackgroundColor(AdFormat::Banner, BannerAdUnitId, Color(0, 0, 0, 1));
+    sdk->CreateAdView(AdFormat::Banner, bannerAdUnitId, AdViewPosition::BottomCenter);
+    sdk->SetAdViewBackgroundColor(AdFormat::Banner, bannerAdUnitId, Color(0, 0, 0, 1));
 }
 
 void AdsManager::InitializePaidEvents() {
@@ -233,7 +237,7 @@ void AdsManager::InitializeMRecAds() {
     l.loadFailed = Handler(this, &AdsManager::OnMRecAdFailedEvent);
     l.revenuePaid = Handler(this, &AdsManager::OnMRecAdRevenuePaidEvent);
     sdk->AddAdListener(AdFormat::MRec, std::move(l));
-    sdk->CreateAdView(AdFormat::MRec, RecID, AdViewPosition::Centered);
+    sdk->CreateAdView(AdFormat::MRec, mrecAdUnitId, AdViewPosition::Centered);
 }
 
 // ---- loads ----
@@ -251,7 +255,7 @@ void AdsManager::LoadRewardedAd(const std::string& adUnit) {
 
 void AdsManager::LoadApOpen() {
     AdSdk* sdk = engine().adSdk();
-    if (sdk && !sdk->IsAdReady(AdFormat::AppOpen, AppOpenAdUnitId)) sdk->LoadAd(AdFormat::AppOpen, AppOpenAdUnitId);
+    if (sdk && !sdk->IsAdReady(AdFormat::AppOpen, appOpenAdUnitId)) sdk->LoadAd(AdFormat::AppOpen, appOpenAdUnitId);
 }
 
 void AdsManager::PriorityInterstitialAdLoaded(const std::string& adUnit) {
@@ -271,13 +275,13 @@ void AdsManager::PriorityApOpenAdLoaded(const std::string& adUnit) {
 // ---- banner and MREC ----
 
 void AdsManager::ShowBanner() {
-    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAdView(AdFormat::Banner, BannerAdUnitId);
+    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAdView(AdFormat::Banner, bannerAdUnitId);
     banner_ = AfterShow(banner_);
     AdLog().Error("Banner Showing -----");
 }
 
 void AdsManager::HideBanner() {
-    if (AdSdk* sdk = engine().adSdk()) sdk->HideAdView(AdFormat::Banner, BannerAdUnitId);
+    if (AdSdk* sdk = engine().adSdk()) sdk->HideAdView(AdFormat::Banner, bannerAdUnitId);
     AdLog().Info("<color=green>Banner Hiding -----</color>");
     banner_ = AfterHide(banner_);
 }
@@ -312,13 +316,13 @@ void AdsManager::ShowDely() {
 
 void AdsManager::ShowMRec() {
     if (OnScreen(mrec_)) return;
-    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAdView(AdFormat::MRec, RecID);
+    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAdView(AdFormat::MRec, mrecAdUnitId);
     mrec_ = AfterShow(mrec_);
 }
 
 void AdsManager::HideMRec() {
     if (!OnScreen(mrec_)) return;
-    if (AdSdk* sdk = engine().adSdk()) sdk->HideAdView(AdFormat::MRec, RecID);
+    if (AdSdk* sdk = engine().adSdk()) sdk->HideAdView(AdFormat::MRec, mrecAdUnitId);
     mrec_ = AfterHide(mrec_);
 }
 
@@ -327,17 +331,17 @@ void AdsManager::HideMRec() {
 void AdsManager::ShowInterstitialWithoutConditions(const std::string& placement) {
     AdLog().Info("Showing...Inter " + placement);
     AdSdk* sdk = engine().adSdk();
-    if (sdk && sdk->IsAdReady(AdFormat::Interstitial, InterstitialAdUnitIdGeneric)) {
+    if (sdk && sdk->IsAdReady(AdFormat::Interstitial, interstitialAdUnitId)) {
         HideBannersAds();
         Invoke("ShowingINter", kInterstitialDelay, [this] { ShowingINter(); });
         return;
     }
     // Nothing is loaded here: the reload routine keeps one ad coming.
-    RunIfSet(InterInternalReward);
+    RunIfSet(interstitialContinuation);
 }
 
 void AdsManager::ShowingINter() {
-    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAd(AdFormat::Interstitial, InterstitialAdUnitIdGeneric);
+    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAd(AdFormat::Interstitial, interstitialAdUnitId);
 }
 
 void AdsManager::DelayInterstitialShow() { isAdShowing = false; }
@@ -356,21 +360,21 @@ void AdsManager::Interstitial_OnAdHiddenEvent(const std::string&, const AdInfo&)
     CancelInvoke("DelayInterstitialShow");
     Invoke("DelayInterstitialShow", kAdShowingHold, [this] { DelayInterstitialShow(); });
     interstitial_ = FullscreenState::NotLoaded;
-    RunIfSet(InterInternalReward);
+    RunIfSet(interstitialContinuation);
     AdLog().Info("_Interstitial dismissed ");
     ShowHiddenBannersAd();
-    PriorityInterstitialAdLoaded(InterstitialAdUnitIdGeneric);
+    PriorityInterstitialAdLoaded(interstitialAdUnitId);
 }
 
 void AdsManager::Interstitial_OnAdDisplayFailedEvent(const std::string&, const AdError& error, const AdInfo&) {
     AdLog().Warning("_Interstitial failed to display with error code: " + error.description);
-    RunIfSet(InterInternalReward);
-    PriorityInterstitialAdLoaded(InterstitialAdUnitIdGeneric);
+    RunIfSet(interstitialContinuation);
+    PriorityInterstitialAdLoaded(interstitialAdUnitId);
 }
 
 void AdsManager::Interstitial_OnAdLoadFailedEvent(const std::string&, const AdError& error) {
     AdLog().Warning("_Interstitial failed to load with error code: " + error.description);
-    PriorityInterstitialAdLoaded(InterstitialAdUnitIdGeneric);
+    PriorityInterstitialAdLoaded(interstitialAdUnitId);
 }
 
 void AdsManager::Interstitial_OnAdLoadedEvent(const std::string&, const AdInfo&) {
@@ -383,7 +387,7 @@ void AdsManager::Interstitial_OnAdLoadedEvent(const std::string&, const AdInfo&)
 void AdsManager::ShowRewardedAd(std::function<void()> reward) {
     RewardGiven = std::move(reward);
     AdSdk* sdk = engine().adSdk();
-    if (!sdk || !sdk->IsAdReady(AdFormat::Rewarded, RewardedAdUnitIdGeneric)) {
+    if (!sdk || !sdk->IsAdReady(AdFormat::Rewarded, rewardedAdUnitId)) {
         // Not ready: nothing is hidden or flagged, so the screen stays as it was; no load is asked here (the
         // reload routine keeps one coming) and the reward never runs.
         AdLog().Info("New Rewarded Not Ready ");
@@ -394,7 +398,7 @@ void AdsManager::ShowRewardedAd(std::function<void()> reward) {
     rewardedRequest_ = RewardedRequest{OnScreen(banner_), OnScreen(mrec_), isAdShowing};
     HideBannersAds();
     isAdShowing = true;
-    sdk->ShowAd(AdFormat::Rewarded, RewardedAdUnitIdGeneric);
+    sdk->ShowAd(AdFormat::Rewarded, rewardedAdUnitId);
 }
 
 void AdsManager::Rewarded_OnAdDisplayedEvent(const std::string&, const AdInfo&) {
@@ -408,7 +412,7 @@ void AdsManager::Rewarded_OnAdDisplayedEvent(const std::string&, const AdInfo&) 
 void AdsManager::Rewarded_OnAdReceivedRewardEvent(const std::string&, const AdReward&, const AdInfo&) {
     AdLog().Info("Rewarded ad received reward ");
     rewarded_ = FullscreenState::NotLoaded;
-    rVShownTime = Now();
+    rewardedShownTime = Now();
     RunIfSet(RewardGiven);
 }
 
@@ -417,7 +421,7 @@ void AdsManager::Rewarded_OnAdHiddenEvent(const std::string&, const AdInfo&) {
     AdLog().Info("Rewarded ad dismissed");
     rewarded_ = FullscreenState::NotLoaded;
     ShowHiddenBannersAd();
-    PriorityRewardedLoad(RewardedAdUnitIdGeneric);
+    PriorityRewardedLoad(rewardedAdUnitId);
     CancelInvoke("DelayInterstitialShow");
     Invoke("DelayInterstitialShow", kAdShowingHold, [this] { DelayInterstitialShow(); });
 }
@@ -425,7 +429,7 @@ void AdsManager::Rewarded_OnAdHiddenEvent(const std::string&, const AdInfo&) {
 void AdsManager::Rewarded_OnAdDisplayFailedEvent(const std::string&, const AdError& error, const AdInfo&) {
     AdLog().Warning("Rewarded ad failed to display with error code: " + error.description);
     rewarded_ = FullscreenState::NotLoaded;
-    PriorityRewardedLoad(RewardedAdUnitIdGeneric);
+    PriorityRewardedLoad(rewardedAdUnitId);
     // Nothing came up: the banner and MREC the request hid come back at once and the full-screen flag is what
     // it was. Views hidden by another full-screen ad stay hidden until that one closes.
     if (const std::optional<RewardedRequest> before = std::exchange(rewardedRequest_, std::nullopt)) {
@@ -446,7 +450,7 @@ void AdsManager::Rewarded_OnAdDisplayFailedEvent(const std::string&, const AdErr
 void AdsManager::Rewarded_OnAdLoadFailedEvent(const std::string&, const AdError& error) {
     AdLog().Warning("Rewarded ad failed to load with error code: " + error.description);
     rewarded_ = FullscreenState::NotLoaded;
-    PriorityRewardedLoad(RewardedAdUnitIdGeneric);
+    PriorityRewardedLoad(rewardedAdUnitId);
 }
 
 void AdsManager::Rewarded_OnAdLoadedEvent(const std::string&, const AdInfo&) {
@@ -457,22 +461,22 @@ void AdsManager::Rewarded_OnAdLoadedEvent(const std::string&, const AdInfo&) {
 // ---- app-open ----
 
 void AdsManager::ShowAppOpenAdIfReady(std::function<void()> AppOpenReward) {
-    AppOpenInternalReward = std::move(AppOpenReward);
+    appOpenContinuation = std::move(AppOpenReward);
     if (appOpen_ == FullscreenState::Showing || isAdShowing) return;
     AdSdk* sdk = engine().adSdk();
-    if (sdk && sdk->IsAdReady(AdFormat::AppOpen, AppOpenAdUnitId)) {
+    if (sdk && sdk->IsAdReady(AdFormat::AppOpen, appOpenAdUnitId)) {
         HideBannersAds();
         Invoke("ShowingAppOpen", kAppOpenDelay, [this] { ShowingAppOpen(); });
         AdLog().Info("ShowingAppOpen");
         return;
     }
     AdLog().Info("Loading appopen");
-    RunIfSet(AppOpenInternalReward);
-    if (sdk) sdk->LoadAd(AdFormat::AppOpen, AppOpenAdUnitId);
+    RunIfSet(appOpenContinuation);
+    if (sdk) sdk->LoadAd(AdFormat::AppOpen, appOpenAdUnitId);
 }
 
 void AdsManager::ShowingAppOpen() {
-    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAd(AdFormat::AppOpen, AppOpenAdUnitId);
+    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAd(AdFormat::AppOpen, appOpenAdUnitId);
 }
 
 bool AdsManager::IsAllowToShowAppOpen() {
@@ -489,29 +493,29 @@ void AdsManager::OnAppOpenDismissed() {
 
 void AdsManager::OnApOpenDisplayedEvent(const std::string&, const AdInfo&) {
     // Audio plays on under an app-open ad.
-    RunIfSet(AppOpenInternalReward);
+    RunIfSet(appOpenContinuation);
     appOpen_ = FullscreenState::Showing;
     HideBannersAds();
 }
 
 void AdsManager::OnAppOpenDismissedEvent(const std::string&, const AdInfo& info) {
-    RunIfSet(AppOpenInternalReward);
+    RunIfSet(appOpenContinuation);
     appOpen_ = FullscreenState::NotLoaded;
     ShowHiddenBannersAd();
     AdLog().Info("AppOpenDismissed " + info.description);
     OnAppOpenDismissed();
-    PriorityApOpenAdLoaded(AppOpenAdUnitId);
+    PriorityApOpenAdLoaded(appOpenAdUnitId);
 }
 
 void AdsManager::ApOpenFailedToDisplayEvent(const std::string&, const AdError& error, const AdInfo& info) {
     AdLog().Warning("_AppOpen failed to display with error code: " + error.description + "  " + info.description);
-    RunIfSet(AppOpenInternalReward);
-    PriorityApOpenAdLoaded(AppOpenAdUnitId);
+    RunIfSet(appOpenContinuation);
+    PriorityApOpenAdLoaded(appOpenAdUnitId);
 }
 
 void AdsManager::OnApOpenFailedEvent(const std::string& adUnitId, const AdError& error) {
     AdLog().Warning("ApOpen failed to load with error code: " + error.description + " " + adUnitId);
-    PriorityApOpenAdLoaded(AppOpenAdUnitId);
+    PriorityApOpenAdLoaded(appOpenAdUnitId);
 }
 
 void AdsManager::OnApOpenLoadedEvent(const std::string&, const AdInfo& info) {
@@ -569,15 +573,15 @@ void AdsManager::OnAdClickedEvent(const std::string& adUnitId, const AdInfo& inf
 void AdsManager::DumpFields(nlohmann::json& out) const {
     out["isBannerShowing"] = bool(isBannerShowing);
     out["isMRecShowing"] = bool(isMRecShowing);
-    out["_isSdkInitialized"] = bool(_isSdkInitialized);
-    out["gdprChecking"] = bool(gdprChecking);
+    out["_isSdkInitialized"] = bool(isSdkInitialized);
+    out["gdprChecking"] = bool(isAskingConsent);
     out["isAdShowing"] = isAdShowing;
     out["isInterstitialLoaded"] = bool(isInterstitialLoaded);
-    out["_isAdLoaded"] = bool(_isAdLoaded);
-    out["isApOpenLoaded"] = bool(isApOpenLoaded);
+    out["_isAdLoaded"] = bool(isRewardedLoaded);
+    out["isApOpenLoaded"] = bool(isAppOpenLoaded);
     out["isAppOpenShowing"] = bool(isAppOpenShowing);
     out["lastTime"] = lastTime;
-    out["rVShownTime"] = rVShownTime;
+    out["rVShownTime"] = rewardedShownTime;
 }
 
 }  // namespace glimra

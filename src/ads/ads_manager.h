@@ -1,8 +1,8 @@
 #pragma once
 // The ad service: the one object that talks to the ad-mediation SDK. It lives for the whole run on the persistent
 // root; a second copy removes itself when created and starts nothing. Screens never include this header: they ask
-// through the free functions of ads/ads.h. It is here for the program that creates the service, for the consent
-// popup and for the tests.
+// through the free functions of ads/ads.h. It is here for the program that creates the service and for the tests; the
+// consent popup it puts up knows nothing of it and reports the player's agreement through a callback.
 //
 // Start-up: before its first frame it hands the SDK its key and starts it. When the SDK answers, the consent
 // step runs (the consent popup where consent applies and was never given, with game time stopped until the
@@ -83,19 +83,17 @@ class AdsManager : public Behaviour {
     static bool AsksConsent(Stage s) { return s == Stage::ConsentPending; }
 
 public:
-    /// The live service; empty until the first service object wakes.
-    static Ref<AdsManager> instance;
     /// True when the game runs in the development editor (--editor): the consent popup is asked for whatever
     /// the SDK answers. Set before the service starts.
     static bool inDevelopmentEditor;
 
     // Ad units, filled from the settings ("adUnitInterstitial", "adUnitRewarded", "adUnitBanner",
     // "adUnitAppOpen", "adUnitMrec") when the service wakes.
-    std::string InterstitialAdUnitIdGeneric;
-    std::string RewardedAdUnitIdGeneric;
-    std::string BannerAdUnitId;
-    std::string AppOpenAdUnitId;
-    std::string RecID;
+    std::string interstitialAdUnitId;
+    std::string rewardedAdUnitId;
+    std::string bannerAdUnitId;
+    std::string appOpenAdUnitId;
+    std::string mrecAdUnitId;
 
     // The service's state under the flag names of the game's rules, read-only.
 
@@ -110,15 +108,15 @@ public:
     /// An interstitial has loaded and not been closed since.
     const StateFlag<FullscreenState> isInterstitialLoaded{interstitial_, HasAd};
     /// A rewarded ad has loaded and not been used or failed since.
-    const StateFlag<FullscreenState> _isAdLoaded{rewarded_, HasAd};
+    const StateFlag<FullscreenState> isRewardedLoaded{rewarded_, HasAd};
     /// An app-open ad has loaded and not been closed since.
-    const StateFlag<FullscreenState> isApOpenLoaded{appOpen_, HasAd};
+    const StateFlag<FullscreenState> isAppOpenLoaded{appOpen_, HasAd};
     /// An app-open ad is on screen.
     const StateFlag<FullscreenState> isAppOpenShowing{appOpen_, IsUp};
     /// The SDK has said it is ready.
-    const StateFlag<Stage> _isSdkInitialized{stage_, HasAnswered};
+    const StateFlag<Stage> isSdkInitialized{stage_, HasAnswered};
     /// The consent popup is up and not yet agreed to.
-    const StateFlag<Stage> gdprChecking{stage_, AsksConsent};
+    const StateFlag<Stage> isAskingConsent{stage_, AsksConsent};
 
     /// A full-screen ad shows, or one closed less than 5 s of game time ago; it only holds app-open ads back.
     /// Shared by the interstitial and the rewarded ad, and cleared by one timer that each close restarts, so it
@@ -127,16 +125,16 @@ public:
     /// Game time (s) of the last interstitial display or close, shifted by app-open closes.
     double lastTime = 0;
     /// Game time (s) of the last granted reward.
-    double rVShownTime = 0;
+    double rewardedShownTime = 0;
     /// The SDK's ready answer; empty until it came.
-    std::optional<SdkConfiguration> _sdkConfiguration;
+    std::optional<SdkConfiguration> sdkConfiguration;
     /// Seconds of app-open spacing.
     double appOpenTimeDelay = 30;
 
     /// Continuation of the last app-open request.
-    std::function<void()> AppOpenInternalReward;
+    std::function<void()> appOpenContinuation;
     /// Optional continuation of interstitial requests.
-    std::function<void()> InterInternalReward;
+    std::function<void()> interstitialContinuation;
     /// Reward of the last rewarded request; kept after use.
     std::function<void()> RewardGiven;
     /// Called when a rewarded ad was asked for and none could be shown (none was ready, or the one asked for
@@ -145,11 +143,11 @@ public:
     std::function<void()> onRewardedNotReady;
 
     /// The stored consent answer ("gdpr_accepted", 0 when absent).
-    int Gdpr_accepted() const;
+    int StoredConsent() const;
     /// Stores the consent answer without saving the store.
-    void Gdpr_accepted(int value);
+    void StoredConsent(int value);
 
-    /// Ends the consent step after the player agreed (the consent popup calls it): game time runs again, the
+    /// Ends the consent step after the player agreed (the consent popup's agreement runs it): game time runs again, the
     /// answer is stored and saved, and the formats are set up.
     void GDPRPopupAccepted();
 
@@ -263,5 +261,8 @@ private:
     };
     std::optional<RewardedRequest> rewardedRequest_;
 };
+
+/// The live engine's ad service: the first AdsManager that woke on it and still lives; nullptr when none runs.
+AdsManager* AdsService();
 
 }  // namespace glimra

@@ -93,9 +93,9 @@ void Calendar::Day::UpdateDay(DayState state, int newDayNum, ProgressStatus prog
         if (Image* i = selected.get()) SetPaint(i, c);
         if (Image* i = bg.get()) SetPaint(i, c);
     }
-    const bool interactable = state == DayState::SELETED || state == DayState::CAN_BE_SELETED;
-    Show(selected, state == DayState::SELETED);
-    Show(bg, state == DayState::CAN_BE_SELETED || state == DayState::FUTURE_DAY);
+    const bool interactable = state == DayState::SELECTED || state == DayState::CAN_BE_SELECTED;
+    Show(selected, state == DayState::SELECTED);
+    Show(bg, state == DayState::CAN_BE_SELECTED || state == DayState::FUTURE_DAY);
     if (Button* b = button.get()) b->interactable = interactable;
     if (Text* t = textNo.get()) {
         t->text = state == DayState::HIDE ? std::string() : std::to_string(dayNum + 1);
@@ -122,8 +122,6 @@ void Calendar::Day::UpdateDay(int newDayNum, bool showDimmed) {
     if (showDimmed) t->text = std::to_string(dayNum + 1);
 }
 
-void Calendar::Day::UpdateColor(Color newColor) { (void)newColor; }
-
 // ---- Calendar ----
 
 Calendar::Calendar() : currDate(engine().dates().Now()) {}
@@ -132,11 +130,11 @@ void Calendar::Start() { UpdateDateMonthYear(); }
 
 void Calendar::UpdateDateMonthYear() {
     const Date today = engine().dates().Today();
-    seletedIndex = GetMonthStartDay(today.year, today.month) + today.day - 1;
+    selectedIndex = GetMonthStartDay(today.year, today.month) + today.day - 1;
     UpdateCalendar(today.year, today.month);
 }
 
-void Calendar::UpdateCalenderByCurrentOpenMonthYear() { UpdateCalendar(currDate.date.year, currDate.date.month); }
+void Calendar::UpdateCalendarByCurrentOpenMonthYear() { UpdateCalendar(currDate.date.year, currDate.date.month); }
 
 void Calendar::UpdateCalendar(int year, int month) {
     const Date first{year, month, 1};
@@ -158,25 +156,25 @@ void Calendar::UpdateCalendar(int year, int month) {
                 const int i = 7 * r + c;
                 GameObject* cell = week->children()[c].get();
                 if (inMonth(i))
-                    days.emplace_back(i - startDay, Color::Clear(), cell, DayState::CAN_BE_SELETED,
+                    days.emplace_back(i - startDay, Color::Clear(), cell, DayState::CAN_BE_SELECTED,
                                       GetProgress(i - startDay + 1, month, year));
                 else
                     days.emplace_back(i - startDay, Color::Clear(), cell, DayState::HIDE, ProgressStatus::Unplayed);
                 if (Button* b = days.back().button.get()) {
                     b->onClick.RemoveAllListeners();
                     b->onClick.AddListener([self = Ref<Calendar>(this), i] {
-                        if (Calendar* cal = self.get()) cal->OnSeletedChange(i);
+                        if (Calendar* cal = self.get()) cal->OnSelectedChange(i);
                     });
                 }
             }
         }
-        seletedIndex = startDay + engine().dates().Today().day - 1;
+        selectedIndex = startDay + engine().dates().Today().day - 1;
     } else {
         for (int i = 0; i < kCellCount; ++i) {
             Day& d = days[i];
             if (inMonth(i)) {
                 d.progressValue = GetProgress(i - startDay + 1, month, year);
-                d.UpdateDay(DayState::CAN_BE_SELETED, i - startDay, d.progressValue);
+                d.UpdateDay(DayState::CAN_BE_SELECTED, i - startDay, d.progressValue);
             } else {
                 d.UpdateDay(DayState::HIDE, i - startDay, ProgressStatus::Unplayed);
             }
@@ -190,8 +188,8 @@ void Calendar::UpdateCalendar(int year, int month) {
             if (h < total) days[startDay + h].UpdateDay(DayState::FUTURE_DAY);
     }
 
-    assert(seletedIndex >= 0 && seletedIndex < kCellCount);
-    days[seletedIndex].UpdateDay(DayState::SELETED);
+    assert(selectedIndex >= 0 && selectedIndex < kCellCount);
+    days[selectedIndex].UpdateDay(DayState::SELECTED);
     RaiseValueChanged();
 }
 
@@ -206,17 +204,17 @@ void Calendar::UpdateSelectedIndex() {
     const Date today = engine().dates().Today();
     const bool current = shown.year == today.year && shown.month == today.month;
     const int k = current ? today.day : GetTotalNumberOfDays(shown.year, shown.month);
-    seletedIndex = GetMonthStartDay(shown.year, shown.month) + k - 1;
+    selectedIndex = GetMonthStartDay(shown.year, shown.month) + k - 1;
 }
 
 void Calendar::UpdateSelectedIndex(int i) {
     assert(i >= 0 && i < kCellCount);
-    seletedIndex = i;
+    selectedIndex = i;
 }
 
 int Calendar::GetCurrentSetDay() const {
-    assert(seletedIndex >= 0 && seletedIndex < static_cast<int>(days.size()) && "the calendar has not drawn yet");
-    return days[seletedIndex].dayNum + 1;
+    assert(selectedIndex >= 0 && selectedIndex < static_cast<int>(days.size()) && "the calendar has not drawn yet");
+    return days[selectedIndex].dayNum + 1;
 }
 
 ProgressStatus Calendar::GetProgressOfCurrentDate() const {
@@ -232,9 +230,7 @@ int Calendar::GetMonthStartDay(int year, int month) { return DayOfWeek(Date{year
 
 int Calendar::GetTotalNumberOfDays(int year, int month) { return DaysInMonth(year, month); }
 
-void Calendar::SetNumberOfLetters(int value) { numberOfLetters = value; }
-
-void Calendar::OnSeletedChange(int no) {
+void Calendar::OnSelectedChange(int no) {
     assert(no >= 0 && no < static_cast<int>(days.size()));
     for (Day& d : days) {
         if (IsShown(d.selected)) {
@@ -242,8 +238,8 @@ void Calendar::OnSeletedChange(int no) {
             Show(d.bg, true);
         }
     }
-    days[no].UpdateDay(DayState::SELETED);
-    seletedIndex = no;
+    days[no].UpdateDay(DayState::SELECTED);
+    selectedIndex = no;
     RaiseValueChanged();
 }
 
@@ -256,7 +252,7 @@ void Calendar::RaiseValueChanged() {
 
 void Calendar::DumpFields(nlohmann::json& out) const {
     out["currDate"] = Format(currDate.date, "yyyy-MM-dd");
-    out["seletedIndex"] = seletedIndex;
+    out["seletedIndex"] = selectedIndex;
     out["numberOfLetters"] = numberOfLetters;
 }
 

@@ -17,7 +17,7 @@ namespace glimra {
 class Calendar : public Behaviour {
 public:
     /// The look of one cell.
-    enum class DayState { SELETED = 0, CAN_BE_SELETED = 1, FUTURE_DAY = 2, HIDE = 3 };
+    enum class DayState { SELECTED = 0, CAN_BE_SELECTED = 1, FUTURE_DAY = 2, HIDE = 3 };
 
     /// One cell of the grid and the day it shows.
     class Day {
@@ -33,8 +33,6 @@ public:
         void UpdateDay(DayState dayState);
         /// Sets the day and writes its number only when `dayColor` is white or pure green, or `showDimmed`.
         void UpdateDay(int newDayNum, bool showDimmed);
-        /// Kept for cells that want their own colour; draws nothing.
-        void UpdateColor(Color newColor);
 
         /// 0-based day of the month; negative before the 1st, at or past the month's length after its end.
         int dayNum = 0;
@@ -75,7 +73,7 @@ public:
     /// The shown month: the local now at creation, the 1st at midnight after every drawing.
     DateTime currDate;
     /// Cell index 0..41 of the selected day.
-    int seletedIndex = 0;
+    int selectedIndex = 0;
     /// Colours chosen with the screen; the cells are coloured by the fixed progress colours instead.
     Color unplayed = Color::White();
     Color played = Color::White();
@@ -89,7 +87,7 @@ public:
     /// Selects today and draws the current month.
     void UpdateDateMonthYear();
     /// Redraws the shown month, keeping the selection.
-    void UpdateCalenderByCurrentOpenMonthYear();
+    void UpdateCalendarByCurrentOpenMonthYear();
     /// Draws `month` (1..12) of `year` with the progress of `numberOfLetters`, then raises OnValueChanged.
     void UpdateCalendar(int year, int month);
     /// Moves one month back when `direction` < 0, else one forward; selects today or the month's last day.
@@ -108,10 +106,8 @@ public:
     static int GetMonthStartDay(int year, int month);
     /// Days of that month, 28..31.
     static int GetTotalNumberOfDays(int year, int month);
-    /// Sets the word length; draws nothing.
-    void SetNumberOfLetters(int value);
     /// The click on cell `no` (0..41): selects it and raises OnValueChanged.
-    void OnSeletedChange(int no);
+    void OnSelectedChange(int no);
 
     static constexpr int kCellCount = 42;
     static constexpr int kWeekCount = 6;

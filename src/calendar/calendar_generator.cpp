@@ -7,11 +7,10 @@
 #include <optional>
 #include <string_view>
 
-#include "calendar/calendar_screen.h"
-#include "calendar/calender_dates.h"
+#include "calendar/calendar_dates.h"
 #include "calendar/date_button_setup.h"
-#include "calendar/handoff.h"
-#include "core/open_daily.h"
+#include "calendar/start_day.h"
+#include "core/daily_keys.h"
 #include "core/word_lists.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -114,7 +113,7 @@ void CalendarGenerator::GenerateFullYearCalendar(int year) {
                 continue;
             }
             if (Text* label = obj->GetComponentInChildren<Text>(true)) label->text = std::to_string(day);
-            if (auto* setup = obj->GetComponent<DateButton_Setup>()) setup->SettingDateString(year, m, day);
+            if (auto* setup = obj->GetComponent<DateButtonSetup>()) setup->WritePlayedKey(year, m, day);
             const Date date{year, m + 1, day};
             Button* button = obj->GetComponent<Button>();
             assert(button && "a date button needs its button");
@@ -156,8 +155,8 @@ void CalendarGenerator::OnDateButtonClick(int dayOfYear) {
     if (!word) {
         engine().log().Error("Invalid day of year index: " + std::to_string(dayOfYear));
     } else {
-        selectedWordForDate = *word;
-        engine().log().Info("Selected Word: " + selectedWordForDate);
+        pickedWord = *word;
+        engine().log().Info("Selected Word: " + pickedWord);
         if (Button* play = playButton.get()) {
             play->onClick.RemoveAllListeners();
             play->onClick.AddListener([self = Ref<CalendarGenerator>(this), dayOfYear] {
@@ -166,7 +165,7 @@ void CalendarGenerator::OnDateButtonClick(int dayOfYear) {
         }
         MarkPick(dayOfYear);
     }
-    if (SpriteChange) ChangeToPreviousSprite();
+    if (restoresTodaysSprite) ChangeToPreviousSprite();
 }
 
 void CalendarGenerator::MarkPick(int dayOfYear) {
@@ -181,8 +180,6 @@ void CalendarGenerator::MarkPick(int dayOfYear) {
 }
 
 void CalendarGenerator::StartPickedDate(int dayOfYear) {
-    // The daily board reads its word, length, day and date at start-up from the daily-challenge hand-off, so the
-    // pick fills it the way the daily-challenge screen does; SetRandomWord covers a board already open.
     const Date date = FromDayOfYear(builtYear_, dayOfYear + 1);
     const std::string* word = WordFor(dayOfYear);
     if (!word) {
@@ -192,16 +189,8 @@ void CalendarGenerator::StartPickedDate(int dayOfYear) {
                                          lengthOfLetters, Format(date, "yyyy-MM-dd")));
         return;
     }
-    CalendarScreen::selectedWordForDate = *word;
-    PrefStore& prefs = engine().prefs();
-    prefs.SetInt(kWordLengthKey, lengthOfLetters);
-    prefs.SetInt(dateOfYearKey, dayOfYear + 1);
-    CalendarScreen::currentDateTime() = DateTime{date, 0, 0, 0};
-    if (!OpenDailyGame(DailyPick{date, lengthOfLetters, *word})) {
-        // Opened straight into this scene (no menu woke this run): open the daily game ourselves.
+    if (!StartDailyPick(DailyPick{date, lengthOfLetters, *word}, kDailyGameScene))
         engine().log().Warning("No main menu to open the daily game; loading it directly");
-        engine().LoadScene(kDailyGameScene, DailyPick{date, lengthOfLetters, *word});
-    }
 }
 
 void CalendarGenerator::SetCurrentDateWord() {
@@ -217,10 +206,10 @@ void CalendarGenerator::ChangeToggleSelectedSprite() {
     PreviousSprite = image->sprite;
     image->sprite = SelectedSprite;
     engine().log().Error("Changing Sprite");
-    Invoke("ChangeBool", kSpriteChangeDelay, [this] { ChangeBool(); });
+    Invoke("ChangeBool", kSpriteChangeDelay, [this] { ArmTodaysSpriteRestore(); });
 }
 
-void CalendarGenerator::ChangeBool() { SpriteChange = true; }
+void CalendarGenerator::ArmTodaysSpriteRestore() { restoresTodaysSprite = true; }
 
 void CalendarGenerator::ChangeToPreviousSprite() {
     Button* button = CurrentDateButton.get();
@@ -244,8 +233,8 @@ void CalendarGenerator::ClearCalendar() {
 void CalendarGenerator::DumpFields(nlohmann::json& out) const {
     out["currentYear"] = currentYear;
     out["words"] = words.size();
-    out["selectedWordForDate"] = selectedWordForDate;
-    out["SpriteChange"] = SpriteChange;
+    out["selectedWordForDate"] = pickedWord;
+    out["SpriteChange"] = restoresTodaysSprite;
     out["lengthOfLetters"] = lengthOfLetters;
 }
 

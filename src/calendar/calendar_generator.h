@@ -1,14 +1,13 @@
 #pragma once
 // The year calendar: a whole year as twelve month blocks of date buttons, today highlighted, and the word of
 // the picked date played on the daily board. Every day of the year has its own word per length: line k of the
-// length's 365-word list is the word of day k. A pick reaches the board through `selectedWordForDate`, the
-// board's SetRandomWord and, once the play button is pressed, the daily-challenge hand-off values.
+// length's 365-word list is the word of day k. The play button opens the daily game with the picked date, its
+// length and its word (a DailyPick).
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "calendar/handoff.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -17,9 +16,7 @@ namespace glimra {
 
 class CalendarGenerator : public Behaviour {
 public:
-    /// The preference key of the picked day of the year.
-    static constexpr const char* dateOfYearKey = "ActiveYearDay";
-    /// The registered template copied once per date: a button, an image, a text label and a DateButton_Setup,
+    /// The registered template copied once per date: a button, an image, a text label and a DateButtonSetup,
     /// and a child named kPickMarkName that is shown on the picked date only.
     std::string dateButtonTemplate;
     /// The name of the date button's child that marks the picked date.
@@ -35,7 +32,7 @@ public:
     /// The start button; its click action is replaced on every valid pick.
     Ref<Button> playButton;
     /// Not read here.
-    Ref<Button> playButtonwithad;
+    Ref<Button> playWithVideoButton;
     /// Marks today's button; `PreviousSprite` keeps that button's own sprite to give it back.
     std::shared_ptr<Sprite> SelectedSprite;
     std::shared_ptr<Sprite> PreviousSprite;
@@ -47,12 +44,12 @@ public:
     int currentYear = 2024;
     /// The loaded daily words, in file order; a dropped line is an empty entry.
     std::vector<std::string> words;
-    /// The word of the last valid pick; empty until one. Survives scene changes.
-    static inline std::string& selectedWordForDate = handoffYearPick;
+    /// The word of the last valid pick; empty until one.
+    std::string pickedWord;
     /// Today's button, when the built year contains today.
     Ref<Button> CurrentDateButton;
     /// True from 2 seconds after today's button was marked: from then on a pick restores its sprite.
-    bool SpriteChange = false;
+    bool restoresTodaysSprite = false;
     /// The length of the loaded words, 4..7; handed to the daily board with the pick.
     int lengthOfLetters = 5;
 
@@ -63,7 +60,7 @@ public:
     /// dates greyed and not interactable), today's button enlarged and marked. Writes every date's "_played" key.
     void GenerateFullYearCalendar(int year);
     /// Picks the date with zero-based running index `dayOfYear` of the built year: its word becomes
-    /// `selectedWordForDate`, its button shows the pick mark (the only one shown) and the play button starts it.
+    /// `pickedWord`, its button shows the pick mark (the only one shown) and the play button starts it.
     /// A day beyond the end of `words` (31 December of a leap year, a short list), or whose line was dropped, takes
     /// the middle word. An index outside the built year, or a pick with no words loaded, is only logged.
     void OnDateButtonClick(int dayOfYear);
@@ -71,7 +68,7 @@ public:
     void SetCurrentDateWord();
     /// Marks today's button with `SelectedSprite`; 2 seconds of game time later ChangeBool runs.
     void ChangeToggleSelectedSprite();
-    void ChangeBool();
+    void ArmTodaysSpriteRestore();
     /// Gives today's button its own sprite back.
     void ChangeToPreviousSprite();
     /// Removes every child of `datesParent`; they read as gone at once and are released at the end of the frame.

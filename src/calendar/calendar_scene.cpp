@@ -16,23 +16,7 @@ namespace glimra {
 
 namespace {
 
-using kit::BottomPart;
-using kit::MiddlePart;
-using kit::Placed;
-using kit::Stretched;
-using kit::TopPart;
-using kit::AddImage;
-using kit::Rounded;
-using kit::Round;
-using kit::AddButton;
-using kit::AddIcon;
-using kit::kInk;
-using kit::kMutedInk;
-using kit::kSkyTop;
-using kit::kSkyBottom;
-using kit::kSurface;
-using kit::kSoftSurface;
-using kit::kAccent;
+using namespace kit;
 
 // The day cells' own shade: the progress colour tints it, so an unplayed day stands out a little from the card.
 constexpr Paint kCellShade = Role::CellShade;
@@ -50,14 +34,6 @@ constexpr float kGridTop = 226;  // from the top of the month card
 constexpr float kMonthCardHeight = kGridTop + kGridHeight + 36;
 
 // ---- building blocks ----
-
-// Clicks call `operation` on `target` for as long as it lives.
-template <class T>
-void Wire(Button* button, T* target, void (T::*operation)()) {
-    button->onClick.AddListener([ref = Ref<T>(target), operation] {
-        if (T* t = ref.get()) (t->*operation)();
-    });
-}
 
 // A wide accent button with an icon on the left and a white caption.
 Button* AddStartButton(GameObject* parent, std::string name, const char* icon, std::string caption) {
@@ -229,12 +205,12 @@ void BuildCalendarScene(GameObject* root) {
     auto* screen = screenObj->AddComponent<CalendarScreen>();
     screen->Menu = "MainMenu";
     screen->dailyGameScene = "DailyGame";
-    screen->gobackUpTo = 12;
+    screen->monthsBack = 12;
 
     BuildTopBar(screenObj, screen);
     BuildLengthCard(screenObj, screen);
     Calendar* calendar = BuildMonthCard(screenObj);
-    screen->calender = calendar;
+    screen->calendar = calendar;
     BuildMonthArrows(calendar->gameObject(), screen);
     BuildLegend(screenObj);
     BuildStartButtons(screenObj, screen);

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "ads/ads.h"
-#include "calendar/handoff.h"
-#include "core/open_daily.h"
+#include "calendar/start_day.h"
+#include "core/daily_keys.h"
 #include "core/word_lists.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -40,7 +40,7 @@ void CalendarScreen::Start() {
     OnClick(fiveLetters, this, [](CalendarScreen& s) { s.ChangeLength(5); });
     OnClick(sixLetters, this, [](CalendarScreen& s) { s.ChangeLength(6); });
     OnClick(sevenLetters, this, [](CalendarScreen& s) { s.ChangeLength(7); });
-    Calendar* cal = calender.get();
+    Calendar* cal = calendar.get();
     assert(cal && "the daily-challenge screen needs its calendar");
     cal->OnValueChanged.push_back([self = Ref<CalendarScreen>(this)] {
         if (CalendarScreen* s = self.get()) s->UpdateStartButtons();
@@ -53,7 +53,7 @@ void CalendarScreen::Start() {
     cal->numberOfLetters = lengthOfLetters;
     cal->UpdateDateMonthYear();
 
-    currentIndex = gobackUpTo;
+    currentIndex = monthsBack;
     CheckForNavButtons();
 }
 
@@ -82,13 +82,13 @@ void CalendarScreen::LoadWords(const std::string& fileName) { words = LoadDayLis
 
 void CalendarScreen::ChangeMonth(int direction) {
     currentIndex += direction;
-    if (Calendar* cal = calender.get()) cal->SwitchMonth(direction);
+    if (Calendar* cal = calendar.get()) cal->SwitchMonth(direction);
     CheckForNavButtons();
 }
 
 void CalendarScreen::CheckForNavButtons() {
     bool previous = true, next = true;
-    if (currentIndex >= gobackUpTo)
+    if (currentIndex >= monthsBack)
         next = false;
     else if (currentIndex <= 0)
         previous = false;
@@ -96,14 +96,8 @@ void CalendarScreen::CheckForNavButtons() {
     if (Button* b = nextMonth.get()) b->interactable = next;
 }
 
-int CalendarScreen::TotalDayOfTheMonth() const {
-    const Calendar* cal = calender.get();
-    assert(cal);
-    return Calendar::GetTotalNumberOfDays(cal->currDate.date.year, cal->currDate.date.month);
-}
-
 void CalendarScreen::UpdateDate() {
-    const Calendar* cal = calender.get();
+    const Calendar* cal = calendar.get();
     assert(cal);
     day = cal->GetCurrentSetDay();
     month = cal->currDate.date.month;
@@ -119,9 +113,9 @@ void CalendarScreen::ChangeLength(int n) {
     }
     lengthOfLetters = n;
     MarkChosenLength();
-    if (Calendar* cal = calender.get()) {
+    if (Calendar* cal = calendar.get()) {
         cal->numberOfLetters = n;
-        cal->UpdateCalenderByCurrentOpenMonthYear();
+        cal->UpdateCalendarByCurrentOpenMonthYear();
     }
 }
 
@@ -134,7 +128,7 @@ void CalendarScreen::UpdateStartButtons() {
         return;
     }
     if (GameObject* m = noWordsMessage.get()) m->SetActive(false);
-    const Calendar* cal = calender.get();
+    const Calendar* cal = calendar.get();
     if (!cal) return;
     const ProgressStatus p = cal->GetProgressOfCurrentDate();
     const Date shown = cal->currDate.date;
@@ -157,16 +151,8 @@ void CalendarScreen::PlayButton() {
                                          lengthOfLetters, Format(date.date, "yyyy-MM-dd")));
         return;
     }
-    selectedWordForDate = *word;
-
-    PrefStore& prefs = engine().prefs();
-    prefs.SetInt(kWordLengthKey, lengthOfLetters);
-    prefs.SetInt(dateOfYearKey, d);
-    currentDateTime() = date;
-
-    if (!OpenDailyGame(DailyPick{date.date, lengthOfLetters, *word}))
-        engine().LoadScene(dailyGameScene, DailyPick{date.date, lengthOfLetters,
-                                                     *word});  // opened without the menu (straight into this scene)
+    startedWord = *word;
+    StartDailyPick(DailyPick{date.date, lengthOfLetters, *word}, dailyGameScene);
 }
 
 void CalendarScreen::PlayWithRewardedVideo() {
@@ -199,7 +185,7 @@ void CalendarScreen::DumpFields(nlohmann::json& out) const {
     out["lengthOfLetters"] = lengthOfLetters;
     out["currentIndex"] = currentIndex;
     out["words"] = words.size();
-    out["selectedWordForDate"] = selectedWordForDate;
+    out["selectedWordForDate"] = startedWord;
 }
 
 }  // namespace glimra

@@ -1,15 +1,14 @@
 #pragma once
 // The daily-challenge screen: the player picks a word length (4 to 7) and a day of the month calendar, then
 // starts that day's challenge. Every day of the year has its own word per length: line k of the length's
-// 365-word list is the word of day k of the year. The choice reaches the daily board through this class's
-// class-wide values (the calendar's hand-off) and the "Glimra" and "ActiveYearDay" keys; the main menu then opens the
-// daily game. Earlier days not yet won, and failed days, start through a rewarded video.
+// 365-word list is the word of day k of the year. The choice opens the daily game as a DailyPick, and its length and
+// day are stored under the "Glimra" and "ActiveYearDay" keys. Earlier days not yet won, and failed days, start
+// through a rewarded video.
 
 #include <string>
 #include <vector>
 
 #include "calendar/calendar.h"
-#include "calendar/handoff.h"
 #include "core/look.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
@@ -20,17 +19,13 @@ namespace glimra {
 class CalendarScreen : public Behaviour {
 public:
     /// The month calendar of the screen.
-    Ref<Calendar> calender;
-    /// The preference key of the chosen day of the year.
-    static constexpr const char* dateOfYearKey = "ActiveYearDay";
-    /// The date of the challenge being started (its midnight once one starts); the local now when first used.
-    static DateTime& currentDateTime() { return HandoffDailyDate(); }
-    /// Months moved back, counted down from `gobackUpTo` (the current month) to 0 (the oldest reachable).
+    Ref<Calendar> calendar;
+    /// Months moved back, counted down from `monthsBack` (the current month) to 0 (the oldest reachable).
     int currentIndex = 0;
     /// The length buttons, 4 to 7 letters.
     Ref<Button> fourLetters, fiveLetters, sixLetters, sevenLetters;
     /// How many months before the current one the player may open.
-    int gobackUpTo = 12;
+    int monthsBack = 12;
     /// The selected date's parts, filled by UpdateDate.
     int day = 0, month = 0, year = 0;
     DateTime currDate;
@@ -43,8 +38,8 @@ public:
     std::string fiveLetterWordFile = "five_letter_word";
     std::string sixLetterWordFile = "six_letter_word";
     std::string sevenLetterWordFile = "seven_letter_word";
-    /// The word of the challenge being started, lower-case letters; empty at launch.
-    static inline std::string& selectedWordForDate = handoffDailyWord;
+    /// The word of the challenge this screen last started, lower-case letters; empty until one starts.
+    std::string startedWord;
     /// The two start buttons; at most one shows.
     Ref<Button> playButton, playWithVideo;
 
@@ -55,7 +50,7 @@ public:
     Paint chosenLengthTextColor = Color::White();
     Paint lengthColor = Color::White();
     Paint lengthTextColor = Color::Black();
-    /// Scenes: the main menu (the back button) and the daily game (opened when no main menu is registered).
+    /// Scenes: the main menu (the back button) and the daily game (opened when the program registered no opener).
     std::string Menu = "MainMenu";
     std::string dailyGameScene = "DailyGame";
 
@@ -66,8 +61,6 @@ public:
     void ChangeMonth(int direction);
     /// Previous is interactable unless at the oldest month, next unless at the current one.
     void CheckForNavButtons();
-    /// Days of the calendar's shown month, 28..31.
-    int TotalDayOfTheMonth() const;
     /// Copies the calendar's selected date into `day`, `month` and `year`.
     void UpdateDate();
     /// 1-based day of the year: 1 January is 1, 31 December 365 or 366.
@@ -77,8 +70,8 @@ public:
     void ChangeLength(int n);
     /// Shows the start button the selected day takes, or neither (and `noWordsMessage`) without words.
     void UpdateStartButtons();
-    /// Starts the selected day's challenge: hands its word, length, day of the year and date to the daily board
-    /// and opens the daily game. Without words it logs an error and starts nothing.
+    /// Starts the selected day's challenge: stores its length and day of the year and opens the daily game with
+    /// its date, length and word. Without words it logs an error and starts nothing.
     void PlayButton();
     /// Starts the selected day's challenge once a rewarded video was watched to the end.
     void PlayWithRewardedVideo();

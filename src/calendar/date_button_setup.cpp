@@ -6,17 +6,13 @@
 
 namespace glimra {
 
-std::string DateButton_Setup::DateKey;
-
 std::string PlayedKey(int year, int month, int day) {
     return fmt::format("{0}-{1:02}-{2:02}_played", year, month + 1, day);
 }
 
-void DateButton_Setup::SettingDateString(int year, int month, int day) {
-    DateKey = PlayedKey(year, month, day);
-    engine().prefs().SetInt(DateKey, 0);
+void DateButtonSetup::WritePlayedKey(int year, int month, int day) {
+    dateKey = PlayedKey(year, month, day);
+    engine().prefs().SetInt(dateKey, 0);
 }
-
-void DateButton_Setup::UpdateValue() {}
 
 }  // namespace glimra

@@ -7,16 +7,14 @@
 
 namespace glimra {
 
-class DateButton_Setup : public Behaviour {
+class DateButtonSetup : public Behaviour {
 public:
-    /// The key written last, by any date button.
-    static std::string DateKey;
+    /// The key this button wrote; empty until it wrote one.
+    std::string dateKey;
 
     /// Writes 0 under "yyyy-MM-dd_played" for the date (`month` 0-based, 0..11; `day` 1..31) and keeps the key
-    /// in `DateKey`: 2024-03-05_played for (2024, 2, 5).
-    void SettingDateString(int year, int month, int day);
-    /// Does nothing.
-    void UpdateValue();
+    /// in `dateKey`: 2024-03-05_played for (2024, 2, 5).
+    void WritePlayedKey(int year, int month, int day);
 
     const char* TypeName() const override { return "DateButton_Setup"; }
 };

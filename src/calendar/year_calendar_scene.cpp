@@ -19,21 +19,7 @@ namespace glimra {
 
 namespace {
 
-using kit::AddButton;
-using kit::AddImage;
-using kit::kAccent;
-using kit::kInk;
-using kit::kMutedInk;
-using kit::kSkyBottom;
-using kit::kSkyTop;
-using kit::kSoftSurface;
-using kit::kSurface;
-using kit::BottomPart;
-using kit::MiddlePart;
-using kit::Placed;
-using kit::Round;
-using kit::Stretched;
-using kit::TopPart;
+using namespace kit;
 
 constexpr Paint kTrack = Role::Track;
 
@@ -94,7 +80,7 @@ GameObject* BuildDateButton(GameObject* parent, const std::shared_ptr<Sprite>& s
     AddImage(Placed(mark, "InnerLine", {0.5f, 0.5f}, {kCellWidth - 14, kCellHeight - 14}), innerLine, kSurface);
     mark->SetActive(false);
     AddText(Stretched(cell, "Label"), "", 46, kInk, true);
-    cell->AddComponent<DateButton_Setup>();
+    cell->AddComponent<DateButtonSetup>();
     cell->AddComponent<DateLabelShade>();
     return cell;
 }

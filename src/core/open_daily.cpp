@@ -11,7 +11,7 @@ namespace {
 
 struct Opener {
     // The persistent root of the engine the opener was registered on: it reads empty once that engine is gone, so
-    // an opener never outlives the run (or the test) whose menu registered it.
+    // an opener never outlives the run (or the test) that registered it.
     Ref<GameObject> engineLife;
     std::function<void(const DailyPick&)> open;
 };

@@ -13,7 +13,4 @@ enum class Mark { Correct, WrongSpot, Incorrect };
 /// beyond the end of `word` never matches exactly.
 std::vector<Mark> ScoreGuess(std::string_view guess, std::string_view word);
 
-/// How strongly a mark says "this letter is in the word": correct 3, wrong spot 2, incorrect 1.
-constexpr int MarkRank(Mark m) { return m == Mark::Correct ? 3 : m == Mark::WrongSpot ? 2 : 1; }
-
 }  // namespace glimra

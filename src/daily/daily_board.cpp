@@ -54,7 +54,7 @@ void DailyBoard::Start() {
     GrantFirstRunCoins();
 
     PrefStore& prefs = engine().prefs();
-    const int length = pick_ ? pick_->length : prefs.GetInt(kDailyLengthKey, 5);
+    const int length = pick_ ? pick_->length : prefs.GetInt(kWordLengthKey, 5);
     length_ = length;
 
     // One day for the word, the saved attempt and the progress: the picked day, or today without a pick.
@@ -62,8 +62,8 @@ void DailyBoard::Start() {
     // the save to another day than the progress the calendar shows.
     wordDay_ = pick_ ? pick_->date : engine().dates().Today();
     const int day = DayOfYear(wordDay_);
-    if (const int stored = prefs.GetInt(kDailyYearDayKey, 1); stored != day) {
-        const std::string told = prefs.HasKey(kDailyYearDayKey) ? std::to_string(stored) : "(absent)";
+    if (const int stored = prefs.GetInt(kActiveYearDayKey, 1); stored != day) {
+        const std::string told = prefs.HasKey(kActiveYearDayKey) ? std::to_string(stored) : "(absent)";
         engine().log().Warning(fmt::format("\"ActiveYearDay\" {} is not the chosen date {} (day {}); playing that date",
                                            told, Format(wordDay_, "yyyy-MM-dd"), day));
     }

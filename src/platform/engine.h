@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/input.h"
@@ -83,6 +84,30 @@ public:
     Attribution* attribution() { return attribution_.get(); }
     /// The capturing sink of the default log (nullptr once another log was set).
     CaptureSink* logCapture() { return capture_; }
+
+    /// The game's own services that are components (the ad service, the toasts, the sound): each registers itself
+    /// as this engine's `T` when it wakes. Service<T>() is nullptr when none is registered or the registered one
+    /// is gone; a service lives as long as its object, and no longer than this engine.
+    template <class T>
+    T* Service() const {
+        const auto it = componentServices_.find(std::type_index(typeid(T)));
+        return it == componentServices_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    /// Registers `service` as this engine's `T`, replacing any earlier one; nullptr clears the slot.
+    template <class T>
+    void SetService(T* service) {
+        componentServices_[std::type_index(typeid(T))] = Ref<Component>(service);
+    }
+    /// What a service calls as it wakes: registers it as this engine's `T` and moves its object to the persistent
+    /// root, so it lives for the whole run; false, changing nothing, when another live `T` is registered already
+    /// (the caller then removes itself).
+    template <class T>
+    bool ClaimService(T* service) {
+        if (T* live = Service<T>(); live && live != service) return false;
+        SetService(service);
+        DontDestroyOnLoad(service->gameObject());
+        return true;
+    }
 
     void SetPrefs(std::unique_ptr<PrefStore> s);
     /// Calls `listener` at the end of the frame in which the store runs into trouble (a full disk, a read-only
@@ -227,6 +252,7 @@ private:
     std::map<std::string, TemplateFactory> templates_;
     std::string activeScene_;
     std::any sceneArgument_;
+    std::map<std::type_index, Ref<Component>> componentServices_;
     std::unique_ptr<GameObject> sceneRoot_;
     std::unique_ptr<GameObject> persistentRoot_;
     std::vector<PendingLoad> pendingLoads_;

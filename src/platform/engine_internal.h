@@ -25,7 +25,6 @@ public:
     static bool HasTimer(const Behaviour* owner, std::string_view name) { return engine().HasTimer(owner, name); }
     /// Takes over routine `h`; it ends with `owner`.
     static void AddRoutine(Behaviour* owner, Routine::Handle h) { engine().AddRoutine(owner, h); }
-    static void StopRoutines(const Behaviour* owner) { engine().StopRoutines(owner); }
     /// Counts a change of the tree's shape (see Engine::structureVersion).
     static void MarkStructureChanged() { engine().MarkStructureChanged(); }
     /// Marks `obj` (with everything below it) or `c` dead now; the memory goes at the end of the frame.

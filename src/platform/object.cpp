@@ -69,7 +69,6 @@ void Behaviour::StartCoroutine(Routine routine) {
     }
     EngineInternal::AddRoutine(this, h);
 }
-void Behaviour::StopAllCoroutines() { EngineInternal::StopRoutines(this); }
 
 // ---- RectTransform ----
 

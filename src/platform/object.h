@@ -124,7 +124,6 @@ public:
 
     /// Runs `routine` now up to its first wait; it ends with this behaviour (destroyed or deactivated).
     void StartCoroutine(Routine routine);
-    void StopAllCoroutines();
 
 protected:
     virtual void Awake() {}

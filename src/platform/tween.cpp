@@ -294,16 +294,28 @@ void SetTargetOf(TweenCore& core, Object* target) {
     core.hasTarget = target != nullptr;
 }
 
-template <class V>
-Tween MakeValueTween(Object* target, float duration, std::function<V()> get, std::function<void(V)> set, V to) {
-    auto core = std::make_shared<ValueTweener<V>>();
+// A tweener of kind T on `target` (nullptr: none) that runs for `duration` seconds; not started yet.
+template <class T>
+std::shared_ptr<T> NewTweener(Object* target, float duration) {
+    auto core = std::make_shared<T>();
     SetTargetOf(*core, target);
     core->duration = NonNegative(duration);
+    return core;
+}
+
+// Starts `core` and hands it out as a Tween.
+Tween Started(std::shared_ptr<TweenCore> core) {
+    TweenCore::Launch(core);
+    return TweenCore::Wrap(std::move(core));
+}
+
+template <class V>
+Tween MakeValueTween(Object* target, float duration, std::function<V()> get, std::function<void(V)> set, V to) {
+    auto core = NewTweener<ValueTweener<V>>(target, duration);
     core->get = std::move(get);
     core->set = std::move(set);
     core->to = to;
-    TweenCore::Launch(core);
-    return TweenCore::Wrap(std::move(core));
+    return Started(std::move(core));
 }
 
 }  // namespace
@@ -467,41 +479,33 @@ Tween FloatTo(std::function<float()> getter, std::function<void(float)> setter, 
 
 Tween FloatTo(float from, float to, float duration, std::function<void(float)> setter) {
     assert(setter);
-    auto core = std::make_shared<ValueTweener<float>>();
-    core->duration = NonNegative(duration);
+    auto core = NewTweener<ValueTweener<float>>(nullptr, duration);
     core->set = std::move(setter);
     core->from = from;
     core->fromGiven = true;
     core->to = to;
-    TweenCore::Launch(core);
-    return TweenCore::Wrap(std::move(core));
+    return Started(std::move(core));
 }
 
 Tween PunchScale(RectTransform* target, Vec3 punch, float duration, int vibrato, float elasticity) {
     if (!target) return {};
-    auto core = std::make_shared<PunchTweener>();
-    SetTargetOf(*core, target);
-    core->duration = NonNegative(duration);
+    auto core = NewTweener<PunchTweener>(target, duration);
     core->transform = target;
     core->punch = punch;
     core->vibrato = std::max(1, vibrato);
     core->elasticity = std::clamp(elasticity, 0.0f, 1.0f);
-    TweenCore::Launch(core);
-    return TweenCore::Wrap(std::move(core));
+    return Started(std::move(core));
 }
 
 Tween ShakeRotation(RectTransform* target, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
     if (!target) return {};
-    auto core = std::make_shared<ShakeTweener>();
-    SetTargetOf(*core, target);
-    core->duration = NonNegative(duration);
+    auto core = NewTweener<ShakeTweener>(target, duration);
     core->transform = target;
     core->strength = strength;
     core->vibrato = std::max(1, vibrato);
     core->randomness = std::clamp(randomness, 0.0f, 180.0f);
     core->fadeOut = fadeOut;
-    TweenCore::Launch(core);
-    return TweenCore::Wrap(std::move(core));
+    return Started(std::move(core));
 }
 
 int KillTweensOf(const Object* target, bool complete) { return engine().tweens().KillTweensOf(target, complete); }

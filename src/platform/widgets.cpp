@@ -74,12 +74,6 @@ bool GroupsInteractable(const GameObject* obj) {
             if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
     return true;
 }
-bool GroupsBlockRaycasts(const GameObject* obj) {
-    for (const GameObject* o = obj; o; o = o->parent())
-        if (o->MayHave(kKindCanvasGroup))
-            if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return false;
-    return true;
-}
 
 // ---- Button ----
 

@@ -163,8 +163,6 @@ public:
 float EffectiveGroupAlpha(const GameObject* obj);
 /// False when some canvas group from `obj` up to the root is not interactable.
 bool GroupsInteractable(const GameObject* obj);
-/// False when some canvas group from `obj` up to the root does not block raycasts.
-bool GroupsBlockRaycasts(const GameObject* obj);
 
 /// A bar whose value 0..1 is a scroll position. Dragging its handle or the scroll area changes it.
 class Scrollbar : public Behaviour {

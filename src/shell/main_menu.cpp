@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ads/ads.h"
+#include "core/daily_keys.h"
 #include "core/economy.h"
 #include "core/open_daily.h"
 #include "core/record.h"
@@ -18,59 +19,23 @@
 
 namespace glimra {
 
-Ref<MainMenu> MainMenu::instance;
-std::string MainMenu::selectedWord;
-int MainMenu::selectedWordIndex = 0;
-
 namespace {
 
 constexpr int kVideoCoins = 15;
-
-// The stand-in that answers for the menu once its scene has closed; one per run, on the persistent root.
-Ref<MainMenu> g_standIn;
 
 }  // namespace
 
 MainMenu::MainMenu() {
     const Dates& dates = engine().dates();
     const Date today = dates.Today();
-    currentdate = today.day;
+    currentDay = today.day;
     currentMonth = dates.Format(today, "MMMM");
     currentYear = today.year;
 }
 
-void MainMenu::Awake() {
-    if (standIn_) return;
-    if (!instance || instance->standIn_) instance = this;
-
-    // The calendar screens reach ActivateScene through `instance` from their own scenes, after this one is
-    // gone; a persistent stand-in with the same scene names takes over when this menu is destroyed.
-    if (!g_standIn) {
-        GameObject* holder = engine().persistentRoot()->CreateChild("MainMenuInstance");
-        auto* standIn = holder->AddComponent<MainMenu>();
-        standIn->standIn_ = true;
-        engine().Awaken(holder);
-        g_standIn = standIn;
-    }
-    g_standIn->Glimra = Glimra;
-    g_standIn->endlessSceneName = endlessSceneName;
-    g_standIn->wordRun = wordRun;
-    g_standIn->Calender = Calender;
-    // The calendar screens open the daily game through core's OpenDailyGame, which lands here.
-    SetDailyGameOpener([](const DailyPick& pick) {
-        if (MainMenu* menu = instance.get()) engine().LoadScene(menu->Glimra, pick);
-    });
-}
-
-void MainMenu::OnDestroy() {
-    // By now every Ref to this menu reads empty, so an empty `instance` means it was this one.
-    if (!standIn_ && !instance) instance = g_standIn;
-}
-
 void MainMenu::Start() {
-    if (standIn_) return;
     if (month) month->text = currentMonth;
-    if (date) date->text = std::to_string(currentdate);
+    if (date) date->text = std::to_string(currentDay);
 
     PrefStore& prefs = engine().prefs();
     // The grant sets the balance rather than adding to it, so it cannot pass kMaxCount.
@@ -82,8 +47,8 @@ void MainMenu::Start() {
     engine().log().Info("Cureent level :" + std::to_string(prefs.GetInt("LevelCurrent")));
 
     const Settings& settings = engine().settings();
-    if (MoreGame.empty()) MoreGame = settings.GetString("storeLinkAndroid");
-    if (Rateus.empty()) Rateus = settings.GetString("storeLinkIos");
+    if (moreGamesLink.empty()) moreGamesLink = settings.GetString("storeLinkAndroid");
+    if (rateUsLink.empty()) rateUsLink = settings.GetString("storeLinkIos");
 }
 
 void MainMenu::UpdateCoins() {
@@ -97,29 +62,33 @@ void MainMenu::UpdateBoosterCounts() {
 }
 
 void MainMenu::UpdateStreak() {
-    if (!MenuStreak) return;
+    if (!streakLabel) return;
     const int streak =
         LoadStatistics(engine().prefs(), kAllLengths, engine().dates().Today(), &engine().log()).currentStreak;
-    MenuStreak->text = streak == 1 ? "Streak: 1 day" : "Streak: " + std::to_string(streak) + " days";
+    streakLabel->text = streak == 1 ? "Streak: 1 day" : "Streak: " + std::to_string(streak) + " days";
 }
 
 void MainMenu::OpenStatisticsScreen() { OpenStatistics(engine().activeScene()); }
 
 void MainMenu::StartEndlessMode() { engine().LoadScene(endlessSceneName); }
-void MainMenu::StartWordRunMode() { engine().LoadScene(wordRun); }
-void MainMenu::StartGlimradates() { engine().LoadScene(Calender); }
+void MainMenu::StartLevelsMode() { engine().LoadScene(levelsSceneName); }
+void MainMenu::OpenDailyChallengeScreen() { engine().LoadScene(calendarSceneName); }
 
-void MainMenu::ActivateScene() { engine().LoadScene(Glimra); }
+void MainMenu::OpenDailyGameOn(int dayOfYear) {
+    const DailyPick pick{FromDayOfYear(currentYear, dayOfYear), engine().prefs().GetInt(kWordLengthKey, 5), {}};
+    // Without the program's wiring (a menu scene of its own) the menu opens its daily scene itself.
+    if (!OpenDailyGame(pick)) engine().LoadScene(dailyGameSceneName, pick);
+}
 
-void MainMenu::Dateselection() {
+void MainMenu::ShowDateSelection() {
     if (selectionPanel) selectionPanel->SetActive(false);
     if (dateSelection) dateSelection->SetActive(true);
-    for (auto& button : Selection) {
+    for (auto& button : dateButtons) {
         if (button) button->onClick.RemoveAllListeners();
     }
-    for (size_t i = 0; i < Selection.size(); ++i) {
-        if (!Selection[i]) continue;
-        Selection[i]->onClick.AddListener([menu = Ref<MainMenu>(this), index = static_cast<int>(i)] {
+    for (size_t i = 0; i < dateButtons.size(); ++i) {
+        if (!dateButtons[i]) continue;
+        dateButtons[i]->onClick.AddListener([menu = Ref<MainMenu>(this), index = static_cast<int>(i)] {
             if (menu) menu->OnDateButtonClick(index);
         });
     }
@@ -127,17 +96,17 @@ void MainMenu::Dateselection() {
 }
 
 void MainMenu::StoreGeneratedButtons(std::vector<Ref<Button>> generatedButtons) {
-    Selection = std::move(generatedButtons);
-    Dateselection();
+    dateButtons = std::move(generatedButtons);
+    ShowDateSelection();
 }
 
 void MainMenu::OnDateButtonClick(int index) {
-    selectedWordIndex = index;
+    pickedDayIndex = index;
     std::string line = "Selected Date: Day " + std::to_string(index + 1) + " of the year";
     // Nothing fills `words` today; the line names a word only when there is one for the day.
     if (index >= 0 && static_cast<size_t>(index) < words.size()) line += ", Word: " + words[index];
     engine().log().Info(line);
-    ActivateScene();
+    OpenDailyGameOn(index + 1);
 }
 
 void MainMenu::AssignBuyButtonListeners() {
@@ -161,7 +130,7 @@ void MainMenu::BuyItem(int index) {
     const int price = buttonRates[index];
     if (balance < price) {
         engine().log().Info("Not enough coins to buy this item.");
-        if (ToastManager* toast = ToastManager::Instance.get())
+        if (ToastManager* toast = ToastService())
             toast->ShowToast("Not enough coins", ToastManager::MessageType::Error);
         return;
     }
@@ -169,7 +138,7 @@ void MainMenu::BuyItem(int index) {
     if (prefs.GetInt(item) >= kMaxCount) {
         // One more would be lost to the cap: the coins stay with the player.
         engine().log().Info("The player holds as many of " + item + " as can be kept; nothing bought.");
-        if (ToastManager* toast = ToastManager::Instance.get())
+        if (ToastManager* toast = ToastService())
             toast->ShowToast("You cannot hold any more of this booster", ToastManager::MessageType::Warning);
         return;
     }
@@ -182,7 +151,7 @@ void MainMenu::BuyItem(int index) {
     UpdateBoosterCounts();
     engine().log().Info("Item bought, cost: " + std::to_string(price) +
                         " coins. Remaining coins: " + std::to_string(remaining));
-    if (ToastManager* toast = ToastManager::Instance.get())
+    if (ToastManager* toast = ToastService())
         toast->ShowToast(item == kRevealBoosterKey ? "Reveal-a-letter booster bought" : "Remove-letters booster bought",
                          ToastManager::MessageType::Simple);
 }
@@ -205,45 +174,47 @@ void MainMenu::CoinsRewarded() {
     if (rewardedPanel) rewardedPanel->SetActive(true);
 }
 
-void MainMenu::GoalPanel() {
+void MainMenu::ShowGoalPanel() {
     if (goalPanel) goalPanel->SetActive(true);
     if (selectionPanel) selectionPanel->SetActive(false);
 }
 
-void MainMenu::GoalPaneloff() {
+void MainMenu::HideGoalPanel() {
     if (goalPanel) goalPanel->SetActive(false);
     if (selectionPanel) selectionPanel->SetActive(true);
 }
 
-void MainMenu::backselection() {
+void MainMenu::BackToSelection() {
     if (dateSelection) dateSelection->SetActive(false);
     if (selectionPanel) selectionPanel->SetActive(true);
     if (goalPanel) goalPanel->SetActive(false);
 }
 
-void MainMenu::Quitpanel() {
-    if (ExitPanel) ExitPanel->SetActive(true);
+void MainMenu::ShowExitPanel() {
+    if (exitPanel) exitPanel->SetActive(true);
     ads::ShowMRec();
-    if (Canvas) Canvas->SetActive(false);
+    if (mainLayer) mainLayer->SetActive(false);
 }
 
-void MainMenu::MainMenuOn() {
-    if (ExitPanel) ExitPanel->SetActive(false);
-    if (Canvas) Canvas->SetActive(true);
+void MainMenu::HideExitPanel() {
+    if (exitPanel) exitPanel->SetActive(false);
+    if (mainLayer) mainLayer->SetActive(true);
     ads::HideMRec();
     UpdateCoins();
     UpdateBoosterCounts();
 }
 
-void MainMenu::QuiteGame() {
+void MainMenu::QuitGame() {
     // Where the game cannot end itself (a browser tab) it goes on; the exit panel offers no Quit there.
     if (!engine().app().canQuit) return;
     engine().Quit();
 }
 
-void MainMenu::MoreGames() { OpenStorePage(MoreGame, "No store link for more games (setting \"storeLinkAndroid\")"); }
+void MainMenu::MoreGames() {
+    OpenStorePage(moreGamesLink, "No store link for more games (setting \"storeLinkAndroid\")");
+}
 
-void MainMenu::RateUs() { OpenStorePage(Rateus, "No store link for rating the game (setting \"storeLinkIos\")"); }
+void MainMenu::RateUs() { OpenStorePage(rateUsLink, "No store link for rating the game (setting \"storeLinkIos\")"); }
 
 void MainMenu::OpenStorePage(const std::string& url, const char* missingLink) {
     if (url.empty()) {
@@ -252,17 +223,16 @@ void MainMenu::OpenStorePage(const std::string& url, const char* missingLink) {
         return;
     }
     // The press must not go unanswered: no browser, no link, or the device refused.
-    if (ToastManager* toast = ToastManager::Instance.get())
+    if (ToastManager* toast = ToastService())
         toast->ShowToast("The page could not be opened", ToastManager::MessageType::Error);
 }
 
 void MainMenu::DumpFields(nlohmann::json& out) const {
-    out["standIn"] = standIn_;
-    out["Glimra"] = Glimra;
-    out["Calender"] = Calender;
-    out["currentdate"] = currentdate;
+    out["Glimra"] = dailyGameSceneName;
+    out["Calender"] = calendarSceneName;
+    out["currentdate"] = currentDay;
     out["currentMonth"] = currentMonth;
-    out["selectedWordIndex"] = selectedWordIndex;
+    out["selectedWordIndex"] = pickedDayIndex;
 }
 
 }  // namespace glimra

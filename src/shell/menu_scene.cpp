@@ -18,23 +18,7 @@ namespace glimra {
 
 namespace {
 
-using kit::AddButton;
-using kit::BottomPart;
-using kit::MiddlePart;
-using kit::TopPart;
-using kit::AddImage;
-using kit::kAccent;
-using kit::kCoinGold;
-using kit::kInk;
-using kit::kMutedInk;
-using kit::kRemoveRed;
-using kit::kSkyBottom;
-using kit::kSkyTop;
-using kit::kSoftSurface;
-using kit::kSurface;
-using kit::Placed;
-using kit::Rounded;
-using kit::Stretched;
+using namespace kit;
 
 constexpr Paint kGreen = Role::ModeGreen;
 constexpr Paint kAmber = Role::ModeAmber;
@@ -66,13 +50,6 @@ GameObject* AddIcon(GameObject* parent, std::string name, const char* icon, Vec2
     GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
     AddImage(o, Rounded(o->name, 0, icon), color);
     return o;
-}
-
-// Clicks call `operation` on the menu for as long as it lives.
-void Wire(Button* button, MainMenu* menu, void (MainMenu::*operation)()) {
-    button->onClick.AddListener([ref = Ref<MainMenu>(menu), operation] {
-        if (MainMenu* m = ref.get()) (m->*operation)();
-    });
 }
 
 // A pill with a caption, white on a colour or ink on white.
@@ -136,13 +113,13 @@ void BuildTitle(GameObject* canvas, MainMenu* menu) {
     AddImage(Placed(strip, "Square", {0.5f, 0}, {280, 38}, {0, 0}), nullptr, kAccent);
     menu->month = AddTextChild(strip, "month", menu->currentMonth, 40, kit::kOnAccent, true);
     menu->date =
-        AddText(Placed(page, "date", {0.5f, 0}, {280, 164}), std::to_string(menu->currentdate), 116, kInk, true);
+        AddText(Placed(page, "date", {0.5f, 0}, {280, 164}), std::to_string(menu->currentDay), 116, kInk, true);
 
     // Beside the page: the daily streak and the way to the statistics.
     // They keep to the page on any height, as it keeps to the middle.
     GameObject* streak = MiddlePart(canvas, "Streak", {0.5f, 1}, {300, 110}, {-330, -470});
     AddImage(streak, Rounded("Streak", 55), kSurface);
-    menu->MenuStreak = AddTextChild(streak, "MenuStreak", "", 36, kInk, true);
+    menu->streakLabel = AddTextChild(streak, "MenuStreak", "", 36, kInk, true);
     GameObject* stats = MiddlePart(canvas, "StatisticsButton", {0.5f, 1}, {300, 110}, {330, -470});
     Wire(AddButton(stats, Rounded(stats->name, 55), kAccent), menu, &MainMenu::OpenStatisticsScreen);
     AddTextChild(stats, "Label", "Statistics", 42, kit::kOnAccent, true);
@@ -167,7 +144,7 @@ void BuildModes(GameObject* canvas, MainMenu* menu) {
 
     Button* daily = AddModeButton(panel, "dailyWord", 0, kAccent, kit::kOnAccent, "play", "Daily Challenge",
                                   "A word for every day of the year");
-    Wire(daily, menu, &MainMenu::StartGlimradates);
+    Wire(daily, menu, &MainMenu::OpenDailyChallengeScreen);
     menu->dailyWord = daily;
     Button* endless =
         AddModeButton(panel, "endlessButton", 174, kGreen, kit::kOnAccent, "play", "Endless", "Word after word");
@@ -175,7 +152,7 @@ void BuildModes(GameObject* canvas, MainMenu* menu) {
     menu->endlessButton = endless;
     Wire(AddModeButton(panel, "StartWordRunMode", 348, kAmber, Role::InkOnBright, "play", "Levels",
                        "Climb level by level"),
-         menu, &MainMenu::StartWordRunMode);
+         menu, &MainMenu::StartLevelsMode);
 }
 
 void BuildShop(GameObject* canvas, MainMenu* menu) {
@@ -216,7 +193,7 @@ void BuildLinks(GameObject* canvas, MainMenu* menu) {
     Wire(AddPill(row, "MoreGames", "More games", {0.5f, 0.5f}, {300, 100}, {0, 0}, kSurface, kInk), menu,
          &MainMenu::MoreGames);
     Wire(AddPill(row, "Quitpanel", "Exit", {0.5f, 0.5f}, {300, 100}, {330, 0}, kSurface, kInk), menu,
-         &MainMenu::Quitpanel);
+         &MainMenu::ShowExitPanel);
 }
 
 void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
@@ -235,29 +212,47 @@ void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
     SetBackButton(panel, "CloseRewardedPanel");
 }
 
-void BuildGoalPanel(GameObject* canvas, MainMenu* menu) {
+// What a message card over the menu says and how it closes.
+struct MessageCard {
+    const char* name;
+    const char* title;
+    const char* text;
+    float textHeight;
+    Paint textColor;
+    const char* closeName;
+    const char* closeCaption;
+    void (MainMenu::*close)();
+};
+
+// A card with a title, a text and one button that runs `close`; the back key presses that button. Returns the
+// button; `panel` receives the card's panel.
+Button* AddMessageCard(GameObject* canvas, MainMenu* menu, const MessageCard& m, GameObject** panel) {
     GameObject* card = nullptr;
-    GameObject* panel = AddModal(canvas, "goalPanel", {900, kModalHeight}, &card);
-    AddCardTitle(card, "Goals");
-    AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, 240}, {0, 20}),
-            "Play every day of the month.\nWin to earn 50 coins each time.", 42, kInk, false);
-    Wire(AddPill(card, "GoalPaneloff", "Close", {0.5f, 0}, {420, 120}, {0, 40}, kAccent, kit::kOnAccent), menu,
-         &MainMenu::GoalPaneloff);
+    *panel = AddModal(canvas, m.name, {900, kModalHeight}, &card);
+    AddCardTitle(card, m.title);
+    AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, m.textHeight}, {0, 20}), m.text, 42, m.textColor, false);
+    Button* close = AddPill(card, m.closeName, m.closeCaption, {0.5f, 0}, {420, 120}, {0, 40}, kAccent, kOnAccent);
+    Wire(close, menu, m.close);
+    SetBackButton(*panel, close);
+    return close;
+}
+
+void BuildGoalPanel(GameObject* canvas, MainMenu* menu) {
+    GameObject* panel = nullptr;
+    AddMessageCard(canvas, menu,
+                   {"goalPanel", "Goals", "Play every day of the month.\nWin to earn 50 coins each time.", 240, kInk,
+                    "GoalPaneloff", "Close", &MainMenu::HideGoalPanel},
+                   &panel);
     menu->goalPanel = panel;
-    SetBackButton(panel, "GoalPaneloff");
 }
 
 void BuildDateSelection(GameObject* canvas, MainMenu* menu) {
-    GameObject* card = nullptr;
-    GameObject* panel = AddModal(canvas, "dateSelection", {900, kModalHeight}, &card);
-    AddCardTitle(card, "Pick a day");
-    AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, 200}, {0, 20}), "Choose a day of the year to play.", 42, kMutedInk,
-            false);
-    Button* back = AddPill(card, "backtoselection", "Back", {0.5f, 0}, {420, 120}, {0, 40}, kAccent, kit::kOnAccent);
-    Wire(back, menu, &MainMenu::backselection);
-    menu->backtoselection = back;
+    GameObject* panel = nullptr;
+    menu->backToSelection = AddMessageCard(canvas, menu,
+                                           {"dateSelection", "Pick a day", "Choose a day of the year to play.", 200,
+                                            kMutedInk, "backtoselection", "Back", &MainMenu::BackToSelection},
+                                           &panel);
     menu->dateSelection = panel;
-    SetBackButton(panel, back);
 }
 
 // The exit confirmation: the card leaves its middle free for the medium-rectangle ad shown with it.
@@ -272,9 +267,9 @@ void BuildExitPanel(GameObject* menuObj, MainMenu* menu) {
     AddImage(adSpace, Rounded("AdSpace", 28), kSoftSurface);
     AddTextChild(adSpace, "Label", "Advertisement", 34, kMutedInk, false);
     Wire(AddPill(card, "MainMenuOn", "Keep playing", {0.5f, 0}, {400, 120}, {-215, 60}, kAccent, kit::kOnAccent), menu,
-         &MainMenu::MainMenuOn);
+         &MainMenu::HideExitPanel);
     Wire(AddPill(card, "QuiteGame", "Quit", {0.5f, 0}, {400, 120}, {215, 60}, kSoftSurface, kInk), menu,
-         &MainMenu::QuiteGame);
+         &MainMenu::QuitGame);
     // A page in a browser tab cannot close it: there the panel only leads back into the game.
     if (!engine().app().canQuit) {
         card->Find("QuiteGame")->SetActive(false);
@@ -282,7 +277,7 @@ void BuildExitPanel(GameObject* menuObj, MainMenu* menu) {
     }
     SetBackButton(panel, "MainMenuOn");
     panel->SetActive(false);
-    menu->ExitPanel = panel;
+    menu->exitPanel = panel;
 }
 
 }  // namespace
@@ -296,13 +291,13 @@ void BuildMainMenuScene(GameObject* root) {
     }
     GameObject* menuObj = Stretched(root, "MainMenu");
     auto* menu = menuObj->AddComponent<MainMenu>();
-    menu->Glimra = "DailyGame";
+    menu->dailyGameSceneName = "DailyGame";
     menu->endlessSceneName = "Endless";
-    menu->wordRun = "Levels";
-    menu->Calender = "Calendar";
+    menu->levelsSceneName = "Levels";
+    menu->calendarSceneName = "Calendar";
 
     GameObject* canvas = Stretched(menuObj, "Canvas");
-    menu->Canvas = canvas;
+    menu->mainLayer = canvas;
     BuildTopBar(canvas, menu);
     BuildTitle(canvas, menu);
     BuildModes(canvas, menu);

@@ -61,11 +61,11 @@ Ref<AudioSource> AddPlayer(GameObject* parent, const char* name, const char* cli
 
 GameObject* BuildSound(GameObject* root) {
     GameObject* obj = root->CreateChild("soundManager");
-    auto* sound = obj->AddComponent<soundManager>();
+    auto* sound = obj->AddComponent<SoundManager>();
     sound->musicSource = AddPlayer(obj, "musicSource", kMusicClip, kMusicVolume);
     sound->win = AddPlayer(obj, "win", "win", 1);
     sound->loss = AddPlayer(obj, "loss", "loss", 1);
-    sound->Bonus = AddPlayer(obj, "Bonus", "bonus", 1);
+    sound->bonus = AddPlayer(obj, "Bonus", "bonus", 1);
     sound->buttonClick = AddPlayer(obj, "buttonClick", "button_click", 0.8f);
     sound->backgroundMusic = kMusicClip;
     return obj;

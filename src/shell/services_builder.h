@@ -5,7 +5,7 @@ namespace glimra {
 
 class Engine;
 
-/// Builds the toast panel (ToastManager) and the sound service (soundManager with its music and four effect
+/// Builds the toast panel (ToastManager) and the sound service (SoundManager with its music and four effect
 /// players) on the persistent root and wakes them; call once, before the first scene opens.
 void CreateToastAndSoundServices(Engine& engine);
 

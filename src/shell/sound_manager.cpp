@@ -6,24 +6,20 @@
 
 namespace glimra {
 
-Ref<soundManager> soundManager::instance;
-
-void soundManager::Awake() {
-    if (instance && instance.get() != this) {
+void SoundManager::Awake() {
+    if (!engine().ClaimService(this)) {
         // Destroyed before its first frame, so this copy never reaches Start and starts no music.
         Destroy(gameObject());
         return;
     }
-    instance = this;
-    engine().DontDestroyOnLoad(gameObject());
 }
 
-void soundManager::Start() {
+void SoundManager::Start() {
     musicOn_ = ReadSwitch(engine().prefs(), kMusicSettingKey);
     PlayMusic();
 }
 
-void soundManager::Update() {
+void SoundManager::Update() {
     // The settings panel only stores the choice: the service follows the store from the next frame on.
     const bool on = ReadSwitch(engine().prefs(), kMusicSettingKey);
     if (on == musicOn_) return;
@@ -34,11 +30,13 @@ void soundManager::Update() {
         StopMusic();
 }
 
-void soundManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+void SoundManager::OnDestroy() {
+    if (SoundService() == this) engine().SetService<SoundManager>(nullptr);
 }
 
-void soundManager::PlayMusic() {
+SoundManager* SoundService() { return engine().Service<SoundManager>(); }
+
+void SoundManager::PlayMusic() {
     AudioSource* source = musicSource.get();
     if (!source || backgroundMusic.empty() || !ReadSwitch(engine().prefs(), kMusicSettingKey)) return;
     source->clip = backgroundMusic;
@@ -46,16 +44,16 @@ void soundManager::PlayMusic() {
     source->Play();
 }
 
-void soundManager::StopMusic() {
+void SoundManager::StopMusic() {
     if (AudioSource* source = musicSource.get(); source && source->isPlaying()) source->Stop();
 }
 
-void soundManager::PlayEffect(AudioSource* effect) {
+void SoundManager::PlayEffect(AudioSource* effect) {
     if (!effect || !SoundEffectsOn()) return;
     effect->Play();
 }
 
-void soundManager::DumpFields(nlohmann::json& out) const {
+void SoundManager::DumpFields(nlohmann::json& out) const {
     out["backgroundMusic"] = backgroundMusic;
     const AudioSource* source = musicSource.get();
     out["musicPlaying"] = source && source->isPlaying();

@@ -11,17 +11,14 @@
 
 namespace glimra {
 
-class soundManager : public Behaviour {
+class SoundManager : public Behaviour {
 public:
-    /// The live sound service; empty until the first one wakes.
-    static Ref<soundManager> instance;
-
     /// The player of the background music.
     Ref<AudioSource> musicSource;
     /// Players of the win, loss, bonus and button-click sounds, ready for screens that want them.
     Ref<AudioSource> win;
     Ref<AudioSource> loss;
-    Ref<AudioSource> Bonus;
+    Ref<AudioSource> bonus;
     Ref<AudioSource> buttonClick;
     /// The music clip: a file under resources/audio/ without extension; empty: no music.
     std::string backgroundMusic;
@@ -47,5 +44,9 @@ private:
     /// The music setting the service last followed.
     bool musicOn_ = true;
 };
+
+/// The live engine's sound service: the first SoundManager that woke on it and still lives; nullptr when none
+/// runs.
+SoundManager* SoundService();
 
 }  // namespace glimra

@@ -57,21 +57,19 @@ void CollectControls(const GameObject* obj, const GameObject* skip, Rect clip, s
 
 }  // namespace
 
-Ref<ToastManager> ToastManager::Instance;
-
 void ToastManager::Awake() {
-    if (Instance && Instance.get() != this) {
+    if (!engine().ClaimService(this)) {
         Destroy(gameObject());
         return;
     }
-    Instance = this;
-    engine().DontDestroyOnLoad(gameObject());
     if (CanvasGroup* group = canvasGroup.get()) group->alpha = 0;
 }
 
 void ToastManager::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    if (ToastService() == this) engine().SetService<ToastManager>(nullptr);
 }
+
+ToastManager* ToastService() { return engine().Service<ToastManager>(); }
 
 float ToastManager::HiddenY() {
     // Integer division first: a screen of 1081 pixels hides the toast at -540.
@@ -207,8 +205,6 @@ void ToastManager::Update() {
         std::any_of(controls.begin(), controls.end(), [&](const Rect& c) { return Overlaps(card, c, 0); });
     if (covers) rect->anchoredPosition = {0, RestingY()};
 }
-
-void ToastManager::SetDefaultDisplayTime(float newDisplayTime) { defaultDisplayTime = newDisplayTime; }
 
 void ToastManager::DumpFields(nlohmann::json& out) const {
     out["defaultDisplayTime"] = defaultDisplayTime;

@@ -22,9 +22,6 @@ public:
     /// What a toast says about itself: its text is green, yellow or red.
     enum class MessageType { Simple = 0, Warning = 1, Error = 2 };
 
-    /// The live toast service; empty until the first toast panel wakes.
-    static Ref<ToastManager> Instance;
-
     /// The text label of the toast.
     Ref<Text> textMessage;
     /// The fade group of the toast panel; its alpha fades the whole panel.
@@ -38,8 +35,6 @@ public:
     /// not a number: `defaultDisplayTime`), plus half a second each to slide in and out. A toast still on screen
     /// gives way at once: its timeline ends, and the new one starts from below and stays its full time.
     void ShowToast(const std::string& message, MessageType messageType, float displayTime = 0);
-    /// Sets `defaultDisplayTime` to `newDisplayTime` seconds (taken as given).
-    void SetDefaultDisplayTime(float newDisplayTime);
 
     /// The panel's anchored y from which a toast slides in and to which it slides out: minus half the screen
     /// height in pixels (integer division).
@@ -77,5 +72,8 @@ private:
     uint64_t checkedVersion_ = 0;
     int checksLeft_ = 0;
 };
+
+/// The live engine's toast service: the first toast panel that woke on it and still lives; nullptr when none runs.
+ToastManager* ToastService();
 
 }  // namespace glimra

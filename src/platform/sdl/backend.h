@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/sdl/start_marks.h"
 
 namespace glimra {
 
@@ -65,10 +66,6 @@ inline constexpr int kMinWindowSide = 64, kMaxWindowSide = 8192;
 /// Reads "WIDTHxHEIGHT" (two whole numbers of kMinWindowSide..kMaxWindowSide pixels, nothing else); false, with
 /// the sizes untouched, for anything else.
 bool ParseWindowSize(std::string_view text, int* width, int* height);
-
-/// In the browser, marks how far the game's start has come (the start-up benchmark reads the marks); nothing
-/// elsewhere.
-void MarkStartStage(const char* name);
 
 /// The per-user data folder (SDL_GetPrefPath: honours XDG_DATA_HOME), created if missing; empty on failure.
 std::string DefaultDataDir();

@@ -15,8 +15,8 @@
 #include <utility>
 
 #include "platform/engine.h"
-#include "platform/sdl/backend.h"
 #include "platform/sdl/painter.h"
+#include "platform/sdl/start_marks.h"
 
 namespace glimra {
 

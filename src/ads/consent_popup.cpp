@@ -1,10 +1,9 @@
-#include "ads/quelm_gdpr_smart.h"
+#include "ads/consent_popup.h"
 
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "ads/ads.h"
 #include "core/look.h"
 #include "core/scene_kit.h"
 #include "platform/application.h"
@@ -18,12 +17,7 @@ namespace glimra {
 namespace {
 
 // The game's look: ink on white cards over a dimmed screen, the accent for the main action.
-using kit::kAccent;
-using kit::kInk;
-using kit::kMutedInk;
-using kit::kOnAccent;
-using kit::kSoftSurface;
-using kit::kSurface;
+using namespace kit;
 constexpr Paint kAccentInk = Role::AccentInk;
 constexpr Paint kDim = Role::ConsentVeil;
 
@@ -48,14 +42,14 @@ constexpr const char* kDeclinedText =
 
 // A button named after the operation it runs, with a centred caption.
 Button* AddButton(GameObject* parent, const char* operation, Vec2 offset, Paint face, const char* caption,
-                  Paint captionColor, QuelmGDPRSmart* popup, void (QuelmGDPRSmart::*fn)()) {
+                  Paint captionColor, ConsentPopup* popup, void (ConsentPopup::*fn)()) {
     GameObject* obj = Placed(parent, operation, {0.5f, 0}, kWideButton, offset);
     auto* image = obj->AddComponent<Image>();
     image->sprite = MakeRoundedRect(operation, kWideButton.y / 2);
     SetPaint(image, face);
     auto* button = obj->AddComponent<Button>();
-    button->onClick.AddListener([ref = Ref<QuelmGDPRSmart>(popup), fn] {
-        if (QuelmGDPRSmart* p = ref.get()) (p->*fn)();
+    button->onClick.AddListener([ref = Ref<ConsentPopup>(popup), fn] {
+        if (ConsentPopup* p = ref.get()) (p->*fn)();
     });
     GameObject* label = obj->CreateChild("Label");
     label->transform()->Stretch();
@@ -83,18 +77,18 @@ GameObject* BuildConsentPopup(GameObject* parent) {
     auto* dim = root->AddComponent<Image>();
     dim->sprite = MakeRoundedRect("GDPRCanvasSmart", 0);
     SetPaint(dim, kDim);
-    auto* popup = root->AddComponent<QuelmGDPRSmart>();
+    auto* popup = root->AddComponent<ConsentPopup>();
     // The player answers the popup with its buttons: the back key neither dismisses it nor reaches the game.
     BlockBack(root);
 
     GameObject* agree = AddPanel(root, "agreeTermsPanel", "Your privacy", kAgreeText);
     AddButton(agree, "AgreeToTermsPressed", {0, 330}, kAccent, "Agree", kOnAccent, popup,
-              &QuelmGDPRSmart::AgreeToTermsPressed);
+              &ConsentPopup::AgreeToTermsPressed);
     AddButton(agree, "DontAgreeToTermsPressed", {0, 174}, kSoftSurface, "Decline", kInk, popup,
-              &QuelmGDPRSmart::DontAgreeToTermsPressed);
+              &ConsentPopup::DontAgreeToTermsPressed);
     // Under Decline with a gap, so a tap at the edge of either never lands on the other.
     Button* link = AddButton(agree, "OpenPrivacyLink", {0, 30}, Color::Clear(), "Privacy policy", kAccentInk, popup,
-                             &QuelmGDPRSmart::OpenPrivacyLink);
+                             &ConsentPopup::OpenPrivacyLink);
     link->colors.highlighted = Color::White();
 
     // Kept for the older layout of the popup; the script only ever hides it.
@@ -103,9 +97,9 @@ GameObject* BuildConsentPopup(GameObject* parent) {
 
     GameObject* declined = AddPanel(root, "dontAgreeAndroid", "Ads keep the game free", kDeclinedText);
     AddButton(declined, "AgreeToTermsPressed", {0, 330}, kAccent, "Agree and play", kOnAccent, popup,
-              &QuelmGDPRSmart::AgreeToTermsPressed);
+              &ConsentPopup::AgreeToTermsPressed);
     AddButton(declined, "BackToTermsPressed", {0, 174}, kSoftSurface, "Read again", kInk, popup,
-              &QuelmGDPRSmart::BackToTermsPressed);
+              &ConsentPopup::BackToTermsPressed);
     declined->SetActive(false);
 
     popup->agreeTermsPanel = agree;
@@ -116,29 +110,29 @@ GameObject* BuildConsentPopup(GameObject* parent) {
 
 }  // namespace
 
-void QuelmGDPRSmart::Start() {
+void ConsentPopup::Start() {
     if (GameObject* p = agreeTermsPanel.get(); p && !p->activeSelf()) p->SetActive(true);
     if (GameObject* p = dontAgreeTermsPanel.get(); p && p->activeSelf()) p->SetActive(false);
     if (GameObject* p = dontAgreeAndroid.get(); p && p->activeSelf()) p->SetActive(false);
 }
 
-void QuelmGDPRSmart::AgreeToTermsPressed() {
+void ConsentPopup::AgreeToTermsPressed() {
     engine().log().Info("GDPR accepted, lets run game");
-    ads::GDPRPopupAccepted();
+    if (onAgreed) onAgreed();
     Destroy(gameObject());
 }
 
-void QuelmGDPRSmart::DontAgreeToTermsPressed() {
+void ConsentPopup::DontAgreeToTermsPressed() {
     if (GameObject* p = agreeTermsPanel.get()) p->SetActive(false);
     if (GameObject* p = dontAgreeAndroid.get()) p->SetActive(true);
 }
 
-void QuelmGDPRSmart::BackToTermsPressed() {
+void ConsentPopup::BackToTermsPressed() {
     if (GameObject* p = dontAgreeAndroid.get()) p->SetActive(false);
     if (GameObject* p = agreeTermsPanel.get()) p->SetActive(true);
 }
 
-void QuelmGDPRSmart::OpenPrivacyLink() {
+void ConsentPopup::OpenPrivacyLink() {
     const std::string url = engine().settings().GetString("privacyPolicyUrl");
     if (url.empty()) {
         engine().log().Warning("No privacy-policy page is set (privacyPolicyUrl)");

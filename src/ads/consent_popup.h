@@ -2,6 +2,8 @@
 // The consent popup: asks the player to agree to the use of their data for ads. It is built from the template
 // "GDPR/GDPRCanvasSmart" over the current screen while game time stands still, so it works on clicks alone.
 
+#include <functional>
+
 #include "platform/engine.h"
 
 namespace glimra {
@@ -9,7 +11,7 @@ namespace glimra {
 /// The template of the consent popup, registered by RegisterAdTemplates.
 inline constexpr const char* kConsentPopupTemplate = "GDPR/GDPRCanvasSmart";
 
-class QuelmGDPRSmart : public Behaviour {
+class ConsentPopup : public Behaviour {
 public:
     /// The panel that asks for consent: the text, agree and decline, and the privacy-policy link.
     Ref<GameObject> agreeTermsPanel;
@@ -17,8 +19,10 @@ public:
     Ref<GameObject> dontAgreeTermsPanel;
     /// The panel shown after the player declines, with the ways back to agreeing.
     Ref<GameObject> dontAgreeAndroid;
+    /// Runs when the player agrees, before the popup goes; set by whoever asked the question (the ad service).
+    std::function<void()> onAgreed;
 
-    /// The agree button: tells the ad service and removes the popup.
+    /// The agree button: runs `onAgreed` and removes the popup.
     void AgreeToTermsPressed();
     /// The decline button: swaps to the decline panel; nothing is stored and the game stays stopped.
     void DontAgreeToTermsPressed();

@@ -8,7 +8,7 @@
 
 namespace glimra {
 
-class CalenderDates : public Behaviour {
+class CalendarDates : public Behaviour {
 public:
     const char* TypeName() const override { return "CalenderDates"; }
 

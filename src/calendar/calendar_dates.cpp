@@ -1,4 +1,4 @@
-#include "calendar/calender_dates.h"
+#include "calendar/calendar_dates.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@ namespace glimra {
 
 std::string DefaultDateText(const DateTime& time) { return Format(time, "MM/dd/yyyy HH:mm:ss"); }
 
-void CalenderDates::Start() {
+void CalendarDates::Start() {
     const DateTime now = engine().dates().Now();
     Log& log = engine().log();
     log.Info("Current Date and Time: " + DefaultDateText(now));
