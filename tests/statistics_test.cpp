@@ -2,7 +2,6 @@
 // the calendar's marks.
 
 #include <gtest/gtest.h>
-#include <any>
 
 #include <any>
 #include <optional>
@@ -208,7 +207,26 @@ TEST_F(RecordScreens, TheMenuShowsTheCurrentStreak) {
     testing_support::Tap(engine, Obj("StatisticsButton"));
     engine.RunFrames(2);
     EXPECT_EQ(engine.activeScene(), kStatisticsSceneName);
-    EXPECT_EQ(StatisticsReturnScene(), kMainMenuSceneName);
+    EXPECT_EQ(Obj("StatisticsScreen")->GetComponent<StatisticsScreen>()->returnTo.scene, kMainMenuSceneName);
+}
+
+TEST_F(RecordScreens, BackFromTheStatisticsReopensTheDayTheyWereOpenedFrom) {
+    // A past day, reopened won: its strip's Stats button, then Back, must bring the same day again, not today.
+    engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
+    const Date pastDay{2025, 3, 2};
+    Store(pastDay, 6, Won({"bridge"}, "bridge", pastDay));
+    Load(kDailyGameSceneName, DailyPick{pastDay, 6, "bridge"});
+    testing_support::Tap(engine, Obj("finishedDay")->Find("StatisticsButton"));
+    engine.RunFrames(2);
+    ASSERT_EQ(engine.activeScene(), kStatisticsSceneName);
+    testing_support::Tap(engine, Obj("BackButton"));
+    engine.RunFrames(3);
+    ASSERT_EQ(engine.activeScene(), kDailyGameSceneName);
+    const DailyBoard* board = engine.sceneRoot()->GetComponentInChildren<DailyBoard>(true);
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->showingFinishedDay()) << "the won past day, as it ended";
+    EXPECT_EQ(board->View().word, "bridge");
+    EXPECT_EQ(TextOf("finishedWord"), "BRIDGE");
 }
 
 TEST_F(RecordScreens, CalendarDaysCarryAMarkThatReadsOnTheirColour) {

@@ -347,14 +347,9 @@ void ShareText(const std::string& text) {
 
 // ---- the statistics screen ----
 
-std::string& StatisticsReturnScene() {
-    static std::string scene = "MainMenu";
-    return scene;
-}
-
 void OpenStatistics(const std::string& fromScene) {
-    StatisticsReturnScene() = fromScene;
-    engine().LoadScene(kStatisticsSceneName);
+    SceneReturn from{fromScene, fromScene == engine().activeScene() ? engine().activeSceneArgument() : std::any()};
+    engine().LoadScene(kStatisticsSceneName, std::move(from));
 }
 
 }  // namespace glimra

@@ -9,6 +9,7 @@
 // where a mark is C (right place), W (wrong place) or X (not in the word), and "hardMode":true joins them for a game
 // played in hard mode (absent: not). "ResultLatest" names the day and length finished last ("20250314_5").
 
+#include <any>
 #include <array>
 #include <functional>
 #include <optional>
@@ -161,9 +162,14 @@ extern std::function<void(const std::string& text)> onShareNotice;
 // ---- the statistics screen ----
 
 inline constexpr const char* kStatisticsSceneName = "Statistics";
-/// The scene the statistics screen's back button opens: the one that opened it.
-std::string& StatisticsReturnScene();
-/// Opens the statistics screen (at the end of this frame); its back button returns to `fromScene`.
+/// Where the statistics screen's back button goes: the scene that opened it, with the argument that scene was
+/// loaded with (the daily board's picked day), so the same screen opens again.
+struct SceneReturn {
+    std::string scene = "MainMenu";
+    std::any argument;
+};
+/// Opens the statistics screen (at the end of this frame), handing it the way back to `fromScene`; when that is
+/// the scene now shown, it comes back with the argument it was loaded with.
 void OpenStatistics(const std::string& fromScene);
 
 }  // namespace glimra

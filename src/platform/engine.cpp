@@ -155,15 +155,16 @@ std::unique_ptr<GameObject> Engine::BuildScene(const std::string& name, const st
     return root;
 }
 
-void Engine::SwapScene(const std::string& name, std::unique_ptr<GameObject> built) {
+void Engine::SwapScene(const std::string& name, std::unique_ptr<GameObject> built, std::any argument) {
     assert(!inWalk_ && "a scene swaps only at the end of the frame; LoadScene queues it");
-    if (!built) built = BuildScene(name);
+    if (!built) built = BuildScene(name, argument);
     if (sceneRoot_) {
         QueueDestroy(sceneRoot_.get());
         ReleaseDoomed();
     }
     sceneRoot_ = std::move(built);
     activeScene_ = name;
+    activeSceneArgument_ = std::move(argument);
     MarkStructureChanged();
     Awaken(sceneRoot_.get());
 }
@@ -436,7 +437,7 @@ void Engine::EndOfFrame() {
         if (p.op->allowSceneActivation) {
             PendingLoad done = std::move(p);
             pendingLoads_.erase(pendingLoads_.begin() + i);
-            SwapScene(done.name, std::move(done.built));
+            SwapScene(done.name, std::move(done.built), std::move(done.argument));
             done.op->progress = 1;
             done.op->isDone = true;
             // A later load requested in the same frame still wins; keep going.

@@ -152,6 +152,9 @@ public:
     /// The argument the load of the scene now being built was given; empty outside a build and for a load without
     /// one. A builder that needs it copies it: it lives only as long as the build.
     const std::any& sceneArgument() const { return sceneArgument_; }
+    /// The argument the current scene was loaded with (empty for a load by name alone): what loading it again needs
+    /// to open the same screen, such as the same picked day.
+    const std::any& activeSceneArgument() const { return activeSceneArgument_; }
     /// The root of the current scene's objects.
     GameObject* sceneRoot() { return sceneRoot_.get(); }
     /// The root of the objects that survive scene loads.
@@ -218,7 +221,7 @@ private:
     void RunRoutines();
     void EndOfFrame();
     void SavePrefs();
-    void SwapScene(const std::string& name, std::unique_ptr<GameObject> built);
+    void SwapScene(const std::string& name, std::unique_ptr<GameObject> built, std::any argument = {});
     std::unique_ptr<GameObject> BuildScene(const std::string& name, const std::any& argument = {});
     void ReleaseDoomed();
     std::unique_ptr<GameObject> MakeRoot(const char* name) const;
@@ -252,6 +255,7 @@ private:
     std::map<std::string, TemplateFactory> templates_;
     std::string activeScene_;
     std::any sceneArgument_;
+    std::any activeSceneArgument_;
     std::map<std::type_index, Ref<Component>> componentServices_;
     std::unique_ptr<GameObject> sceneRoot_;
     std::unique_ptr<GameObject> persistentRoot_;

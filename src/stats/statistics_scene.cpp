@@ -1,5 +1,6 @@
 #include "stats/statistics_scene.h"
 
+#include <any>
 #include <string>
 #include <utility>
 
@@ -115,6 +116,7 @@ void BuildStatisticsScene(GameObject* root) {
     AddBoardBackground(canvas);
     GameObject* screenObj = Stretched(canvas, "StatisticsScreen");
     auto* screen = screenObj->AddComponent<StatisticsScreen>();
+    if (const auto* from = std::any_cast<SceneReturn>(&engine().sceneArgument())) screen->returnTo = *from;
     BuildTopBar(screenObj, screen);
     BuildLengths(screenObj, screen);
     BuildNumbers(screenObj, screen);

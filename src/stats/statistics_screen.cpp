@@ -62,12 +62,12 @@ void StatisticsScreen::ShowLength(int length) {
 }
 
 void StatisticsScreen::Back() {
-    const std::string& scene = StatisticsReturnScene();
+    const std::string& scene = returnTo.scene;
     if (scene.empty() || scene == kStatisticsSceneName || !engine().HasScene(scene)) {
         engine().LoadScene("MainMenu");
         return;
     }
-    engine().LoadScene(scene);
+    engine().LoadScene(scene, returnTo.argument);
 }
 
 void StatisticsScreen::DumpFields(nlohmann::json& out) const {

@@ -40,8 +40,10 @@ public:
 
     /// Shows the statistics of `length` (kAllLengths or 4 to 7).
     void ShowLength(int length);
-    /// Back to the scene that opened the screen (the main menu when it is not known).
+    /// Back to the scene that opened the screen, as it was opened (the main menu when it is not known).
     void Back();
+    /// Where Back goes; the scene builder sets it from the way the screen was opened.
+    SceneReturn returnTo;
 
     const char* TypeName() const override { return "StatisticsScreen"; }
     void DumpFields(nlohmann::json& out) const override;
