@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -271,6 +273,32 @@ TEST_F(AccessibleScreenTest, AFrameThatChangesNothingLeavesTheDescriptionAsItWas
     engine.RunSeconds(0.5);
     EXPECT_TRUE(tracker.Update(engine));
     EXPECT_EQ(tracker.screen().coins, 130);
+}
+
+TEST_F(AccessibleScreenTest, JsonCarriesEveryElementAsDescribed) {
+    OpenDaily("crane");
+    Type("sl");
+    const AccessibleScreen screen = DescribeScreen(engine);
+    const std::vector<std::string> said = {"Say \"quoted\"\\ and\nmore"};
+    const nlohmann::json j = nlohmann::json::parse(AccessibleScreenJson(screen, said));
+    EXPECT_EQ(j["scene"], kDailyGameSceneName);
+    EXPECT_EQ(j["announcements"], nlohmann::json(said));
+    ASSERT_EQ(j["elements"].size(), screen.elements.size());
+    for (size_t i = 0; i < screen.elements.size(); ++i) {
+        const AccessibleElement& e = screen.elements[i];
+        const nlohmann::json& o = j["elements"][i];
+        EXPECT_EQ(o["role"], AccessibleRoleName(e.role));
+        EXPECT_EQ(o["id"], e.id);
+        EXPECT_EQ(o["name"], e.name);
+        EXPECT_NEAR(o["x"].get<double>(), e.bounds.x, 0.06);
+        EXPECT_NEAR(o["h"].get<double>(), e.bounds.h, 0.06);
+        EXPECT_EQ(o["enabled"], e.enabled);
+        EXPECT_EQ(o.contains("checked"), e.role == AccessibleRole::Switch);
+        if (e.role == AccessibleRole::Cell) {
+            EXPECT_EQ(o["row"], e.row);
+            EXPECT_EQ(o["column"], e.column);
+        }
+    }
 }
 
 TEST(AccessibleAnnouncements, TellWhatASightedPlayerSeesChange) {

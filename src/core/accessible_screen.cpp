@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string_view>
 
@@ -157,8 +157,10 @@ struct Box {
     Vec2 Center() const { return {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2}; }
 };
 
-Box BoxOf(const GameObject* obj) {
-    const auto corners = WorldCorners(obj);
+Box BoxOf(const GameObject* obj, const Affine& world) {
+    const Vec2 s = obj->transform()->Size();
+    const Vec2 corners[4] = {world.Apply({0, 0}), world.Apply({s.x, 0}), world.Apply({s.x, s.y}),
+                             world.Apply({0, s.y})};
     Box b{corners[0], corners[0]};
     for (Vec2 p : corners) {
         b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
@@ -192,10 +194,22 @@ struct Walk {
     std::vector<Blocker> blockers;
     std::vector<std::vector<const Tile*>> rows;
     int counter = 0;
+    // The names from the root down to the object being visited ("Label#1" for a second sibling of one name).
+    std::vector<std::string> names;
 
-    void Visit(GameObject* obj, const std::string& path, const Box& mask, float alpha, bool blocks, bool interactable,
+    std::string PathNow() const {
+        std::string path;
+        for (const auto& n : names) {
+            if (!path.empty()) path += '/';
+            path += n;
+        }
+        return path;
+    }
+
+    void Visit(GameObject* obj, const Affine& parentWorld, const Box& mask, float alpha, bool blocks, bool interactable,
                bool insideControl) {
         if (!obj->IsAlive() || !obj->activeSelf()) return;
+        const Affine world = parentWorld * LocalMatrix(obj);
         if (obj->MayHave(kKindCanvasGroup))
             if (const auto* g = obj->GetComponent<CanvasGroup>()) {
                 alpha *= g->alpha;
@@ -222,7 +236,7 @@ struct Walk {
                 row = r;
             }
         }
-        const Box box = BoxOf(obj);
+        const Box box = BoxOf(obj, world);
         Box childMask = mask;
         if (obj->MayHave(kKindRectMask) && obj->GetComponent<RectMask>()) childMask = mask.Cut(box);
         if (graphic && graphic->raycastTarget && graphic->enabled() && blocks)
@@ -232,13 +246,13 @@ struct Walk {
         if (button && button->enabled() && !insideControl) {
             mine = static_cast<int>(candidates.size());
             candidates.push_back(
-                {Found::Control, obj, path, box, mask, index, 0, alpha, interactable && button->interactable});
+                {Found::Control, obj, PathNow(), box, mask, index, 0, alpha, interactable && button->interactable});
         } else if (tile && !insideControl) {
             mine = static_cast<int>(candidates.size());
-            candidates.push_back({Found::Cell, obj, path, box, mask, index, 0, alpha, false});
+            candidates.push_back({Found::Cell, obj, PathNow(), box, mask, index, 0, alpha, false});
         } else if (isLabel && !insideControl && ShownLabel(obj) && HasLetterOrDigit(ShownLabel(obj)->text)) {
             mine = static_cast<int>(candidates.size());
-            candidates.push_back({Found::Text, obj, path, box, mask, index, 0, alpha, false});
+            candidates.push_back({Found::Text, obj, PathNow(), box, mask, index, 0, alpha, false});
         }
         if (row) {
             std::vector<const Tile*> tiles;
@@ -248,14 +262,17 @@ struct Walk {
             rows.push_back(std::move(tiles));
         }
         const bool childrenInside = insideControl || mine >= 0;
-        std::map<std::string_view, int> seen;
-        for (const auto& ch : obj->children()) {
+        const auto& kids = obj->children();
+        for (size_t i = 0; i < kids.size(); ++i) {
+            GameObject* ch = kids[i].get();
             if (!ch->IsAlive() || !ch->activeSelf()) continue;
             // Two siblings of one name stay two elements.
-            const int n = seen[ch->name]++;
-            std::string childPath = path + "/" + ch->name;
-            if (n > 0) childPath += "#" + std::to_string(n);
-            Visit(ch.get(), childPath, childMask, alpha, blocks, interactable, childrenInside);
+            int n = 0;
+            for (size_t j = 0; j < i; ++j)
+                n += kids[j]->IsAlive() && kids[j]->activeSelf() && kids[j]->name == ch->name;
+            names.push_back(n > 0 ? ch->name + "#" + std::to_string(n) : ch->name);
+            Visit(ch, world, childMask, alpha, blocks, interactable, childrenInside);
+            names.pop_back();
         }
         if (mine >= 0) candidates[mine].end = counter;
     }
@@ -408,7 +425,10 @@ AccessibleScreen DescribeScreen(Engine& engine) {
     const Box canvas{{0, 0}, {kCanvasWidth, engine.canvasHeight()}};
     const Box everywhere{{-1e9f, -1e9f}, {1e9f, 1e9f}};
     for (GameObject* root : {engine.sceneRoot(), engine.persistentRoot()})
-        if (root) walk.Visit(root, root->name, everywhere, 1, true, true, false);
+        if (root) {
+            walk.names.assign(1, root->name);
+            walk.Visit(root, Affine{}, everywhere, 1, true, true, false);
+        }
 
     AccessibleScreen screen;
     screen.scene = engine.activeScene();
@@ -544,26 +564,80 @@ std::vector<std::string> Announcements(const AccessibleScreen& before, const Acc
     return out;
 }
 
-std::string AccessibleScreenJson(const AccessibleScreen& screen, const std::vector<std::string>& announcements) {
-    nlohmann::json elements = nlohmann::json::array();
-    for (const auto& e : screen.elements) {
-        nlohmann::json j = {{"role", AccessibleRoleName(e.role)},
-                            {"id", e.id},
-                            {"name", e.name},
-                            {"x", e.bounds.x},
-                            {"y", e.bounds.y},
-                            {"w", e.bounds.w},
-                            {"h", e.bounds.h},
-                            {"enabled", e.enabled}};
-        if (e.role == AccessibleRole::Switch) j["checked"] = e.checked;
-        if (e.role == AccessibleRole::Cell) {
-            j["row"] = e.row;
-            j["column"] = e.column;
+namespace {
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "\\u%04x", c);
+                    out += code;
+                } else {
+                    out += c;
+                }
         }
-        elements.push_back(std::move(j));
     }
-    return nlohmann::json{{"scene", screen.scene}, {"elements", std::move(elements)}, {"announcements", announcements}}
-        .dump();
+    out += '"';
+}
+
+void AppendNumber(std::string& out, float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    out += text;
+}
+
+}  // namespace
+
+std::string AccessibleScreenJson(const AccessibleScreen& screen, const std::vector<std::string>& announcements) {
+    // Written by hand: the page reads it after every changed frame, and a generic JSON value costs many times more.
+    std::string out;
+    out.reserve(128 + screen.elements.size() * 160);
+    out += "{\"scene\":";
+    AppendJsonString(out, screen.scene);
+    out += ",\"elements\":[";
+    for (size_t i = 0; i < screen.elements.size(); ++i) {
+        const AccessibleElement& e = screen.elements[i];
+        if (i) out += ',';
+        out += "{\"role\":\"";
+        out += AccessibleRoleName(e.role);
+        out += "\",\"id\":";
+        AppendJsonString(out, e.id);
+        out += ",\"name\":";
+        AppendJsonString(out, e.name);
+        out += ",\"x\":";
+        AppendNumber(out, e.bounds.x);
+        out += ",\"y\":";
+        AppendNumber(out, e.bounds.y);
+        out += ",\"w\":";
+        AppendNumber(out, e.bounds.w);
+        out += ",\"h\":";
+        AppendNumber(out, e.bounds.h);
+        out += e.enabled ? ",\"enabled\":true" : ",\"enabled\":false";
+        if (e.role == AccessibleRole::Switch) out += e.checked ? ",\"checked\":true" : ",\"checked\":false";
+        if (e.role == AccessibleRole::Cell) {
+            out += ",\"row\":" + std::to_string(e.row) + ",\"column\":" + std::to_string(e.column);
+        }
+        out += '}';
+    }
+    out += "],\"announcements\":[";
+    for (size_t i = 0; i < announcements.size(); ++i) {
+        if (i) out += ',';
+        AppendJsonString(out, announcements[i]);
+    }
+    out += "]}";
+    return out;
 }
 
 bool AccessibleScreenTracker::Update(Engine& engine) {
