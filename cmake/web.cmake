@@ -62,8 +62,8 @@ set(GLIMRA_WEB_RESOURCES "${CMAKE_SOURCE_DIR}/resources" CACHE PATH "The folder 
 # for what it exports and calls).
 function(glimra_web_program target)
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/main_web.cpp)
-  set(exported _main _glimra_dump _glimra_canvas_to_css _glimra_flush)
-  set(runtime UTF8ToString FS IDBFS addRunDependency removeRunDependency)
+  set(exported _main _glimra_dump _glimra_canvas_to_css _glimra_flush _glimra_access_activate _glimra_system_preferences)
+  set(runtime UTF8ToString ccall FS IDBFS addRunDependency removeRunDependency)
   string(REPLACE ";" "," exported "${exported}")
   string(REPLACE ";" "," runtime "${runtime}")
   target_link_options(${target} PRIVATE

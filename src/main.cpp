@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "ads/ads_manager.h"
+#include "core/accessible_screen.h"
 #include "core/daily_keys.h"
 #include "core/open_daily.h"
 #include "daily/daily_scene.h"
@@ -186,6 +187,12 @@ void PrintError(const std::string& message) { std::fprintf(stderr, "glimra: %s\n
 // Returns the exit status: a failed or timed-out script's, else kExitOk.
 int RunFrameLoop(const Flags& flags, Engine& engine, SdlBackend& backend, std::optional<ScriptRunner>& runner) {
     int status = kExitOk;
+    // GLIMRA_DESCRIBE_SCREEN=1, for bench/frame_cost: each frame also takes the web page's accessible-layer step
+    // (the screen described, and its JSON made when it changed), which the desktop itself does not need.
+    std::optional<AccessibleScreenTracker> accessible;
+    if (const char* describe = std::getenv("GLIMRA_DESCRIBE_SCREEN"); describe && describe[0] == '1')
+        accessible.emplace();
+    size_t describedBytes = 0;
     backend.MeasureFrameSeconds();  // the first frame's time counts from here
     while (!engine.quitRequested()) {
         if (!backend.PumpEvents()) break;
@@ -206,8 +213,10 @@ int RunFrameLoop(const Flags& flags, Engine& engine, SdlBackend& backend, std::o
         engine.Frame(flags.fixedStep ? kFixedFrame : measured);
         if (engine.quitRequested()) break;
         backend.Present();
+        if (accessible && accessible->Update(engine)) describedBytes += accessible->Json().size();
         backend.WaitForNextFrame(flags.fixedStep);
     }
+    if (accessible) engine.log().Info(fmt::format("Described the screen in {} bytes of JSON", describedBytes));
     return status;
 }
 

@@ -8,6 +8,12 @@
 //   glimra_dump()                the JSON text the script's dump step writes (the object tree, the store, clocks)
 //   glimra_canvas_to_css(x, y)   "[cssX,cssY]": where canvas point (x, y) (the dump's worldCenter units: canvas
 //                                units, y up) lies on the canvas element, in CSS pixels from its top-left corner
+//   glimra_access_activate(id)   presses the control of the accessible description named `id` as a tap would; 1
+//                                when a tap there reaches it, else 0
+//   glimra_system_preferences(reduceMotion, moreContrast)   what the system now asks (the colour scheme is read
+//                                from the page itself); the settings the player never chose follow it
+// After each frame whose accessible description of the screen changed, the game hands it to the page as JSON
+// (core/accessible_screen.h) through `Module.glimraAccess(text)` when the page defines it.
 // The text a call returns stays valid until the next call of the same function.
 
 #include <emscripten.h>
@@ -20,6 +26,8 @@
 #include <string>
 #include <utility>
 
+#include "core/accessible_screen.h"
+#include "core/player_settings.h"
 #include "main_web.h"
 #include "platform/dump.h"
 #include "platform/engine.h"
@@ -42,6 +50,7 @@ struct WebGame {
     // The store's write count when the page was last asked to store the folder.
     uint64_t syncedWrites = 0;
     std::string dumpText, pointText;
+    AccessibleScreenTracker accessible;
 };
 
 // Lives until the page goes away.
@@ -59,6 +68,31 @@ void SyncIfCommitted() {
     if (prefs.Dirty() || prefs.WriteCount() == game->syncedWrites) return;
     game->syncedWrites = prefs.WriteCount();
     RequestPageSync();
+}
+
+// ---- the page's accessible layer ----
+
+// clang-format off
+EM_JS(void, SendAccessibleScreen, (const char* json), {
+    if (Module.glimraAccess) Module.glimraAccess(UTF8ToString(json));
+});
+EM_JS(int, QuerySystemPreferences, (), {
+    const asks = function (query) { return Boolean(window.matchMedia && window.matchMedia(query).matches); };
+    return (asks('(prefers-reduced-motion: reduce)') ? 1 : 0) | (asks('(prefers-contrast: more)') ? 2 : 0);
+});
+// clang-format on
+
+// Hands the page the screen's description when it changed in this frame; a frame that changed nothing sends
+// nothing, so the page's layer stays as it is.
+void UpdateAccessibleLayer() {
+    if (!game->accessible.Update(*game->engine)) return;
+    SendAccessibleScreen(game->accessible.Json().c_str());
+}
+
+// Asked before the first scene is built, so the game starts as the system asks; the page tells later changes.
+void ReadSystemPreferences() {
+    const int asks = QuerySystemPreferences();
+    ApplySystemPreferences({(asks & 1) != 0, (asks & 2) != 0});
 }
 
 // The game or its script has ended: what it wrote is committed and stored, and no frame runs again. The objects
@@ -99,6 +133,7 @@ void Frame() {
         return;
     }
     backend.Present();
+    UpdateAccessibleLayer();
     SyncIfCommitted();
 }
 
@@ -112,6 +147,7 @@ void StartWebFrames(std::unique_ptr<SdlBackend> backend, std::unique_ptr<Engine>
     game->runner = std::move(runner);
     game->fixedStep = fixedStep;
     game->syncedWrites = game->engine->prefs().WriteCount();
+    ReadSystemPreferences();
     game->backend->MeasureFrameSeconds();  // the first frame's time counts from here
     // 0 frames a second: the browser's animation frames pace the game. Not simulating an endless loop lets main
     // return, with every object of the game on the heap.
@@ -143,6 +179,16 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_canvas_to_css(double x, double y) {
     const glimra::Vec2 p = glimra::game->backend->CanvasToWindow({static_cast<float>(x), static_cast<float>(y)});
     glimra::game->pointText = fmt::format("[{},{}]", p.x, p.y);
     return glimra::game->pointText.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int glimra_access_activate(const char* id) {
+    if (!glimra::game || !id) return 0;
+    return glimra::ActivateAccessible(*glimra::game->engine, id) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void glimra_system_preferences(int reduceMotion, int moreContrast) {
+    if (!glimra::game) return;
+    glimra::ApplySystemPreferences({reduceMotion != 0, moreContrast != 0});
 }
 
 }  // extern "C"

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "core/look.h"
+#include "platform/application.h"
+#include "platform/engine.h"
 #include "platform/prefs.h"
 
 using namespace glimra;
@@ -83,6 +87,55 @@ TEST(PlayerSettings, WrittenSettingsReadBackWhole) {
     EXPECT_EQ(prefs->GetInt("SettingHighContrast", -1), 1);
     EXPECT_EQ(prefs->GetInt("SettingHardMode", -1), 1);
     EXPECT_EQ(prefs->GetInt("SettingReduceMotion", -1), 1);
+}
+
+TEST(PlayerSettings, WhatTheSystemAsksStandsUntilThePlayerChooses) {
+    struct Case {
+        std::string_view key;
+        SystemPreferences system;
+        std::optional<int> stored;
+        bool read;
+    };
+    const SystemPreferences none{}, less{true, false}, more{false, true};
+    const Case cases[] = {
+        {kReduceMotionSettingKey, none, std::nullopt, false},
+        {kReduceMotionSettingKey, less, std::nullopt, true},
+        {kReduceMotionSettingKey, less, 0, false},  // the player turned it off: that stands
+        {kReduceMotionSettingKey, more, std::nullopt, false},
+        {kHighContrastSettingKey, more, std::nullopt, true},
+        {kHighContrastSettingKey, more, 0, false},
+        {kHighContrastSettingKey, less, std::nullopt, false},
+        {kHighContrastSettingKey, none, 1, true},
+        {kSoundSettingKey, less, std::nullopt, true},  // the others keep their own defaults
+        {kHardModeSettingKey, {true, true}, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.stored ? " stored " + std::to_string(*c.stored) : " absent"));
+        auto prefs = MakeMemoryPrefStore();
+        if (c.stored) prefs->SetInt(c.key, *c.stored);
+        EXPECT_EQ(ReadSwitch(*prefs, c.key, c.system), c.read);
+    }
+    auto prefs = MakeMemoryPrefStore();
+    const PlayerSettings s = ReadPlayerSettings(*prefs, {true, true});
+    EXPECT_TRUE(s.reduceMotion);
+    EXPECT_TRUE(s.highContrast);
+    EXPECT_TRUE(prefs->All().empty()) << "reading stores nothing";
+}
+
+TEST(PlayerSettings, TheDevicesPreferencesApplyAtOnceWithoutBeingStored) {
+    Engine engine;
+    EXPECT_FALSE(MotionReduced());
+    EXPECT_FALSE(CurrentLook().highContrast);
+    ApplySystemPreferences({true, true});
+    EXPECT_TRUE(MotionReduced());
+    EXPECT_TRUE(SettingOn(kHighContrastSettingKey));
+    EXPECT_TRUE(CurrentLook().highContrast) << "the look follows at once";
+    EXPECT_FALSE(engine.prefs().HasKey(kReduceMotionSettingKey));
+    EXPECT_FALSE(engine.prefs().HasKey(kHighContrastSettingKey));
+    WriteSwitch(engine.prefs(), kReduceMotionSettingKey, false);
+    EXPECT_FALSE(MotionReduced()) << "a stored choice wins";
+    ApplySystemPreferences({false, false});
+    EXPECT_FALSE(CurrentLook().highContrast);
 }
 
 }  // namespace

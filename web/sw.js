@@ -13,6 +13,7 @@ const kFiles = [
   'test.html',
   'glimra-page.js',
   'glimra-page.css',
+  'glimra-access.js',
   'glimra.js',
   'glimra.wasm',
   'glimra.data',

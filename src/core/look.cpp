@@ -183,7 +183,7 @@ Color ColorOf(Role role, Look look) { return PaletteOf(look)[static_cast<size_t>
 
 Look StoredLook() {
     // The stored theme (player_settings.h) resolved: as the system asks, unless the player chose.
-    const PlayerSettings settings = ReadPlayerSettings(engine().prefs());
+    const PlayerSettings settings = ReadPlayerSettings(engine().prefs(), DeviceSystemPreferences());
     Look look;
     look.dark =
         settings.theme == ThemeChoice::System ? engine().app().PrefersDarkTheme() : settings.theme == ThemeChoice::Dark;

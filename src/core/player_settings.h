@@ -31,15 +31,32 @@ struct PlayerSettings {
     friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;
 };
 
-/// The stored settings; a value outside its range reads as the default.
-PlayerSettings ReadPlayerSettings(const PrefStore& prefs);
+/// What the device asks of apps, the defaults of two settings while the player has chosen neither: less motion
+/// (Reduce motion) and more contrast (High-contrast marks).
+struct SystemPreferences {
+    bool reduceMotion = false;
+    bool moreContrast = false;
+};
+/// The live engine's device's preferences (Application::systemReducesMotion and systemMoreContrast).
+SystemPreferences DeviceSystemPreferences();
+/// Tells the live engine what the device now asks (the page calls it at start and on every change of the system's
+/// reduced motion, contrast or colour scheme): a setting the player never chose follows at once, the look included.
+/// Nothing is stored.
+void ApplySystemPreferences(SystemPreferences system);
+
+/// The stored settings; a value outside its range reads as the default, Reduce motion's and High-contrast marks'
+/// as `system` asks.
+PlayerSettings ReadPlayerSettings(const PrefStore& prefs, SystemPreferences system = {});
 /// Stores every setting of `settings`.
 void WritePlayerSettings(PrefStore& prefs, const PlayerSettings& settings);
 
 /// One on/off setting by its key (kSoundSettingKey, ...): stored as 1 or 0.
 void WriteSwitch(PrefStore& prefs, std::string_view key, bool on);
-/// The stored on/off setting of `key`, with its own default when absent or out of range.
-bool ReadSwitch(const PrefStore& prefs, std::string_view key);
+/// The stored on/off setting of `key`, with its own default when absent or out of range (for Reduce motion and
+/// High-contrast marks: as `system` asks).
+bool ReadSwitch(const PrefStore& prefs, std::string_view key, SystemPreferences system = {});
+/// ReadSwitch of the live engine's store, with its device's preferences as the defaults.
+bool SettingOn(std::string_view key);
 void WriteTheme(PrefStore& prefs, ThemeChoice theme);
 
 /// Shortcuts for the places that ask often, reading the engine's store.

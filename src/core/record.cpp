@@ -299,7 +299,7 @@ std::string ModeTotalsLine(const PrefStore& prefs, std::string_view wordsKey, st
 
 ShareOptions StoredShareOptions() {
     ShareOptions options;
-    options.highContrast = ReadSwitch(engine().prefs(), kHighContrastSettingKey);
+    options.highContrast = SettingOn(kHighContrastSettingKey);
     return options;
 }
 

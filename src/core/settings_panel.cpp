@@ -69,7 +69,7 @@ void SettingsPanel::OnDisable() {
 
 void SettingsPanel::Toggle(std::string_view key) {
     PrefStore& prefs = engine().prefs();
-    WriteSwitch(prefs, key, !ReadSwitch(prefs, key));
+    WriteSwitch(prefs, key, !SettingOn(key));
     Changed(key);
 }
 
@@ -89,14 +89,14 @@ void SettingsPanel::Changed(std::string_view key) {
 void SettingsPanel::Refresh() {
     const PrefStore& prefs = engine().prefs();
     for (const auto& ref : switches)
-        if (Button* b = ref.get()) ShowSwitch(b, ReadSwitch(prefs, b->gameObject()->name));
+        if (Button* b = ref.get()) ShowSwitch(b, SettingOn(b->gameObject()->name));
     const ThemeChoice theme = ReadPlayerSettings(prefs).theme;
     for (int i = 0; i < 3; ++i)
         if (Button* b = themeButtons[i].get()) ShowChoice(b, static_cast<int>(theme) == i);
 }
 
 void SettingsPanel::DumpFields(nlohmann::json& out) const {
-    const PlayerSettings s = ReadPlayerSettings(engine().prefs());
+    const PlayerSettings s = ReadPlayerSettings(engine().prefs(), DeviceSystemPreferences());
     out["sound"] = s.sound;
     out["music"] = s.music;
     out["theme"] = static_cast<int>(s.theme);

@@ -23,6 +23,10 @@ public:
     bool canQuit = true;
     /// True when the device asks apps for a dark look (a browser's dark colour scheme); false where it cannot tell.
     virtual bool PrefersDarkTheme() const { return false; }
+    /// What the device asks of apps beyond the colour scheme: less motion, more contrast (a browser's
+    /// prefers-reduced-motion and prefers-contrast: more). Set by whoever can ask the device; false otherwise.
+    bool systemReducesMotion = false;
+    bool systemMoreContrast = false;
     /// Puts `text` (UTF-8) on the device's clipboard; false when the device has none or refused it.
     virtual bool SetClipboardText(const std::string& text) {
         (void)text;

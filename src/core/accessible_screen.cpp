@@ -1,0 +1,652 @@
+#include "core/accessible_screen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string_view>
+
+#include "core/economy.h"
+#include "core/tile.h"
+#include "platform/engine.h"
+#include "platform/space.h"
+#include "platform/widgets.h"
+
+namespace glimra {
+
+const char* AccessibleRoleName(AccessibleRole role) {
+    switch (role) {
+        case AccessibleRole::Button:
+            return "button";
+        case AccessibleRole::Switch:
+            return "switch";
+        case AccessibleRole::Key:
+            return "key";
+        case AccessibleRole::Cell:
+            return "cell";
+        case AccessibleRole::Text:
+            return "text";
+    }
+    return "text";
+}
+
+namespace {
+
+// A tile's mark as a player says it, from the name of its look; empty for a look that is no mark (empty, typed).
+enum class Mark { None = 0, Absent = 1, WrongPlace = 2, RightPlace = 3 };
+
+Mark MarkOf(const Tile& tile) {
+    if (!tile.state) return Mark::None;
+    const std::string& n = tile.state->name;
+    if (n == "correctState") return Mark::RightPlace;
+    if (n == "wrongSpotState") return Mark::WrongPlace;
+    if (n == "incorrectState") return Mark::Absent;
+    return Mark::None;
+}
+
+const char* MarkName(Mark m) {
+    switch (m) {
+        case Mark::RightPlace:
+            return "right place";
+        case Mark::WrongPlace:
+            return "wrong place";
+        case Mark::Absent:
+            return "absent";
+        case Mark::None:
+            break;
+    }
+    return "";
+}
+
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// Controls drawn as a picture or a sign: what they do, by the object's name.
+struct KnownControl {
+    std::string_view object;
+    std::string_view name;
+};
+constexpr KnownControl kKnownControls[] = {
+    {"SettingsButton", "Settings"}, {"showinstruction", "How to play"},
+    {"showhint", "Hint"},           {"HandleBackspace", "Erase"},
+    {"submitButton", "Enter"},      {"CoinsRewardedVideo", "Watch a video"},
+    {"CloseSettings", "Close"},     {"Quitpanel", "Exit"},
+};
+// Boosters on a board: what they do, what they cost, and the label that counts the owned ones.
+struct KnownBooster {
+    std::string_view object;
+    std::string_view name;
+    int price;
+};
+constexpr KnownBooster kKnownBoosters[] = {
+    {"showLetter", "Reveal a letter", kRevealPrice},
+    {"NotInword", "Remove letters", kRemovePrice},
+};
+// Icons of the backend's sprites, by what a control showing one alone does.
+constexpr KnownControl kIconNames[] = {{"back", "Back"}, {"close", "Close"}, {"erase", "Erase"}, {"play", "Play"}};
+
+bool HasLetterOrDigit(std::string_view s) {
+    for (unsigned char c : s)
+        if (std::isalnum(c)) return true;
+    return false;
+}
+
+std::string Trimmed(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    std::string out(s.substr(b, e - b));
+    // A text broken over lines reads as one.
+    std::replace(out.begin(), out.end(), '\n', ' ');
+    return out;
+}
+
+// A label beside a coin picture counts coins.
+bool BesideCoin(const GameObject* obj) {
+    const GameObject* parent = obj->parent();
+    if (!parent) return false;
+    for (const auto& sibling : parent->children())
+        if (sibling.get() != obj && sibling->activeSelf() && sibling->name.find("CoinIcon") != std::string::npos &&
+            sibling->GetComponent<Image>())
+            return true;
+    return false;
+}
+
+std::string LabelSays(const GameObject* obj, const Label& label) {
+    std::string text = Trimmed(label.text);
+    if (!text.empty() && BesideCoin(obj)) text += " coins";
+    return text;
+}
+
+const Label* ShownLabel(const GameObject* obj) {
+    const Label* label = obj->GetComponent<Label>();
+    if (!label || !label->enabled() || label->color.a <= 0) return nullptr;
+    return label;
+}
+
+// The texts of a control's subtree, in hierarchy order, and the icons drawn on it.
+void CollectControlTexts(const GameObject* obj, std::vector<std::string>& texts, std::string& icon) {
+    if (!obj->IsAlive() || !obj->activeSelf()) return;
+    if (const Label* label = ShownLabel(obj)) {
+        std::string said = LabelSays(obj, *label);
+        if (HasLetterOrDigit(said)) texts.push_back(std::move(said));
+    }
+    if (icon.empty())
+        if (const Image* image = obj->GetComponent<Image>(); image && image->enabled() && image->sprite)
+            icon = image->sprite->icon;
+    for (const auto& ch : obj->children()) CollectControlTexts(ch.get(), texts, icon);
+}
+
+std::string Joined(const std::vector<std::string>& parts, const char* separator = ", ") {
+    std::string out;
+    for (const auto& p : parts) {
+        if (p.empty()) continue;
+        if (!out.empty()) out += separator;
+        out += p;
+    }
+    return out;
+}
+
+struct Box {
+    Vec2 lo, hi;
+    bool Contains(Vec2 p) const { return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y; }
+    Box Cut(const Box& o) const {
+        return {{std::max(lo.x, o.lo.x), std::max(lo.y, o.lo.y)}, {std::min(hi.x, o.hi.x), std::min(hi.y, o.hi.y)}};
+    }
+    Vec2 Center() const { return {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2}; }
+};
+
+Box BoxOf(const GameObject* obj, const Affine& world) {
+    const Vec2 s = obj->transform()->Size();
+    const Vec2 corners[4] = {world.Apply({0, 0}), world.Apply({s.x, 0}), world.Apply({s.x, s.y}),
+                             world.Apply({0, s.y})};
+    Box b{corners[0], corners[0]};
+    for (Vec2 p : corners) {
+        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
+        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
+    }
+    return b;
+}
+
+enum class Found { Control, Cell, Text };
+
+struct Candidate {
+    Found kind;
+    GameObject* obj;
+    std::string id;
+    Box box;
+    Box mask;
+    int index;  // drawing order
+    int end;    // the first drawing index past the object's subtree
+    float alpha;
+    bool interactable;
+    int row = -1, column = -1;
+};
+
+struct Blocker {
+    int index;
+    Box box;
+};
+
+struct Walk {
+    std::vector<Candidate> candidates;
+    std::vector<Blocker> blockers;
+    std::vector<std::vector<const Tile*>> rows;
+    int counter = 0;
+    // The names from the root down to the object being visited ("Label#1" for a second sibling of one name).
+    std::vector<std::string> names;
+
+    std::string PathNow() const {
+        std::string path;
+        for (const auto& n : names) {
+            if (!path.empty()) path += '/';
+            path += n;
+        }
+        return path;
+    }
+
+    void Visit(GameObject* obj, const Affine& parentWorld, const Box& mask, float alpha, bool blocks, bool interactable,
+               bool insideControl) {
+        if (!obj->IsAlive() || !obj->activeSelf()) return;
+        const Affine world = parentWorld * LocalMatrix(obj);
+        if (obj->MayHave(kKindCanvasGroup))
+            if (const auto* g = obj->GetComponent<CanvasGroup>()) {
+                alpha *= g->alpha;
+                blocks = blocks && g->blocksRaycasts;
+                interactable = interactable && g->interactable;
+            }
+        const int index = counter++;
+        const Graphic* graphic = nullptr;
+        Button* button = nullptr;
+        const Tile* tile = nullptr;
+        const Row* row = nullptr;
+        bool isLabel = false;
+        for (const auto& c : obj->components()) {
+            Component* comp = c.get();
+            if (!comp->IsAlive()) continue;
+            if (auto* b = dynamic_cast<Button*>(comp)) {
+                button = b;
+            } else if (auto* g = dynamic_cast<Graphic*>(comp)) {
+                if (!graphic) graphic = g;
+                if (dynamic_cast<Label*>(comp)) isLabel = true;
+            } else if (auto* t = dynamic_cast<Tile*>(comp)) {
+                tile = t;
+            } else if (auto* r = dynamic_cast<Row*>(comp)) {
+                row = r;
+            }
+        }
+        const Box box = BoxOf(obj, world);
+        Box childMask = mask;
+        if (obj->MayHave(kKindRectMask) && obj->GetComponent<RectMask>()) childMask = mask.Cut(box);
+        if (graphic && graphic->raycastTarget && graphic->enabled() && blocks)
+            blockers.push_back({index, box.Cut(mask)});
+
+        int mine = -1;
+        if (button && button->enabled() && !insideControl) {
+            mine = static_cast<int>(candidates.size());
+            candidates.push_back(
+                {Found::Control, obj, PathNow(), box, mask, index, 0, alpha, interactable && button->interactable});
+        } else if (tile && !insideControl) {
+            mine = static_cast<int>(candidates.size());
+            candidates.push_back({Found::Cell, obj, PathNow(), box, mask, index, 0, alpha, false});
+        } else if (isLabel && !insideControl && ShownLabel(obj) && HasLetterOrDigit(ShownLabel(obj)->text)) {
+            mine = static_cast<int>(candidates.size());
+            candidates.push_back({Found::Text, obj, PathNow(), box, mask, index, 0, alpha, false});
+        }
+        if (row) {
+            std::vector<const Tile*> tiles;
+            for (const auto& t : row->tiles)
+                if (const Tile* shown = t.get(); shown && shown->gameObject()->activeInHierarchy())
+                    tiles.push_back(shown);
+            rows.push_back(std::move(tiles));
+        }
+        const bool childrenInside = insideControl || mine >= 0;
+        const auto& kids = obj->children();
+        for (size_t i = 0; i < kids.size(); ++i) {
+            GameObject* ch = kids[i].get();
+            if (!ch->IsAlive() || !ch->activeSelf()) continue;
+            // Two siblings of one name stay two elements.
+            int n = 0;
+            for (size_t j = 0; j < i; ++j)
+                n += kids[j]->IsAlive() && kids[j]->activeSelf() && kids[j]->name == ch->name;
+            names.push_back(n > 0 ? ch->name + "#" + std::to_string(n) : ch->name);
+            Visit(ch, world, childMask, alpha, blocks, interactable, childrenInside);
+            names.pop_back();
+        }
+        if (mine >= 0) candidates[mine].end = counter;
+    }
+};
+
+bool Shown(const Candidate& c, const std::vector<Blocker>& blockers, const Box& canvas) {
+    if (c.alpha <= 0.01f) return false;
+    const Vec2 centre = c.box.Center();
+    if (!canvas.Contains(centre) || !c.mask.Contains(centre)) return false;
+    for (const Blocker& b : blockers)
+        if (b.index >= c.end && b.box.Contains(centre)) return false;
+    return true;
+}
+
+// The best mark each letter has had on the board's scored tiles.
+std::map<char, Mark> BestMarks(const std::vector<std::vector<const Tile*>>& rows) {
+    std::map<char, Mark> best;
+    for (const auto& row : rows)
+        for (const Tile* t : row) {
+            const Mark m = MarkOf(*t);
+            if (m == Mark::None || t->letter == 0) continue;
+            Mark& b = best[Upper(t->letter)];
+            b = std::max(b, m);
+        }
+    return best;
+}
+
+std::string CellName(const Tile& tile) {
+    if (tile.letter == 0) return "empty";
+    std::string name(1, Upper(tile.letter));
+    if (const Mark m = MarkOf(tile); m != Mark::None) name += std::string(", ") + MarkName(m);
+    return name;
+}
+
+std::string ScoredRowText(int number, const std::vector<const Tile*>& tiles) {
+    if (tiles.empty()) return "";
+    std::vector<std::string> parts;
+    for (const Tile* t : tiles) {
+        const Mark m = MarkOf(*t);
+        if (m == Mark::None || t->letter == 0) return "";
+        parts.push_back(std::string(1, Upper(t->letter)) + " " + MarkName(m));
+    }
+    return "Row " + std::to_string(number) + ": " + Joined(parts);
+}
+
+// A switch shows its state as "On" or "Off" on itself, and its caption beside it.
+bool ReadSwitchState(const std::vector<std::string>& texts, bool* on) {
+    for (const auto& t : texts)
+        if (t == "On" || t == "Off") {
+            *on = t == "On";
+            return true;
+        }
+    return false;
+}
+
+std::string CaptionBeside(const GameObject* obj, std::set<const GameObject*>& used) {
+    const GameObject* parent = obj->parent();
+    if (!parent) return "";
+    const GameObject* caption = parent->Child("Caption");
+    if (!caption || !caption->activeSelf()) return "";
+    const Label* label = ShownLabel(caption);
+    if (!label) return "";
+    used.insert(caption);
+    return Trimmed(label->text);
+}
+
+// A key of an on-screen keyboard shows one letter and nothing else.
+bool IsLetterKey(const GameObject* obj, const std::vector<std::string>& texts) {
+    for (const KnownControl& k : kKnownControls)
+        if (obj->name == k.object) return false;
+    return texts.size() == 1 && texts[0].size() == 1 && std::isalpha(static_cast<unsigned char>(texts[0][0]));
+}
+
+std::string ControlName(const GameObject* obj, std::vector<std::string> texts, const std::string& icon) {
+    for (const KnownBooster& b : kKnownBoosters)
+        if (obj->name == b.object) {
+            // The count on the button is the owned boosters: with one, a press uses it instead of paying.
+            const bool owned = !texts.empty() && std::atoi(texts.back().c_str()) > 0;
+            return std::string(b.name) + ", " +
+                   (owned ? std::string("uses an owned booster") : std::to_string(b.price) + " coins");
+        }
+    for (const KnownControl& k : kKnownControls)
+        if (obj->name == k.object) {
+            // What it does first, then what it shows ("Watch a video, +15 coins").
+            std::vector<std::string> kept;
+            for (auto& t : texts)
+                if (t != k.name && HasLetterOrDigit(t) && t.size() > 1) kept.push_back(t);
+            if (obj->name == "submitButton") kept.clear();
+            kept.insert(kept.begin(), std::string(k.name));
+            return Joined(kept);
+        }
+    std::string name = Joined(texts);
+    if (!name.empty()) return name;
+    for (const KnownControl& k : kIconNames)
+        if (icon == k.object) return std::string(k.name);
+    // The object's own name is all there is: "RateUs" says "Rate Us".
+    std::string spaced;
+    for (char c : obj->name) {
+        if (std::isupper(static_cast<unsigned char>(c)) && !spaced.empty() && spaced.back() != ' ') spaced += ' ';
+        spaced += c == '_' ? ' ' : c;
+    }
+    return spaced;
+}
+
+// Screen order: lines from the top, each line left to right. A line holds what overlaps its first element's height.
+void SortInScreenOrder(std::vector<AccessibleElement>& elements) {
+    std::stable_sort(elements.begin(), elements.end(), [](const AccessibleElement& a, const AccessibleElement& b) {
+        return a.bounds.y + a.bounds.h > b.bounds.y + b.bounds.h;
+    });
+    std::vector<int> line(elements.size(), 0);
+    int current = -1;
+    float lineMid = 0;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const AccessibleElement::Bounds& r = elements[i].bounds;
+        if (current < 0 || r.y + r.h < lineMid) {
+            ++current;
+            lineMid = r.y + r.h / 2;
+        }
+        line[i] = current;
+    }
+    std::vector<size_t> order(elements.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (line[a] != line[b]) return line[a] < line[b];
+        return elements[a].bounds.x < elements[b].bounds.x;
+    });
+    std::vector<AccessibleElement> sorted;
+    sorted.reserve(elements.size());
+    for (size_t i : order) sorted.push_back(std::move(elements[i]));
+    elements = std::move(sorted);
+}
+
+int CoinsShown(const std::vector<AccessibleElement>& elements) {
+    for (const auto& e : elements) {
+        if (e.role != AccessibleRole::Text) continue;
+        const std::string_view n = e.name;
+        constexpr std::string_view kSuffix = " coins";
+        if (n.size() <= kSuffix.size() || n.substr(n.size() - kSuffix.size()) != kSuffix) continue;
+        const std::string_view digits = n.substr(0, n.size() - kSuffix.size());
+        if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::atoi(std::string(digits).c_str());
+    }
+    return -1;
+}
+
+}  // namespace
+
+AccessibleScreen DescribeScreen(Engine& engine) {
+    Walk walk;
+    const Box canvas{{0, 0}, {kCanvasWidth, engine.canvasHeight()}};
+    const Box everywhere{{-1e9f, -1e9f}, {1e9f, 1e9f}};
+    for (GameObject* root : {engine.sceneRoot(), engine.persistentRoot()})
+        if (root) {
+            walk.names.assign(1, root->name);
+            walk.Visit(root, Affine{}, everywhere, 1, true, true, false);
+        }
+
+    AccessibleScreen screen;
+    screen.scene = engine.activeScene();
+    const auto marks = BestMarks(walk.rows);
+    std::map<const Tile*, std::pair<int, int>> cells;
+    for (size_t r = 0; r < walk.rows.size(); ++r)
+        for (size_t c = 0; c < walk.rows[r].size(); ++c)
+            cells[walk.rows[r][c]] = {static_cast<int>(r), static_cast<int>(c)};
+
+    std::set<const GameObject*> usedCaptions;
+    std::vector<AccessibleElement> texts;
+    std::vector<const GameObject*> textObjects;
+    for (const Candidate& c : walk.candidates) {
+        if (!Shown(c, walk.blockers, canvas)) continue;
+        AccessibleElement e;
+        e.id = c.id;
+        e.bounds = {c.box.lo.x, c.box.lo.y, c.box.hi.x - c.box.lo.x, c.box.hi.y - c.box.lo.y};
+        switch (c.kind) {
+            case Found::Control: {
+                std::vector<std::string> said;
+                std::string icon;
+                CollectControlTexts(c.obj, said, icon);
+                e.enabled = c.interactable && GroupsInteractable(c.obj);
+                bool on = false;
+                if (ReadSwitchState(said, &on)) {
+                    e.role = AccessibleRole::Switch;
+                    e.checked = on;
+                    e.name = CaptionBeside(c.obj, usedCaptions);
+                    if (e.name.empty()) e.name = ControlName(c.obj, {}, icon);
+                } else if (IsLetterKey(c.obj, said)) {
+                    e.role = AccessibleRole::Key;
+                    const char letter = Upper(said[0][0]);
+                    e.name = std::string(1, letter);
+                    if (auto it = marks.find(letter); it != marks.end())
+                        e.name += std::string(", ") + MarkName(it->second);
+                } else {
+                    e.role = AccessibleRole::Button;
+                    e.name = ControlName(c.obj, std::move(said), icon);
+                }
+                screen.elements.push_back(std::move(e));
+                break;
+            }
+            case Found::Cell: {
+                const Tile* tile = c.obj->GetComponent<Tile>();
+                e.role = AccessibleRole::Cell;
+                e.enabled = false;
+                e.name = CellName(*tile);
+                if (auto it = cells.find(tile); it != cells.end()) std::tie(e.row, e.column) = it->second;
+                screen.elements.push_back(std::move(e));
+                break;
+            }
+            case Found::Text:
+                e.role = AccessibleRole::Text;
+                e.enabled = false;
+                e.name = LabelSays(c.obj, *ShownLabel(c.obj));
+                texts.push_back(std::move(e));
+                textObjects.push_back(c.obj);
+                break;
+        }
+    }
+    // A caption that names a switch is said with it, not again on its own.
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (!usedCaptions.count(textObjects[i])) screen.elements.push_back(std::move(texts[i]));
+    SortInScreenOrder(screen.elements);
+    screen.scoredRows.reserve(walk.rows.size());
+    for (size_t r = 0; r < walk.rows.size(); ++r)
+        screen.scoredRows.push_back(ScoredRowText(static_cast<int>(r) + 1, walk.rows[r]));
+    screen.coins = CoinsShown(screen.elements);
+    return screen;
+}
+
+GameObject* FindAccessibleObject(Engine& engine, const std::string& id) {
+    const size_t slash = id.find('/');
+    const std::string rootName = id.substr(0, slash);
+    GameObject* obj = nullptr;
+    for (GameObject* root : {engine.sceneRoot(), engine.persistentRoot()})
+        if (root && root->name == rootName) obj = root;
+    size_t at = slash;
+    while (obj && at != std::string::npos) {
+        const size_t next = id.find('/', at + 1);
+        std::string part = id.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        int nth = 0;
+        if (const size_t hash = part.find('#'); hash != std::string::npos) {
+            nth = std::atoi(part.c_str() + hash + 1);
+            part.resize(hash);
+        }
+        GameObject* found = nullptr;
+        for (const auto& ch : obj->children()) {
+            if (!ch->IsAlive() || !ch->activeSelf() || ch->name != part) continue;
+            if (nth-- == 0) {
+                found = ch.get();
+                break;
+            }
+        }
+        obj = found;
+        at = next;
+    }
+    return obj && obj->activeInHierarchy() ? obj : nullptr;
+}
+
+bool ActivateAccessible(Engine& engine, const std::string& id) {
+    GameObject* obj = FindAccessibleObject(engine, id);
+    if (!obj) return false;
+    const Button* button = obj->GetComponent<Button>();
+    if (!button) return false;
+    const Vec2 centre = WorldCenter(obj);
+    GameObject* roots[] = {engine.sceneRoot(), engine.persistentRoot()};
+    if (InputRouter::ButtonAt(centre, roots, 2) != button) return false;
+    engine.input().PointerDown(centre);
+    engine.input().PointerUp(centre);
+    return true;
+}
+
+std::vector<std::string> Announcements(const AccessibleScreen& before, const AccessibleScreen& after) {
+    std::vector<std::string> out;
+    if (before.scene != after.scene) return out;
+    for (size_t r = 0; r < after.scoredRows.size(); ++r) {
+        const std::string& now = after.scoredRows[r];
+        if (!now.empty() && (r >= before.scoredRows.size() || before.scoredRows[r] != now)) out.push_back(now);
+    }
+    std::set<std::string_view> shownBefore;
+    for (const auto& e : before.elements)
+        if (e.role == AccessibleRole::Text) shownBefore.insert(e.id);
+    std::vector<std::string> appeared;
+    for (const auto& e : after.elements)
+        if (e.role == AccessibleRole::Text && !shownBefore.count(e.id)) appeared.push_back(e.name);
+    if (!appeared.empty()) out.push_back(Joined(appeared, ". "));
+    if (before.coins >= 0 && after.coins >= 0 && before.coins != after.coins) {
+        const int delta = after.coins - before.coins;
+        out.push_back((delta < 0 ? "Paid " : "Earned ") + std::to_string(std::abs(delta)) + " coins, " +
+                      std::to_string(after.coins) + " in all");
+    }
+    return out;
+}
+
+namespace {
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "\\u%04x", c);
+                    out += code;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+void AppendNumber(std::string& out, float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    out += text;
+}
+
+}  // namespace
+
+std::string AccessibleScreenJson(const AccessibleScreen& screen, const std::vector<std::string>& announcements) {
+    // Written by hand: the page reads it after every changed frame, and a generic JSON value costs many times more.
+    std::string out;
+    out.reserve(128 + screen.elements.size() * 160);
+    out += "{\"scene\":";
+    AppendJsonString(out, screen.scene);
+    out += ",\"elements\":[";
+    for (size_t i = 0; i < screen.elements.size(); ++i) {
+        const AccessibleElement& e = screen.elements[i];
+        if (i) out += ',';
+        out += "{\"role\":\"";
+        out += AccessibleRoleName(e.role);
+        out += "\",\"id\":";
+        AppendJsonString(out, e.id);
+        out += ",\"name\":";
+        AppendJsonString(out, e.name);
+        out += ",\"x\":";
+        AppendNumber(out, e.bounds.x);
+        out += ",\"y\":";
+        AppendNumber(out, e.bounds.y);
+        out += ",\"w\":";
+        AppendNumber(out, e.bounds.w);
+        out += ",\"h\":";
+        AppendNumber(out, e.bounds.h);
+        out += e.enabled ? ",\"enabled\":true" : ",\"enabled\":false";
+        if (e.role == AccessibleRole::Switch) out += e.checked ? ",\"checked\":true" : ",\"checked\":false";
+        if (e.role == AccessibleRole::Cell) {
+            out += ",\"row\":" + std::to_string(e.row) + ",\"column\":" + std::to_string(e.column);
+        }
+        out += '}';
+    }
+    out += "],\"announcements\":[";
+    for (size_t i = 0; i < announcements.size(); ++i) {
+        if (i) out += ',';
+        AppendJsonString(out, announcements[i]);
+    }
+    out += "]}";
+    return out;
+}
+
+bool AccessibleScreenTracker::Update(Engine& engine) {
+    AccessibleScreen next = DescribeScreen(engine);
+    if (described_ && next == screen_) return false;
+    announcements_ = described_ ? Announcements(screen_, next) : std::vector<std::string>{};
+    screen_ = std::move(next);
+    described_ = true;
+    return true;
+}
+
+}  // namespace glimra

@@ -1,0 +1,339 @@
+// The accessible description of the shown screen, read off the real scenes on the deterministic clock: the
+// controls and texts a screen reader offers, their names and states, what a panel hides, the board's cells and
+// keys with their marks, and what a live region announces as the screen changes.
+#include "core/accessible_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "calendar/calendar_screen.h"
+#include "core/daily_keys.h"
+#include "core/open_daily.h"
+#include "daily/daily_scene.h"
+#include "platform/ad_sdk.h"
+#include "platform/dates.h"
+#include "platform/engine.h"
+#include "platform/sim/sim_ad_network.h"
+#include "scenes.h"
+#include "shell/menu_scene.h"
+
+using namespace glimra;
+
+namespace {
+
+class AccessibleScreenTest : public testing::Test {
+protected:
+    Engine engine;
+
+    void SetUp() override {
+        engine.dates().SetToday(Date{2025, 3, 14});
+        SimAdOptions o;
+        o.fill = SimAdFill::NoFill;
+        o.consent = ConsentDialogState::DoesNotApply;
+        o.startSeconds = 0.1;
+        engine.SetAdSdk(MakeSimAdNetwork(engine, o));
+        RegisterGameScenes(engine);
+        CreatePersistentServices(engine);
+        engine.RunSeconds(0.5);
+    }
+
+    void OpenMenu() {
+        engine.LoadScene(kMainMenuSceneName);
+        engine.RunSeconds(1);
+        ASSERT_EQ(engine.activeScene(), kMainMenuSceneName);
+    }
+    void OpenDaily(const std::string& word = "crane") {
+        const int length = static_cast<int>(word.size());
+        engine.prefs().SetInt(kWordLengthKey, length);
+        engine.LoadScene(kDailyGameSceneName, DailyPick{engine.dates().Today(), length, word});
+        engine.RunSeconds(2);
+        ASSERT_EQ(engine.activeScene(), kDailyGameSceneName);
+    }
+    void Type(const std::string& word) {
+        for (char c : word) {
+            engine.input().PressKey(KeyForLetter(c));
+            engine.Frame();
+        }
+    }
+    void Enter() {
+        engine.input().PressKey(Key::Return);
+        engine.Frame();
+    }
+
+    const AccessibleElement* Named(const AccessibleScreen& s, const std::string& name) {
+        for (const auto& e : s.elements)
+            if (e.name == name) return &e;
+        return nullptr;
+    }
+};
+
+// Follows the screen frame by frame for `seconds`, as the web page's layer does, and keeps every announcement.
+std::vector<std::string> Follow(Engine& engine, AccessibleScreenTracker& tracker, double seconds) {
+    std::vector<std::string> said;
+    const int frames = static_cast<int>(seconds * 60);
+    for (int i = 0; i < frames; ++i) {
+        engine.Frame();
+        if (tracker.Update(engine))
+            said.insert(said.end(), tracker.announcements().begin(), tracker.announcements().end());
+    }
+    return said;
+}
+
+bool Has(const std::vector<std::string>& said, const std::string& text) {
+    return std::find(said.begin(), said.end(), text) != said.end();
+}
+
+TEST_F(AccessibleScreenTest, MenuNamesEachControlByItsTextOrWhatItDoesInScreenOrder) {
+    OpenMenu();
+    const AccessibleScreen screen = DescribeScreen(engine);
+    EXPECT_EQ(screen.scene, kMainMenuSceneName);
+    std::vector<std::string> controls;
+    for (const auto& e : screen.elements)
+        if (e.role == AccessibleRole::Button) controls.push_back(e.name);
+    // Top bar left to right, then down the screen: the order Tab takes.
+    const std::vector<std::string> expected = {"Watch a video, +15",
+                                               "Settings",
+                                               "Statistics",
+                                               "Daily Challenge, A word for every day of the year",
+                                               "Endless, Word after word",
+                                               "Levels, Climb level by level",
+                                               "Reveal a letter, 70 coins, Owned: 0",
+                                               "Remove letters, 50 coins, Owned: 0",
+                                               "Rate us",
+                                               "More games",
+                                               "Exit"};
+    EXPECT_EQ(controls, expected);
+    struct Case {
+        const char* name;
+        AccessibleRole role;
+        const char* idEnd;
+    };
+    for (const Case& c : std::vector<Case>{{"100 coins", AccessibleRole::Text, "/Coins/UserMoney"},
+                                           {"Glimra", AccessibleRole::Text, "/Canvas/Title"},
+                                           {"Streak: 0 days", AccessibleRole::Text, "/MenuStreak"},
+                                           {"Settings", AccessibleRole::Button, "/TopBar/SettingsButton"}}) {
+        SCOPED_TRACE(c.name);
+        const AccessibleElement* e = Named(screen, c.name);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->role, c.role);
+        EXPECT_TRUE(e->id.ends_with(c.idEnd)) << e->id;
+        EXPECT_EQ(FindAccessibleObject(engine, e->id) != nullptr, true) << e->id;
+    }
+    EXPECT_EQ(screen.coins, 100);
+    // Each control's place is where it is drawn: a press at its centre reaches it.
+    for (const auto& e : screen.elements) {
+        if (e.role != AccessibleRole::Button) continue;
+        EXPECT_GE(e.bounds.w, 88) << e.name;
+        EXPECT_GE(e.bounds.x, 0) << e.name;
+        EXPECT_LE(e.bounds.x + e.bounds.w, kCanvasWidth) << e.name;
+    }
+}
+
+TEST_F(AccessibleScreenTest, BoardCellsAndKeysSayTheirLettersAndMarks) {
+    OpenDaily("crane");
+    Type("sla");
+    AccessibleScreen screen = DescribeScreen(engine);
+    auto cell = [&](int row, int column) -> std::string {
+        for (const auto& e : screen.elements)
+            if (e.role == AccessibleRole::Cell && e.row == row && e.column == column) return e.name;
+        return "(none)";
+    };
+    EXPECT_EQ(cell(0, 0), "S");  // typed, not yet scored
+    EXPECT_EQ(cell(0, 3), "empty");
+    Type("te");
+    Enter();
+    engine.RunSeconds(3);
+    screen = DescribeScreen(engine);
+    struct CellCase {
+        int row, column;
+        const char* name;
+    };
+    for (const CellCase& c : std::vector<CellCase>{{0, 0, "S, absent"},
+                                                   {0, 1, "L, absent"},
+                                                   {0, 2, "A, right place"},
+                                                   {0, 3, "T, absent"},
+                                                   {0, 4, "E, right place"},
+                                                   {1, 0, "empty"},
+                                                   {5, 4, "empty"}})
+        EXPECT_EQ(cell(c.row, c.column), c.name) << c.row << "," << c.column;
+    Type("react");
+    Enter();
+    engine.RunSeconds(3);
+    screen = DescribeScreen(engine);
+    EXPECT_EQ(cell(1, 0), "R, wrong place");
+    EXPECT_EQ(cell(1, 4), "T, absent");
+    // A key keeps the best mark its letter has had: A was in the right place, then in a wrong one.
+    struct KeyCase {
+        const char* id;
+        const char* name;
+    };
+    for (const KeyCase& k : std::vector<KeyCase>{
+             {"Key_A", "A, right place"}, {"Key_R", "R, wrong place"}, {"Key_S", "S, absent"}, {"Key_Q", "Q"}}) {
+        const auto it = std::find_if(screen.elements.begin(), screen.elements.end(),
+                                     [&](const AccessibleElement& e) { return e.id.ends_with(k.id); });
+        ASSERT_NE(it, screen.elements.end()) << k.id;
+        EXPECT_EQ(it->role, AccessibleRole::Key);
+        EXPECT_EQ(it->name, k.name);
+        EXPECT_TRUE(it->enabled);
+    }
+    int cells = 0;
+    for (const auto& e : screen.elements) cells += e.role == AccessibleRole::Cell;
+    EXPECT_EQ(cells, 30);
+    EXPECT_EQ(screen.scoredRows.at(0), "Row 1: S absent, L absent, A right place, T absent, E right place");
+    EXPECT_EQ(screen.scoredRows.at(1), "Row 2: R wrong place, E wrong place, A right place, C wrong place, T absent");
+    EXPECT_EQ(screen.scoredRows.at(2), "");
+}
+
+TEST_F(AccessibleScreenTest, PanelHidesWhatItCoversAndItsSwitchesSayTheirState) {
+    OpenDaily("crane");
+    AccessibleScreen screen = DescribeScreen(engine);
+    const AccessibleElement* settings = Named(screen, "Settings");
+    ASSERT_TRUE(settings);
+    const std::string keyId = Named(screen, "Q")->id;
+    ASSERT_TRUE(ActivateAccessible(engine, settings->id));
+    engine.RunSeconds(1);
+    screen = DescribeScreen(engine);
+    // Nothing of the board shows through: no key, no cell, no top bar.
+    for (const auto& e : screen.elements) {
+        EXPECT_NE(e.role, AccessibleRole::Key) << e.id;
+        EXPECT_NE(e.role, AccessibleRole::Cell) << e.id;
+        EXPECT_EQ(e.id.find("TopBar"), std::string::npos) << e.id;
+    }
+    EXPECT_FALSE(ActivateAccessible(engine, keyId));  // a press there lands on the panel
+    struct SwitchCase {
+        const char* name;
+        bool on;
+    };
+    for (const SwitchCase& c : std::vector<SwitchCase>{{"Sound effects", true},
+                                                       {"Music", true},
+                                                       {"Reduce motion", false},
+                                                       {"Hard mode", false},
+                                                       {"High-contrast marks", false}}) {
+        const AccessibleElement* s = Named(screen, c.name);
+        ASSERT_TRUE(s) << c.name;
+        EXPECT_EQ(s->role, AccessibleRole::Switch) << c.name;
+        EXPECT_EQ(s->checked, c.on) << c.name;
+    }
+    // The captions are the switches' names, not texts of their own.
+    int captions = 0;
+    for (const auto& e : screen.elements) captions += e.name == "Music";
+    EXPECT_EQ(captions, 1);
+    ASSERT_TRUE(ActivateAccessible(engine, Named(screen, "Reduce motion")->id));
+    engine.RunSeconds(0.5);
+    screen = DescribeScreen(engine);
+    EXPECT_TRUE(Named(screen, "Reduce motion")->checked);
+    ASSERT_TRUE(Named(screen, "Close"));
+    ASSERT_TRUE(ActivateAccessible(engine, Named(screen, "Close")->id));
+    engine.RunSeconds(1);
+    screen = DescribeScreen(engine);
+    EXPECT_TRUE(Named(screen, "Q"));
+    EXPECT_FALSE(Named(screen, "Music"));
+}
+
+TEST_F(AccessibleScreenTest, AnnouncesEachScoredRowTheResultWithTheAnswerAndTheCoins) {
+    OpenDaily("crane");
+    AccessibleScreenTracker tracker;
+    EXPECT_TRUE(tracker.Update(engine));
+    EXPECT_TRUE(tracker.announcements().empty());  // a new screen is read whole, not announced
+    Type("slate");
+    Enter();
+    std::vector<std::string> said = Follow(engine, tracker, 3);
+    EXPECT_EQ(std::count(said.begin(), said.end(), "Row 1: S absent, L absent, A right place, T absent, E right place"),
+              1);
+    Type("crane");
+    Enter();
+    said = Follow(engine, tracker, 6);
+    EXPECT_TRUE(Has(said, "Row 2: C right place, R right place, A right place, N right place, E right place"));
+    EXPECT_TRUE(Has(said, "Earned 50 coins, 150 in all"));
+    const bool answered = std::any_of(said.begin(), said.end(), [](const std::string& s) {
+        return s.find("Well done!") != std::string::npos && s.find("CRANE") != std::string::npos;
+    });
+    EXPECT_TRUE(answered) << testing::PrintToString(said);
+}
+
+TEST_F(AccessibleScreenTest, AFrameThatChangesNothingLeavesTheDescriptionAsItWas) {
+    OpenMenu();
+    AccessibleScreenTracker tracker;
+    ASSERT_TRUE(tracker.Update(engine));
+    const std::string json = tracker.Json();
+    // The menu's background keeps moving, but nothing a screen reader offers changes.
+    for (int i = 0; i < 30; ++i) {
+        engine.Frame();
+        EXPECT_FALSE(tracker.Update(engine)) << "frame " << i;
+    }
+    EXPECT_EQ(tracker.Json(), json);
+    engine.prefs().SetInt("TotalCoins", 130);
+    engine.RunSeconds(0.2);
+    engine.LoadScene(kMainMenuSceneName);
+    engine.RunSeconds(0.5);
+    EXPECT_TRUE(tracker.Update(engine));
+    EXPECT_EQ(tracker.screen().coins, 130);
+}
+
+TEST_F(AccessibleScreenTest, JsonCarriesEveryElementAsDescribed) {
+    OpenDaily("crane");
+    Type("sl");
+    const AccessibleScreen screen = DescribeScreen(engine);
+    const std::vector<std::string> said = {"Say \"quoted\"\\ and\nmore"};
+    const nlohmann::json j = nlohmann::json::parse(AccessibleScreenJson(screen, said));
+    EXPECT_EQ(j["scene"], kDailyGameSceneName);
+    EXPECT_EQ(j["announcements"], nlohmann::json(said));
+    ASSERT_EQ(j["elements"].size(), screen.elements.size());
+    for (size_t i = 0; i < screen.elements.size(); ++i) {
+        const AccessibleElement& e = screen.elements[i];
+        const nlohmann::json& o = j["elements"][i];
+        EXPECT_EQ(o["role"], AccessibleRoleName(e.role));
+        EXPECT_EQ(o["id"], e.id);
+        EXPECT_EQ(o["name"], e.name);
+        EXPECT_NEAR(o["x"].get<double>(), e.bounds.x, 0.06);
+        EXPECT_NEAR(o["h"].get<double>(), e.bounds.h, 0.06);
+        EXPECT_EQ(o["enabled"], e.enabled);
+        EXPECT_EQ(o.contains("checked"), e.role == AccessibleRole::Switch);
+        if (e.role == AccessibleRole::Cell) {
+            EXPECT_EQ(o["row"], e.row);
+            EXPECT_EQ(o["column"], e.column);
+        }
+    }
+}
+
+TEST(AccessibleAnnouncements, TellWhatASightedPlayerSeesChange) {
+    auto text = [](const char* id, const char* name) {
+        AccessibleElement e;
+        e.role = AccessibleRole::Text;
+        e.id = id;
+        e.name = name;
+        return e;
+    };
+    AccessibleScreen board{"DailyGame", {text("Scene/Title", "14 March")}, {"", ""}, 100};
+    struct Case {
+        const char* what;
+        AccessibleScreen after;
+        std::vector<std::string> said;
+    };
+    AccessibleScreen scored = board;
+    scored.scoredRows[0] = "Row 1: C right place";
+    AccessibleScreen toast = board;
+    toast.elements.push_back(text("DontDestroyOnLoad/messageRect/textMessage", "Not in word list"));
+    AccessibleScreen paid = board;
+    paid.coins = 30;
+    AccessibleScreen elsewhere = scored;
+    elsewhere.scene = "MainMenu";
+    AccessibleScreen retitled = board;
+    retitled.elements[0].name = "15 March";
+    for (const Case& c : std::vector<Case>{{"nothing changed", board, {}},
+                                           {"a row scored", scored, {"Row 1: C right place"}},
+                                           {"a toast", toast, {"Not in word list"}},
+                                           {"coins paid", paid, {"Paid 70 coins, 30 in all"}},
+                                           {"another scene", elsewhere, {}},
+                                           {"a text that was there changed", retitled, {}}}) {
+        EXPECT_EQ(Announcements(board, c.after), c.said) << c.what;
+    }
+}
+
+}  // namespace
