@@ -255,6 +255,17 @@ TEST_F(AccessibleScreenTest, AnnouncesEachScoredRowTheResultWithTheAnswerAndTheC
         return s.find("Well done!") != std::string::npos && s.find("CRANE") != std::string::npos;
     });
     EXPECT_TRUE(answered) << testing::PrintToString(said);
+
+    // With the win card up, the board dimmed behind it is out of reach and not read, however tall the screen.
+    for (const float height : {1920.0f, 2340.0f, 2520.0f}) {
+        engine.SetCanvasHeight(height);
+        engine.RunSeconds(0.2);
+        const AccessibleScreen shown = DescribeScreen(engine);
+        EXPECT_TRUE(std::none_of(shown.elements.begin(), shown.elements.end(),
+                                 [](const AccessibleElement& e) { return e.role == AccessibleRole::Cell; }))
+            << "canvas " << height;
+        EXPECT_TRUE(Named(shown, "Share")) << "the card's own controls are read";
+    }
 }
 
 TEST_F(AccessibleScreenTest, AFrameThatChangesNothingLeavesTheDescriptionAsItWas) {

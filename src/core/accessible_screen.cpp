@@ -182,6 +182,8 @@ struct Candidate {
     float alpha;
     bool interactable;
     int row = -1, column = -1;
+    /// Inside a group dimmed behind an open panel or card: out of reach, and not read.
+    bool behindPanel = false;
 };
 
 struct Blocker {
@@ -194,6 +196,8 @@ struct Walk {
     std::vector<Blocker> blockers;
     std::vector<std::vector<const Tile*>> rows;
     int counter = 0;
+    // How many groups dimmed behind an open panel (faded and taking no taps) enclose the object being visited.
+    int dimmedGroups = 0;
     // The names from the root down to the object being visited ("Label#1" for a second sibling of one name).
     std::vector<std::string> names;
 
@@ -210,12 +214,16 @@ struct Walk {
                bool insideControl) {
         if (!obj->IsAlive() || !obj->activeSelf()) return;
         const Affine world = parentWorld * LocalMatrix(obj);
+        bool dims = false;
         if (obj->MayHave(kKindCanvasGroup))
             if (const auto* g = obj->GetComponent<CanvasGroup>()) {
                 alpha *= g->alpha;
                 blocks = blocks && g->blocksRaycasts;
                 interactable = interactable && g->interactable;
+                // A board dims its game this way while a panel or a result card is up over it.
+                dims = g->alpha < 1 && !g->interactable;
             }
+        dimmedGroups += dims;
         const int index = counter++;
         const Graphic* graphic = nullptr;
         Button* button = nullptr;
@@ -274,12 +282,16 @@ struct Walk {
             Visit(ch, world, childMask, alpha, blocks, interactable, childrenInside);
             names.pop_back();
         }
-        if (mine >= 0) candidates[mine].end = counter;
+        if (mine >= 0) {
+            candidates[mine].end = counter;
+            candidates[mine].behindPanel = dimmedGroups > 0;
+        }
+        dimmedGroups -= dims;
     }
 };
 
 bool Shown(const Candidate& c, const std::vector<Blocker>& blockers, const Box& canvas) {
-    if (c.alpha <= 0.01f) return false;
+    if (c.alpha <= 0.01f || c.behindPanel) return false;
     const Vec2 centre = c.box.Center();
     if (!canvas.Contains(centre) || !c.mask.Contains(centre)) return false;
     for (const Blocker& b : blockers)
