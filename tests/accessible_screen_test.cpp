@@ -255,15 +255,30 @@ TEST_F(AccessibleScreenTest, AnnouncesEachScoredRowTheResultWithTheAnswerAndTheC
         return s.find("Well done!") != std::string::npos && s.find("CRANE") != std::string::npos;
     });
     EXPECT_TRUE(answered) << testing::PrintToString(said);
+}
 
-    // With the win card up, the board dimmed behind it is out of reach and not read, however tall the screen.
+TEST_F(AccessibleScreenTest, ABoardDimmedBehindItsResultCardIsNotReadFromTheCardsFirstFrame) {
+    OpenDaily("crane");
+    Type("crane");
+    Enter();
+    GameObject* card = engine.sceneRoot()->Find("completeImage");
+    ASSERT_NE(card, nullptr);
+    for (int frame = 0; frame < 600 && !card->activeInHierarchy(); ++frame) engine.Frame();
+    ASSERT_TRUE(card->activeInHierarchy());
+    const auto noCell = [](const AccessibleScreen& shown) {
+        return std::none_of(shown.elements.begin(), shown.elements.end(),
+                            [](const AccessibleElement& e) { return e.role == AccessibleRole::Cell; });
+    };
+    // From the frame the card pops in, still small, to its full size, and at every height of screen.
+    for (int frame = 0; frame < 40; ++frame) {
+        EXPECT_TRUE(noCell(DescribeScreen(engine))) << "frame " << frame << " of the card";
+        engine.Frame();
+    }
     for (const float height : {1920.0f, 2340.0f, 2520.0f}) {
         engine.SetCanvasHeight(height);
         engine.RunSeconds(0.2);
         const AccessibleScreen shown = DescribeScreen(engine);
-        EXPECT_TRUE(std::none_of(shown.elements.begin(), shown.elements.end(),
-                                 [](const AccessibleElement& e) { return e.role == AccessibleRole::Cell; }))
-            << "canvas " << height;
+        EXPECT_TRUE(noCell(shown)) << "canvas " << height;
         EXPECT_TRUE(Named(shown, "Share")) << "the card's own controls are read";
     }
 }
