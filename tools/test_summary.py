@@ -6,8 +6,8 @@
 JUNIT is ctest's --output-junit file. DIR holds the XML each test-program run wrote (--gtest_output): a ctest test
 that ran a suite counts that suite's cases, one that left no XML counts as one test. LOG is what `node --test`
 printed (its closing "# pass N" lines); --browser-missing counts the browser tests as one failure, for a run that
-never got to them. Prints "N passed, N failed" (", N skipped" when any were) and exits 1 when anything failed or
-nothing ran.
+never got to them. Prints why each skipped case was skipped, then "N passed, N failed" (", N skipped" when any were),
+and exits 1 when anything failed or nothing ran.
 """
 
 import argparse
@@ -20,6 +20,10 @@ import xml.etree.ElementTree as ET
 def result_file(directory, ctest_name):
     # The registration names each suite's file after the suite, with a parameterised suite's "/" made "_".
     return os.path.join(directory, ctest_name.replace("/", "_") + ".xml")
+
+
+# Each skipped case and why, as "Suite.Case: reason", printed above the verdict.
+skip_reasons = []
 
 
 def count_gtest(path):
@@ -36,6 +40,11 @@ def count_gtest(path):
             failed += 1
         elif case.get("result") == "skipped" or case.find("skipped") is not None:
             skipped += 1
+            why = case.find("skipped")
+            # The message is the place of the skip, then the test's own words.
+            message = (why.get("message") or why.text or "") if why is not None else ""
+            reason = message.strip().splitlines()[-1] if message.strip() else "no reason given"
+            skip_reasons.append("%s.%s: %s" % (case.get("classname"), case.get("name"), reason))
         else:
             passed += 1
     return passed, failed, skipped
@@ -94,6 +103,8 @@ def main():
         passed, failed, skipped = passed + p, failed + f, skipped + s
     elif args.browser_missing:
         failed += 1
+    for reason in skip_reasons:
+        print("skipped: " + reason)
     line = "tests: %d passed, %d failed" % (passed, failed)
     if skipped:
         line += ", %d skipped" % skipped
