@@ -322,7 +322,7 @@ bool Engine::HasTimer(const Behaviour* owner, std::string_view name) const {
                        [&](const Timer& t) { return t.owner.get() == owner && t.name == name; });
 }
 
-void Engine::RunTimers() {
+bool Engine::RunTimers() {
     std::erase_if(timers_, [](const Timer& t) { return !t.owner; });
     std::vector<Timer> due;
     for (auto it = timers_.begin(); it != timers_.end();) {
@@ -337,6 +337,7 @@ void Engine::RunTimers() {
               [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (auto& t : due)
         if (t.owner) t.fn();  // a timer cancelled or whose owner died in an earlier callback is skipped
+    return !due.empty();
 }
 
 void Engine::AddRoutine(Behaviour* owner, Routine::Handle h) {
@@ -357,8 +358,9 @@ void Engine::StopRoutines(const Behaviour* owner) {
     }
 }
 
-void Engine::RunRoutines() {
+bool Engine::RunRoutines() {
     // New routines started by a resumed one join the list and wait for the next frame.
+    bool ran = false;
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         Routine::Handle h = routines_[i].handle;
@@ -372,6 +374,7 @@ void Engine::RunRoutines() {
         auto& p = h.promise();
         double now = p.unscaled ? clock_.unscaledTime : clock_.time;
         if (clock_.frameCount < p.minFrame || p.resumeAt > now + 1e-9) continue;
+        ran = true;
         h.resume();
         // The handle may have been destroyed by the routine's own behaviour dying during the step.
         if (routines_[i].handle && h.done()) {
@@ -380,12 +383,43 @@ void Engine::RunRoutines() {
         }
     }
     std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+    return ran;
+}
+
+// ---- when the next frame is needed ----
+
+double Engine::UnscaledTimeAt(double gameTime) const {
+    if (gameTime <= clock_.time) return clock_.unscaledTime;
+    if (!(clock_.timeScale > 0)) return kNever;
+    return clock_.unscaledTime + (gameTime - clock_.time) / clock_.timeScale;
+}
+
+void Engine::RequestFrameAt(double gameTime) { requestedAt_ = std::min(requestedAt_, UnscaledTimeAt(gameTime)); }
+
+void Engine::RequestFrameAtUnscaled(double unscaledTime) { requestedAt_ = std::min(requestedAt_, unscaledTime); }
+
+double Engine::SecondsToNextChange() const {
+    if (lastFrameBusy_ || !pendingLoads_.empty() || input_.PointerHeld() || tweens_->Busy()) return 0;
+    double at = requestedAt_;
+    for (const Timer& t : timers_)
+        if (t.owner) at = std::min(at, UnscaledTimeAt(t.due));
+    for (const RoutineEntry& r : routines_) {
+        if (!r.handle) continue;
+        const auto& p = r.handle.promise();
+        at = std::min(at, p.unscaled ? p.resumeAt : UnscaledTimeAt(p.resumeAt));
+    }
+    // A store that could not save tries again a second after its last try.
+    if (prefs_->Dirty() && prefs_->trouble() != PrefTrouble::None) at = std::min(at, lastPrefsSave_ + 1.0);
+    if (at == kNever) return kNever;
+    return std::max(0.0, at - clock_.unscaledTime);
 }
 
 // ---- the frame ----
 
-void Engine::Frame(float realSeconds) {
-    clock_.Advance(realSeconds);
+void Engine::Frame(float realSeconds, float restedSeconds) {
+    clock_.Advance(realSeconds, restedSeconds);
+    // A requested frame that has come is this one; whoever asked for it asks again if it needs more.
+    if (requestedAt_ <= clock_.unscaledTime + 1e-9) requestedAt_ = kNever;
     GameObject* roots[] = {sceneRoot_.get(), persistentRoot_.get()};
     router_.Route(input_, roots, 2);
 
@@ -420,14 +454,18 @@ void Engine::Frame(float realSeconds) {
     }
     inWalk_ = false;
 
-    RunTimers();
-    RunRoutines();
+    const bool timersRan = RunTimers();
+    const bool routinesRan = RunRoutines();
     tweens_->Advance(clock_.deltaTime, clock_.unscaledDeltaTime);
     for (auto* r : roots) ApplyLayouts(r);
-    EndOfFrame();
+    const bool hadInput = input_.HadInput();
+    const bool wrote = EndOfFrame();
+    // The tree's changes count since the last frame ended: those made between frames too (a test, a service).
+    lastFrameBusy_ = hadInput || timersRan || routinesRan || wrote || structureVersion_ != lastFrameVersion_;
+    lastFrameVersion_ = structureVersion_;
 }
 
-void Engine::EndOfFrame() {
+bool Engine::EndOfFrame() {
     ReleaseDoomed();
     // Scene swaps: a plain load swaps now; a held background load builds ahead and waits for activation.
     for (size_t i = 0; i < pendingLoads_.size();) {
@@ -446,10 +484,10 @@ void Engine::EndOfFrame() {
         ++i;
     }
     input_.EndFrame();
-    SavePrefs();
+    return SavePrefs();
 }
 
-void Engine::SavePrefs() {
+bool Engine::SavePrefs() {
     // A store in trouble is retried after every frame that wrote and once a second besides, not after every
     // frame: each try replays every kept change, and a read-only one reopens the file.
     constexpr double kRetrySeconds = 1.0;
@@ -468,6 +506,7 @@ void Engine::SavePrefs() {
         reportedTrouble_ = trouble;
         prefsTroubleListener_(trouble);
     }
+    return wrote;
 }
 
 void Engine::RunFrames(int n) {

@@ -19,8 +19,10 @@
 #include <SDL_image.h>
 #endif
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,7 +137,8 @@ public:
     bool PumpEvents() override;
     void Present(bool force) override;
     float MeasureFrameSeconds() override;
-    void WaitForNextFrame(bool fixedStep) override;
+    void WaitForNextFrame(bool fixedStep, double restSeconds) override;
+    float RestedSeconds() const override { return rested_; }
     bool Screenshot(const std::string& pngPath, std::string* error) override;
     std::unique_ptr<AudioBackend> MakeAudio() override;
     std::unique_ptr<Application> MakeApplication() override {
@@ -194,6 +197,7 @@ private:
     uint64_t lastMeasure_ = 0;
     std::optional<FramePacing> pacing_;
     std::vector<SDL_Event> pending_;  // events taken while waiting, handled by the next PumpEvents
+    float rested_ = 0;
 
     // The pointer: the mouse, or the first finger down.
     bool mouseHeld_ = false;
@@ -542,7 +546,8 @@ float SdlBackendImpl::MeasureFrameSeconds() {
     return seconds;
 }
 
-void SdlBackendImpl::WaitForNextFrame(bool fixedStep) {
+void SdlBackendImpl::WaitForNextFrame(bool fixedStep, double restSeconds) {
+    rested_ = 0;
     if (fixedStep) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();
     auto seconds = [freq](uint64_t counter) { return static_cast<double>(counter) / static_cast<double>(freq); };
@@ -552,6 +557,25 @@ void SdlBackendImpl::WaitForNextFrame(bool fixedStep) {
     if (pacedBefore && !pacing_->displayPaces())
         engine_.log().Info("the renderer's present does not wait for the display: pacing to 60 frames a second");
     double now = seconds(SDL_GetPerformanceCounter());
+    // A still screen: nothing to draw before the rest is over or an event comes, and the event is drawn at once.
+    if (!options_.headless && !presentedThisFrame_ && !dirty_ && pending_.empty() &&
+        restSeconds > FramePacing::kPeriod) {
+        const double restStart = now;
+        SDL_Event ev;
+        bool woken = false;
+        if (restSeconds == Engine::kNever) {
+            woken = SDL_WaitEvent(&ev) != 0;
+        } else {
+            // Rounded up: waking before the due time would build a frame for nothing.
+            const double ms = std::ceil(restSeconds * 1000);
+            woken = SDL_WaitEventTimeout(&ev, ms < 1e9 ? static_cast<int>(ms) : 1000000000) != 0;
+        }
+        if (woken) pending_.push_back(ev);
+        now = seconds(SDL_GetPerformanceCounter());
+        rested_ = static_cast<float>(std::max(0.0, now - std::max(restStart, due)));
+        pacing_->Woke(now);
+        return;
+    }
     while (now < due) {
         const int ms = static_cast<int>((due - now) * 1000);
         if (ms <= 0) break;

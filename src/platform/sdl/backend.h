@@ -43,8 +43,13 @@ public:
     virtual float MeasureFrameSeconds() = 0;
     /// Waits until the next frame is due: when the present waits for the display, the display paces; otherwise
     /// 60 frames a second (see frame_pacing.h), sleeping until the next event or tick. `fixedStep` returns at once
-    /// (tests run fast).
-    virtual void WaitForNextFrame(bool fixedStep) = 0;
+    /// (tests run fast). `restSeconds` is how long nothing changes by itself (Engine::SecondsToNextChange; 0 when
+    /// the caller wants every frame): when the last frame showed nothing new and that is longer than a frame, the
+    /// window rests instead, building no frame until then or until the first event, whichever comes first
+    /// (Engine::kNever: until an event). Headless it never rests.
+    virtual void WaitForNextFrame(bool fixedStep, double restSeconds = 0) = 0;
+    /// How many of the real seconds that the next MeasureFrameSeconds returns were spent resting (see above).
+    virtual float RestedSeconds() const = 0;
     /// Draws the current tree and writes it as a PNG file. False (with `error`) when it cannot.
     virtual bool Screenshot(const std::string& pngPath, std::string* error) = 0;
 
