@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,23 @@ bool RasterisesInSoftware(SDL_Renderer* renderer) {
     return lower.find("llvmpipe") != std::string::npos || lower.find("softpipe") != std::string::npos ||
            lower.find("software") != std::string::npos;
 }
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Whether OpenGL can only rasterise on the processor here, known without making a renderer: Mesa told to, or no
+// graphics device for it to use (a machine or container without a graphics chip). Where there is a device, only a
+// renderer made on it says (RasterisesInSoftware).
+bool GlSurelyInSoftware() {
+    if (EnvFlag("LIBGL_ALWAYS_SOFTWARE")) return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return false;
+    }
+    return !std::filesystem::exists("/dev/nvidia0", ec);
+}
+#else
+bool GlSurelyInSoftware() { return false; }
+#endif
 
 #ifdef __EMSCRIPTEN__
 // Device pixels per CSS pixel of a canvas the processor draws (see SetMaxPixelRatio).
@@ -245,7 +263,10 @@ bool SdlBackendImpl::Open(std::string* error) {
     } else {
         // WebGL drawn by the processor (a browser without a graphics chip, or one that refuses it) costs more to
         // start, and to draw a 2D screen with, than SDL's software renderer, whose picture the canvas shows as is.
-        if (!softwareCanvas)
+        // So does OpenGL on the processor (below): where that is sure beforehand, no OpenGL renderer is made at all.
+        const bool glInSoftware = !EnvFlag("GLIMRA_KEEP_GL") && GlSurelyInSoftware();
+        if (glInSoftware) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+        if (!softwareCanvas && !glInSoftware)
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (renderer_ && RasterisesInSoftware(renderer_)) {
             // OpenGL on a software rasteriser (a machine without a graphics chip) costs more for a 2D screen than
