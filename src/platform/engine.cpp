@@ -86,6 +86,8 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
+bool Engine::Exists() { return g_current != nullptr; }
+
 void Engine::SetPrefs(std::unique_ptr<PrefStore> s) {
     prefs_ = std::move(s);
     reportedTrouble_ = PrefTrouble::None;
@@ -211,7 +213,7 @@ void Engine::Awaken(GameObject* root) {
                 o->awake_ = true;
                 // Index loops: Awake may add components or children, which wake in this same walk.
                 for (size_t i = 0; i < o->components_.size(); ++i) {
-                    auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+                    auto* b = o->components_[i]->AsBehaviour();
                     if (!b || !b->IsAlive()) continue;
                     if (!b->awoken_) {
                         b->awoken_ = true;
@@ -224,7 +226,7 @@ void Engine::Awaken(GameObject* root) {
                 }
             } else if (!active) {
                 for (size_t i = 0; i < o->components_.size(); ++i) {
-                    auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+                    auto* b = o->components_[i]->AsBehaviour();
                     if (!b || !b->running_) continue;
                     b->running_ = false;
                     b->OnDisable();
@@ -271,7 +273,7 @@ void Engine::ReleaseDoomed() {
         doomedObjects_.clear();
         doomedComponents_.clear();
         auto finish = [this](Component* c) {
-            auto* b = dynamic_cast<Behaviour*>(c);
+            auto* b = c->AsBehaviour();
             if (!b) return;
             StopRoutines(b);
             if (b->running_) {
@@ -432,7 +434,7 @@ void Engine::Frame(float realSeconds, float restedSeconds) {
                 // A dormant object's behaviours wait for their wake-up; its children may be awake already.
                 if (o->awake())
                     for (auto& c : o->components())
-                        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) out.emplace_back(b);
+                        if (auto* b = c->AsBehaviour(); b && b->IsAlive()) out.emplace_back(b);
                 for (auto& ch : o->children()) Run(ch.get(), out);
             }
         };

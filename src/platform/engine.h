@@ -66,6 +66,8 @@ public:
 
     /// The live engine. Asserts that one exists.
     static Engine& Current();
+    /// Whether an engine is live.
+    static bool Exists();
 
     // Services.
     PrefStore& prefs() { return *prefs_; }
