@@ -8,11 +8,20 @@
 //   glimra_dump()                the JSON text the script's dump step writes (the object tree, the store, clocks)
 //   glimra_canvas_to_css(x, y)   "[cssX,cssY]": where canvas point (x, y) (the dump's worldCenter units: canvas
 //                                units, y up) lies on the canvas element, in CSS pixels from its top-left corner
+//   glimra_wake()                draws the next animation frame if the game rests: what the page's own elements
+//                                call when the player uses them
 // The text a call returns stays valid until the next call of the same function.
+//
+// While nothing can change the game asks for no animation frames: the main loop is paused until the next due time
+// (a timer of the browser's), an input event, a resize or the page becoming visible, and the frame after that
+// runs at the next animation frame.
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -42,6 +51,12 @@ struct WebGame {
     // The store's write count when the page was last asked to store the folder.
     uint64_t syncedWrites = 0;
     std::string dumpText, pointText;
+    // Resting: the main loop paused since `restStart` (ms on the page's clock), the browser's timer that ends the
+    // rest (0: none), and the seconds the last rest lasted, for the next frame's clock.
+    bool resting = false;
+    double restStart = 0;
+    long restTimer = 0;
+    float rested = 0;
 };
 
 // Lives until the page goes away.
@@ -59,6 +74,41 @@ void SyncIfCommitted() {
     if (prefs.Dirty() || prefs.WriteCount() == game->syncedWrites) return;
     game->syncedWrites = prefs.WriteCount();
     RequestPageSync();
+}
+
+// clang-format off
+// The page's own signs that the picture may be due: a resize (the canvas follows the page, which SDL does not see)
+// and the page becoming visible again.
+EM_JS(void, WakeOnPageChanges, (), {
+    const wake = () => Module._glimra_wake && Module._glimra_wake();
+    window.addEventListener('resize', wake);
+    document.addEventListener('visibilitychange', wake);
+});
+// clang-format on
+
+// Ends a rest: the next animation frame runs a frame.
+void Wake() {
+    if (!game || game->ended || !game->resting) return;
+    game->resting = false;
+    if (game->restTimer) emscripten_clear_timeout(game->restTimer);
+    game->restTimer = 0;
+    game->rested = static_cast<float>(std::max(0.0, (emscripten_get_now() - game->restStart) / 1000.0));
+    emscripten_resume_main_loop();
+}
+
+// After a frame that showed nothing new, pauses the main loop until the next change is due (or an event comes).
+void RestIfStill() {
+    Engine& engine = *game->engine;
+    const bool everyFrame =
+        game->fixedStep || (game->runner && game->runner->status() == ScriptRunner::Status::Running);
+    if (everyFrame || !game->backend->MayRest()) return;
+    const double rest = engine.SecondsToNextChange();
+    if (rest <= kFixedFrame) return;
+    game->resting = true;
+    game->restStart = emscripten_get_now();
+    emscripten_pause_main_loop();
+    if (rest != Engine::kNever)
+        game->restTimer = emscripten_set_timeout([](void*) { Wake(); }, std::ceil(rest * 1000), nullptr);
 }
 
 // The game or its script has ended: what it wrote is committed and stored, and no frame runs again. The objects
@@ -92,7 +142,8 @@ void Frame() {
         }
     }
     const float measured = backend.MeasureFrameSeconds();
-    engine.Frame(game->fixedStep ? kFixedFrame : measured);
+    engine.Frame(game->fixedStep ? kFixedFrame : measured, game->fixedStep ? 0 : std::min(game->rested, measured));
+    game->rested = 0;
     if (engine.time().frameCount <= 2) MarkStartStage(engine.time().frameCount == 1 ? "frame1" : "frame2");
     if (engine.quitRequested()) {
         EndGame();
@@ -100,6 +151,7 @@ void Frame() {
     }
     backend.Present();
     SyncIfCommitted();
+    RestIfStill();
 }
 
 }  // namespace
@@ -116,6 +168,9 @@ void StartWebFrames(std::unique_ptr<SdlBackend> backend, std::unique_ptr<Engine>
     // 0 frames a second: the browser's animation frames pace the game. Not simulating an endless loop lets main
     // return, with every object of the game on the heap.
     emscripten_set_main_loop(Frame, 0, false);
+    // Every event the page sends the game (keys, pointers, touches, window changes) ends a rest.
+    game->backend->WatchEvents([] { Wake(); });
+    WakeOnPageChanges();
     // The first frame runs now rather than at the next animation frame: the splash is on the canvas as soon as
     // the game has started.
     Frame();
@@ -137,6 +192,8 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_dump() {
     glimra::game->dumpText = glimra::DumpJson(glimra::DumpEngine(*glimra::game->engine), 2);
     return glimra::game->dumpText.c_str();
 }
+
+EMSCRIPTEN_KEEPALIVE void glimra_wake() { glimra::Wake(); }
 
 EMSCRIPTEN_KEEPALIVE const char* glimra_canvas_to_css(double x, double y) {
     if (!glimra::game) return "null";

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -157,6 +158,11 @@ public:
     float MeasureFrameSeconds() override;
     void WaitForNextFrame(bool fixedStep, double restSeconds) override;
     float RestedSeconds() const override { return rested_; }
+    void WatchEvents(std::function<void()> fn) override {
+        if (!eventWatch_) SDL_AddEventWatch(&SdlBackendImpl::OnEvent, this);
+        eventWatch_ = std::move(fn);
+    }
+    bool MayRest() const override { return !options_.headless && !presentedThisFrame_ && !dirty_ && pending_.empty(); }
     bool Screenshot(const std::string& pngPath, std::string* error) override;
     std::unique_ptr<AudioBackend> MakeAudio() override;
     std::unique_ptr<Application> MakeApplication() override {
@@ -176,6 +182,10 @@ private:
     Vec2 WindowToCanvas(float x, float y) const;
 
     void AppendStats(const std::string& line) const;
+    static int OnEvent(void* self, SDL_Event*) {
+        if (auto& fn = static_cast<SdlBackendImpl*>(self)->eventWatch_) fn();
+        return 0;
+    }
 
     BackendOptions options_;
     Engine& engine_;
@@ -195,6 +205,7 @@ private:
     std::unique_ptr<Painter> painter_;
     DrawList list_;
     std::weak_ptr<AudioOpener> audioOpener_;  // the player's, until its device is open
+    std::function<void()> eventWatch_;
 
     // Screenshots: a canvas-sized surface (opaque, so the PNG is too) with a software renderer of its own, made on
     // first use.
@@ -342,6 +353,7 @@ void SdlBackendImpl::AppendStats(const std::string& line) const {
 }
 
 SdlBackendImpl::~SdlBackendImpl() {
+    if (eventWatch_) SDL_DelEventWatch(&SdlBackendImpl::OnEvent, this);
     if (!statsPath_.empty() && painter_) {
         const Painter::Stats& st = painter_->stats();
         char line[256];
@@ -579,8 +591,7 @@ void SdlBackendImpl::WaitForNextFrame(bool fixedStep, double restSeconds) {
         engine_.log().Info("the renderer's present does not wait for the display: pacing to 60 frames a second");
     double now = seconds(SDL_GetPerformanceCounter());
     // A still screen: nothing to draw before the rest is over or an event comes, and the event is drawn at once.
-    if (!options_.headless && !presentedThisFrame_ && !dirty_ && pending_.empty() &&
-        restSeconds > FramePacing::kPeriod) {
+    if (MayRest() && restSeconds > FramePacing::kPeriod) {
         const double restStart = now;
         SDL_Event ev;
         bool woken = false;
