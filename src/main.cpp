@@ -210,11 +210,14 @@ int RunFrameLoop(const Flags& flags, Engine& engine, SdlBackend& backend, std::o
             if (s == ScriptRunner::Status::Quit) break;
         }
         const float measured = backend.MeasureFrameSeconds();
-        engine.Frame(flags.fixedStep ? kFixedFrame : measured);
+        engine.Frame(flags.fixedStep ? kFixedFrame : measured, flags.fixedStep ? 0 : backend.RestedSeconds());
         if (engine.quitRequested()) break;
         backend.Present();
         if (accessible && accessible->Update(engine)) describedBytes += accessible->Json().size();
-        backend.WaitForNextFrame(flags.fixedStep);
+        // A script counts frames, so it gets every one while it runs; so does a fixed step, which stands for a
+        // steady display. Once a script is done the player has the window, and it rests as for a player.
+        const bool everyFrame = flags.fixedStep || (runner && runner->status() == ScriptRunner::Status::Running);
+        backend.WaitForNextFrame(flags.fixedStep, everyFrame ? 0 : engine.SecondsToNextChange());
     }
     if (accessible) engine.log().Info(fmt::format("Described the screen in {} bytes of JSON", describedBytes));
     return status;

@@ -14,11 +14,20 @@
 //                                from the page itself); the settings the player never chose follow it
 // After each frame whose accessible description of the screen changed, the game hands it to the page as JSON
 // (core/accessible_screen.h) through `Module.glimraAccess(text)` when the page defines it.
+//   glimra_wake()                draws the next animation frame if the game rests: what the page's own elements
+//                                call when the player uses them
 // The text a call returns stays valid until the next call of the same function.
+//
+// While nothing can change the game asks for no animation frames: the main loop is paused until the next due time
+// (a timer of the browser's), an input event, a resize or the page becoming visible, and the frame after that
+// runs at the next animation frame.
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -51,6 +60,12 @@ struct WebGame {
     uint64_t syncedWrites = 0;
     std::string dumpText, pointText;
     AccessibleScreenTracker accessible;
+    // Resting: the main loop paused since `restStart` (ms on the page's clock), the browser's timer that ends the
+    // rest (0: none), and the seconds the last rest lasted, for the next frame's clock.
+    bool resting = false;
+    double restStart = 0;
+    long restTimer = 0;
+    float rested = 0;
 };
 
 // Lives until the page goes away.
@@ -95,6 +110,41 @@ void ReadSystemPreferences() {
     ApplySystemPreferences({(asks & 1) != 0, (asks & 2) != 0});
 }
 
+// clang-format off
+// The page's own signs that the picture may be due: a resize (the canvas follows the page, which SDL does not see)
+// and the page becoming visible again.
+EM_JS(void, WakeOnPageChanges, (), {
+    const wake = () => Module._glimra_wake && Module._glimra_wake();
+    window.addEventListener('resize', wake);
+    document.addEventListener('visibilitychange', wake);
+});
+// clang-format on
+
+// Ends a rest: the next animation frame runs a frame.
+void Wake() {
+    if (!game || game->ended || !game->resting) return;
+    game->resting = false;
+    if (game->restTimer) emscripten_clear_timeout(game->restTimer);
+    game->restTimer = 0;
+    game->rested = static_cast<float>(std::max(0.0, (emscripten_get_now() - game->restStart) / 1000.0));
+    emscripten_resume_main_loop();
+}
+
+// After a frame that showed nothing new, pauses the main loop until the next change is due (or an event comes).
+void RestIfStill() {
+    Engine& engine = *game->engine;
+    const bool everyFrame =
+        game->fixedStep || (game->runner && game->runner->status() == ScriptRunner::Status::Running);
+    if (everyFrame || !game->backend->MayRest()) return;
+    const double rest = engine.SecondsToNextChange();
+    if (rest <= kFixedFrame) return;
+    game->resting = true;
+    game->restStart = emscripten_get_now();
+    emscripten_pause_main_loop();
+    if (rest != Engine::kNever)
+        game->restTimer = emscripten_set_timeout([](void*) { Wake(); }, std::ceil(rest * 1000), nullptr);
+}
+
 // The game or its script has ended: what it wrote is committed and stored, and no frame runs again. The objects
 // stay, so the page can still read the last state.
 void EndGame() {
@@ -126,7 +176,8 @@ void Frame() {
         }
     }
     const float measured = backend.MeasureFrameSeconds();
-    engine.Frame(game->fixedStep ? kFixedFrame : measured);
+    engine.Frame(game->fixedStep ? kFixedFrame : measured, game->fixedStep ? 0 : std::min(game->rested, measured));
+    game->rested = 0;
     if (engine.time().frameCount <= 2) MarkStartStage(engine.time().frameCount == 1 ? "frame1" : "frame2");
     if (engine.quitRequested()) {
         EndGame();
@@ -135,6 +186,7 @@ void Frame() {
     backend.Present();
     UpdateAccessibleLayer();
     SyncIfCommitted();
+    RestIfStill();
 }
 
 }  // namespace
@@ -152,6 +204,9 @@ void StartWebFrames(std::unique_ptr<SdlBackend> backend, std::unique_ptr<Engine>
     // 0 frames a second: the browser's animation frames pace the game. Not simulating an endless loop lets main
     // return, with every object of the game on the heap.
     emscripten_set_main_loop(Frame, 0, false);
+    // Every event the page sends the game (keys, pointers, touches, window changes) ends a rest.
+    game->backend->WatchEvents([] { Wake(); });
+    WakeOnPageChanges();
     // The first frame runs now rather than at the next animation frame: the splash is on the canvas as soon as
     // the game has started.
     Frame();
@@ -174,6 +229,8 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_dump() {
     return glimra::game->dumpText.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE void glimra_wake() { glimra::Wake(); }
+
 EMSCRIPTEN_KEEPALIVE const char* glimra_canvas_to_css(double x, double y) {
     if (!glimra::game) return "null";
     const glimra::Vec2 p = glimra::game->backend->CanvasToWindow({static_cast<float>(x), static_cast<float>(y)});
@@ -183,12 +240,15 @@ EMSCRIPTEN_KEEPALIVE const char* glimra_canvas_to_css(double x, double y) {
 
 EMSCRIPTEN_KEEPALIVE int glimra_access_activate(const char* id) {
     if (!glimra::game || !id) return 0;
+    // The tap it makes is drawn in the next frame, whether or not the game was resting.
+    glimra::Wake();
     return glimra::ActivateAccessible(*glimra::game->engine, id) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void glimra_system_preferences(int reduceMotion, int moreContrast) {
     if (!glimra::game) return;
     glimra::ApplySystemPreferences({reduceMotion != 0, moreContrast != 0});
+    glimra::Wake();
 }
 
 }  // extern "C"

@@ -407,3 +407,59 @@ TEST(Routines, NextFrameContinuesInTheFollowingFrame) {
     e.RunFrames(5);
     EXPECT_EQ(s->frames, (std::vector<long>{1, 2, 3})) << "started in Start of frame 1, one step a frame";
 }
+
+namespace {
+
+// What the frame keeps between frames (which objects are active, where the layouts are) follows every change of
+// the tree at once.
+TEST(Tree, ActiveInHierarchyFollowsEveryChangeAtOnce) {
+    Engine e;
+    GameObject* a = e.sceneRoot()->CreateChild("A");
+    GameObject* b = a->CreateChild("B");
+    GameObject* c = b->CreateChild("C");
+    GameObject* other = e.sceneRoot()->CreateChild("Other");
+    e.Awaken(e.sceneRoot());
+    EXPECT_TRUE(c->activeInHierarchy());
+    a->SetActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_FALSE(b->activeInHierarchy());
+    b->SetParent(other);  // out from under the inactive one
+    EXPECT_TRUE(c->activeInHierarchy());
+    other->SetActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    other->SetActive(true);
+    Destroy(b);
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_TRUE(other->activeInHierarchy());
+}
+
+TEST(Tree, ALayoutAddedDeepOrMovedInIsApplied) {
+    Engine e;
+    GameObject* holder = e.sceneRoot()->CreateChild("Holder");
+    GameObject* row = holder->CreateChild("Row")->CreateChild("Inner");
+    row->transform()->sizeDelta = {300, 100};
+    for (const char* name : {"First", "Second"}) row->CreateChild(name)->transform()->sizeDelta = {100, 100};
+    e.RunFrames(1);
+    EXPECT_EQ(row->Child("Second")->transform()->anchoredPosition, Vec2(0, 0)) << "no layout yet";
+    row->AddComponent<LineLayout>()->spacing = 20;
+    e.RunFrames(1);
+    EXPECT_EQ(row->Child("First")->transform()->anchoredPosition, Vec2(-60, 0));
+    EXPECT_EQ(row->Child("Second")->transform()->anchoredPosition, Vec2(60, 0));
+
+    // A laid-out subtree built apart and moved under an object that never had a layout.
+    GameObject* apart = e.sceneRoot()->CreateChild("Apart");
+    GameObject* grid = apart->CreateChild("Grid");
+    grid->transform()->sizeDelta = {200, 100};
+    grid->AddComponent<LineLayout>();
+    GameObject* cell = grid->CreateChild("Cell");
+    cell->transform()->sizeDelta = {50, 50};
+    grid->CreateChild("Cell2")->transform()->sizeDelta = {50, 50};
+    GameObject* plain = e.sceneRoot()->CreateChild("Plain");
+    e.RunFrames(1);
+    grid->SetParent(plain);
+    cell->transform()->anchoredPosition = {999, 999};
+    e.RunFrames(1);
+    EXPECT_EQ(cell->transform()->anchoredPosition, Vec2(-25, 0));
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -264,6 +265,41 @@ TEST_F(SimNetwork, ViewsShowAtTheirPlaceOnlyWithAnAdAndEarnPerImpression) {
     Seconds(10);
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Banner loaded", "Banner revenuePaid"}))
         << "the shown banner refreshes";
+}
+
+// The network's own timing tells the frame loop when it next changes anything, so a resting loop misses nothing.
+TEST_F(SimNetwork, TellsTheFrameLoopWhenItsNextCallbackOrCountComes) {
+    CreateNetwork(SimAdFill::AlwaysFill);
+    network->Initialise();
+    engine->RunFrames(3);
+    EXPECT_NEAR(engine->SecondsToNextChange(), 0.5 - 3 / 60.0, 1e-3) << "the answer to the start";
+    Seconds(0.6);
+    engine->RunFrames(2);
+    EXPECT_EQ(engine->SecondsToNextChange(), Engine::kNever) << "nothing asked of it";
+
+    network->CreateAdView(AdFormat::Banner, kUnit, AdViewPosition::BottomCenter);
+    network->ShowAdView(AdFormat::Banner, kUnit);
+    engine->RunFrames(2);
+    EXPECT_NEAR(engine->SecondsToNextChange(), 1 - 2 / 60.0, 1e-3) << "the banner's first ad";
+    Seconds(1.05);
+    engine->RunFrames(2);
+    const double refresh = engine->SecondsToNextChange();
+    EXPECT_GT(refresh, 8.5) << "the shown banner's next ad";
+    EXPECT_LT(refresh, 10.0);
+
+    network->HideAdView(AdFormat::Banner, kUnit);
+    TakeEvents();
+    ShowLoaded(AdFormat::Interstitial);
+    engine->RunFrames(2);
+    auto countdown = [&] { return Find("AdCountdown")->GetComponent<Text>()->text; };
+    const std::string shown = countdown();
+    const double rest = engine->SecondsToNextChange();
+    EXPECT_GT(rest, 0.9) << "the count moves once a second";
+    EXPECT_LE(rest, 1.0);
+    // Resting that long (to the whole millisecond after, as the window waits), the next frame shows the next count.
+    const float rested = static_cast<float>(std::ceil(rest * 1000) / 1000);
+    engine->Frame(rested, rested);
+    EXPECT_NE(countdown(), shown);
 }
 
 TEST_F(SimNetwork, WithoutFillViewsStayEmptyAndKeepTrying) {

@@ -95,7 +95,10 @@ void AuraAnimator::Update() {
         return;
     }
     const double now = engine().time().time;
-    if (!stepper_.Due(now, StepSeconds())) return;
+    const bool due = stepper_.Due(now, StepSeconds());
+    // Between two steps nothing shown changes: the frame loop may rest until the next.
+    engine().RequestFrameAt(stepper_.NextStepAt());
+    if (!due) return;
     const Vec2 p = PositionAt(now);
     auraMat->SetVector(kAuraPos, Vec3(p.x, p.y, 0));
     placed_ = true;

@@ -48,6 +48,8 @@ void BGGradientAnimator::Update() {
         mat->SetFloat(kCustomTime, static_cast<float>(now));
         placed_ = true;
     }
+    // Between two steps nothing shown changes: the frame loop may rest until the next.
+    engine().RequestFrameAt(stepper_.NextStepAt());
 }
 
 }  // namespace glimra

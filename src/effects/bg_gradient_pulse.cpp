@@ -109,6 +109,12 @@ void BGGradientPulse::Update() {
         // The next pair may move faster: its steps start now.
         stepper_.Reset();
     }
+    if (still) return;
+    // Nothing shown changes before the next step, or the end of the transition: the frame loop may rest until then.
+    const double now = engine().time().time;
+    double next = stepper_.NextStepAt();
+    if (transitionSpeed > 0) next = std::min(next, now + (1 - t) / transitionSpeed);
+    engine().RequestFrameAt(next);
 }
 
 }  // namespace glimra

@@ -21,6 +21,9 @@ public:
     bool Due(double time, double stepSeconds);
     /// Makes the next call due (the output was changed by other means).
     void Reset() { started_ = false; }
+    /// Game time at which the step after the last due one starts: when the next call will be due (given the same
+    /// step length). Meaningful once a call was due.
+    double NextStepAt() const { return static_cast<double>(tick_ + 1) * step_; }
 
 private:
     bool started_ = false;

@@ -86,6 +86,8 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
+bool Engine::Exists() { return g_current != nullptr; }
+
 void Engine::SetPrefs(std::unique_ptr<PrefStore> s) {
     prefs_ = std::move(s);
     reportedTrouble_ = PrefTrouble::None;
@@ -212,7 +214,7 @@ void Engine::Awaken(GameObject* root) {
                 o->awake_ = true;
                 // Index loops: Awake may add components or children, which wake in this same walk.
                 for (size_t i = 0; i < o->components_.size(); ++i) {
-                    auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+                    auto* b = o->components_[i]->AsBehaviour();
                     if (!b || !b->IsAlive()) continue;
                     if (!b->awoken_) {
                         b->awoken_ = true;
@@ -225,7 +227,7 @@ void Engine::Awaken(GameObject* root) {
                 }
             } else if (!active) {
                 for (size_t i = 0; i < o->components_.size(); ++i) {
-                    auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+                    auto* b = o->components_[i]->AsBehaviour();
                     if (!b || !b->running_) continue;
                     b->running_ = false;
                     b->OnDisable();
@@ -272,7 +274,7 @@ void Engine::ReleaseDoomed() {
         doomedObjects_.clear();
         doomedComponents_.clear();
         auto finish = [this](Component* c) {
-            auto* b = dynamic_cast<Behaviour*>(c);
+            auto* b = c->AsBehaviour();
             if (!b) return;
             StopRoutines(b);
             if (b->running_) {
@@ -323,7 +325,7 @@ bool Engine::HasTimer(const Behaviour* owner, std::string_view name) const {
                        [&](const Timer& t) { return t.owner.get() == owner && t.name == name; });
 }
 
-void Engine::RunTimers() {
+bool Engine::RunTimers() {
     std::erase_if(timers_, [](const Timer& t) { return !t.owner; });
     std::vector<Timer> due;
     for (auto it = timers_.begin(); it != timers_.end();) {
@@ -338,6 +340,7 @@ void Engine::RunTimers() {
               [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (auto& t : due)
         if (t.owner) t.fn();  // a timer cancelled or whose owner died in an earlier callback is skipped
+    return !due.empty();
 }
 
 void Engine::AddRoutine(Behaviour* owner, Routine::Handle h) {
@@ -358,8 +361,9 @@ void Engine::StopRoutines(const Behaviour* owner) {
     }
 }
 
-void Engine::RunRoutines() {
+bool Engine::RunRoutines() {
     // New routines started by a resumed one join the list and wait for the next frame.
+    bool ran = false;
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         Routine::Handle h = routines_[i].handle;
@@ -373,6 +377,7 @@ void Engine::RunRoutines() {
         auto& p = h.promise();
         double now = p.unscaled ? clock_.unscaledTime : clock_.time;
         if (clock_.frameCount < p.minFrame || p.resumeAt > now + 1e-9) continue;
+        ran = true;
         h.resume();
         // The handle may have been destroyed by the routine's own behaviour dying during the step.
         if (routines_[i].handle && h.done()) {
@@ -381,12 +386,43 @@ void Engine::RunRoutines() {
         }
     }
     std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+    return ran;
+}
+
+// ---- when the next frame is needed ----
+
+double Engine::UnscaledTimeAt(double gameTime) const {
+    if (gameTime <= clock_.time) return clock_.unscaledTime;
+    if (!(clock_.timeScale > 0)) return kNever;
+    return clock_.unscaledTime + (gameTime - clock_.time) / clock_.timeScale;
+}
+
+void Engine::RequestFrameAt(double gameTime) { requestedAt_ = std::min(requestedAt_, UnscaledTimeAt(gameTime)); }
+
+void Engine::RequestFrameAtUnscaled(double unscaledTime) { requestedAt_ = std::min(requestedAt_, unscaledTime); }
+
+double Engine::SecondsToNextChange() const {
+    if (lastFrameBusy_ || !pendingLoads_.empty() || input_.PointerHeld() || tweens_->Busy()) return 0;
+    double at = requestedAt_;
+    for (const Timer& t : timers_)
+        if (t.owner) at = std::min(at, UnscaledTimeAt(t.due));
+    for (const RoutineEntry& r : routines_) {
+        if (!r.handle) continue;
+        const auto& p = r.handle.promise();
+        at = std::min(at, p.unscaled ? p.resumeAt : UnscaledTimeAt(p.resumeAt));
+    }
+    // A store that could not save tries again a second after its last try.
+    if (prefs_->Dirty() && prefs_->trouble() != PrefTrouble::None) at = std::min(at, lastPrefsSave_ + 1.0);
+    if (at == kNever) return kNever;
+    return std::max(0.0, at - clock_.unscaledTime);
 }
 
 // ---- the frame ----
 
-void Engine::Frame(float realSeconds) {
-    clock_.Advance(realSeconds);
+void Engine::Frame(float realSeconds, float restedSeconds) {
+    clock_.Advance(realSeconds, restedSeconds);
+    // A requested frame that has come is this one; whoever asked for it asks again if it needs more.
+    if (requestedAt_ <= clock_.unscaledTime + 1e-9) requestedAt_ = kNever;
     GameObject* roots[] = {sceneRoot_.get(), persistentRoot_.get()};
     router_.Route(input_, roots, 2);
 
@@ -399,7 +435,7 @@ void Engine::Frame(float realSeconds) {
                 // A dormant object's behaviours wait for their wake-up; its children may be awake already.
                 if (o->awake())
                     for (auto& c : o->components())
-                        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) out.emplace_back(b);
+                        if (auto* b = c->AsBehaviour(); b && b->IsAlive()) out.emplace_back(b);
                 for (auto& ch : o->children()) Run(ch.get(), out);
             }
         };
@@ -421,14 +457,18 @@ void Engine::Frame(float realSeconds) {
     }
     inWalk_ = false;
 
-    RunTimers();
-    RunRoutines();
+    const bool timersRan = RunTimers();
+    const bool routinesRan = RunRoutines();
     tweens_->Advance(clock_.deltaTime, clock_.unscaledDeltaTime);
     for (auto* r : roots) ApplyLayouts(r);
-    EndOfFrame();
+    const bool hadInput = input_.HadInput();
+    const bool wrote = EndOfFrame();
+    // The tree's changes count since the last frame ended: those made between frames too (a test, a service).
+    lastFrameBusy_ = hadInput || timersRan || routinesRan || wrote || structureVersion_ != lastFrameVersion_;
+    lastFrameVersion_ = structureVersion_;
 }
 
-void Engine::EndOfFrame() {
+bool Engine::EndOfFrame() {
     ReleaseDoomed();
     // Scene swaps: a plain load swaps now; a held background load builds ahead and waits for activation.
     for (size_t i = 0; i < pendingLoads_.size();) {
@@ -447,10 +487,10 @@ void Engine::EndOfFrame() {
         ++i;
     }
     input_.EndFrame();
-    SavePrefs();
+    return SavePrefs();
 }
 
-void Engine::SavePrefs() {
+bool Engine::SavePrefs() {
     // A store in trouble is retried after every frame that wrote and once a second besides, not after every
     // frame: each try replays every kept change, and a read-only one reopens the file.
     constexpr double kRetrySeconds = 1.0;
@@ -473,6 +513,7 @@ void Engine::SavePrefs() {
         reportedTrouble_ = trouble;
         prefsTroubleListener_(trouble);
     }
+    return wrote;
 }
 
 void Engine::RunFrames(int n) {

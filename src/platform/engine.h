@@ -5,6 +5,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,6 +67,8 @@ public:
 
     /// The live engine. Asserts that one exists.
     static Engine& Current();
+    /// Whether an engine is live.
+    static bool Exists();
 
     // Services.
     PrefStore& prefs() { return *prefs_; }
@@ -171,12 +174,30 @@ public:
     void Awaken(GameObject* root);
 
     /// Runs one frame: clock, pointer routing, Start and Update, timers, routines, tweens, layout, then
-    /// the end of frame (destruction, scene swaps, store commit). `realSeconds` is the frame's real time.
-    void Frame(float realSeconds = kFixedFrame);
+    /// the end of frame (destruction, scene swaps, store commit). `realSeconds` is the frame's real time;
+    /// `restedSeconds`, the part of it the loop spent waiting because nothing was due (see SecondsToNextChange):
+    /// game time takes that part in full, since nothing could have happened in it, and only the rest is held to
+    /// the longest step a stall may take.
+    void Frame(float realSeconds = kFixedFrame, float restedSeconds = 0);
     /// Runs `n` frames of exactly 1/60 s.
     void RunFrames(int n);
     /// Runs frames of 1/60 s until `seconds` of unscaled time have passed.
     void RunSeconds(double seconds);
+
+    // When the next frame is needed.
+    /// Said of a change that nothing the engine runs would bring: asks for a frame once `gameTime` (seconds of game
+    /// time; never while timeScale is 0) has come, or once `unscaledTime` (seconds of unscaled time) has. What an
+    /// animated material's next step or an outside service's next callback calls. It holds for the frames until
+    /// then: a behaviour that goes on changing asks again as it changes.
+    void RequestFrameAt(double gameTime);
+    void RequestFrameAtUnscaled(double unscaledTime);
+    /// Real seconds from the end of the last frame until the next frame can show anything new without input:
+    /// 0 when a frame is needed at once (a tween or a scene load running, the pointer held, or a last frame that had
+    /// input, fired a timer, resumed a routine, changed the tree or wrote the store: the next frame lets what reacts
+    /// to that catch up); the time to the next timer, routine step or requested frame otherwise; kNever when
+    /// nothing is due, so that only input, a resize or an expose can change the screen.
+    double SecondsToNextChange() const;
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
 
     /// Asks the program to end after this frame.
     void Quit() { quitRequested_ = true; }
@@ -217,10 +238,13 @@ private:
         std::any argument;
     };
 
-    void RunTimers();
-    void RunRoutines();
-    void EndOfFrame();
-    void SavePrefs();
+    // Each says whether it ran anything (a timer's callback, a routine's step; a store write for the last two).
+    bool RunTimers();
+    bool RunRoutines();
+    bool EndOfFrame();
+    bool SavePrefs();
+    // Unscaled time at which game time reaches `gameTime`; kNever while it stands still.
+    double UnscaledTimeAt(double gameTime) const;
     void SwapScene(const std::string& name, std::unique_ptr<GameObject> built, std::any argument = {});
     std::unique_ptr<GameObject> BuildScene(const std::string& name, const std::any& argument = {});
     void ReleaseDoomed();
@@ -266,6 +290,10 @@ private:
     std::vector<RoutineEntry> routines_;
     std::vector<GameObject*> doomedObjects_;
     std::vector<Component*> doomedComponents_;
+    // What the last frame did that the next one must follow, and the earliest requested frame (unscaled time).
+    bool lastFrameBusy_ = true;
+    uint64_t lastFrameVersion_ = ~0ull;
+    double requestedAt_ = kNever;
     std::vector<Ref<Behaviour>> liveBehaviours_;
     uint64_t liveVersion_ = ~0ull;
     bool inWalk_ = false;

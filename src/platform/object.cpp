@@ -139,7 +139,12 @@ void GameObject::SetParent(GameObject* newParent) {
     sibs.erase(it);
     parent_ = newParent;
     newParent->children_.push_back(std::move(self));
+    newParent->SpreadKinds(subtreeKinds_);
     EngineInternal::MarkStructureChanged();
+}
+
+void GameObject::SpreadKinds(unsigned kinds) {
+    for (GameObject* o = this; o && (o->subtreeKinds_ & kinds) != kinds; o = o->parent_) o->subtreeKinds_ |= kinds;
 }
 
 int GameObject::GetSiblingIndex() const {
@@ -167,9 +172,14 @@ void GameObject::SetAsLastSibling() {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_ || o->doomed_) return false;
-    return true;
+    // Asked many times a frame of every object that runs or draws: kept until the tree next changes.
+    if (!Engine::Exists()) return activeSelf_ && !doomed_ && (!parent_ || parent_->activeInHierarchy());
+    const uint64_t version = engine().structureVersion();
+    if (activeVersion_ != version) {
+        activeInHierarchy_ = activeSelf_ && !doomed_ && (!parent_ || parent_->activeInHierarchy());
+        activeVersion_ = version;
+    }
+    return activeInHierarchy_;
 }
 
 void GameObject::SetActive(bool value) {
@@ -184,11 +194,12 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
     kinds_ |= raw->Kinds();
+    SpreadKinds(raw->Kinds());
     components_.push_back(std::move(c));
     EngineInternal::MarkStructureChanged();
     // A component added to an awake, active object wakes at once.
     if (awake_ && activeInHierarchy()) {
-        if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        if (auto* b = raw->AsBehaviour()) {
             b->awoken_ = true;
             b->Awake();
             if (b->IsAlive() && b->enabled_ && !b->running_ && activeInHierarchy()) {

@@ -27,6 +27,7 @@ namespace glimra {
 class GameObject;
 class RectTransform;
 class Engine;
+class Behaviour;
 
 /// Something that lives on a game object.
 class Component : public Object {
@@ -39,6 +40,8 @@ public:
     virtual void DumpFields(nlohmann::json& out) const { (void)out; }
     /// Kinds the engine looks for on every frame (ComponentKind bits), so it can skip objects without them.
     virtual unsigned Kinds() const { return 0; }
+    /// This component as a behaviour, or nullptr: what the engine's walks ask of every component, without a cast.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
 private:
     friend class GameObject;
@@ -112,6 +115,7 @@ public:
     /// Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
     const char* TypeName() const override { return "Behaviour"; }
+    Behaviour* AsBehaviour() override { return this; }
 
     /// Calls `fn` after `seconds` of game time, under `name`. A disabled behaviour's timers still fire;
     /// a destroyed one's never do.
@@ -240,6 +244,9 @@ public:
     GameObject* Child(std::string_view childName) const;
     /// False when no component of that ComponentKind was ever added: a quick skip for per-frame lookups.
     bool MayHave(ComponentKind kind) const { return (kinds_ & kind) != 0; }
+    /// False when no component of that ComponentKind was ever added to this object or one that has been below it:
+    /// a walk looking for that kind skips the whole subtree.
+    bool SubtreeMayHave(ComponentKind kind) const { return (subtreeKinds_ & kind) != 0; }
     /// Hierarchy path from the root ("Canvas/Board/Row_0").
     std::string Path() const;
 
@@ -261,8 +268,15 @@ private:
     RectTransform* transform_ = nullptr;
     bool activeSelf_ = true;
     bool awake_ = false;
-    bool doomed_ = false;  // marked for destruction, memory not yet released
-    unsigned kinds_ = 0;   // ComponentKind bits of every component ever added
+    bool doomed_ = false;        // marked for destruction, memory not yet released
+    unsigned kinds_ = 0;         // ComponentKind bits of every component ever added
+    unsigned subtreeKinds_ = 0;  // the same for this object and everything that has been below it
+    // activeInHierarchy as of the engine's structure version `activeVersion_` (every change that can alter it
+    // counts one).
+    mutable uint64_t activeVersion_ = ~0ull;
+    mutable bool activeInHierarchy_ = false;
+    // Adds `kinds` to this object's and its ancestors' subtree kinds.
+    void SpreadKinds(unsigned kinds);
 };
 
 /// Marks `obj` and its subtree for destruction at the end of the frame; Refs to them read empty at once.

@@ -22,10 +22,14 @@ public:
     /// Longest frame step that game time takes in one frame, so a stall does not jump timers far.
     static constexpr float kMaxDelta = 1.0f / 3.0f;
 
-    void Advance(float realSeconds) {
+    /// Moves the clocks on by `realSeconds`, of which `restedSeconds` were a rest in which nothing was due: those
+    /// count in full, the rest at most kMaxDelta.
+    void Advance(float realSeconds, float restedSeconds = 0) {
         unscaledDeltaTime = realSeconds;
         unscaledTime += realSeconds;
-        float step = realSeconds < kMaxDelta ? realSeconds : kMaxDelta;
+        const float rested = restedSeconds < 0 ? 0 : (restedSeconds < realSeconds ? restedSeconds : realSeconds);
+        const float busy = realSeconds - rested;
+        float step = (busy < kMaxDelta ? busy : kMaxDelta) + rested;
         deltaTime = step * timeScale;
         time += deltaTime;
         ++frameCount;

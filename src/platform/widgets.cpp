@@ -68,10 +68,19 @@ float EffectiveGroupAlpha(const GameObject* obj) {
             if (auto* g = o->GetComponent<CanvasGroup>()) a *= g->alpha;
     return a;
 }
+namespace {
+// The object's first live canvas group, found by its kind rather than a cast.
+const CanvasGroup* GroupOn(const GameObject* o) {
+    if (!o->MayHave(kKindCanvasGroup)) return nullptr;
+    for (auto& c : o->components())
+        if ((c->Kinds() & kKindCanvasGroup) && c->IsAlive()) return static_cast<const CanvasGroup*>(c.get());
+    return nullptr;
+}
+}  // namespace
+
 bool GroupsInteractable(const GameObject* obj) {
     for (const GameObject* o = obj; o; o = o->parent())
-        if (o->MayHave(kKindCanvasGroup))
-            if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+        if (const CanvasGroup* g = GroupOn(o); g && !g->interactable) return false;
     return true;
 }
 
@@ -191,21 +200,28 @@ void ScrollRect::Update() {
 
 // ---- layouts ----
 
+namespace {
+bool LaidOut(const std::unique_ptr<GameObject>& child) { return child->IsAlive() && child->activeSelf(); }
+}  // namespace
+
 void GridLayout::Apply() {
-    std::vector<GameObject*> items;
-    for (auto& ch : gameObject()->children())
-        if (ch->IsAlive() && ch->activeSelf()) items.push_back(ch.get());
-    if (items.empty() || columns < 1) return;
+    // Two passes over the children rather than a list of them: a layout runs every frame, and allocates nothing.
+    const auto& children = gameObject()->children();
+    const int count = static_cast<int>(std::count_if(children.begin(), children.end(), LaidOut));
+    if (count == 0 || columns < 1) return;
     Vec2 area = transform()->Size();
-    int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
-    int cols = std::min<int>(columns, static_cast<int>(items.size()));
+    int rows = (count + columns - 1) / columns;
+    int cols = std::min<int>(columns, count);
     float totalW = cols * cellSize.x + (cols - 1) * spacing.x;
     float totalH = rows * cellSize.y + (rows - 1) * spacing.y;
     float startX = centerRows ? (area.x - totalW) / 2 : paddingLeft;
     float startY = centerRows ? (area.y - totalH) / 2 : paddingTop;
-    for (size_t i = 0; i < items.size(); ++i) {
-        int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
-        RectTransform* t = items[i]->transform();
+    int i = 0;
+    for (auto& child : children) {
+        if (!LaidOut(child)) continue;
+        int col = i % columns, row = i / columns;
+        ++i;
+        RectTransform* t = child->transform();
         // Cells stand with their pivot in the middle, so scale animations grow from the centre.
         t->anchorMin = t->anchorMax = {0, 1};
         t->pivot = {0.5f, 0.5f};
@@ -216,15 +232,17 @@ void GridLayout::Apply() {
 }
 
 void LineLayout::Apply() {
-    std::vector<RectTransform*> items;
-    for (auto& ch : gameObject()->children())
-        if (ch->IsAlive() && ch->activeSelf()) items.push_back(ch->transform());
-    if (items.empty()) return;
-    float total = spacing * (items.size() - 1);
-    for (auto* t : items) total += vertical ? t->sizeDelta.y : t->sizeDelta.x;
+    const auto& children = gameObject()->children();
+    const size_t count = static_cast<size_t>(std::count_if(children.begin(), children.end(), LaidOut));
+    if (count == 0) return;
+    float total = spacing * (count - 1);
+    for (auto& child : children)
+        if (LaidOut(child)) total += vertical ? child->transform()->sizeDelta.y : child->transform()->sizeDelta.x;
     // Left to right, or top to bottom, the whole line centred in the rect.
     float done = 0;
-    for (auto* t : items) {
+    for (auto& child : children) {
+        if (!LaidOut(child)) continue;
+        RectTransform* t = child->transform();
         t->anchorMin = t->anchorMax = {0.5f, 0.5f};
         Vec2 size = t->sizeDelta;
         if (vertical) {
@@ -240,11 +258,10 @@ void LineLayout::Apply() {
 }
 
 void ApplyLayouts(GameObject* root) {
-    if (!root->IsAlive() || !root->activeSelf()) return;
-    if (root->MayHave(kKindLayout)) {
-        if (auto* g = root->GetComponent<GridLayout>()) g->Apply();
-        if (auto* l = root->GetComponent<LineLayout>()) l->Apply();
-    }
+    if (!root->SubtreeMayHave(kKindLayout) || !root->IsAlive() || !root->activeSelf()) return;
+    if (root->MayHave(kKindLayout))
+        for (auto& c : root->components())
+            if ((c->Kinds() & kKindLayout) && c->IsAlive()) static_cast<Layout*>(c.get())->Apply();
     for (auto& ch : root->children()) ApplyLayouts(ch.get());
 }
 

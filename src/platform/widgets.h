@@ -210,27 +210,32 @@ public:
 };
 
 /// Lays out the active children in a grid of fixed cells, row by row from the top left.
-class GridLayout : public Component {
+/// What lays out an object's children each frame (GridLayout, LineLayout).
+class Layout : public Component {
+public:
+    virtual void Apply() = 0;
+    unsigned Kinds() const override { return kKindLayout; }
+};
+
+class GridLayout : public Layout {
 public:
     Vec2 cellSize{100, 100};
     Vec2 spacing{0, 0};
     int columns = 1;  // cells per row
     float paddingLeft = 0, paddingTop = 0;
     bool centerRows = true;  // centre the block of cells in the rect
-    void Apply();
+    void Apply() override;
     const char* TypeName() const override { return "GridLayout"; }
-    unsigned Kinds() const override { return kKindLayout; }
 };
 
 /// Lays out the active children in one horizontal or vertical line, centred, with the given spacing.
 /// Children keep their own sizes.
-class LineLayout : public Component {
+class LineLayout : public Layout {
 public:
     bool vertical = false;
     float spacing = 0;
-    void Apply();
+    void Apply() override;
     const char* TypeName() const override { return "LineLayout"; }
-    unsigned Kinds() const override { return kKindLayout; }
 };
 
 /// Runs every layout component below `root`, parents before children.

@@ -1,6 +1,7 @@
 // The web build in Debian's Chromium on a phone: played by touch from the splash to a won day, a reload in the
 // middle of a day, a start without a network, the screen filled at two phone sizes, a second tab, how soon a
-// guess is in IndexedDB, and the back button. Run through tests/web/run.sh, which serves the build.
+// guess is in IndexedDB, a still board at rest, and the back button. Run through tests/web/run.sh, which serves
+// the build.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -330,6 +331,29 @@ test('a guess is in IndexedDB within a second', {timeout: 180000}, async () => {
     }
     assert.ok(found, `the saved attempt ${JSON.stringify(stored)} reached IndexedDB within 1 s of the guess`);
     assert.equal(h.filesContain(saved, stored), false, 'and it was not there before the guess');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a still board asks for no frames, and a tap while it rests is drawn at once', {timeout: 180000}, async () => {
+  const {context, page} = await newPhone();
+  try {
+    await page.goto(h.testPage({today, seed: '1', ads: 'off', consent: 'not-applies', scene: 'DailyGame', word: answer,
+      length: '5'}));
+    await h.waitForDump(page, 'the daily board', (s) => h.tappable(h.findNode(s, 'Key_Q')), kStart);
+    await settled(page, 'the board');
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const before = (await h.dump(page)).time.frameCount;
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    const after = (await h.dump(page)).time.frameCount;
+    assert.ok(after - before <= 2, `the still board ran ${after - before} frames in 1.5 s`);
+
+    const word = guesses[0];
+    const tapped = Date.now();
+    await h.tapControl(page, 'Key_' + word[0].toUpperCase());
+    await h.waitForDump(page, 'the letter typed', (s) => h.rowTiles(s, 0)[0].letter === word[0], {timeout: 2000});
+    assert.ok(Date.now() - tapped < 1000, 'the tap woke the resting game');
   } finally {
     await context.close();
   }

@@ -11,7 +11,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -204,8 +206,31 @@ private:
     bool paused_ = false;
 };
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Whether this machine has something to play on: a sound server (PipeWire, PulseAudio) or a sound card. Without
+// either no device can open, and starting SDL's audio for nothing would leave its device watcher waking ten times a
+// second for the rest of the run. A driver the player names (SDL_AUDIODRIVER) is always tried.
+bool MayHaveSoundDevice() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
+        for (const char* socket : {"pipewire-0", "pulse/native"})
+            if (std::filesystem::exists(std::filesystem::path(runtime) / socket, ec)) return true;
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    if (!cards || !std::getline(cards, first)) return false;
+    return first.find("no soundcards") == std::string::npos;
+}
+#else
+bool MayHaveSoundDevice() { return true; }
+#endif
+
 // Opens the default device through SDL2_mixer; null (with a warning) when it cannot. Called once.
 std::unique_ptr<AudioBackend> OpenMixer(Engine& engine) {
+    if (!MayHaveSoundDevice()) {
+        engine.log().Warning("no audio device: no sound card and no sound server");
+        return nullptr;
+    }
     MixerApi mix;
     std::string error;
     if (!mix.Load(&error)) {

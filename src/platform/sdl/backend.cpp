@@ -19,11 +19,15 @@
 #include <SDL_image.h>
 #endif
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +99,23 @@ bool RasterisesInSoftware(SDL_Renderer* renderer) {
            lower.find("software") != std::string::npos;
 }
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Whether OpenGL can only rasterise on the processor here, known without making a renderer: Mesa told to, or no
+// graphics device for it to use (a machine or container without a graphics chip). Where there is a device, only a
+// renderer made on it says (RasterisesInSoftware).
+bool GlSurelyInSoftware() {
+    if (EnvFlag("LIBGL_ALWAYS_SOFTWARE")) return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return false;
+    }
+    return !std::filesystem::exists("/dev/nvidia0", ec);
+}
+#else
+bool GlSurelyInSoftware() { return false; }
+#endif
+
 #ifdef __EMSCRIPTEN__
 // Device pixels per CSS pixel of a canvas the processor draws (see SetMaxPixelRatio).
 constexpr double kSoftwarePixelRatio = 2;
@@ -136,7 +157,13 @@ public:
     bool PumpEvents() override;
     void Present(bool force) override;
     float MeasureFrameSeconds() override;
-    void WaitForNextFrame(bool fixedStep) override;
+    void WaitForNextFrame(bool fixedStep, double restSeconds) override;
+    float RestedSeconds() const override { return rested_; }
+    void WatchEvents(std::function<void()> fn) override {
+        if (!eventWatch_) SDL_AddEventWatch(&SdlBackendImpl::OnEvent, this);
+        eventWatch_ = std::move(fn);
+    }
+    bool MayRest() const override { return !options_.headless && !presentedThisFrame_ && !dirty_ && pending_.empty(); }
     bool Screenshot(const std::string& pngPath, std::string* error) override;
     std::unique_ptr<AudioBackend> MakeAudio() override;
     std::unique_ptr<Application> MakeApplication() override {
@@ -156,6 +183,10 @@ private:
     Vec2 WindowToCanvas(float x, float y) const;
 
     void AppendStats(const std::string& line) const;
+    static int OnEvent(void* self, SDL_Event*) {
+        if (auto& fn = static_cast<SdlBackendImpl*>(self)->eventWatch_) fn();
+        return 0;
+    }
 
     BackendOptions options_;
     Engine& engine_;
@@ -175,6 +206,7 @@ private:
     std::unique_ptr<Painter> painter_;
     DrawList list_;
     std::weak_ptr<AudioOpener> audioOpener_;  // the player's, until its device is open
+    std::function<void()> eventWatch_;
 
     // Screenshots: a canvas-sized surface (opaque, so the PNG is too) with a software renderer of its own, made on
     // first use.
@@ -195,6 +227,7 @@ private:
     uint64_t lastMeasure_ = 0;
     std::optional<FramePacing> pacing_;
     std::vector<SDL_Event> pending_;  // events taken while waiting, handled by the next PumpEvents
+    float rested_ = 0;
 
     // The pointer: the mouse, or the first finger down.
     bool mouseHeld_ = false;
@@ -253,7 +286,10 @@ bool SdlBackendImpl::Open(std::string* error) {
     } else {
         // WebGL drawn by the processor (a browser without a graphics chip, or one that refuses it) costs more to
         // start, and to draw a 2D screen with, than SDL's software renderer, whose picture the canvas shows as is.
-        if (!softwareCanvas)
+        // So does OpenGL on the processor (below): where that is sure beforehand, no OpenGL renderer is made at all.
+        const bool glInSoftware = !EnvFlag("GLIMRA_KEEP_GL") && GlSurelyInSoftware();
+        if (glInSoftware) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+        if (!softwareCanvas && !glInSoftware)
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (renderer_ && RasterisesInSoftware(renderer_)) {
             // OpenGL on a software rasteriser (a machine without a graphics chip) costs more for a 2D screen than
@@ -329,6 +365,7 @@ void SdlBackendImpl::AppendStats(const std::string& line) const {
 }
 
 SdlBackendImpl::~SdlBackendImpl() {
+    if (eventWatch_) SDL_DelEventWatch(&SdlBackendImpl::OnEvent, this);
     if (!statsPath_.empty() && painter_) {
         const Painter::Stats& st = painter_->stats();
         char line[256];
@@ -554,7 +591,8 @@ float SdlBackendImpl::MeasureFrameSeconds() {
     return seconds;
 }
 
-void SdlBackendImpl::WaitForNextFrame(bool fixedStep) {
+void SdlBackendImpl::WaitForNextFrame(bool fixedStep, double restSeconds) {
+    rested_ = 0;
     if (fixedStep) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();
     auto seconds = [freq](uint64_t counter) { return static_cast<double>(counter) / static_cast<double>(freq); };
@@ -564,6 +602,24 @@ void SdlBackendImpl::WaitForNextFrame(bool fixedStep) {
     if (pacedBefore && !pacing_->displayPaces())
         engine_.log().Info("the renderer's present does not wait for the display: pacing to 60 frames a second");
     double now = seconds(SDL_GetPerformanceCounter());
+    // A still screen: nothing to draw before the rest is over or an event comes, and the event is drawn at once.
+    if (MayRest() && restSeconds > FramePacing::kPeriod) {
+        const double restStart = now;
+        SDL_Event ev;
+        bool woken = false;
+        if (restSeconds == Engine::kNever) {
+            woken = SDL_WaitEvent(&ev) != 0;
+        } else {
+            // Rounded up: waking before the due time would build a frame for nothing.
+            const double ms = std::ceil(restSeconds * 1000);
+            woken = SDL_WaitEventTimeout(&ev, ms < 1e9 ? static_cast<int>(ms) : 1000000000) != 0;
+        }
+        if (woken) pending_.push_back(ev);
+        now = seconds(SDL_GetPerformanceCounter());
+        rested_ = static_cast<float>(std::max(0.0, now - std::max(restStart, due)));
+        pacing_->Woke(now);
+        return;
+    }
     while (now < due) {
         const int ms = static_cast<int>((due - now) * 1000);
         if (ms <= 0) break;

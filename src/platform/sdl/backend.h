@@ -2,6 +2,7 @@
 // The SDL2 backend: the window (or an offscreen surface when headless), drawing the object tree, text,
 // input events, audio, the device's locale, data folder and web pages. Only this folder includes SDL.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,8 +45,19 @@ public:
     virtual float MeasureFrameSeconds() = 0;
     /// Waits until the next frame is due: when the present waits for the display, the display paces; otherwise
     /// 60 frames a second (see frame_pacing.h), sleeping until the next event or tick. `fixedStep` returns at once
-    /// (tests run fast).
-    virtual void WaitForNextFrame(bool fixedStep) = 0;
+    /// (tests run fast). `restSeconds` is how long nothing changes by itself (Engine::SecondsToNextChange; 0 when
+    /// the caller wants every frame): when the last frame showed nothing new and that is longer than a frame, the
+    /// window rests instead, building no frame until then or until the first event, whichever comes first
+    /// (Engine::kNever: until an event). Headless it never rests.
+    virtual void WaitForNextFrame(bool fixedStep, double restSeconds = 0) = 0;
+    /// How many of the real seconds that the next MeasureFrameSeconds returns were spent resting (see above).
+    virtual float RestedSeconds() const = 0;
+    /// Calls `fn` as each event arrives, as it arrives, frame or no frame (the frame still takes the event as
+    /// ever): how a paused frame loop hears the player. Replaces the last `fn`; lives as long as the backend.
+    virtual void WatchEvents(std::function<void()> fn) = 0;
+    /// Whether the window may rest after this frame: it showed nothing new, and nothing waits to be drawn (an
+    /// expose, a resize, an event taken early). Headless, never.
+    virtual bool MayRest() const = 0;
     /// Draws the current tree and writes it as a PNG file. False (with `error`) when it cannot.
     virtual bool Screenshot(const std::string& pngPath, std::string* error) = 0;
 

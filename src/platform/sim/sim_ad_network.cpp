@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -256,18 +257,30 @@ public:
     void Tick() {
         const double now = engine_.time().unscaledTime;
         // Actions due now run in the order they were scheduled; one may schedule more for this same frame.
+        bool ran = false;
         while (!due_.empty() && due_.begin()->first <= now + 1e-9) {
             auto fn = std::move(due_.begin()->second);
             due_.erase(due_.begin());
             fn();
+            ran = true;
         }
+        // What the game does with a callback shows from the next frame on.
+        if (ran) engine_.RequestFrameAtUnscaled(now);
         UpdateFullscreen(now);
         for (auto& [unit, view] : views_) {
             if (view.showing && view.hasAd && now >= view.refreshAt) {
                 // A shown view swaps in a fresh ad now and then, and each one is a paid impression.
                 Fire(view.format, &AdListener::loaded, view.unit, InfoFor(view.format, view.unit));
                 Impression(view);
+                engine_.RequestFrameAtUnscaled(now);
             }
+            if (view.showing && view.hasAd) engine_.RequestFrameAtUnscaled(view.refreshAt);
+        }
+        if (!due_.empty()) engine_.RequestFrameAtUnscaled(due_.begin()->first);
+        // A full-screen ad's count moves on each whole second left, and it finishes at its end.
+        if (showing_.object && !showing_.finished) {
+            const double left = std::ceil(showing_.endsAt - now - 1e-9);
+            engine_.RequestFrameAtUnscaled(std::min(showing_.endsAt, showing_.endsAt - (left - 1)));
         }
         // What the network draws stays above everything the game adds to the persistent root later.
         if (GameObject* layer = layer_.get()) {
