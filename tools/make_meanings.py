@@ -31,7 +31,9 @@ A sense is unusable when it names a person or a place rather than telling what t
   synsets): a win panel is no place for them.
 A sense whose gloss cuts down to nothing is unusable too, and so is one whose definition does not read as a
 definition (see reads_as_definition):
-- it has fewer than MIN_WORDS words (not counting a leading label such as "(botany)"): "in baseball";
+- it is a noun's, has fewer than MIN_WORDS words (not counting a leading label such as "(botany)") and does not
+  open with an article, so it names no thing: "in baseball", "witty remark"; a short gloss that does ("a short
+  coat"), and a verb's, an adjective's or an adverb's ("take in liquids", "at any time"), is a definition;
 - it is a noun's, and opens with a past participle or a preposition without coming to a head noun, so that it
   only says something about a thing it never names: peach's first sense, the tree, reads "cultivated in temperate
   regions", and "as much as a spoon will hold" never says what it is.  An adjective's or a verb's definition is
@@ -345,7 +347,11 @@ def reads_as_definition(definition: str, letter: str, forms: set[str], is_partic
     noun's naming a thing, and not explaining the word by itself (its `forms`). `is_participle` tells a past
     participle ("cultivated")."""
     words = [t for t in gloss_tokens(definition) if t not in (",", ":")]
-    if (len(words) < MIN_WORDS and not short) or names_itself(definition, forms):
+    if names_itself(definition, forms):
+        return False
+    # A short gloss reads as a definition when it names a thing ("a short coat") or tells an action or a quality
+    # ("take in liquids"); a noun's short label that names nothing ("in baseball") does not.
+    if len(words) < MIN_WORDS and not short and letter == "n" and (not words or words[0] not in ("a", "an", "the")):
         return False
     if letter == "n":
         opening = gloss_tokens(definition, parentheses=False)

@@ -33,6 +33,8 @@ SENSES = {
     "goose": [("n", "a bird of the kind of the geese", []),
               ("n", "a large web-footed water bird with a long neck", [])],
     "swing": [("n", "in baseball", []), ("n", "a seat hung on ropes that moves back and forth", [])],
+    "drink": [("v", "take in liquids", []), ("v", "propose a toast to someone at a gathering", [])],
+    "jacket": [("n", "a short coat", []), ("n", "an outer wrapping or casing of a book", [])],
     "dose": [("n", "as much as a cup will hold", []), ("n", "a measured amount of a medicine taken at one time", [])],
     "page": [("n", "in medieval times a youth acting as a knight's attendant", [])],
     "venue": [("n", "in law: the place where a trial will be held", [])],
@@ -112,8 +114,11 @@ class SenseChoice(unittest.TestCase):
             ("larch", "a tall tree of the pine family that sheds its needles each autumn"),
             ("apple", "a round fruit with crisp white flesh and red or green skin"),
             ("goose", "a large web-footed water bird with a long neck"),
-            # Too short to tell anything.
+            # Too short to tell anything: a noun's label that names no thing.
             ("swing", "a seat hung on ropes that moves back and forth"),
+            # A short gloss that tells an action, or names a thing, is a definition all the same.
+            ("drink", "take in liquids"),
+            ("jacket", "a short coat"),
             # A noun's gloss that opens with a preposition needs a head noun after its opening phrase.
             ("dose", "a measured amount of a medicine taken at one time"),
             ("page", "in medieval times a youth acting as a knight's attendant"),
