@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -251,4 +253,78 @@ TEST(ShippedMeanings, EveryLineFitsOneLabelLine) {
         EXPECT_FALSE(definition.empty()) << "line " << number;
     }
     EXPECT_GE(meanings, 4u * 365u) << "at least the daily words of the four lengths";
+}
+
+namespace {
+
+// The word's regular plurals, and the word itself.
+std::vector<std::string> Forms(const std::string& word) {
+    std::vector<std::string> forms = {word, word + "s", word + "es"};
+    if (!word.empty() && word.back() == 'y') forms.push_back(word.substr(0, word.size() - 1) + "ies");
+    return forms;
+}
+
+// The definition's words, lower-case, leaving out a word quoted as a word (`slowly').
+std::vector<std::string> WordsUsed(const std::string& definition) {
+    std::vector<std::string> words;
+    std::string current;
+    bool quoted = false;
+    for (char c : definition + " ") {
+        if (c == '`') quoted = true;
+        if (c == '\'' && quoted) {
+            quoted = false;
+            current.clear();
+            continue;
+        }
+        if (!quoted && std::isalpha(static_cast<unsigned char>(c))) {
+            current += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!current.empty()) {
+            words.push_back(current);
+            current.clear();
+        }
+    }
+    return words;
+}
+
+}  // namespace
+
+TEST(ShippedMeanings, NoDefinitionExplainsItsWordByTheWordItself) {
+    const std::string text = ReadFile(ShippedResources() + "/meanings.txt");
+    std::istringstream lines(text);
+    std::string line;
+    std::vector<std::string> circular;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
+        ASSERT_GE(fields.size(), 3u) << line;
+        std::vector<std::string> forms = Forms(fields[0]);
+        if (fields.size() > 3)
+            for (const std::string& form : Forms(fields[3])) forms.push_back(form);
+        for (const std::string& used : WordsUsed(fields[2]))
+            if (std::find(forms.begin(), forms.end(), used) != forms.end()) circular.push_back(line);
+    }
+    EXPECT_TRUE(circular.empty()) << ::testing::PrintToString(circular);
+}
+
+TEST(ShippedMeanings, WordsWhoseFirstSensesReadBadlyTakeOneThatDefinesThem) {
+    Engine e;
+    e.SetResources(MakeFileResources(ShippedResources()));
+    struct Case {
+        const char* word;
+        const char* holds;  // a word the definition must use
+    };
+    const std::vector<Case> cases = {
+        {"peach", "fruit"},   // not the tree's "cultivated in temperate regions"
+        {"cedar", "tree"},    // not "trees ... that resemble cedars"
+        {"teeth", "jaws"},    // not "the arrangement of teeth"
+        {"slowly", "speed"},  // a usage note may quote the word
+    };
+    for (const Case& c : cases) {
+        const auto meaning = FindMeaning(c.word);
+        ASSERT_TRUE(meaning) << c.word;
+        const std::vector<std::string> used = WordsUsed(meaning->definition);
+        EXPECT_NE(std::find(used.begin(), used.end(), c.holds), used.end()) << c.word << ": " << meaning->definition;
+    }
 }

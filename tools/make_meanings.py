@@ -29,7 +29,17 @@ A sense is unusable when it names a person or a place rather than telling what t
   in noun.person with such a gloss (a named people or a follower of a named teacher);
 - WordNet marks its usage as obscene, vulgar or an ethnic slur (a ";u" pointer to those
   synsets): a win panel is no place for them.
-A sense whose gloss cuts down to nothing is unusable too.
+A sense whose gloss cuts down to nothing is unusable too, and so is one whose definition does not read as a
+definition (see reads_as_definition):
+- it is a noun's, has fewer than MIN_WORDS words (not counting a leading label such as "(botany)") and does not
+  open with an article, so it names no thing: "in baseball", "witty remark"; a short gloss that does ("a short
+  coat"), and a verb's, an adjective's or an adverb's ("take in liquids", "at any time"), is a definition;
+- it is a noun's, and opens with a past participle or a preposition without coming to a head noun, so that it
+  only says something about a thing it never names: peach's first sense, the tree, reads "cultivated in temperate
+  regions", and "as much as a spoon will hold" never says what it is.  An adjective's or a verb's definition is
+  rightly a phrase of that kind ("covered with a layer of dust"), so only nouns are held to it;
+- it names its own word or its plural, and explains the word by itself: "any of numerous trees ... that resemble
+  cedars" for "cedar".
 
 The definition is the gloss up to its first ';' outside parentheses (the examples and further
 glosses follow it), or up to a quoted example outside parentheses, trimmed.  One longer than MAX_DEFINITION characters is cut at the last space
@@ -46,8 +56,10 @@ File format (UTF-8, LF line ends): '#' starts a comment line; every other line i
 with the word lower-case a-z, the part of speech one of PARTS_OF_SPEECH, lines sorted by word.
 
 WordNet has no pronouns, determiners, prepositions or conjunctions, and a few of those are daily
-words ("their", "would", "because").  Every daily word must have a meaning, so OWN_MEANINGS gives
-those words meanings written for this game; they are used only where WordNet has none.
+words ("their", "would", "because"); and a few words have no sense whose definition reads as one
+("cedar": every sense names a cedar).  Every daily word must have a meaning, so OWN_MEANINGS gives
+those words meanings written for this game; they are used only where WordNet has none that reads as a
+definition.  A hidden word with neither is left without a meaning.
 """
 
 from __future__ import annotations
@@ -69,6 +81,9 @@ HIDDEN_FILES = ("official_glimra_common",)
 DAILY_FILES = {4: "fourletter", 5: "five_letter_word", 6: "six_letter_word", 7: "seven_letter_word"}
 
 MAX_DEFINITION = 90
+MIN_WORDS = 4
+# How far a definition may fall short of reading as one: not at all, by being shorter than MIN_WORDS, or in any way.
+READS, SHORT, ANY_GLOSS = 0, 1, 2
 ELLIPSIS = "..."
 
 # WordNet's part-of-speech letters: file suffix, the name a panel shows, sense-key number(s).
@@ -84,10 +99,21 @@ LEX_NOUN_LOCATION = 15
 LEX_NOUN_PERSON = 18
 
 # Words a board can hide that WordNet leaves out, since it lists only nouns, verbs, adjectives and adverbs:
-# pronouns, determiners, prepositions, conjunctions and the helping verbs. Their meanings are our own words.
-# A word here is used only when WordNet has nothing for it; the build tells of one that WordNet now covers.
+# pronouns, determiners, prepositions, conjunctions and the helping verbs; and the few words whose every sense
+# in WordNet names the word itself. Their meanings are our own words.
+# A word here is used only when WordNet has nothing for it that reads as a definition; the build tells of one that
+# WordNet now covers.
 OWN_MEANINGS = {
     "because": ("conjunction", "for the reason that"),
+    "behave": ("verb", "act in a certain way, or act in a proper and polite way"),
+    "buddy": ("noun", "a close friend, or a partner who goes along with you"),
+    "cacao": ("noun", "a tropical tree whose seeds are ground to make cocoa and chocolate"),
+    "cedar": ("noun", "a tall evergreen tree with needles and cones, or its fragrant, lasting wood"),
+    "dairy": ("noun", "a farm or a building where milk is kept and made into butter and cheese"),
+    "gable": ("noun", "the three-cornered top of an end wall, between the two slopes of a roof"),
+    "mucus": ("noun", "the slippery fluid that coats and guards the inside of the nose, throat and gut"),
+    "opium": ("noun", "an addictive drug made from the dried juice of the seed heads of a poppy"),
+    "parch": ("verb", "make or become very dry, as strong sun does to land"),
     "circa": ("preposition", "about, roughly: used before a date or a number that is not exact"),
     "could": ("verb", "was able to, or might: the past of can"),
     "during": ("preposition", "all through, or at some time in, a stretch of time"),
@@ -133,7 +159,18 @@ SUFFIX_RULES = {
     "r": (),
 }
 
+# The prepositions a noun's gloss may open with; WordNet lists none, so they are ours.
+PREPOSITIONS = frozenset(
+    "about above across after against along among around as at before behind below beneath beside besides "
+    "between beyond by down during for from in inside into like near of off on onto out outside over per since "
+    "through to toward towards under until up upon via with within without".split())
+ARTICLES = ("a", "an", "the")
+
 WORD = re.compile(r"[a-z]+")
+# A word of a gloss, hyphens and apostrophes inside it ("web-footed", "knight's"), or the comma or colon between
+# its phrases.
+GLOSS_TOKEN = re.compile(r"[A-Za-z]+(?:['-][A-Za-z]+)*|[,:]")
+LEADING_LABELS = re.compile(r"^(\s*\([^)]*\))+")
 
 
 class MeaningError(Exception):
@@ -148,6 +185,7 @@ class Synset:
     usages: list[tuple[str, str]]  # (offset, pos letter) of ";u" pointers: the usage domains it belongs to
     has_members: bool  # whether it is a usage domain itself ("-u" pointers to its members)
     gloss: str
+    related: list[str]  # offsets of the synsets of its own part of speech that it points to, in pointer order
 
 
 @dataclass
@@ -193,13 +231,16 @@ def read_data(wordnet: Path, letter: str) -> dict[str, Synset]:
         instance = False
         has_members = False
         usages = []
+        related = []
         for k in range(pointer_count):
             symbol, target, target_pos = fields[at + 1 + 4 * k:at + 4 + 4 * k]
             instance |= symbol == "@i"
             has_members |= symbol == "-u"
             if symbol == ";u":
                 usages.append((target, "a" if target_pos == "s" else target_pos))
-        synsets[offset] = Synset(lex_file, words, instance, usages, has_members, gloss.strip())
+            if (target_pos if target_pos != "s" else "a") == letter:
+                related.append(target)
+        synsets[offset] = Synset(lex_file, words, instance, usages, has_members, gloss.strip(), related)
     return synsets
 
 
@@ -262,6 +303,63 @@ def starts_capitalised(gloss: str) -> bool:
     return bool(match) and gloss[match.start()].isupper()
 
 
+def gloss_tokens(definition: str, parentheses: bool = True) -> list[str]:
+    """The definition's words, lower-case, and its commas and colons, after any leading label such as
+    "(heraldry)"; without `parentheses`, what is in parentheses is left out too."""
+    definition = LEADING_LABELS.sub("", definition)
+    if not parentheses:
+        definition = re.sub(r"\([^()]*\)", " ", definition)
+    return [t.lower() for t in GLOSS_TOKEN.findall(definition)]
+
+
+def comes_to_a_head(tokens: list[str], is_participle) -> bool:
+    """Whether a noun's gloss that opens with a past participle or a preposition still names the thing it
+    defines: "shaped and dried dough" does, "cultivated in temperate regions" and "as much as a tank will hold"
+    do not."""
+    if tokens[0] in PREPOSITIONS:
+        # The opening phrase sets a scene; a head comes after it, past a comma or colon ("in law: the
+        # jurisdiction where ...") or as a new article that is not the object of a preposition ("in medieval
+        # times a youth ...").
+        for before, token in zip(tokens, tokens[1:]):
+            if before in (",", ":") and token not in (",", ":"):
+                return True
+            if token in ARTICLES and before not in PREPOSITIONS:
+                return True
+        return False
+    # Past the participles and the adverbs and conjunctions between them ("detached or semidetached", "grown
+    # widely"), a word other than a preposition starts the noun phrase.
+    rest = [t for t in tokens if t not in (",", ":")]
+    k = 0
+    while k < len(rest) and (is_participle(rest[k]) or rest[k].endswith("ly") or rest[k] in ("and", "or", "not")):
+        k += 1
+    return k < len(rest) and rest[k] not in PREPOSITIONS
+
+
+def names_itself(definition: str, forms: set[str]) -> bool:
+    """Whether the definition uses one of the forms (the word, its plurals) as a word of its own; a form quoted
+    as a word ("`slow' is sometimes used informally for `slowly'") is only mentioned, not used."""
+    used = re.sub(r"`[^`']*'", " ", definition.lower())
+    return bool(set(re.findall(r"[a-z]+", used)) & forms)
+
+
+def reads_as_definition(definition: str, letter: str, forms: set[str], is_participle, short: bool = False) -> bool:
+    """Whether a sense's definition tells what its word means: long enough (unless `short` ones may pass), a
+    noun's naming a thing, and not explaining the word by itself (its `forms`). `is_participle` tells a past
+    participle ("cultivated")."""
+    words = [t for t in gloss_tokens(definition) if t not in (",", ":")]
+    if names_itself(definition, forms):
+        return False
+    # A short gloss reads as a definition when it names a thing ("a short coat") or tells an action or a quality
+    # ("take in liquids"); a noun's short label that names nothing ("in baseball") does not.
+    if len(words) < MIN_WORDS and not short and letter == "n" and (not words or words[0] not in ("a", "an", "the")):
+        return False
+    if letter == "n":
+        opening = gloss_tokens(definition, parentheses=False)
+        if opening and (opening[0] in PREPOSITIONS or is_participle(opening[0])):
+            return comes_to_a_head(opening, is_participle)
+    return True
+
+
 class WordNet:
     def __init__(self, wordnet: Path) -> None:
         if not wordnet.is_dir():
@@ -276,10 +374,42 @@ class WordNet:
         named = {w.lower() for offset, _ in self.unshown for w in self.data["n"][offset].words}
         if not set(UNSHOWN_USAGES) <= named:
             raise MeaningError("WordNet's usage domains for obscene, vulgar and slur senses were not found")
+        self.plurals: dict[str, set[str]] = {}
+        for plural, bases in self.exceptions["n"].items():
+            for base in bases:
+                self.plurals.setdefault(base, set()).add(plural)
+        # The irregular forms of verbs.exc, but for the -ing forms it lists as well ("bedding").
+        self.participles = {form for form, bases in self.exceptions["v"].items()
+                            if not form.endswith("ing") and any(b in self.index["v"] for b in bases)}
 
-    def usable_definition(self, lemma: str, letter: str, offset: str, capitals: bool = False) -> str:
+    def is_participle(self, word: str) -> bool:
+        """Whether a gloss's word is a verb's past participle that is no noun itself: an irregular one ("grown"),
+        or a regular -ed form ("cultivated", "chopped"; not "breed", "seed" or "bed")."""
+        if word in self.index["n"]:
+            return False
+        if word in self.participles:
+            return True
+        if not word.endswith("ed"):
+            return False
+        stems = [word[:-1], word[:-2]]
+        if len(word) > 4 and word[-3] == word[-4]:
+            stems.append(word[:-3])  # chopped
+        if word.endswith("ied"):
+            stems.append(word[:-3] + "y")  # dried
+        return any(len(stem) > 2 and stem in self.index["v"] for stem in stems)
+
+    def forms(self, lemma: str) -> set[str]:
+        """The lemma and its plurals, regular and WordNet's irregular ones."""
+        forms = {lemma, lemma + "s", lemma + "es"} | self.plurals.get(lemma, set())
+        if lemma.endswith("y"):
+            forms.add(lemma[:-1] + "ies")
+        return forms
+
+    def usable_definition(self, lemma: str, letter: str, offset: str, capitals: bool = False,
+                          reading: int = 0) -> str:
         """The sense's one-line definition, or "" when the sense is not fit to show; with `capitals`, a sense
-        that WordNet spells only with a capital may be shown."""
+        that WordNet spells only with a capital may be shown; `reading` is how far a definition may fall short
+        of reading as one (READS, SHORT or ANY_GLOSS)."""
         synset = self.data[letter].get(offset)
         if synset is None:
             return ""
@@ -291,10 +421,13 @@ class WordNet:
         if letter == "n" and synset.lex_file in (LEX_NOUN_LOCATION, LEX_NOUN_PERSON) and \
                 starts_capitalised(synset.gloss):
             return ""
-        definition = first_clause(synset.gloss)
+        definition = shortened(first_clause(synset.gloss))
         if not definition:
             return ""
-        return shortened(definition)
+        if reading != ANY_GLOSS and not reads_as_definition(definition, letter, self.forms(lemma),
+                                                            self.is_participle, short=reading == SHORT):
+            return ""
+        return definition
 
     def ranked_parts(self, lemma: str) -> list[str]:
         present = [letter for letter in POS_ORDER if lemma in self.index[letter]]
@@ -306,21 +439,33 @@ class WordNet:
 
         return sorted(present, key=weight)
 
-    def first_sense(self, lemma: str, letter: str, capitals: bool = False) -> str:
-        for offset in self.index[letter].get(lemma, []):
-            definition = self.usable_definition(lemma, letter, offset, capitals)
+    def first_sense(self, lemma: str, letter: str, capitals: bool = False, reading: int = 0) -> str:
+        senses = self.index[letter].get(lemma, [])
+        waiting = list(senses)
+        tried: set[str] = set()
+        while waiting:
+            offset = waiting.pop(0)
+            if offset in tried:
+                continue
+            tried.add(offset)
+            definition = self.usable_definition(lemma, letter, offset, capitals, reading)
             if definition:
                 return definition
+            # A sense passed over only because its definition does not read as one hands on to the senses of the
+            # same word it points to before the next in line: the peach tree, "cultivated in temperate regions",
+            # to its fruit rather than to the index's next sense.
+            if reading != ANY_GLOSS and self.usable_definition(lemma, letter, offset, capitals, ANY_GLOSS):
+                waiting[:0] = [o for o in self.data[letter][offset].related if o in senses and o not in tried]
         return ""
 
-    def own_meaning(self, word: str, capitals: bool = False) -> Meaning | None:
+    def own_meaning(self, word: str, capitals: bool = False, reading: int = 0) -> Meaning | None:
         for letter in self.ranked_parts(word):
-            definition = self.first_sense(word, letter, capitals)
+            definition = self.first_sense(word, letter, capitals, reading)
             if definition:
                 return Meaning(POS[letter][1], definition)
         return None
 
-    def base_meaning(self, word: str) -> Meaning | None:
+    def base_meaning(self, word: str, reading: int = 0) -> Meaning | None:
         for letter in POS_ORDER:
             candidates = list(self.exceptions[letter].get(word, []))
             for ending, replacement in SUFFIX_RULES[letter]:
@@ -329,7 +474,7 @@ class WordNet:
             for base in candidates:
                 if base == word or len(base) < 2 or not WORD.fullmatch(base):
                     continue
-                definition = self.first_sense(base, letter)
+                definition = self.first_sense(base, letter, reading=reading)
                 if definition:
                     return Meaning(POS[letter][1], definition, base)
         return None
@@ -337,10 +482,17 @@ class WordNet:
     def meaning(self, word: str) -> Meaning | None:
         # Senses spelt with a capital come after the base form ("lent" is the past of "lend" before it is
         # "Lent"), and are still better than none: "french" is a word of the lists only as WordNet's "French".
-        found = self.own_meaning(word) or self.base_meaning(word) or self.own_meaning(word, capitals=True)
-        if not found and word in OWN_MEANINGS:
-            found = Meaning(*OWN_MEANINGS[word])
-        return found
+        # Each way takes a short definition when it has no longer one ("ever": "at any time"; "alas" is "by bad
+        # luck" before it is the plural of "ala").
+        finders = (lambda r: self.own_meaning(word, reading=r), lambda r: self.base_meaning(word, r),
+                   lambda r: self.own_meaning(word, capitals=True, reading=r))
+        for find in finders:
+            found = find(READS) or find(SHORT)
+            if found:
+                return found
+        if word in OWN_MEANINGS:
+            return Meaning(*OWN_MEANINGS[word])
+        return None
 
 
 def read_list(resources: Path, name: str) -> list[str]:
