@@ -13,9 +13,9 @@ list(APPEND CMAKE_PREFIX_PATH ${web_prefix})
 
 enable_language(C)
 
-# -O2 rather than Release's -O3: a smaller download for no frame cost that shows (the drawing is the GPU's).
-set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz -flto")
 
 # The game catches the flag parser's errors (and a few others): exceptions stay on, in every C++ file and the link.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fexceptions>)

@@ -50,6 +50,11 @@ stage_resources() {
 }
 stage_resources
 
+# Libraries built with other flags live in another folder: what the last configure found there is forgotten.
+if [ -f "$obj/CMakeCache.txt" ] && grep -o "[^;= ]*/glimra-web/[^/;= ]*" "$obj/CMakeCache.txt" | grep -qvxF "$deps"; then
+  say "the libraries changed: configuring afresh"
+  rm -f "$obj/CMakeCache.txt"
+fi
 say "configuring $obj"
 emcmake cmake -S . -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMRA_WERROR=ON \
   -DGLIMRA_WEB_DEPS="$deps" -DGLIMRA_WEB_RESOURCES="$repo/$obj/packed-resources" >"$obj/configure.log" 2>&1 ||
