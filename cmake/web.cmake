@@ -13,6 +13,9 @@ list(APPEND CMAKE_PREFIX_PATH ${web_prefix})
 
 enable_language(C)
 
+# Every byte of the program is downloaded before the first frame: optimised for size, and across the whole program
+# at the link (the libraries of tools/web_deps.sh are link-time objects too), which drops what the game never
+# reaches. Its frames spend their time drawing, not in the code this makes slower.
 set(CMAKE_C_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz -flto")
@@ -67,6 +70,8 @@ function(glimra_web_program target)
   string(REPLACE ";" "," exported "${exported}")
   string(REPLACE ";" "," runtime "${runtime}")
   target_link_options(${target} PRIVATE
+    # Only a browser's page runs it: none of the glue for Node, workers or shells.
+    -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
     -sEXPORTED_FUNCTIONS=${exported}

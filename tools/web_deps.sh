@@ -38,10 +38,13 @@ libraries=(sdl2 freetype ttf mixer sqlite)
 opt_flags="-Oz -flto"
 common_cmake=(-G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_C_FLAGS_MINSIZEREL=$opt_flags -DNDEBUG"
   -DBUILD_SHARED_LIBS=OFF)
-# The game reads no joystick, haptic, sensor or battery, and its page has no use for the dummy drivers.
+# The game reads no joystick, haptic, sensor or battery, and its page has no use for the dummy drivers. Its pictures
+# are all 32-bit (text blended, shapes drawn): no YUV, no run-length coding, no blits from 1- or 8-bit pictures or
+# into 16-bit ones.
 sdl2_cmake=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF
   -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF
-  -DSDL_ASSERTIONS=disabled)
+  -DSDL_ASSERTIONS=disabled
+  "-DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0")
 freetype_cmake=(-DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON
   -DFT_DISABLE_ZLIB=ON)
 ttf_cmake=(-DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_INSTALL=ON)
@@ -59,10 +62,16 @@ sqlite_defines=(-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFA
   -DSQLITE_OMIT_JSON -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_REINDEX -DSQLITE_OMIT_SHARED_CACHE
   -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_TRIGGER -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_VACUUM
   -DSQLITE_OMIT_VIEW -DSQLITE_OMIT_VIRTUALTABLE -DSQLITE_OMIT_WINDOWFUNC -DSQLITE_UNTESTABLE)
-# The font formats the game's fonts are (TrueType), with their hinting and the renderers SDL_ttf uses.
-freetype_modules=(autofit_module_class:FT_Module_Class tt_driver_class:FT_Driver_ClassRec
-  sfnt_module_class:FT_Module_Class psnames_module_class:FT_Module_Class ft_smooth_renderer_class:FT_Renderer_Class
-  ft_raster1_renderer_class:FT_Renderer_Class)
+# The font format the game's fonts are (TrueType) and the renderers SDL_ttf uses. The web build draws its text
+# unhinted (platform/sdl/backend.cpp), so neither the TrueType interpreter nor the auto-hinter is kept, nor the
+# options for fonts other than plain TrueType outlines: variations, bitmaps, colour, SVG, compressed and Mac files.
+freetype_modules=(tt_driver_class:FT_Driver_ClassRec sfnt_module_class:FT_Module_Class
+  ft_smooth_renderer_class:FT_Renderer_Class ft_raster1_renderer_class:FT_Renderer_Class)
+freetype_options_off=(FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_POSTSCRIPT_NAMES
+  FT_CONFIG_OPTION_ADOBE_GLYPH_LIST FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK
+  FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS
+  TT_CONFIG_OPTION_POSTSCRIPT_NAMES TT_CONFIG_OPTION_BYTECODE_INTERPRETER TT_CONFIG_OPTION_SUBPIXEL_HINTING
+  TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF AF_CONFIG_OPTION_CJK AF_CONFIG_OPTION_INDIC)
 
 emcc_version=$(emcc -dumpversion 2>/dev/null | head -n1)
 recipe="emcc $emcc_version
@@ -73,6 +82,7 @@ ${freetype_cmake[*]}
 ${ttf_cmake[*]}
 ${mixer_cmake[*]}
 ${freetype_modules[*]}
+${freetype_options_off[*]}
 $opt_flags ${sqlite_defines[*]}"
 flags_hash=$(printf '%s' "$recipe" | sha256sum | cut -c1-12)
 key="emcc${emcc_version}-sdl${version_of[sdl2]}-ft${version_of[freetype]}-ttf${version_of[ttf]}"
@@ -233,6 +243,11 @@ build_freetype() {
     for m in "${freetype_modules[@]}"; do echo "FT_USE_MODULE( ${m#*:}, ${m%%:*} )"; done
     echo "/* EOF */"
   } >"$list"
+  local options="$root/src/freetype/include/freetype/config/ftoption.h" o
+  for o in "${freetype_options_off[@]}"; do
+    grep -q "^#define $o\b\|off for the game: $o \*/" "$options" || die "freetype's $options has no option $o"
+    sed -i "s|^#define $o\b.*|/* off for the game: $o */|" "$options"
+  done
   cmake_lib freetype "$root/src/freetype" "${freetype_cmake[@]}"
 }
 build_ttf() { cmake_lib ttf "$root/src/ttf" "${ttf_cmake[@]}"; }
