@@ -65,6 +65,8 @@ set(GLIMRA_WEB_RESOURCES "${CMAKE_SOURCE_DIR}/resources" CACHE PATH "The folder 
 # for what it exports and calls).
 function(glimra_web_program target)
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/main_web.cpp)
+  # The backend's drawing runs over every pixel of the first frame: optimised for speed, not size.
+  target_compile_options(glimra_platform_sdl PRIVATE -O2)
   set(exported _main _glimra_dump _glimra_canvas_to_css _glimra_flush)
   set(runtime UTF8ToString FS IDBFS addRunDependency removeRunDependency)
   string(REPLACE ";" "," exported "${exported}")

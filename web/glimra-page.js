@@ -311,38 +311,5 @@
     });
   }
 
-  // The game's files, asked for at once when the game starts: the program's glue, the program and its data.
-  const kGameFiles = [
-    {href: 'glimra.js', as: 'script'},
-    {href: 'glimra.wasm', as: 'fetch', type: 'application/wasm'},
-    {href: 'glimra.data', as: 'fetch'},
-  ];
-
-  /// Calls `fn` once the page has painted what it holds (its splash), and asks for the game's files just before:
-  /// they download side by side, and none of them holds the first paint back. A page out of sight paints nothing,
-  /// so a timer calls `fn` too if no frame comes.
-  function afterFirstPaint(fn) {
-    let called = false;
-    const once = function () {
-      if (called) return;
-      called = true;
-      for (const file of kGameFiles) {
-        const link = document.createElement('link');
-        link.rel = 'preload';
-        link.href = file.href;
-        link.as = file.as;
-        if (file.type) link.type = file.type;
-        if (file.as === 'fetch') link.crossOrigin = 'anonymous';
-        document.head.appendChild(link);
-      }
-      fn();
-    };
-    // An animation frame's callbacks run just before its paint; a task queued from one runs after it.
-    if (window.requestAnimationFrame) window.requestAnimationFrame(function () { setTimeout(once, 0); });
-    setTimeout(once, 200);
-  }
-
-  window.GlimraPage = {
-    start: start, afterFirstPaint: afterFirstPaint, testArguments: testArguments, makeSerialRunner: makeSerialRunner,
-  };
+  window.GlimraPage = {start: start, testArguments: testArguments, makeSerialRunner: makeSerialRunner};
 })();
