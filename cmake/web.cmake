@@ -13,12 +13,14 @@ list(APPEND CMAKE_PREFIX_PATH ${web_prefix})
 
 enable_language(C)
 
-# Every byte of the program is downloaded before the first frame: optimised for size, and across the whole program
-# at the link (the libraries of tools/web_deps.sh are link-time objects too), which drops what the game never
-# reaches. Its frames spend their time drawing, not in the code this makes slower.
-set(CMAKE_C_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz -flto")
+# Every byte of the program is downloaded before the first frame: each file is compiled for size, and the program
+# is optimised whole at the link (the libraries of tools/web_deps.sh are link-time objects too), which drops what
+# the game never reaches. The link itself is at -O2: at -Oz it would take the C library's small, slow memcpy and
+# memset, which the software renderer runs over every pixel of a frame.
+set(CMAKE_C_FLAGS_RELEASE "-DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG")
+add_compile_options(-Oz -flto)
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O2 -flto")
 
 # The game catches the flag parser's errors (and a few others): exceptions stay on, in every C++ file and the link.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fexceptions>)
@@ -65,8 +67,9 @@ set(GLIMRA_WEB_RESOURCES "${CMAKE_SOURCE_DIR}/resources" CACHE PATH "The folder 
 # for what it exports and calls).
 function(glimra_web_program target)
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/main_web.cpp)
-  # The backend's drawing runs over every pixel of the first frame: optimised for speed, not size.
+  # The engine's draw list and the backend's drawing run every frame: optimised for speed, not size.
   target_compile_options(glimra_platform_sdl PRIVATE -O2)
+  target_compile_options(glimra_platform PRIVATE -O2)
   set(exported _main _glimra_dump _glimra_canvas_to_css _glimra_flush)
   set(runtime UTF8ToString FS IDBFS addRunDependency removeRunDependency)
   string(REPLACE ";" "," exported "${exported}")
@@ -91,3 +94,5 @@ endfunction()
 add_executable(bare bench/bare_loop.c)
 set_target_properties(bare PROPERTIES LINKER_LANGUAGE C RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 target_link_libraries(bare PRIVATE SDL2::SDL2)
+# The yardstick stays as it was built before the game's own files were compiled for size.
+target_compile_options(bare PRIVATE -O2)
