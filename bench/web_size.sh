@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Bytes a player downloads for the web version: each file raw and gzipped at -9 (what a server compressing them
-# would send), and the total. Bound: the gzipped total at most 3 MB (3,000,000 bytes); exits 1 past it.
+# would send), and the total. Bound: the gzipped total at most 1 MB (1,000,000 bytes); exits 1 past it.
 #   bench/web_size.sh [build/web]
 set -euo pipefail
 dir="${1:-$(dirname "$0")/../build/web}"
-limit=3000000
+limit=1000000
 files=(glimra.wasm glimra.data glimra.js index.html glimra-page.js glimra-page.css sw.js manifest.webmanifest
        icons/icon-192.png icons/icon-512.png)
 total_raw=0

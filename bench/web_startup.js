@@ -4,7 +4,7 @@
 // against a bare SDL2 page that only clears and presents (web/bench/bare.html with build/web/bench/bare.js).
 // The two are loaded interleaved, each in a fresh browser context (a first visit: nothing cached), N times, and
 // a second time in the same context (a return visit: the browser's and the service worker's caches warm).
-// Prints the medians and the ratio; bound: the game's first visit at most 1.5 x the bare page's. Exits 1 past it.
+// Prints the medians and the ratio; bound: the game's first visit at most 1.3 x the bare page's. Exits 1 past it.
 //
 //   bench/web_startup.js [--runs 9] [--dir build/web] [--against OTHER_BUILD_DIR]
 //
@@ -24,7 +24,7 @@ if (!fs.existsSync(path.join(__dirname, '..', 'tests', 'web', 'node_modules', 'p
 }
 const h = require(path.join(__dirname, '..', 'tests', 'web', 'helpers.js'));
 
-const kBound = 1.5;
+const kBound = 1.3;
 
 function option(name, fallback) {
   const i = process.argv.indexOf('--' + name);

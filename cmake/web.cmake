@@ -13,9 +13,14 @@ list(APPEND CMAKE_PREFIX_PATH ${web_prefix})
 
 enable_language(C)
 
-# -O2 rather than Release's -O3: a smaller download for no frame cost that shows (the drawing is the GPU's).
-set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+# Every byte of the program is downloaded before the first frame: each file is compiled for size, and the program
+# is optimised whole at the link (the libraries of tools/web_deps.sh are link-time objects too), which drops what
+# the game never reaches. The link itself is at -O2: at -Oz it would take the C library's small, slow memcpy and
+# memset, which the software renderer runs over every pixel of a frame.
+set(CMAKE_C_FLAGS_RELEASE "-DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG")
+add_compile_options(-Oz -flto)
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O2 -flto")
 
 # The game catches the flag parser's errors (and a few others): exceptions stay on, in every C++ file and the link.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fexceptions>)
@@ -38,14 +43,11 @@ add_library(SQLite::SQLite3 STATIC IMPORTED)
 set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION ${web_prefix}/lib/libsqlite3.a
   INTERFACE_INCLUDE_DIRECTORIES ${web_prefix}/include)
 
-# Header-only: JSON, fmt (FMT_HEADER_ONLY compiles its few functions inline), spdlog on that fmt, CLI11.
+# Header-only: JSON, fmt (FMT_HEADER_ONLY compiles its few functions inline), CLI11.
 set(web_headers ${GLIMRA_WEB_DEPS}/headers)
 add_library(fmt::fmt INTERFACE IMPORTED)
 set_target_properties(fmt::fmt PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${web_headers}
   INTERFACE_INCLUDE_DIRECTORIES ${web_headers} INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
-add_library(spdlog::spdlog INTERFACE IMPORTED)
-set_target_properties(spdlog::spdlog PROPERTIES INTERFACE_LINK_LIBRARIES fmt::fmt
-  INTERFACE_COMPILE_DEFINITIONS SPDLOG_FMT_EXTERNAL=1)
 foreach(target nlohmann_json::nlohmann_json CLI11::CLI11)
   add_library(${target} INTERFACE IMPORTED)
   set_target_properties(${target} PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${web_headers}
@@ -62,11 +64,16 @@ set(GLIMRA_WEB_RESOURCES "${CMAKE_SOURCE_DIR}/resources" CACHE PATH "The folder 
 # for what it exports and calls).
 function(glimra_web_program target)
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/main_web.cpp)
+  # The engine's draw list and the backend's drawing run every frame: optimised for speed, not size.
+  target_compile_options(glimra_platform_sdl PRIVATE -O2)
+  target_compile_options(glimra_platform PRIVATE -O2)
   set(exported _main _glimra_dump _glimra_canvas_to_css _glimra_flush _glimra_access_activate _glimra_system_preferences)
   set(runtime UTF8ToString ccall FS IDBFS addRunDependency removeRunDependency)
   string(REPLACE ";" "," exported "${exported}")
   string(REPLACE ";" "," runtime "${runtime}")
   target_link_options(${target} PRIVATE
+    # Only a browser's page runs it: none of the glue for Node, workers or shells.
+    -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
     -sEXPORTED_FUNCTIONS=${exported}
@@ -84,3 +91,5 @@ endfunction()
 add_executable(bare bench/bare_loop.c)
 set_target_properties(bare PROPERTIES LINKER_LANGUAGE C RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 target_link_libraries(bare PRIVATE SDL2::SDL2)
+# The yardstick stays as it was built before the game's own files were compiled for size.
+target_compile_options(bare PRIVATE -O2)

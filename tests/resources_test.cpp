@@ -26,6 +26,34 @@ TEST(Resources, FilesAreReadByNameWithoutExtensionAndNeverFromOutsideTheFolder) 
     fs::remove_all(dir);
 }
 
+TEST(Resources, ListsPackedBySharedPrefixesReadAsTheirText) {
+    struct Case {
+        const char* packed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"0crane\n3te\n2ush\n0slate\n", "crane\ncrate\ncrush\nslate\n"},
+        {"0abc\n3\n3d", "abc\nabc\nabcd"},                      // a whole repeat, and no line end after the last line
+        {"0cat\n0\n0dog\n", "cat\n\ndog\n"},                    // a blank line stays blank and shares nothing
+        {"0ab\n5xyz\nplain\n1ow\n", "ab\n5xyz\nplain\npow\n"},  // lines not of the form stand as they are
+        {"", ""},
+        {"\n\n", "\n\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExpandSharedPrefixes(c.packed), c.text) << c.packed;
+
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("glimra_packed_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "fivers.pfx") << "0crane\n3te\n";
+    std::ofstream(dir / "both.txt") << "plain\n";
+    std::ofstream(dir / "both.pfx") << "0packed\n";
+    const auto files = MakeFileResources(dir.string());
+    EXPECT_EQ(files->LoadText("fivers"), "crane\ncrate\n");
+    EXPECT_EQ(files->LoadText("both"), "plain\n") << "the plain text wins over a packed one";
+    EXPECT_FALSE(files->LoadText("../fivers").has_value());
+    fs::remove_all(dir);
+}
+
 TEST(Resources, TheMemoryFakeAnswersWhatWasPut) {
     const auto memory = MakeMemoryResources();
     EXPECT_FALSE(memory->LoadText("fivers").has_value());

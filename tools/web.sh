@@ -40,6 +40,42 @@ stage_resources() {
   rm -rf "$dir.new"
   cp -r resources "$dir.new"
   if [ -x tools/web_fonts.sh ] && tools/web_fonts.sh "$dir.new/fonts" >&2; then :; else say "fonts packed whole"; fi
+  # The sorted word lists (the accepted guesses) by shared prefixes, which the resource service expands as it
+  # reads them (platform/resources.h): a third less to download, compressed. The per-day lists keep their order,
+  # so they stay as they are.
+  python3 - "$dir.new" <<'PY' >&2
+import pathlib, re, sys
+
+def pack(words):
+    out, previous = [], ""
+    for word in words:
+        shared = 0
+        while shared < min(len(word), len(previous), 9) and word[shared] == previous[shared]:
+            shared += 1
+        out.append(str(shared) + word[shared:])
+        previous = word
+    return out
+
+def expand(lines):
+    out, previous = [], ""
+    for line in lines:
+        previous = previous[: int(line[0])] + line[1:]
+        out.append(previous)
+    return out
+
+for path in sorted(pathlib.Path(sys.argv[1]).glob("*.txt")):
+    text = path.read_text(encoding="utf-8")
+    if not text.endswith("\n"):
+        continue
+    words = text[:-1].split("\n")
+    if not all(re.fullmatch(r"[a-z]+", w) for w in words) or words != sorted(words):
+        continue
+    packed = pack(words)
+    assert expand(packed) == words, path
+    path.with_suffix(".pfx").write_text("\n".join(packed) + "\n", encoding="utf-8")
+    path.unlink()
+    print(f"web: {path.name} packed by shared prefixes")
+PY
   # Only a changed folder makes the data file again.
   if [ -d "$dir" ] && diff -r -q "$dir" "$dir.new" >/dev/null; then
     rm -rf "$dir.new"
@@ -51,6 +87,11 @@ stage_resources() {
 }
 stage_resources
 
+# Libraries built with other flags live in another folder: what the last configure found there is forgotten.
+if [ -f "$obj/CMakeCache.txt" ] && grep -o "[^;= ]*/glimra-web/[^/;= ]*" "$obj/CMakeCache.txt" | grep -qvxF "$deps"; then
+  say "the libraries changed: configuring afresh"
+  rm -f "$obj/CMakeCache.txt"
+fi
 say "configuring $obj"
 emcmake cmake -S . -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMRA_WERROR=ON \
   -DGLIMRA_WEB_DEPS="$deps" -DGLIMRA_WEB_RESOURCES="$repo/$obj/packed-resources" >"$obj/configure.log" 2>&1 ||

@@ -33,11 +33,18 @@ declare -A source_of=([sdl2]=libsdl2 [freetype]=freetype [ttf]=libsdl2-ttf [mixe
 declare -A version_of=([sdl2]=2.26.5 [freetype]=2.12.1 [ttf]=2.20.1 [mixer]=2.6.2 [sqlite]=3.40.1)
 libraries=(sdl2 freetype ttf mixer sqlite)
 
-# Small code matters more than fast code here: every byte is downloaded before the first frame.
-opt_flags="-Os"
+# Small code matters more than fast code here: every byte is downloaded before the first frame. The libraries are
+# kept as LTO objects, so that the game's link keeps only what the game reaches and optimises it with the game.
+opt_flags="-Oz -flto"
 common_cmake=(-G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_C_FLAGS_MINSIZEREL=$opt_flags -DNDEBUG"
   -DBUILD_SHARED_LIBS=OFF)
-sdl2_cmake=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF)
+# The game reads no joystick, haptic, sensor or battery, and its page has no use for the dummy drivers. Its pictures
+# are all 32-bit (text blended, shapes drawn): no YUV, no run-length coding, no blits from 1- or 8-bit pictures or
+# into 16-bit ones.
+sdl2_cmake=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF
+  -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF
+  -DSDL_ASSERTIONS=disabled
+  "-DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0")
 freetype_cmake=(-DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON
   -DFT_DISABLE_ZLIB=ON)
 ttf_cmake=(-DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_INSTALL=ON)
@@ -45,8 +52,26 @@ ttf_cmake=(-DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -
 mixer_cmake=(-DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_INSTALL=ON -DSDL2MIXER_DEPS_SHARED=OFF
   -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVE=OFF)
+# The store's SQL is one table of keys: the SQL features it never uses are left out (the parser is made with the
+# same flags, see build_sqlite).
 sqlite_defines=(-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0
-  -DSQLITE_OMIT_DEPRECATED -DSQLITE_DQS=0)
+  -DSQLITE_OMIT_DEPRECATED -DSQLITE_DQS=0 -DSQLITE_OMIT_ALTERTABLE -DSQLITE_OMIT_ANALYZE
+  -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_AUTOINCREMENT -DSQLITE_OMIT_AUTORESET -DSQLITE_OMIT_AUTOVACUUM
+  -DSQLITE_OMIT_CTE -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_EXPLAIN
+  -DSQLITE_OMIT_FOREIGN_KEY -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_INCRBLOB -DSQLITE_OMIT_INTROSPECTION_PRAGMAS
+  -DSQLITE_OMIT_JSON -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_REINDEX -DSQLITE_OMIT_SHARED_CACHE
+  -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_TRIGGER -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_VACUUM
+  -DSQLITE_OMIT_VIEW -DSQLITE_OMIT_VIRTUALTABLE -DSQLITE_OMIT_WINDOWFUNC -DSQLITE_UNTESTABLE)
+# The font format the game's fonts are (TrueType) and the renderers SDL_ttf uses. The web build draws its text
+# unhinted (platform/sdl/backend.cpp), so neither the TrueType interpreter nor the auto-hinter is kept, nor the
+# options for fonts other than plain TrueType outlines: variations, bitmaps, colour, SVG, compressed and Mac files.
+freetype_modules=(tt_driver_class:FT_Driver_ClassRec sfnt_module_class:FT_Module_Class
+  ft_smooth_renderer_class:FT_Renderer_Class ft_raster1_renderer_class:FT_Renderer_Class)
+freetype_options_off=(FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_POSTSCRIPT_NAMES
+  FT_CONFIG_OPTION_ADOBE_GLYPH_LIST FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK
+  FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS
+  TT_CONFIG_OPTION_POSTSCRIPT_NAMES TT_CONFIG_OPTION_BYTECODE_INTERPRETER TT_CONFIG_OPTION_SUBPIXEL_HINTING
+  TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF AF_CONFIG_OPTION_CJK AF_CONFIG_OPTION_INDIC)
 
 emcc_version=$(emcc -dumpversion 2>/dev/null | head -n1)
 recipe="emcc $emcc_version
@@ -56,6 +81,8 @@ ${sdl2_cmake[*]}
 ${freetype_cmake[*]}
 ${ttf_cmake[*]}
 ${mixer_cmake[*]}
+${freetype_modules[*]}
+${freetype_options_off[*]}
 $opt_flags ${sqlite_defines[*]}"
 flags_hash=$(printf '%s' "$recipe" | sha256sum | cut -c1-12)
 key="emcc${emcc_version}-sdl${version_of[sdl2]}-ft${version_of[freetype]}-ttf${version_of[ttf]}"
@@ -161,6 +188,16 @@ fetch_source() {
   local lib=$1 pkg=${source_of[$1]} want=${version_of[$1]}
   local dest="$root/src/$lib"
   [ -f "$dest/.unpacked" ] && return 0
+  # The same source unpacked for another set of flags is copied rather than downloaded again.
+  local other
+  for other in "$cache_root"/*/src/"$lib"; do
+    [ -f "$other/.unpacked" ] && [ "$other" != "$dest" ] || continue
+    local had=${version_of[$lib]}
+    grep -q -- ":\?${had//./\.}[+~-]" "$other/.debian-version" 2>/dev/null || continue
+    say "copying the source of $pkg from $other"
+    rm -rf "$dest"
+    cp -a "$other" "$dest.copy" && mv "$dest.copy" "$dest" && return 0
+  done
   [ ${#apt_opts[@]} -gt 0 ] || prepare_apt
   local dl="$root/src/download-$lib"
   rm -rf "$dl" "$dest"
@@ -200,7 +237,21 @@ cmake_lib() {
 }
 
 build_sdl2() { cmake_lib sdl2 "$root/src/sdl2" "${sdl2_cmake[@]}"; }
-build_freetype() { cmake_lib freetype "$root/src/freetype" "${freetype_cmake[@]}"; }
+build_freetype() {
+  local list="$root/src/freetype/include/freetype/config/ftmodule.h" m
+  [ -f "$list" ] || die "the source of freetype has no $list"
+  {
+    echo "/* The modules of the game's web build (tools/web_deps.sh). */"
+    for m in "${freetype_modules[@]}"; do echo "FT_USE_MODULE( ${m#*:}, ${m%%:*} )"; done
+    echo "/* EOF */"
+  } >"$list"
+  local options="$root/src/freetype/include/freetype/config/ftoption.h" o
+  for o in "${freetype_options_off[@]}"; do
+    grep -q "^#define $o\b\|off for the game: $o \*/" "$options" || die "freetype's $options has no option $o"
+    sed -i "s|^#define $o\b.*|/* off for the game: $o */|" "$options"
+  done
+  cmake_lib freetype "$root/src/freetype" "${freetype_cmake[@]}"
+}
 build_ttf() { cmake_lib ttf "$root/src/ttf" "${ttf_cmake[@]}"; }
 build_mixer() {
   [ -f "$root/src/mixer/src/codecs/stb_vorbis/stb_vorbis.h" ] || die "the mixer's source lacks its stb_vorbis copy"
@@ -216,8 +267,8 @@ build_sqlite() {
   say "building sqlite ($(cat "$src/.debian-version"))"
   {
     (cd "$build" && "$src/configure" --disable-tcl --disable-readline --disable-load-extension &&
-      make -j "$jobs" sqlite3.c sqlite3.h) &&
-      emcc "$opt_flags" "${sqlite_defines[@]}" -c "$build/sqlite3.c" -o "$build/sqlite3.o" &&
+      make -j "$jobs" OPT_FEATURE_FLAGS="${sqlite_defines[*]}" sqlite3.c sqlite3.h) &&
+      emcc $opt_flags "${sqlite_defines[@]}" -c "$build/sqlite3.c" -o "$build/sqlite3.o" &&
       emar rcs "$build/libsqlite3.a" "$build/sqlite3.o"
   } >"$build.log" 2>&1 || die "building sqlite failed: see $build.log"
   mkdir -p "$prefix/include" "$prefix/lib"

@@ -168,6 +168,23 @@
     };
     window.Module = Module;
 
+    // The page's own drawing of the splash lies under the canvas, which covers it from the game's first frame on.
+    // It goes a while after: the browser may still be timing its paint then, and an element removed before that
+    // would never count as painted.
+    let firstPresent;
+    Object.defineProperty(Module, 'glimraFirstPresent', {
+      configurable: true,
+      enumerable: true,
+      get: function () { return firstPresent; },
+      set: function (at) {
+        firstPresent = at;
+        setTimeout(function () {
+          const shell = document.getElementById('glimra-shell');
+          if (shell) shell.remove();
+        }, 2000);
+      },
+    });
+
     // The saved data is in IndexedDB; it is copied into /data before main runs, so the first scene reads it. It is
     // read only once this tab holds the lock: another tab may still be saving over it until then.
     Module.preRun.push(function mountData() {

@@ -1,13 +1,14 @@
 #include "platform/log.h"
 
-#include <spdlog/details/file_helper.h>
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/stdout_sinks.h>
-#include <spdlog/spdlog.h>
+#include <fmt/format.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <system_error>
 
 namespace glimra {
@@ -33,41 +34,6 @@ bool CaptureSink::HasContaining(LogLevel level, std::string_view part) const {
 
 namespace {
 
-// The log file, kept under a size: a line that would take it past `maxBytes` first moves the file to `<path>.1`
-// (replacing the older one) and starts a new one, and so does opening a file that is that big already. Endless
-// play writes a line a word; without the cap the file grew by megabytes an evening.
-class CappedFileSink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    /// Throws spdlog's exception when the file cannot be opened.
-    CappedFileSink(std::string path, size_t maxBytes) : path_(std::move(path)), maxBytes_(maxBytes) {
-        file_.open(path_);
-        if (file_.size() >= maxBytes_) Rotate();
-    }
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        spdlog::memory_buf_t line;
-        formatter_->format(msg, line);
-        const size_t size = file_.size();
-        if (size > 0 && size + line.size() > maxBytes_) Rotate();
-        file_.write(line);
-    }
-    void flush_() override { file_.flush(); }
-
-private:
-    void Rotate() {
-        file_.close();
-        std::error_code ec;
-        std::filesystem::rename(path_, path_ + ".1", ec);
-        // A folder that refuses the rename still gets a file under the size: the old lines go instead.
-        file_.open(path_, static_cast<bool>(ec));
-    }
-
-    const std::string path_;
-    const size_t maxBytes_;
-    spdlog::details::file_helper file_;
-};
-
 // A character that may continue a path's name, so that "/home/ada" is not taken for the start of "/home/adam".
 bool InName(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-' || c == '~' || c == '/';
@@ -91,57 +57,86 @@ std::string WithHomeAsTilde(std::string_view message, std::string_view home) {
     return out;
 }
 
-class SpdSink : public LogSink {
+// Lines to stderr and to the log file, each written and flushed whole as it comes (a crash loses none). The file
+// is kept under a size: a line that would take it past `maxBytes` first moves the file to `<path>.1` (replacing
+// the older one) and starts a new one, and so does opening a file that is that big already. Endless play writes a
+// line a word; without the cap the file grew by megabytes an evening. Lines may come from the store's worker
+// thread too: one is written at a time. The console shows warnings and errors only (every line when verbose):
+// informational lines fill a terminal and read as trouble to a player, and the file keeps them. Paths under the
+// home folder are written from "~", so a log shared for help does not carry the player's name.
+class ConsoleFileSink final : public LogSink {
 public:
-    SpdSink(const std::string& path, const LogFileOptions& options) : home_(options.home) {
-        std::vector<spdlog::sink_ptr> sinks;
-        if (options.console) {
-            auto console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-            // Informational lines fill a terminal and read as trouble to a player; the file keeps them.
-            console->set_level(options.verboseConsole ? spdlog::level::info : spdlog::level::warn);
-            sinks.push_back(std::move(console));
+    ConsoleFileSink(std::string path, const LogFileOptions& options)
+        : path_(std::move(path)),
+          maxBytes_(options.maxBytes),
+          console_(options.console),
+          verboseConsole_(options.verboseConsole),
+          home_(options.home) {
+        if (path_.empty()) return;
+        std::string error;
+        if (Open(false, error)) {
+            if (size_ >= maxBytes_) Rotate();
+        } else {
+            Write(LogLevel::Error, "cannot open log file " + path_ + ": " + error);
         }
-        if (!path.empty()) {
-            try {
-                sinks.push_back(std::make_shared<CappedFileSink>(path, options.maxBytes));
-            } catch (const std::exception& e) {
-                fileError_ = e.what();
-            }
-        }
-        logger_ = std::make_shared<spdlog::logger>("glimra", sinks.begin(), sinks.end());
-        logger_->set_pattern("%v");  // the plain message text: the game's lines carry no prefix
-        logger_->set_level(spdlog::level::info);
-        logger_->flush_on(spdlog::level::info);
-        if (!fileError_.empty())
-            logger_->error(WithHomeAsTilde("cannot open log file " + path + ": " + fileError_, home_));
     }
-    void Write(LogLevel level, std::string_view text) override {
-        try {
-            const std::string message = WithHomeAsTilde(text, home_);
-            switch (level) {
-                case LogLevel::Info:
-                    logger_->info(message);
-                    break;
-                case LogLevel::Warning:
-                    logger_->warn(message);
-                    break;
-                case LogLevel::Error:
-                    logger_->error(message);
-                    break;
-            }
-        } catch (...) {
-        }
+    ~ConsoleFileSink() override {
+        if (file_) std::fclose(file_);
+    }
+    void Write(LogLevel level, std::string_view message) override {
+        std::string line = WithHomeAsTilde(message, home_);
+        line.push_back('\n');
+        const std::lock_guard<std::mutex> hold(mutex_);
+        if (console_ && (verboseConsole_ || level != LogLevel::Info)) std::fwrite(line.data(), 1, line.size(), stderr);
+        if (!file_) return;
+        if (size_ > 0 && size_ + line.size() > maxBytes_) Rotate();
+        if (!file_) return;
+        size_ += std::fwrite(line.data(), 1, line.size(), file_);
+        std::fflush(file_);
     }
 
 private:
+    // Opens the file to append to it, or empty when `truncate`; creates its folder if need be.
+    bool Open(bool truncate, std::string& error) {
+        std::error_code ec;
+        const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        file_ = std::fopen(path_.c_str(), truncate ? "wb" : "ab");
+        if (!file_) {
+            error = fmt::format("Failed opening file {} for writing: {}", path_, std::strerror(errno));
+            return false;
+        }
+        // Where an appended line goes, whatever the C library's start position for appending.
+        std::fseek(file_, 0, SEEK_END);
+        const long at = std::ftell(file_);
+        size_ = at > 0 ? static_cast<size_t>(at) : 0;
+        return true;
+    }
+
+    void Rotate() {
+        std::fclose(file_);
+        file_ = nullptr;
+        std::error_code ec;
+        std::filesystem::rename(path_, path_ + ".1", ec);
+        // A folder that refuses the rename still gets a file under the size: the old lines go instead.
+        std::string error;
+        Open(static_cast<bool>(ec), error);
+    }
+
+    const std::string path_;
+    const size_t maxBytes_;
+    const bool console_;
+    const bool verboseConsole_;
     const std::string home_;
-    std::shared_ptr<spdlog::logger> logger_;
-    std::string fileError_;
+    std::FILE* file_ = nullptr;
+    size_t size_ = 0;
+    std::mutex mutex_;
 };
+
 }  // namespace
 
 std::unique_ptr<LogSink> MakeConsoleFileSink(const std::string& filePath, const LogFileOptions& options) {
-    return std::make_unique<SpdSink>(filePath, options);
+    return std::make_unique<ConsoleFileSink>(filePath, options);
 }
 
 }  // namespace glimra

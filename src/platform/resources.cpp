@@ -28,7 +28,9 @@ public:
     explicit FileResources(std::string root) : root_(std::move(root)) {}
     std::optional<std::string> LoadText(const std::string& name) const override {
         if (!IsSafeName(name)) return std::nullopt;
-        return ReadTextFile(root_ + "/" + name + ".txt");
+        if (auto text = ReadTextFile(root_ + "/" + name + ".txt")) return text;
+        if (auto prefixed = ReadTextFile(root_ + "/" + name + ".pfx")) return ExpandSharedPrefixes(*prefixed);
+        return std::nullopt;
     }
     std::string PathOf(const std::string& relative) const override { return root_ + "/" + relative; }
 
@@ -51,6 +53,30 @@ std::optional<std::string> MemoryResources::LoadText(const std::string& name) co
     auto it = texts_.find(name);
     if (it == texts_.end()) return std::nullopt;
     return it->second;
+}
+
+std::string ExpandSharedPrefixes(std::string_view packed) {
+    std::string out;
+    out.reserve(packed.size() * 2);
+    std::string previous;  // the line before, as expanded
+    size_t start = 0;
+    while (start < packed.size()) {
+        const size_t found = packed.find('\n', start);
+        const size_t end = found == std::string_view::npos ? packed.size() : found;
+        const std::string_view line = packed.substr(start, end - start);
+        const bool counted = !line.empty() && line[0] >= '0' && line[0] <= '9';
+        const size_t shared = counted ? static_cast<size_t>(line[0] - '0') : 0;
+        if (counted && shared <= previous.size()) {
+            previous.resize(shared);
+            previous.append(line.substr(1));
+        } else {
+            previous.assign(line);  // not a line of this form: the reader judges it as it stands
+        }
+        out.append(previous);
+        if (found != std::string_view::npos) out.push_back('\n');
+        start = end + 1;
+    }
+    return out;
 }
 
 std::unique_ptr<MemoryResources> MakeMemoryResources() { return std::make_unique<MemoryResources>(); }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace glimra {
 
@@ -32,8 +33,15 @@ private:
     uint64_t serial_;
 };
 
-/// Text resources read from `<rootDir>/<name>.txt`.
+/// Text resources read from `<rootDir>/<name>.txt`, or when there is none from `<rootDir>/<name>.pfx`, a sorted
+/// list packed by shared prefixes (see ExpandSharedPrefixes).
 std::unique_ptr<Resources> MakeFileResources(std::string rootDir);
+
+/// The text of a list packed by shared prefixes: each line is a digit, how many leading characters it shares with
+/// the line before (as expanded), then the rest of it ("crane\ncrate\n" packs as "0crane\n3te\n"). A line that
+/// does not start with a digit, or with one larger than the line before is long, stands as it is. Line ends are
+/// kept, a missing last one too.
+std::string ExpandSharedPrefixes(std::string_view packed);
 
 /// Text resources held in memory: what tests give the engine.
 class MemoryResources : public Resources {
