@@ -10,6 +10,7 @@
 #include "ads/ads.h"
 #include "calendar/start_day.h"
 #include "core/daily_keys.h"
+#include "core/scene_names.h"
 #include "core/word_lists.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -152,7 +153,7 @@ void CalendarScreen::PlayButton() {
         return;
     }
     startedWord = *word;
-    StartDailyPick(DailyPick{date.date, lengthOfLetters, *word}, dailyGameScene);
+    StartDailyPick(DailyPick{date.date, lengthOfLetters, *word});
 }
 
 void CalendarScreen::PlayWithRewardedVideo() {
@@ -166,7 +167,7 @@ void CalendarScreen::PlayWithRewardedVideo() {
     });
 }
 
-void CalendarScreen::BackToMenu() { engine().LoadScene(Menu); }
+void CalendarScreen::BackToMenu() { engine().LoadScene(kMainMenuSceneName); }
 
 void CalendarScreen::MarkChosenLength() {
     const Ref<Button>* buttons[] = {&fourLetters, &fiveLetters, &sixLetters, &sevenLetters};

@@ -50,9 +50,6 @@ public:
     Paint chosenLengthTextColor = Color::White();
     Paint lengthColor = Color::White();
     Paint lengthTextColor = Color::Black();
-    /// Scenes: the main menu (the back button) and the daily game (opened when the program registered no opener).
-    std::string Menu = "MainMenu";
-    std::string dailyGameScene = "DailyGame";
 
     /// Replaces `words` with the lines of text resource `fileName`, each line that is not a word of the file's
     /// length left empty in its place (with a warning); logs what it found.

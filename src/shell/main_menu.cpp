@@ -10,6 +10,7 @@
 #include "core/economy.h"
 #include "core/open_daily.h"
 #include "core/record.h"
+#include "core/scene_names.h"
 #include "platform/application.h"
 #include "platform/dates.h"
 #include "platform/log.h"
@@ -70,14 +71,14 @@ void MainMenu::UpdateStreak() {
 
 void MainMenu::OpenStatisticsScreen() { OpenStatistics(engine().activeScene()); }
 
-void MainMenu::StartEndlessMode() { engine().LoadScene(endlessSceneName); }
-void MainMenu::StartLevelsMode() { engine().LoadScene(levelsSceneName); }
-void MainMenu::OpenDailyChallengeScreen() { engine().LoadScene(calendarSceneName); }
+void MainMenu::StartEndlessMode() { engine().LoadScene(kEndlessSceneName); }
+void MainMenu::StartLevelsMode() { engine().LoadScene(kLevelsSceneName); }
+void MainMenu::OpenDailyChallengeScreen() { engine().LoadScene(kCalendarSceneName); }
 
 void MainMenu::OpenDailyGameOn(int dayOfYear) {
     const DailyPick pick{FromDayOfYear(currentYear, dayOfYear), engine().prefs().GetInt(kWordLengthKey, 5), {}};
     // Without the program's wiring (a menu scene of its own) the menu opens its daily scene itself.
-    if (!OpenDailyGame(pick)) engine().LoadScene(dailyGameSceneName, pick);
+    if (!OpenDailyGame(pick)) engine().LoadScene(kDailyGameSceneName, pick);
 }
 
 void MainMenu::ShowDateSelection() {
@@ -228,8 +229,8 @@ void MainMenu::OpenStorePage(const std::string& url, const char* missingLink) {
 }
 
 void MainMenu::DumpFields(nlohmann::json& out) const {
-    out["Glimra"] = dailyGameSceneName;
-    out["Calender"] = calendarSceneName;
+    out["Glimra"] = kDailyGameSceneName;
+    out["Calender"] = kCalendarSceneName;
     out["currentdate"] = currentDay;
     out["currentMonth"] = currentMonth;
     out["selectedWordIndex"] = pickedDayIndex;

@@ -13,12 +13,6 @@ namespace glimra {
 
 class MainMenu : public Behaviour {
 public:
-    /// Scene names: the daily game, the endless mode, the level mode, the daily-challenge screen.
-    std::string dailyGameSceneName = "DailyGame";
-    std::string endlessSceneName = "Endless";
-    std::string levelsSceneName = "Levels";
-    std::string calendarSceneName = "Calendar";
-
     Ref<Button> dailyWord, endlessButton, backToSelection;
     Ref<GameObject> goalPanel;
     Ref<GameObject> exitPanel;

@@ -291,10 +291,6 @@ void BuildMainMenuScene(GameObject* root) {
     }
     GameObject* menuObj = Stretched(root, "MainMenu");
     auto* menu = menuObj->AddComponent<MainMenu>();
-    menu->dailyGameSceneName = "DailyGame";
-    menu->endlessSceneName = "Endless";
-    menu->levelsSceneName = "Levels";
-    menu->calendarSceneName = "Calendar";
 
     GameObject* canvas = Stretched(menuObj, "Canvas");
     menu->mainLayer = canvas;

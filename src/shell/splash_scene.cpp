@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ads/ads.h"
+#include "core/scene_names.h"
 
 namespace glimra {
 
@@ -20,7 +21,7 @@ void splashScene::Start() {
     ads::ShowBanner();
     UpdateText(0);
     UpdateLoaderBarFill(0);
-    StartCoroutine(LoadAsyncScene(sceneName));
+    StartCoroutine(LoadAsyncScene(kMainMenuSceneName));
 }
 
 void splashScene::UpdateText(int progress) {

@@ -15,8 +15,6 @@ namespace glimra {
 /// since the splash started, at any refresh rate, however fast the menu loads.
 class splashScene : public Behaviour {
 public:
-    /// The scene loaded behind the splash (the main menu).
-    std::string sceneName = "MainMenu";
     /// The percentage label and the bar (fill amount 0..1); either may be absent.
     Ref<Text> percentageText;
     Ref<Image> loadingFillImage;
