@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <any>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,7 +17,6 @@
 #include "ad_sdk_fake.h"
 #include "ads/ads_manager.h"
 #include "core/economy.h"
-#include "core/open_daily.h"
 #include "platform/application.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
@@ -71,12 +69,7 @@ protected:
         engine.RegisterScene("MainMenu", BuildMainMenuScene);
         for (const char* name : {"Calendar", "DailyGame", "Endless", "Levels"})
             engine.RegisterScene(name, [name](GameObject* root) { MarkerScene(root, name); });
-        engine.RegisterScene("DailyGame", [this](GameObject* root) {
-            MarkerScene(root, "DailyGame");
-            if (const auto* pick = std::any_cast<DailyPick>(&engine.sceneArgument())) dailyPicks.push_back(*pick);
-        });
     }
-    std::vector<DailyPick> dailyPicks;  // every pick the daily scene was built with, in order
 
     // Opens the menu scene and runs its start-up.
     MainMenu* OpenMenu() {
@@ -257,19 +250,6 @@ TEST_F(MainMenuTest, TheMenuLivesWithItsSceneAndLeavesNothingBehind) {
     EXPECT_TRUE(engine.persistentRoot()->GetComponentsInChildren<MainMenu>().empty());
 }
 
-TEST_F(MainMenuTest, ADateButtonOpensTheDailyGameOnItsDayAtTheStoredLength) {
-    engine.prefs().SetInt("Glimra", 6);
-    MainMenu* menu = OpenMenu();
-    menu->OnDateButtonClick(63);
-    EXPECT_EQ(engine.activeScene(), "MainMenu") << "the load waits for the end of the frame";
-    engine.RunFrames(1);
-    EXPECT_EQ(engine.activeScene(), "DailyGame");
-    ASSERT_EQ(dailyPicks.size(), 1u);
-    EXPECT_EQ(dailyPicks[0].date, (Date{2025, 3, 5})) << "day 64 of 2025";
-    EXPECT_EQ(dailyPicks[0].length, 6);
-    EXPECT_EQ(dailyPicks[0].word, "") << "the day's own word";
-}
-
 TEST_F(MainMenuTest, ModeButtonsOpenTheirScenesByName) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"selectionPanel/dailyWord", "Calendar"},
@@ -327,38 +307,6 @@ TEST_F(MainMenuTest, StoreLinksOpenTheConfiguredPages) {
     auto& app = dynamic_cast<FakeApplication&>(engine.app());
     const std::vector<std::string> expected = {"https://example.invalid/dev", "https://example.invalid/app"};
     EXPECT_EQ(app.openedUrls, expected);
-}
-
-TEST_F(MainMenuTest, DateButtonsLogTheDayAndAWordOnlyWhenThereIsOne) {
-    MainMenu* menu = OpenMenu();
-    std::vector<Ref<Button>> buttons;
-    for (int i = 0; i < 3; ++i) {
-        GameObject* o = menu->dateSelection->CreateChild("Day_" + std::to_string(i));
-        buttons.emplace_back(o->AddComponent<Button>());
-    }
-    engine.Awaken(menu->dateSelection.get());
-    buttons[2]->onClick.AddListener([] {});  // an old action goes when the panel wires its own
-    menu->StoreGeneratedButtons(buttons);
-    EXPECT_TRUE(log->Has(LogLevel::Info, "Calendar buttons have been stored in the Selection array."));
-    EXPECT_TRUE(menu->dateSelection->activeSelf());
-    EXPECT_FALSE(menu->selectionPanel->activeSelf());
-    EXPECT_EQ(buttons[2]->onClick.ListenerCount(), 1u);
-
-    buttons[2]->onClick.Invoke();
-    EXPECT_EQ(menu->pickedDayIndex, 2);
-    EXPECT_TRUE(log->Has(LogLevel::Info, "Selected Date: Day 3 of the year")) << "no list, no word";
-    engine.RunFrames(1);
-    EXPECT_EQ(engine.activeScene(), "DailyGame");
-
-    menu = OpenMenu();
-    menu->words = {"apple", "brick"};
-    menu->OnDateButtonClick(1);
-    EXPECT_TRUE(log->Has(LogLevel::Info, "Selected Date: Day 2 of the year, Word: brick"));
-    menu->OnDateButtonClick(5);
-    EXPECT_TRUE(log->Has(LogLevel::Info, "Selected Date: Day 6 of the year")) << "past the list's end";
-    menu->BackToSelection();
-    EXPECT_FALSE(menu->dateSelection->activeSelf());
-    EXPECT_TRUE(menu->selectionPanel->activeSelf());
 }
 
 namespace {

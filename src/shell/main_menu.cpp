@@ -6,9 +6,7 @@
 #include <utility>
 
 #include "ads/ads.h"
-#include "core/daily_keys.h"
 #include "core/economy.h"
-#include "core/open_daily.h"
 #include "core/record.h"
 #include "core/scene_names.h"
 #include "platform/application.h"
@@ -75,41 +73,6 @@ void MainMenu::StartEndlessMode() { engine().LoadScene(kEndlessSceneName); }
 void MainMenu::StartLevelsMode() { engine().LoadScene(kLevelsSceneName); }
 void MainMenu::OpenDailyChallengeScreen() { engine().LoadScene(kCalendarSceneName); }
 
-void MainMenu::OpenDailyGameOn(int dayOfYear) {
-    const DailyPick pick{FromDayOfYear(currentYear, dayOfYear), engine().prefs().GetInt(kWordLengthKey, 5), {}};
-    // Without the program's wiring (a menu scene of its own) the menu opens its daily scene itself.
-    if (!OpenDailyGame(pick)) engine().LoadScene(kDailyGameSceneName, pick);
-}
-
-void MainMenu::ShowDateSelection() {
-    if (selectionPanel) selectionPanel->SetActive(false);
-    if (dateSelection) dateSelection->SetActive(true);
-    for (auto& button : dateButtons) {
-        if (button) button->onClick.RemoveAllListeners();
-    }
-    for (size_t i = 0; i < dateButtons.size(); ++i) {
-        if (!dateButtons[i]) continue;
-        dateButtons[i]->onClick.AddListener([menu = Ref<MainMenu>(this), index = static_cast<int>(i)] {
-            if (menu) menu->OnDateButtonClick(index);
-        });
-    }
-    engine().log().Info("Calendar buttons have been stored in the Selection array.");
-}
-
-void MainMenu::StoreGeneratedButtons(std::vector<Ref<Button>> generatedButtons) {
-    dateButtons = std::move(generatedButtons);
-    ShowDateSelection();
-}
-
-void MainMenu::OnDateButtonClick(int index) {
-    pickedDayIndex = index;
-    std::string line = "Selected Date: Day " + std::to_string(index + 1) + " of the year";
-    // Nothing fills `words` today; the line names a word only when there is one for the day.
-    if (index >= 0 && static_cast<size_t>(index) < words.size()) line += ", Word: " + words[index];
-    engine().log().Info(line);
-    OpenDailyGameOn(index + 1);
-}
-
 void MainMenu::AssignBuyButtonListeners() {
     for (size_t i = 0; i < buyButtons.size(); ++i) {
         if (!buyButtons[i]) continue;
@@ -175,22 +138,6 @@ void MainMenu::CoinsRewarded() {
     if (rewardedPanel) rewardedPanel->SetActive(true);
 }
 
-void MainMenu::ShowGoalPanel() {
-    if (goalPanel) goalPanel->SetActive(true);
-    if (selectionPanel) selectionPanel->SetActive(false);
-}
-
-void MainMenu::HideGoalPanel() {
-    if (goalPanel) goalPanel->SetActive(false);
-    if (selectionPanel) selectionPanel->SetActive(true);
-}
-
-void MainMenu::BackToSelection() {
-    if (dateSelection) dateSelection->SetActive(false);
-    if (selectionPanel) selectionPanel->SetActive(true);
-    if (goalPanel) goalPanel->SetActive(false);
-}
-
 void MainMenu::ShowExitPanel() {
     if (exitPanel) exitPanel->SetActive(true);
     ads::ShowMRec();
@@ -233,7 +180,6 @@ void MainMenu::DumpFields(nlohmann::json& out) const {
     out["Calender"] = kCalendarSceneName;
     out["currentdate"] = currentDay;
     out["currentMonth"] = currentMonth;
-    out["selectedWordIndex"] = pickedDayIndex;
 }
 
 }  // namespace glimra

@@ -1,7 +1,6 @@
 #pragma once
 // The main menu: the coin balance and today's date, the first-run grant, the game modes opened by scene name,
-// coins for a rewarded video, the booster shop, the exit panel and the two store links. The daily game opens
-// through core's daily-game opener, which the program registers.
+// coins for a rewarded video, the booster shop, the exit panel and the two store links.
 
 #include <string>
 #include <vector>
@@ -13,8 +12,7 @@ namespace glimra {
 
 class MainMenu : public Behaviour {
 public:
-    Ref<Button> dailyWord, endlessButton, backToSelection;
-    Ref<GameObject> goalPanel;
+    Ref<Button> dailyWord, endlessButton;
     Ref<GameObject> exitPanel;
     /// The menu's main layer, hidden while the exit panel shows.
     Ref<GameObject> mainLayer;
@@ -22,8 +20,6 @@ public:
     /// The daily streak: consecutive days won on their own date, at any length.
     Ref<Text> streakLabel;
     Ref<GameObject> selectionPanel;
-    Ref<GameObject> dateSelection;
-    std::vector<Ref<Button>> dateButtons;
     /// Today's day of the month and month name.
     Ref<Text> date;
     Ref<Text> month;
@@ -38,10 +34,6 @@ public:
 
     Ref<GameObject> rewardedPanel;
     Ref<CanvasGroup> exit;
-    /// The day of the year (0-based) last picked on the date-selection panel.
-    int pickedDayIndex = 0;
-    /// Words named by the date-selection log line; nothing fills it, so the line usually names none.
-    std::vector<std::string> words;
     /// Today when the menu was created: day of the month (1..31), full month name, year.
     int currentDay = 0;
     std::string currentMonth;
@@ -64,15 +56,6 @@ public:
     void StartEndlessMode();
     void StartLevelsMode();
     void OpenDailyChallengeScreen();
-    /// Opens the daily game (at the end of this frame) on day `dayOfYear` (1-based) of this year at the stored
-    /// word length, with that day's own word.
-    void OpenDailyGameOn(int dayOfYear);
-
-    /// The date-selection panel: shows it and wires `dateButtons[i]` to OnDateButtonClick(i).
-    void ShowDateSelection();
-    /// Logs the picked day of the year (`index` 0-based) and the word for it, if any, then opens the daily game.
-    void OnDateButtonClick(int index);
-    void StoreGeneratedButtons(std::vector<Ref<Button>> generatedButtons);
 
     /// Wires `buyButtons[i]` to BuyItem(i).
     void AssignBuyButtonListeners();
@@ -86,9 +69,6 @@ public:
     /// Adds 15 coins (never past kMaxCount), shows them and shows `rewardedPanel`.
     void CoinsRewarded();
 
-    void ShowGoalPanel();
-    void HideGoalPanel();
-    void BackToSelection();
     /// The exit panel with the MREC over a hidden main layer; HideExitPanel undoes it and shows the balance and
     /// the booster counts afresh.
     void ShowExitPanel();

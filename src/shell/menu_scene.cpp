@@ -212,49 +212,6 @@ void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
     SetBackButton(panel, "CloseRewardedPanel");
 }
 
-// What a message card over the menu says and how it closes.
-struct MessageCard {
-    const char* name;
-    const char* title;
-    const char* text;
-    float textHeight;
-    Paint textColor;
-    const char* closeName;
-    const char* closeCaption;
-    void (MainMenu::*close)();
-};
-
-// A card with a title, a text and one button that runs `close`; the back key presses that button. Returns the
-// button; `panel` receives the card's panel.
-Button* AddMessageCard(GameObject* canvas, MainMenu* menu, const MessageCard& m, GameObject** panel) {
-    GameObject* card = nullptr;
-    *panel = AddModal(canvas, m.name, {900, kModalHeight}, &card);
-    AddCardTitle(card, m.title);
-    AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, m.textHeight}, {0, 20}), m.text, 42, m.textColor, false);
-    Button* close = AddPill(card, m.closeName, m.closeCaption, {0.5f, 0}, {420, 120}, {0, 40}, kAccent, kOnAccent);
-    Wire(close, menu, m.close);
-    SetBackButton(*panel, close);
-    return close;
-}
-
-void BuildGoalPanel(GameObject* canvas, MainMenu* menu) {
-    GameObject* panel = nullptr;
-    AddMessageCard(canvas, menu,
-                   {"goalPanel", "Goals", "Play every day of the month.\nWin to earn 50 coins each time.", 240, kInk,
-                    "GoalPaneloff", "Close", &MainMenu::HideGoalPanel},
-                   &panel);
-    menu->goalPanel = panel;
-}
-
-void BuildDateSelection(GameObject* canvas, MainMenu* menu) {
-    GameObject* panel = nullptr;
-    menu->backToSelection = AddMessageCard(canvas, menu,
-                                           {"dateSelection", "Pick a day", "Choose a day of the year to play.", 200,
-                                            kMutedInk, "backtoselection", "Back", &MainMenu::BackToSelection},
-                                           &panel);
-    menu->dateSelection = panel;
-}
-
 // The exit confirmation: the card leaves its middle free for the medium-rectangle ad shown with it.
 void BuildExitPanel(GameObject* menuObj, MainMenu* menu) {
     GameObject* panel = Stretched(menuObj, "ExitPanel");
@@ -299,8 +256,6 @@ void BuildMainMenuScene(GameObject* root) {
     BuildModes(canvas, menu);
     BuildShop(canvas, menu);
     BuildLinks(canvas, menu);
-    BuildGoalPanel(canvas, menu);
-    BuildDateSelection(canvas, menu);
     BuildRewardedPanel(canvas, menu);
     BuildExitPanel(menuObj, menu);
     // In the top bar's free middle, beside the coin balance; the menu behind the panel takes no presses.
