@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/settings.h"
+#include "shell/sound_manager.h"
 #include "shell/toast_manager.h"
 
 namespace glimra {
@@ -135,6 +136,7 @@ void MainMenu::CoinsRewardedVideo() {
 void MainMenu::CoinsRewarded() {
     AddToStored(engine().prefs(), kCoinsKey, kVideoCoins);
     UpdateCoins();
+    if (SoundManager* sound = SoundService()) sound->PlayEffect(sound->bonus.get());
     if (rewardedPanel) rewardedPanel->SetActive(true);
 }
 

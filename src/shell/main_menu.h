@@ -66,7 +66,7 @@ public:
 
     /// Asks the ad service for a rewarded video whose reward is CoinsRewarded.
     void CoinsRewardedVideo();
-    /// Adds 15 coins (never past kMaxCount), shows them and shows `rewardedPanel`.
+    /// Adds 15 coins (never past kMaxCount), shows them, plays the bonus sound and shows `rewardedPanel`.
     void CoinsRewarded();
 
     /// The exit panel with the MREC over a hidden main layer; HideExitPanel undoes it and shows the balance and
