@@ -112,7 +112,7 @@ TEST_F(MainMenuTest, FirstRunGrantsOneHundredCoinsOnceAndShowsToday) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Coins(), 100);
     EXPECT_EQ(engine.prefs().GetInt("FixedCoins"), 1);
-    EXPECT_EQ(menu->UserMoney->text, "100");
+    EXPECT_EQ(menu->coinsLabel->text, "100");
     EXPECT_EQ(menu->date->text, "5");
     EXPECT_EQ(menu->month->text, "March");
     EXPECT_EQ(menu->currentYear, 2025);
@@ -123,7 +123,7 @@ TEST_F(MainMenuTest, FirstRunGrantsOneHundredCoinsOnceAndShowsToday) {
     engine.prefs().SetInt("LevelCurrent", 4);
     menu = OpenMenu();
     EXPECT_EQ(Coins(), 37);
-    EXPECT_EQ(menu->UserMoney->text, "37");
+    EXPECT_EQ(menu->coinsLabel->text, "37");
     EXPECT_TRUE(log->Has(LogLevel::Info, "Cureent level :4"));
 }
 
@@ -167,7 +167,7 @@ TEST_F(MainMenuTest, BuyItemTakesThePriceOnlyWhenTheBalanceCoversIt) {
         EXPECT_EQ(Coins(), c.coinsAfter);
         EXPECT_EQ(store->GetInt(c.item), c.bought ? 3 : 2);
         EXPECT_TRUE(log->Has(LogLevel::Info, c.line));
-        EXPECT_EQ(menu->UserMoney->text, std::to_string(c.bought ? c.coinsAfter : 100))
+        EXPECT_EQ(menu->coinsLabel->text, std::to_string(c.bought ? c.coinsAfter : 100))
             << "the label follows a purchase only";
         if (c.bought) {
             ASSERT_EQ(store->flushes.size(), flushesBefore + 1) << "one flush for the purchase";
@@ -177,7 +177,7 @@ TEST_F(MainMenuTest, BuyItemTakesThePriceOnlyWhenTheBalanceCoversIt) {
         } else {
             EXPECT_EQ(store->flushes.size(), flushesBefore);
         }
-        menu->UserMoney->text = "100";
+        menu->coinsLabel->text = "100";
     }
 }
 
@@ -233,7 +233,7 @@ TEST_F(MainMenuTest, ACompletedCoinVideoAddsFifteenAndShowsThePanel) {
     EXPECT_EQ(Coins(), 100) << "closing early earns nothing";
     sdk->GrantReward(unit);
     EXPECT_EQ(Coins(), 115);
-    EXPECT_EQ(menu->UserMoney->text, "115");
+    EXPECT_EQ(menu->coinsLabel->text, "115");
     EXPECT_TRUE(menu->rewardedPanel->activeInHierarchy());
 
     Click("rewardedPanel/Card/CloseRewardedPanel");
@@ -387,7 +387,7 @@ TEST_F(MainMenuTest, CoinsAndBoostersFromTheMenuStopAtTheCap) {
         if (!c.video && c.coinsAfter == c.coins) {
             EXPECT_EQ(ToastService()->textMessage->text, "You cannot hold any more of this booster");
         } else {
-            EXPECT_EQ(menu->UserMoney->text, std::to_string(Coins()));
+            EXPECT_EQ(menu->coinsLabel->text, std::to_string(Coins()));
         }
     }
 }

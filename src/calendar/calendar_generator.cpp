@@ -203,7 +203,7 @@ void CalendarGenerator::ChangeToggleSelectedSprite() {
     Image* image = button ? button->gameObject()->GetComponent<Image>() : nullptr;
     if (!image) return;
     PreviousSprite = image->sprite;
-    image->sprite = SelectedSprite;
+    image->sprite = selectedSprite;
     engine().log().Error("Changing Sprite");
     Invoke("ChangeBool", kSpriteChangeDelay, [this] { ArmTodaysSpriteRestore(); });
 }

@@ -101,8 +101,8 @@ void CalendarScreen::UpdateDate() {
     const Calendar* cal = calendar.get();
     assert(cal);
     day = cal->GetCurrentSetDay();
-    month = cal->currDate.date.month;
-    year = cal->currDate.date.year;
+    month = cal->shownMonth.date.month;
+    year = cal->shownMonth.date.year;
 }
 
 int CalendarScreen::GetDayOfTheYear(const DateTime& dateTime) { return DayOfYear(dateTime.date); }
@@ -132,7 +132,7 @@ void CalendarScreen::UpdateStartButtons() {
     const Calendar* cal = calendar.get();
     if (!cal) return;
     const ProgressStatus p = cal->GetProgressOfCurrentDate();
-    const Date shown = cal->currDate.date;
+    const Date shown = cal->shownMonth.date;
     const Date selectedDate{shown.year, shown.month, cal->GetCurrentSetDay()};
     const bool past = selectedDate < engine().dates().Today();
     // A finished day opens as it ended, free; a lost one asks for its video only when the player retries it.

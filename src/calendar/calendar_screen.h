@@ -28,7 +28,6 @@ public:
     int monthsBack = 12;
     /// The selected date's parts, filled by UpdateDate.
     int day = 0, month = 0, year = 0;
-    DateTime currDate;
     Ref<Button> nextMonth, prevMonth;
     /// The daily words of the current length, in file order; a dropped line is an empty entry.
     std::vector<std::string> words;

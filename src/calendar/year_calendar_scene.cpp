@@ -217,7 +217,7 @@ void BuildYearCalendarScene(GameObject* root) {
     auto* generator = screen->AddComponent<CalendarGenerator>();
     generator->dateButtonTemplate = kDateButtonTemplateName;
     generator->currentYear = engine().dates().Today().year;
-    generator->SelectedSprite = Rounded("SelectedSprite", 22, "", 0, kAccent, canvas);
+    generator->selectedSprite = Rounded("SelectedSprite", 22, "", 0, kAccent, canvas);
     auto* markers = screen->AddComponent<ButtonManager>();
 
     BuildTopBar(canvas);

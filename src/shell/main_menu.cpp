@@ -52,7 +52,7 @@ void MainMenu::Start() {
 }
 
 void MainMenu::UpdateCoins() {
-    if (UserMoney) UserMoney->text = std::to_string(StoredCoins(engine().prefs()));
+    if (coinsLabel) coinsLabel->text = std::to_string(StoredCoins(engine().prefs()));
 }
 
 void MainMenu::UpdateBoosterCounts() {

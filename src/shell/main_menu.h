@@ -16,7 +16,7 @@ public:
     Ref<GameObject> exitPanel;
     /// The menu's main layer, hidden while the exit panel shows.
     Ref<GameObject> mainLayer;
-    Ref<Text> UserMoney;
+    Ref<Text> coinsLabel;
     /// The daily streak: consecutive days won on their own date, at any length.
     Ref<Text> streakLabel;
     Ref<GameObject> selectionPanel;
@@ -44,7 +44,7 @@ public:
 
     MainMenu();
 
-    /// Shows the stored coin balance on `UserMoney`.
+    /// Shows the stored coin balance on `coinsLabel`.
     void UpdateCoins();
     /// Shows on each of `buttonCounts` the stored count of its shop item.
     void UpdateBoosterCounts();

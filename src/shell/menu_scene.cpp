@@ -94,7 +94,7 @@ void BuildTopBar(GameObject* canvas, MainMenu* menu) {
     GameObject* coins = Placed(bar, "Coins", {1, 0.5f}, {250, 88}, {-40, 0});
     AddImage(coins, Rounded("Coins", 44), kSurface);
     AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {18, 0}, kCoinGold);
-    menu->UserMoney =
+    menu->coinsLabel =
         AddText(Placed(coins, "UserMoney", {1, 0.5f}, {160, 72}, {-22, 0}), "0", 44, kInk, true, TextAlign::Right);
 }
 
