@@ -162,11 +162,11 @@ void AdsManager::ShowPopUp() {
 void AdsManager::InitializeInterstitialAds() {
     if (AdSdk* sdk = engine().adSdk()) {
         AdListener l;
-        l.loaded = Handler(this, &AdsManager::Interstitial_OnAdLoadedEvent);
-        l.loadFailed = Handler(this, &AdsManager::Interstitial_OnAdLoadFailedEvent);
-        l.displayFailed = Handler(this, &AdsManager::Interstitial_OnAdDisplayFailedEvent);
-        l.hidden = Handler(this, &AdsManager::Interstitial_OnAdHiddenEvent);
-        l.displayed = Handler(this, &AdsManager::Interstitial_OnAdDisplayedEvent);
+        l.loaded = Handler(this, &AdsManager::OnInterstitialLoadedEvent);
+        l.loadFailed = Handler(this, &AdsManager::OnInterstitialLoadFailedEvent);
+        l.displayFailed = Handler(this, &AdsManager::OnInterstitialDisplayFailedEvent);
+        l.hidden = Handler(this, &AdsManager::OnInterstitialHiddenEvent);
+        l.displayed = Handler(this, &AdsManager::OnInterstitialDisplayedEvent);
         sdk->AddAdListener(AdFormat::Interstitial, std::move(l));
     }
     LoadInterstitialLater(interstitialAdUnitId);
@@ -175,12 +175,12 @@ void AdsManager::InitializeInterstitialAds() {
 void AdsManager::InitializeRewardedAds() {
     if (AdSdk* sdk = engine().adSdk()) {
         AdListener l;
-        l.loaded = Handler(this, &AdsManager::Rewarded_OnAdLoadedEvent);
-        l.loadFailed = Handler(this, &AdsManager::Rewarded_OnAdLoadFailedEvent);
-        l.displayFailed = Handler(this, &AdsManager::Rewarded_OnAdDisplayFailedEvent);
-        l.displayed = Handler(this, &AdsManager::Rewarded_OnAdDisplayedEvent);
-        l.hidden = Handler(this, &AdsManager::Rewarded_OnAdHiddenEvent);
-        l.receivedReward = Handler(this, &AdsManager::Rewarded_OnAdReceivedRewardEvent);
+        l.loaded = Handler(this, &AdsManager::OnRewardedLoadedEvent);
+        l.loadFailed = Handler(this, &AdsManager::OnRewardedLoadFailedEvent);
+        l.displayFailed = Handler(this, &AdsManager::OnRewardedDisplayFailedEvent);
+        l.displayed = Handler(this, &AdsManager::OnRewardedDisplayedEvent);
+        l.hidden = Handler(this, &AdsManager::OnRewardedHiddenEvent);
+        l.receivedReward = Handler(this, &AdsManager::OnRewardedReceivedRewardEvent);
         sdk->AddAdListener(AdFormat::Rewarded, std::move(l));
     }
     LoadRewardedLater(rewardedAdUnitId);
@@ -347,7 +347,7 @@ void AdsManager::ShowDueInterstitial() {
 
 void AdsManager::DelayInterstitialShow() { isAdShowing = false; }
 
-void AdsManager::Interstitial_OnAdDisplayedEvent(const std::string&, const AdInfo&) {
+void AdsManager::OnInterstitialDisplayedEvent(const std::string&, const AdInfo&) {
     isAdShowing = true;
     engine().audio().SetPaused(true);
     lastTime = Now();
@@ -355,7 +355,7 @@ void AdsManager::Interstitial_OnAdDisplayedEvent(const std::string&, const AdInf
     AdLog().Info("_Interstitial Ads Is Displayed: ");
 }
 
-void AdsManager::Interstitial_OnAdHiddenEvent(const std::string&, const AdInfo&) {
+void AdsManager::OnInterstitialHiddenEvent(const std::string&, const AdInfo&) {
     lastTime = Now();
     engine().audio().SetPaused(false);
     CancelInvoke("DelayInterstitialShow");
@@ -367,18 +367,18 @@ void AdsManager::Interstitial_OnAdHiddenEvent(const std::string&, const AdInfo&)
     LoadInterstitialLater(interstitialAdUnitId);
 }
 
-void AdsManager::Interstitial_OnAdDisplayFailedEvent(const std::string&, const AdError& error, const AdInfo&) {
+void AdsManager::OnInterstitialDisplayFailedEvent(const std::string&, const AdError& error, const AdInfo&) {
     AdLog().Warning("_Interstitial failed to display with error code: " + error.description);
     RunIfSet(interstitialContinuation);
     LoadInterstitialLater(interstitialAdUnitId);
 }
 
-void AdsManager::Interstitial_OnAdLoadFailedEvent(const std::string&, const AdError& error) {
+void AdsManager::OnInterstitialLoadFailedEvent(const std::string&, const AdError& error) {
     AdLog().Warning("_Interstitial failed to load with error code: " + error.description);
     LoadInterstitialLater(interstitialAdUnitId);
 }
 
-void AdsManager::Interstitial_OnAdLoadedEvent(const std::string&, const AdInfo&) {
+void AdsManager::OnInterstitialLoadedEvent(const std::string&, const AdInfo&) {
     AdLog().Info("Interstitial loaded ");
     interstitial_ = FullscreenState::Loaded;
 }
@@ -402,7 +402,7 @@ void AdsManager::ShowRewardedAd(std::function<void()> reward) {
     sdk->ShowAd(AdFormat::Rewarded, rewardedAdUnitId);
 }
 
-void AdsManager::Rewarded_OnAdDisplayedEvent(const std::string&, const AdInfo&) {
+void AdsManager::OnRewardedDisplayedEvent(const std::string&, const AdInfo&) {
     rewardedRequest_.reset();
     isAdShowing = true;
     engine().audio().SetPaused(true);
@@ -410,14 +410,14 @@ void AdsManager::Rewarded_OnAdDisplayedEvent(const std::string&, const AdInfo&) 
     HideBannersAds();
 }
 
-void AdsManager::Rewarded_OnAdReceivedRewardEvent(const std::string&, const AdReward&, const AdInfo&) {
+void AdsManager::OnRewardedReceivedRewardEvent(const std::string&, const AdReward&, const AdInfo&) {
     AdLog().Info("Rewarded ad received reward ");
     rewarded_ = FullscreenState::NotLoaded;
     rewardedShownTime = Now();
     RunIfSet(pendingReward);
 }
 
-void AdsManager::Rewarded_OnAdHiddenEvent(const std::string&, const AdInfo&) {
+void AdsManager::OnRewardedHiddenEvent(const std::string&, const AdInfo&) {
     engine().audio().SetPaused(false);
     AdLog().Info("Rewarded ad dismissed");
     rewarded_ = FullscreenState::NotLoaded;
@@ -427,7 +427,7 @@ void AdsManager::Rewarded_OnAdHiddenEvent(const std::string&, const AdInfo&) {
     Invoke("DelayInterstitialShow", kAdShowingHold, [this] { DelayInterstitialShow(); });
 }
 
-void AdsManager::Rewarded_OnAdDisplayFailedEvent(const std::string&, const AdError& error, const AdInfo&) {
+void AdsManager::OnRewardedDisplayFailedEvent(const std::string&, const AdError& error, const AdInfo&) {
     AdLog().Warning("Rewarded ad failed to display with error code: " + error.description);
     rewarded_ = FullscreenState::NotLoaded;
     LoadRewardedLater(rewardedAdUnitId);
@@ -448,13 +448,13 @@ void AdsManager::Rewarded_OnAdDisplayFailedEvent(const std::string&, const AdErr
     }
 }
 
-void AdsManager::Rewarded_OnAdLoadFailedEvent(const std::string&, const AdError& error) {
+void AdsManager::OnRewardedLoadFailedEvent(const std::string&, const AdError& error) {
     AdLog().Warning("Rewarded ad failed to load with error code: " + error.description);
     rewarded_ = FullscreenState::NotLoaded;
     LoadRewardedLater(rewardedAdUnitId);
 }
 
-void AdsManager::Rewarded_OnAdLoadedEvent(const std::string&, const AdInfo&) {
+void AdsManager::OnRewardedLoadedEvent(const std::string&, const AdInfo&) {
     AdLog().Info("Rewarded ad loaded ");
     rewarded_ = FullscreenState::Loaded;
 }

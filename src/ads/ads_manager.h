@@ -164,7 +164,7 @@ public:
     /// Hides the MREC; nothing when it is hidden.
     void HideMRec();
     /// Shows an interstitial 0.5 s later when one is ready (the banner hides at once), otherwise runs
-    /// InterInternalReward; `placement` is only written to the log.
+    /// interstitialContinuation; `placement` is only written to the log.
     void ShowInterstitialWithoutConditions(const std::string& placement);
     /// Shows a rewarded ad when one is ready, hiding banner and MREC while it is up; `reward` runs on each reward
     /// the SDK reports, never otherwise. When none is ready, or the ad fails to display, the banner, the MREC and
@@ -226,17 +226,17 @@ private:
 
     // ---- SDK event handlers ----
 
-    void Interstitial_OnAdLoadedEvent(const std::string& adUnitId, const AdInfo& info);
-    void Interstitial_OnAdLoadFailedEvent(const std::string& adUnitId, const AdError& error);
-    void Interstitial_OnAdDisplayFailedEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
-    void Interstitial_OnAdHiddenEvent(const std::string& adUnitId, const AdInfo& info);
-    void Interstitial_OnAdDisplayedEvent(const std::string& adUnitId, const AdInfo& info);
-    void Rewarded_OnAdLoadedEvent(const std::string& adUnitId, const AdInfo& info);
-    void Rewarded_OnAdLoadFailedEvent(const std::string& adUnitId, const AdError& error);
-    void Rewarded_OnAdDisplayFailedEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
-    void Rewarded_OnAdDisplayedEvent(const std::string& adUnitId, const AdInfo& info);
-    void Rewarded_OnAdHiddenEvent(const std::string& adUnitId, const AdInfo& info);
-    void Rewarded_OnAdReceivedRewardEvent(const std::string& adUnitId, const AdReward& reward, const AdInfo& info);
+    void OnInterstitialLoadedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnInterstitialLoadFailedEvent(const std::string& adUnitId, const AdError& error);
+    void OnInterstitialDisplayFailedEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
+    void OnInterstitialHiddenEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnInterstitialDisplayedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnRewardedLoadedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnRewardedLoadFailedEvent(const std::string& adUnitId, const AdError& error);
+    void OnRewardedDisplayFailedEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
+    void OnRewardedDisplayedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnRewardedHiddenEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnRewardedReceivedRewardEvent(const std::string& adUnitId, const AdReward& reward, const AdInfo& info);
     void OnAppOpenLoadedEvent(const std::string& adUnitId, const AdInfo& info);
     void OnAppOpenLoadFailedEvent(const std::string& adUnitId, const AdError& error);
     void OnAppOpenDisplayFailedEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
