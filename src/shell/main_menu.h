@@ -12,14 +12,12 @@ namespace glimra {
 
 class MainMenu : public Behaviour {
 public:
-    Ref<Button> dailyWord, endlessButton;
     Ref<GameObject> exitPanel;
     /// The menu's main layer, hidden while the exit panel shows.
     Ref<GameObject> mainLayer;
     Ref<Text> coinsLabel;
     /// The daily streak: consecutive days won on their own date, at any length.
     Ref<Text> streakLabel;
-    Ref<GameObject> selectionPanel;
     /// Today's day of the month and month name.
     Ref<Text> date;
     Ref<Text> month;
@@ -33,7 +31,6 @@ public:
     std::vector<Ref<Text>> buttonCounts;
 
     Ref<GameObject> rewardedPanel;
-    Ref<CanvasGroup> exit;
     /// Today when the menu was created: day of the month (1..31), full month name, year.
     int currentDay = 0;
     std::string currentMonth;

@@ -140,16 +140,11 @@ Button* AddModeButton(GameObject* panel, std::string name, float fromTop, Paint 
 
 void BuildModes(GameObject* canvas, MainMenu* menu) {
     GameObject* panel = MiddlePart(canvas, "selectionPanel", {0.5f, 1}, {kCanvasWidth, 498}, {0, -685});
-    menu->selectionPanel = panel;
-
-    Button* daily = AddModeButton(panel, "dailyWord", 0, kAccent, kit::kOnAccent, "play", "Daily Challenge",
-                                  "A word for every day of the year");
-    Wire(daily, menu, &MainMenu::OpenDailyChallengeScreen);
-    menu->dailyWord = daily;
-    Button* endless =
-        AddModeButton(panel, "endlessButton", 174, kGreen, kit::kOnAccent, "play", "Endless", "Word after word");
-    Wire(endless, menu, &MainMenu::StartEndlessMode);
-    menu->endlessButton = endless;
+    Wire(AddModeButton(panel, "dailyWord", 0, kAccent, kit::kOnAccent, "play", "Daily Challenge",
+                       "A word for every day of the year"),
+         menu, &MainMenu::OpenDailyChallengeScreen);
+    Wire(AddModeButton(panel, "endlessButton", 174, kGreen, kit::kOnAccent, "play", "Endless", "Word after word"), menu,
+         &MainMenu::StartEndlessMode);
     Wire(AddModeButton(panel, "StartWordRunMode", 348, kAmber, Role::InkOnBright, "play", "Levels",
                        "Climb level by level"),
          menu, &MainMenu::StartLevelsMode);
