@@ -330,6 +330,8 @@ void OpenDataFiles(Engine& engine, const std::string& dataDir, const std::option
     MarkStartStage("store");
     engine.SetSettings(std::make_unique<Settings>(
         Settings::Load(engine.resources().PathOf("settings.json"), DataPath(dataDir, "settings.json"), &engine.log())));
+    // What the run is set up with, for a report of a fault: the ad SDK key and other secrets show only as hidden.
+    engine.log().Info("settings: " + engine.settings().Describe());
     MarkStartStage("settings");
 }
 

@@ -702,7 +702,7 @@ TEST_F(AdsFormats, AppOpenIsAllowedOnlyPastSevenSeconds) {
     };
     for (const Case c : {Case{7.0, false}, Case{7.0 + 1.0 / 60, true}, Case{3, false}, Case{30, true}}) {
         ads->lastTime = Now() - c.since;
-        EXPECT_EQ(ads->IsAllowToShowAppOpen(), c.allowed) << c.since;
+        EXPECT_EQ(ads->MayShowAppOpen(), c.allowed) << c.since;
     }
     EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Info, "IsAllowToShowAppOpen 7"));
 }

@@ -59,7 +59,7 @@ protected:
 
     // Selects `day` of the shown month by clicking its cell.
     void Pick(int day) {
-        const Date shown = calendar->currDate.date;
+        const Date shown = calendar->shownMonth.date;
         Button* b = calendar->days[Calendar::GetMonthStartDay(shown.year, shown.month) + day - 1].button.get();
         ASSERT_TRUE(b->interactable) << "day " << day << " cannot be picked";
         b->onClick.Invoke();
@@ -102,7 +102,7 @@ TEST_F(CalendarScreenTest, OpensAtFiveLettersOnTodayWithOnlyEarlierMonthsReachab
     EXPECT_EQ(calendar->numberOfLetters, 5);
     EXPECT_EQ(screen->words.size(), 365u);
     EXPECT_TRUE(engine.logCapture()->Has(LogLevel::Info, "Loaded five_letter_word with 365 words."));
-    EXPECT_EQ(calendar->currDate.date, (Date{2025, 3, 1}));
+    EXPECT_EQ(calendar->shownMonth.date, (Date{2025, 3, 1}));
     EXPECT_EQ(calendar->GetCurrentSetDay(), 14);
     EXPECT_EQ(calendar->MonthAndYear->text, "March 2025");
     EXPECT_EQ(screen->currentIndex, 12);
@@ -132,20 +132,20 @@ TEST_F(CalendarScreenTest, GoingBackTwelveMonthsReachesTheOldestAndDisablesPrevi
         ASSERT_TRUE(screen->prevMonth->IsInteractable()) << "step " << i;
         Tap(screen->prevMonth->gameObject());
     }
-    EXPECT_EQ(calendar->currDate.date, (Date{2024, 3, 1}));
+    EXPECT_EQ(calendar->shownMonth.date, (Date{2024, 3, 1}));
     EXPECT_EQ(calendar->GetCurrentSetDay(), 31);
     EXPECT_EQ(screen->currentIndex, 0);
     EXPECT_FALSE(screen->prevMonth->interactable);
     EXPECT_TRUE(screen->nextMonth->interactable);
     Tap(screen->prevMonth->gameObject());  // a disabled arrow does nothing
-    EXPECT_EQ(calendar->currDate.date, (Date{2024, 3, 1}));
+    EXPECT_EQ(calendar->shownMonth.date, (Date{2024, 3, 1}));
 
     Tap(screen->nextMonth->gameObject());
-    EXPECT_EQ(calendar->currDate.date, (Date{2024, 4, 1}));
+    EXPECT_EQ(calendar->shownMonth.date, (Date{2024, 4, 1}));
     EXPECT_TRUE(screen->prevMonth->interactable);
     EXPECT_TRUE(screen->nextMonth->interactable);
     for (int i = 0; i < 11; ++i) screen->ChangeMonth(1);
-    EXPECT_EQ(calendar->currDate.date, (Date{2025, 3, 1}));
+    EXPECT_EQ(calendar->shownMonth.date, (Date{2025, 3, 1}));
     EXPECT_EQ(calendar->GetCurrentSetDay(), 14);
     EXPECT_FALSE(screen->nextMonth->interactable);
 }

@@ -98,11 +98,11 @@ TEST_F(CalendarTest, MonthUsesTheCellsFromItsFirstWeekdayAndHidesTheRest) {
         calendar->UpdateCalendar(c.year, c.month);
         EXPECT_EQ(Calendar::GetMonthStartDay(c.year, c.month), c.firstCell);
         EXPECT_EQ(Calendar::GetTotalNumberOfDays(c.year, c.month), c.lastCell - c.firstCell + 1);
-        EXPECT_EQ(calendar->currDate, (DateTime{Date{c.year, c.month, 1}, 0, 0, 0}));
+        EXPECT_EQ(calendar->shownMonth, (DateTime{Date{c.year, c.month, 1}, 0, 0, 0}));
         for (int i = 0; i < 42; ++i) {
             const Calendar::Day& d = Cell(i);
             SCOPED_TRACE("cell " + std::to_string(i));
-            EXPECT_EQ(d.dayNum, i - c.firstCell);
+            EXPECT_EQ(d.dayOfMonth, i - c.firstCell);
             if (i < c.firstCell || i > c.lastCell) {
                 EXPECT_EQ(Number(d), "");
                 EXPECT_FALSE(BgShown(d));
@@ -164,7 +164,7 @@ TEST_F(CalendarTest, SwitchingMonthsSelectsTheLastDayOfPastMonthsAndTodayInTheCu
         SCOPED_TRACE("to " + std::to_string(s.year) + "-" + std::to_string(s.month));
         const int before = changes;
         calendar->SwitchMonth(s.direction);
-        EXPECT_EQ(calendar->currDate.date, (Date{s.year, s.month, 1}));
+        EXPECT_EQ(calendar->shownMonth.date, (Date{s.year, s.month, 1}));
         EXPECT_EQ(calendar->GetCurrentSetDay(), s.selectedDay);
         EXPECT_EQ(calendar->selectedIndex, s.selectedCell);
         EXPECT_EQ(SelectedCells(), std::vector<int>{s.selectedCell});

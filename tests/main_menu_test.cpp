@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <any>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,7 +17,6 @@
 #include "ad_sdk_fake.h"
 #include "ads/ads_manager.h"
 #include "core/economy.h"
-#include "core/open_daily.h"
 #include "platform/application.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
@@ -71,12 +69,7 @@ protected:
         engine.RegisterScene("MainMenu", BuildMainMenuScene);
         for (const char* name : {"Calendar", "DailyGame", "Endless", "Levels"})
             engine.RegisterScene(name, [name](GameObject* root) { MarkerScene(root, name); });
-        engine.RegisterScene("DailyGame", [this](GameObject* root) {
-            MarkerScene(root, "DailyGame");
-            if (const auto* pick = std::any_cast<DailyPick>(&engine.sceneArgument())) dailyPicks.push_back(*pick);
-        });
     }
-    std::vector<DailyPick> dailyPicks;  // every pick the daily scene was built with, in order
 
     // Opens the menu scene and runs its start-up.
     MainMenu* OpenMenu() {
@@ -119,7 +112,7 @@ TEST_F(MainMenuTest, FirstRunGrantsOneHundredCoinsOnceAndShowsToday) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Coins(), 100);
     EXPECT_EQ(engine.prefs().GetInt("FixedCoins"), 1);
-    EXPECT_EQ(menu->UserMoney->text, "100");
+    EXPECT_EQ(menu->coinsLabel->text, "100");
     EXPECT_EQ(menu->date->text, "5");
     EXPECT_EQ(menu->month->text, "March");
     EXPECT_EQ(menu->currentYear, 2025);
@@ -130,7 +123,7 @@ TEST_F(MainMenuTest, FirstRunGrantsOneHundredCoinsOnceAndShowsToday) {
     engine.prefs().SetInt("LevelCurrent", 4);
     menu = OpenMenu();
     EXPECT_EQ(Coins(), 37);
-    EXPECT_EQ(menu->UserMoney->text, "37");
+    EXPECT_EQ(menu->coinsLabel->text, "37");
     EXPECT_TRUE(log->Has(LogLevel::Info, "Cureent level :4"));
 }
 
@@ -174,7 +167,7 @@ TEST_F(MainMenuTest, BuyItemTakesThePriceOnlyWhenTheBalanceCoversIt) {
         EXPECT_EQ(Coins(), c.coinsAfter);
         EXPECT_EQ(store->GetInt(c.item), c.bought ? 3 : 2);
         EXPECT_TRUE(log->Has(LogLevel::Info, c.line));
-        EXPECT_EQ(menu->UserMoney->text, std::to_string(c.bought ? c.coinsAfter : 100))
+        EXPECT_EQ(menu->coinsLabel->text, std::to_string(c.bought ? c.coinsAfter : 100))
             << "the label follows a purchase only";
         if (c.bought) {
             ASSERT_EQ(store->flushes.size(), flushesBefore + 1) << "one flush for the purchase";
@@ -184,7 +177,7 @@ TEST_F(MainMenuTest, BuyItemTakesThePriceOnlyWhenTheBalanceCoversIt) {
         } else {
             EXPECT_EQ(store->flushes.size(), flushesBefore);
         }
-        menu->UserMoney->text = "100";
+        menu->coinsLabel->text = "100";
     }
 }
 
@@ -240,7 +233,7 @@ TEST_F(MainMenuTest, ACompletedCoinVideoAddsFifteenAndShowsThePanel) {
     EXPECT_EQ(Coins(), 100) << "closing early earns nothing";
     sdk->GrantReward(unit);
     EXPECT_EQ(Coins(), 115);
-    EXPECT_EQ(menu->UserMoney->text, "115");
+    EXPECT_EQ(menu->coinsLabel->text, "115");
     EXPECT_TRUE(menu->rewardedPanel->activeInHierarchy());
 
     Click("rewardedPanel/Card/CloseRewardedPanel");
@@ -255,19 +248,6 @@ TEST_F(MainMenuTest, TheMenuLivesWithItsSceneAndLeavesNothingBehind) {
     ASSERT_NE(Find("CalendarMarker"), nullptr);
     EXPECT_FALSE(menu) << "gone with its scene";
     EXPECT_TRUE(engine.persistentRoot()->GetComponentsInChildren<MainMenu>().empty());
-}
-
-TEST_F(MainMenuTest, ADateButtonOpensTheDailyGameOnItsDayAtTheStoredLength) {
-    engine.prefs().SetInt("Glimra", 6);
-    MainMenu* menu = OpenMenu();
-    menu->OnDateButtonClick(63);
-    EXPECT_EQ(engine.activeScene(), "MainMenu") << "the load waits for the end of the frame";
-    engine.RunFrames(1);
-    EXPECT_EQ(engine.activeScene(), "DailyGame");
-    ASSERT_EQ(dailyPicks.size(), 1u);
-    EXPECT_EQ(dailyPicks[0].date, (Date{2025, 3, 5})) << "day 64 of 2025";
-    EXPECT_EQ(dailyPicks[0].length, 6);
-    EXPECT_EQ(dailyPicks[0].word, "") << "the day's own word";
 }
 
 TEST_F(MainMenuTest, ModeButtonsOpenTheirScenesByName) {
@@ -327,38 +307,6 @@ TEST_F(MainMenuTest, StoreLinksOpenTheConfiguredPages) {
     auto& app = dynamic_cast<FakeApplication&>(engine.app());
     const std::vector<std::string> expected = {"https://example.invalid/dev", "https://example.invalid/app"};
     EXPECT_EQ(app.openedUrls, expected);
-}
-
-TEST_F(MainMenuTest, DateButtonsLogTheDayAndAWordOnlyWhenThereIsOne) {
-    MainMenu* menu = OpenMenu();
-    std::vector<Ref<Button>> buttons;
-    for (int i = 0; i < 3; ++i) {
-        GameObject* o = menu->dateSelection->CreateChild("Day_" + std::to_string(i));
-        buttons.emplace_back(o->AddComponent<Button>());
-    }
-    engine.Awaken(menu->dateSelection.get());
-    buttons[2]->onClick.AddListener([] {});  // an old action goes when the panel wires its own
-    menu->StoreGeneratedButtons(buttons);
-    EXPECT_TRUE(log->Has(LogLevel::Info, "Calendar buttons have been stored in the Selection array."));
-    EXPECT_TRUE(menu->dateSelection->activeSelf());
-    EXPECT_FALSE(menu->selectionPanel->activeSelf());
-    EXPECT_EQ(buttons[2]->onClick.ListenerCount(), 1u);
-
-    buttons[2]->onClick.Invoke();
-    EXPECT_EQ(menu->pickedDayIndex, 2);
-    EXPECT_TRUE(log->Has(LogLevel::Info, "Selected Date: Day 3 of the year")) << "no list, no word";
-    engine.RunFrames(1);
-    EXPECT_EQ(engine.activeScene(), "DailyGame");
-
-    menu = OpenMenu();
-    menu->words = {"apple", "brick"};
-    menu->OnDateButtonClick(1);
-    EXPECT_TRUE(log->Has(LogLevel::Info, "Selected Date: Day 2 of the year, Word: brick"));
-    menu->OnDateButtonClick(5);
-    EXPECT_TRUE(log->Has(LogLevel::Info, "Selected Date: Day 6 of the year")) << "past the list's end";
-    menu->BackToSelection();
-    EXPECT_FALSE(menu->dateSelection->activeSelf());
-    EXPECT_TRUE(menu->selectionPanel->activeSelf());
 }
 
 namespace {
@@ -439,7 +387,7 @@ TEST_F(MainMenuTest, CoinsAndBoostersFromTheMenuStopAtTheCap) {
         if (!c.video && c.coinsAfter == c.coins) {
             EXPECT_EQ(ToastService()->textMessage->text, "You cannot hold any more of this booster");
         } else {
-            EXPECT_EQ(menu->UserMoney->text, std::to_string(Coins()));
+            EXPECT_EQ(menu->coinsLabel->text, std::to_string(Coins()));
         }
     }
 }

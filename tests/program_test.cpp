@@ -46,6 +46,22 @@ TEST_F(ProgramTest, CoinsSpentStaySpentAfterARestart) {
     EXPECT_TRUE(dump["prefs"].contains("daily_20250314_5")) << "the removed letters were saved";
 }
 
+TEST_F(ProgramTest, TheStartUpLogSaysTheSettingsWithTheSecretsHidden) {
+    fs::create_directories(Path("data"));
+    WriteAll(Path("data") + "/settings.json",
+             R"({"adSdkKey": "k-97f1-unlogged", "privacyPolicyUrl": "https://example.invalid/privacy"})");
+    const Outcome o = RunScript("frames 1\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string log = ReadAll(Path("data") + "/glimra.log");
+    const size_t line = log.find("settings: ");
+    ASSERT_NE(line, std::string::npos) << log;
+    const std::string settings = log.substr(line, log.find('\n', line) - line);
+    EXPECT_NE(settings.find("adSdkKey=<hidden>"), std::string::npos) << settings;
+    EXPECT_NE(settings.find(R"(privacyPolicyUrl="https://example.invalid/privacy")"), std::string::npos) << settings;
+    for (const std::string& seen : {o.err, log})
+        EXPECT_EQ(seen.find("k-97f1-unlogged"), std::string::npos) << "a secret never reaches the log";
+}
+
 TEST_F(ProgramTest, MalformedScriptStopsBeforeAnythingRuns) {
     const Outcome o = RunScript("dump " + Path("dump.json") + "\n\nwait soon\n");
     EXPECT_EQ(o.status, 2);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -9,6 +10,8 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "shell/main_menu.h"
+#include "shell/menu_scene.h"
 #include "shell/services_builder.h"
 #include "shell/sound_manager.h"
 
@@ -213,6 +216,28 @@ TEST_F(SoundTest, NoEffectPlaysWithSoundEffectsOff) {
     sound->PlayEffect(nullptr);  // a missing player plays nothing
     EXPECT_TRUE(sound->musicSource->isPlaying()) << "the effects setting leaves the music alone";
     EXPECT_GE(audio->started.size(), music);
+}
+
+TEST_F(SoundTest, TheCoinVideoRewardPlaysTheBonusOnlyWithSoundEffectsOn) {
+    CreateToastAndSoundServices(e);
+    e.RegisterScene(kMainMenuSceneName, BuildMainMenuScene);
+    e.LoadScene(kMainMenuSceneName);
+    e.RunFrames(2);
+    SoundManager* sound = SoundService();
+    auto* menu = e.sceneRoot()->GetComponentInChildren<MainMenu>();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(menu, nullptr);
+    const std::string bonus = sound->bonus->clip;
+    ASSERT_FALSE(bonus.empty());
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "sound effects on" : "sound effects off");
+        e.prefs().SetInt("SettingSound", on ? 1 : 0);
+        const size_t before = audio->started.size();
+        menu->CoinsRewarded();
+        const auto played = std::count_if(audio->started.begin() + static_cast<std::ptrdiff_t>(before),
+                                          audio->started.end(), [&](const auto& s) { return s.clip == bonus; });
+        EXPECT_EQ(played, on ? 1 : 0);
+    }
 }
 
 }  // namespace

@@ -125,29 +125,13 @@ TEST_F(SplashTest, AsksForTheBannerAtStart) {
 
 TEST_F(SplashTest, WithoutLabelOrBarTheCountAndTheLoadGoOn) {
     engine.RegisterScene("BareSplash",
-                         [](GameObject* root) { root->CreateChild("Splash")->AddComponent<splashScene>(); });
+                         [](GameObject* root) { root->CreateChild("Splash")->AddComponent<SplashScene>(); });
     engine.LoadScene("BareSplash");
     engine.RunFrames(2);
     startTime = engine.time().time;
     for (int i = 0; i < 600 && engine.activeScene() == "BareSplash"; ++i) engine.Frame();
     EXPECT_EQ(engine.activeScene(), "MainMenu");
     EXPECT_GE(engine.time().time - startTime, 4.45);
-}
-
-TEST(BacktoMainmenu, SceneswitchLoadsTheNamedScene) {
-    Engine engine;
-    engine.RegisterScene("Somewhere", [](GameObject* root) { root->CreateChild("Here"); });
-    engine.RegisterScene("Menu", [](GameObject* root) { root->CreateChild("MenuMarker"); });
-    engine.LoadScene("Somewhere");
-    engine.RunFrames(1);
-    GameObject* obj = engine.sceneRoot()->CreateChild("Back");
-    auto* back = obj->AddComponent<BacktoMainmenu>();
-    engine.Awaken(obj);
-    back->Menu = "Menu";
-    back->Sceneswitch();
-    engine.RunFrames(1);
-    EXPECT_EQ(engine.activeScene(), "Menu");
-    EXPECT_NE(engine.sceneRoot()->Find("MenuMarker"), nullptr);
 }
 
 TEST_F(SplashTest, TheCountTakesFourPointFourFiveSecondsAtAnyRefreshRate) {

@@ -197,7 +197,7 @@ TEST_F(YearCalendarTest, AnEarlierYearHasEveryDateOpenAndNothingHighlighted) {
             ++count;
             EXPECT_TRUE(b->interactable);
             EXPECT_EQ(b->transform()->localScale, Vec3(1));
-            EXPECT_NE(ImageOf(b)->sprite, generator->SelectedSprite);
+            EXPECT_NE(ImageOf(b)->sprite, generator->selectedSprite);
             EXPECT_EQ(ImageOf(b)->color, Color::White());
         }
     }
@@ -223,7 +223,7 @@ TEST_F(YearCalendarTest, TheCurrentYearGreysLaterDatesAndMarksToday) {
     Button* today = DateButton(3, 5);
     EXPECT_EQ(generator->CurrentDateButton.get(), today);
     EXPECT_EQ(today->transform()->localScale, Vec3(1.1f));
-    EXPECT_EQ(ImageOf(today)->sprite, generator->SelectedSprite);
+    EXPECT_EQ(ImageOf(today)->sprite, generator->selectedSprite);
     EXPECT_EQ(generator->PreviousSprite, ImageOf(DateButton(3, 4))->sprite);
     EXPECT_TRUE(engine.logCapture()->HasContaining(LogLevel::Info, "Today's Button: DateButton | Position: ("));
     EXPECT_TRUE(Logged(LogLevel::Error, "Changing Sprite"));
@@ -237,14 +237,14 @@ TEST_F(YearCalendarTest, TodaysSpriteComesBackOnlyWithAPickTwoSecondsAfterTheBui
     Image* today = ImageOf(DateButton(3, 5));
     engine.RunSeconds(1.9);
     Click(DateButton(1, 10));
-    EXPECT_EQ(today->sprite, generator->SelectedSprite);
+    EXPECT_EQ(today->sprite, generator->selectedSprite);
     EXPECT_FALSE(generator->restoresTodaysSprite);
     engine.RunSeconds(0.2);
     EXPECT_TRUE(generator->restoresTodaysSprite);
-    EXPECT_EQ(today->sprite, generator->SelectedSprite) << "the timer alone changes nothing on screen";
+    EXPECT_EQ(today->sprite, generator->selectedSprite) << "the timer alone changes nothing on screen";
     Click(DateButton(2, 1));
     EXPECT_EQ(today->sprite, generator->PreviousSprite);
-    EXPECT_NE(today->sprite, generator->SelectedSprite);
+    EXPECT_NE(today->sprite, generator->selectedSprite);
     EXPECT_TRUE(Logged(LogLevel::Error, "Converting Sprite to normal"));
     EXPECT_EQ(today->transform()->localScale, Vec3(1.1f)) << "the larger scale stays";
 }

@@ -153,7 +153,7 @@ void AdsManager::ShowPopUp() {
     InitializePaidEvents();
     InitializeClickedEvents();
     InitializeMRecAds();
-    LoadApOpen();
+    LoadAppOpen();
     AdLog().Info("StatLoading");
 }
 
@@ -162,41 +162,41 @@ void AdsManager::ShowPopUp() {
 void AdsManager::InitializeInterstitialAds() {
     if (AdSdk* sdk = engine().adSdk()) {
         AdListener l;
-        l.loaded = Handler(this, &AdsManager::Interstitial_OnAdLoadedEvent);
-        l.loadFailed = Handler(this, &AdsManager::Interstitial_OnAdLoadFailedEvent);
-        l.displayFailed = Handler(this, &AdsManager::Interstitial_OnAdDisplayFailedEvent);
-        l.hidden = Handler(this, &AdsManager::Interstitial_OnAdHiddenEvent);
-        l.displayed = Handler(this, &AdsManager::Interstitial_OnAdDisplayedEvent);
+        l.loaded = Handler(this, &AdsManager::OnInterstitialLoadedEvent);
+        l.loadFailed = Handler(this, &AdsManager::OnInterstitialLoadFailedEvent);
+        l.displayFailed = Handler(this, &AdsManager::OnInterstitialDisplayFailedEvent);
+        l.hidden = Handler(this, &AdsManager::OnInterstitialHiddenEvent);
+        l.displayed = Handler(this, &AdsManager::OnInterstitialDisplayedEvent);
         sdk->AddAdListener(AdFormat::Interstitial, std::move(l));
     }
-    PriorityInterstitialAdLoaded(interstitialAdUnitId);
+    LoadInterstitialLater(interstitialAdUnitId);
 }
 
 void AdsManager::InitializeRewardedAds() {
     if (AdSdk* sdk = engine().adSdk()) {
         AdListener l;
-        l.loaded = Handler(this, &AdsManager::Rewarded_OnAdLoadedEvent);
-        l.loadFailed = Handler(this, &AdsManager::Rewarded_OnAdLoadFailedEvent);
-        l.displayFailed = Handler(this, &AdsManager::Rewarded_OnAdDisplayFailedEvent);
-        l.displayed = Handler(this, &AdsManager::Rewarded_OnAdDisplayedEvent);
-        l.hidden = Handler(this, &AdsManager::Rewarded_OnAdHiddenEvent);
-        l.receivedReward = Handler(this, &AdsManager::Rewarded_OnAdReceivedRewardEvent);
+        l.loaded = Handler(this, &AdsManager::OnRewardedLoadedEvent);
+        l.loadFailed = Handler(this, &AdsManager::OnRewardedLoadFailedEvent);
+        l.displayFailed = Handler(this, &AdsManager::OnRewardedDisplayFailedEvent);
+        l.displayed = Handler(this, &AdsManager::OnRewardedDisplayedEvent);
+        l.hidden = Handler(this, &AdsManager::OnRewardedHiddenEvent);
+        l.receivedReward = Handler(this, &AdsManager::OnRewardedReceivedRewardEvent);
         sdk->AddAdListener(AdFormat::Rewarded, std::move(l));
     }
-    PriorityRewardedLoad(rewardedAdUnitId);
+    LoadRewardedLater(rewardedAdUnitId);
 }
 
 void AdsManager::InitializeAppOpenAds() {
     if (AdSdk* sdk = engine().adSdk()) {
         AdListener l;
-        l.loaded = Handler(this, &AdsManager::OnApOpenLoadedEvent);
-        l.loadFailed = Handler(this, &AdsManager::OnApOpenFailedEvent);
-        l.displayFailed = Handler(this, &AdsManager::ApOpenFailedToDisplayEvent);
+        l.loaded = Handler(this, &AdsManager::OnAppOpenLoadedEvent);
+        l.loadFailed = Handler(this, &AdsManager::OnAppOpenLoadFailedEvent);
+        l.displayFailed = Handler(this, &AdsManager::OnAppOpenDisplayFailedEvent);
         l.hidden = Handler(this, &AdsManager::OnAppOpenDismissedEvent);
-        l.displayed = Handler(this, &AdsManager::OnApOpenDisplayedEvent);
+        l.displayed = Handler(this, &AdsManager::OnAppOpenDisplayedEvent);
         sdk->AddAdListener(AdFormat::AppOpen, std::move(l));
     }
-    PriorityApOpenAdLoaded(appOpenAdUnitId);
+    LoadAppOpenLater(appOpenAdUnitId);
 }
 
 void AdsManager::InitializeBannerAds() {
@@ -253,23 +253,23 @@ void AdsManager::LoadRewardedAd(const std::string& adUnit) {
     if (sdk && !sdk->IsAdReady(AdFormat::Rewarded, adUnit)) sdk->LoadAd(AdFormat::Rewarded, adUnit);
 }
 
-void AdsManager::LoadApOpen() {
+void AdsManager::LoadAppOpen() {
     AdSdk* sdk = engine().adSdk();
     if (sdk && !sdk->IsAdReady(AdFormat::AppOpen, appOpenAdUnitId)) sdk->LoadAd(AdFormat::AppOpen, appOpenAdUnitId);
 }
 
-void AdsManager::PriorityInterstitialAdLoaded(const std::string& adUnit) {
+void AdsManager::LoadInterstitialLater(const std::string& adUnit) {
     AdLog().Info("Interstitial ad requesting to load  " + adUnit);
     StartCoroutine(WaitThen(kFullscreenReload, [this, adUnit] { LoadInterstitial(adUnit); }));
 }
 
-void AdsManager::PriorityRewardedLoad(const std::string& adUnit) {
+void AdsManager::LoadRewardedLater(const std::string& adUnit) {
     StartCoroutine(WaitThen(kFullscreenReload, [this, adUnit] { LoadRewardedAd(adUnit); }));
 }
 
-void AdsManager::PriorityApOpenAdLoaded(const std::string& adUnit) {
+void AdsManager::LoadAppOpenLater(const std::string& adUnit) {
     AdLog().Info("ApOpen ad requesting to load  " + adUnit);
-    StartCoroutine(WaitThen(kAppOpenReload, [this] { LoadApOpen(); }));
+    StartCoroutine(WaitThen(kAppOpenReload, [this] { LoadAppOpen(); }));
 }
 
 // ---- banner and MREC ----
@@ -287,7 +287,8 @@ void AdsManager::HideBanner() {
 }
 
 void AdsManager::HideBannersAds() {
-    // A view stays due back until ShowDely brings it back: a screen's own hide in between does not cancel that.
+    // A view stays due back until ShowHiddenBannersNow brings it back: a screen's own hide in between does not cancel
+    // that.
     if (OnScreen(banner_)) {
         HideBanner();
         banner_ = ViewState::HiddenForFullscreen;
@@ -298,11 +299,11 @@ void AdsManager::HideBannersAds() {
     }
 }
 
-void AdsManager::ShowHiddenBannersAd() {
-    Invoke("ShowDely", kBannerBackDelay, [this] { ShowDely(); });
+void AdsManager::ShowHiddenBannersLater() {
+    Invoke("ShowDely", kBannerBackDelay, [this] { ShowHiddenBannersNow(); });
 }
 
-void AdsManager::ShowDely() {
+void AdsManager::ShowHiddenBannersNow() {
     // A banner that a screen showed meanwhile is asked for once more; the MREC's own request skips that.
     if (DueBack(banner_)) {
         ShowBanner();
@@ -333,20 +334,20 @@ void AdsManager::ShowInterstitialWithoutConditions(const std::string& placement)
     AdSdk* sdk = engine().adSdk();
     if (sdk && sdk->IsAdReady(AdFormat::Interstitial, interstitialAdUnitId)) {
         HideBannersAds();
-        Invoke("ShowingINter", kInterstitialDelay, [this] { ShowingINter(); });
+        Invoke("ShowingINter", kInterstitialDelay, [this] { ShowDueInterstitial(); });
         return;
     }
     // Nothing is loaded here: the reload routine keeps one ad coming.
     RunIfSet(interstitialContinuation);
 }
 
-void AdsManager::ShowingINter() {
+void AdsManager::ShowDueInterstitial() {
     if (AdSdk* sdk = engine().adSdk()) sdk->ShowAd(AdFormat::Interstitial, interstitialAdUnitId);
 }
 
 void AdsManager::DelayInterstitialShow() { isAdShowing = false; }
 
-void AdsManager::Interstitial_OnAdDisplayedEvent(const std::string&, const AdInfo&) {
+void AdsManager::OnInterstitialDisplayedEvent(const std::string&, const AdInfo&) {
     isAdShowing = true;
     engine().audio().SetPaused(true);
     lastTime = Now();
@@ -354,7 +355,7 @@ void AdsManager::Interstitial_OnAdDisplayedEvent(const std::string&, const AdInf
     AdLog().Info("_Interstitial Ads Is Displayed: ");
 }
 
-void AdsManager::Interstitial_OnAdHiddenEvent(const std::string&, const AdInfo&) {
+void AdsManager::OnInterstitialHiddenEvent(const std::string&, const AdInfo&) {
     lastTime = Now();
     engine().audio().SetPaused(false);
     CancelInvoke("DelayInterstitialShow");
@@ -362,22 +363,22 @@ void AdsManager::Interstitial_OnAdHiddenEvent(const std::string&, const AdInfo&)
     interstitial_ = FullscreenState::NotLoaded;
     RunIfSet(interstitialContinuation);
     AdLog().Info("_Interstitial dismissed ");
-    ShowHiddenBannersAd();
-    PriorityInterstitialAdLoaded(interstitialAdUnitId);
+    ShowHiddenBannersLater();
+    LoadInterstitialLater(interstitialAdUnitId);
 }
 
-void AdsManager::Interstitial_OnAdDisplayFailedEvent(const std::string&, const AdError& error, const AdInfo&) {
+void AdsManager::OnInterstitialDisplayFailedEvent(const std::string&, const AdError& error, const AdInfo&) {
     AdLog().Warning("_Interstitial failed to display with error code: " + error.description);
     RunIfSet(interstitialContinuation);
-    PriorityInterstitialAdLoaded(interstitialAdUnitId);
+    LoadInterstitialLater(interstitialAdUnitId);
 }
 
-void AdsManager::Interstitial_OnAdLoadFailedEvent(const std::string&, const AdError& error) {
+void AdsManager::OnInterstitialLoadFailedEvent(const std::string&, const AdError& error) {
     AdLog().Warning("_Interstitial failed to load with error code: " + error.description);
-    PriorityInterstitialAdLoaded(interstitialAdUnitId);
+    LoadInterstitialLater(interstitialAdUnitId);
 }
 
-void AdsManager::Interstitial_OnAdLoadedEvent(const std::string&, const AdInfo&) {
+void AdsManager::OnInterstitialLoadedEvent(const std::string&, const AdInfo&) {
     AdLog().Info("Interstitial loaded ");
     interstitial_ = FullscreenState::Loaded;
 }
@@ -385,7 +386,7 @@ void AdsManager::Interstitial_OnAdLoadedEvent(const std::string&, const AdInfo&)
 // ---- rewarded ----
 
 void AdsManager::ShowRewardedAd(std::function<void()> reward) {
-    RewardGiven = std::move(reward);
+    pendingReward = std::move(reward);
     AdSdk* sdk = engine().adSdk();
     if (!sdk || !sdk->IsAdReady(AdFormat::Rewarded, rewardedAdUnitId)) {
         // Not ready: nothing is hidden or flagged, so the screen stays as it was; no load is asked here (the
@@ -401,7 +402,7 @@ void AdsManager::ShowRewardedAd(std::function<void()> reward) {
     sdk->ShowAd(AdFormat::Rewarded, rewardedAdUnitId);
 }
 
-void AdsManager::Rewarded_OnAdDisplayedEvent(const std::string&, const AdInfo&) {
+void AdsManager::OnRewardedDisplayedEvent(const std::string&, const AdInfo&) {
     rewardedRequest_.reset();
     isAdShowing = true;
     engine().audio().SetPaused(true);
@@ -409,27 +410,27 @@ void AdsManager::Rewarded_OnAdDisplayedEvent(const std::string&, const AdInfo&) 
     HideBannersAds();
 }
 
-void AdsManager::Rewarded_OnAdReceivedRewardEvent(const std::string&, const AdReward&, const AdInfo&) {
+void AdsManager::OnRewardedReceivedRewardEvent(const std::string&, const AdReward&, const AdInfo&) {
     AdLog().Info("Rewarded ad received reward ");
     rewarded_ = FullscreenState::NotLoaded;
     rewardedShownTime = Now();
-    RunIfSet(RewardGiven);
+    RunIfSet(pendingReward);
 }
 
-void AdsManager::Rewarded_OnAdHiddenEvent(const std::string&, const AdInfo&) {
+void AdsManager::OnRewardedHiddenEvent(const std::string&, const AdInfo&) {
     engine().audio().SetPaused(false);
     AdLog().Info("Rewarded ad dismissed");
     rewarded_ = FullscreenState::NotLoaded;
-    ShowHiddenBannersAd();
-    PriorityRewardedLoad(rewardedAdUnitId);
+    ShowHiddenBannersLater();
+    LoadRewardedLater(rewardedAdUnitId);
     CancelInvoke("DelayInterstitialShow");
     Invoke("DelayInterstitialShow", kAdShowingHold, [this] { DelayInterstitialShow(); });
 }
 
-void AdsManager::Rewarded_OnAdDisplayFailedEvent(const std::string&, const AdError& error, const AdInfo&) {
+void AdsManager::OnRewardedDisplayFailedEvent(const std::string&, const AdError& error, const AdInfo&) {
     AdLog().Warning("Rewarded ad failed to display with error code: " + error.description);
     rewarded_ = FullscreenState::NotLoaded;
-    PriorityRewardedLoad(rewardedAdUnitId);
+    LoadRewardedLater(rewardedAdUnitId);
     // Nothing came up: the banner and MREC the request hid come back at once and the full-screen flag is what
     // it was. Views hidden by another full-screen ad stay hidden until that one closes.
     if (const std::optional<RewardedRequest> before = std::exchange(rewardedRequest_, std::nullopt)) {
@@ -447,26 +448,26 @@ void AdsManager::Rewarded_OnAdDisplayFailedEvent(const std::string&, const AdErr
     }
 }
 
-void AdsManager::Rewarded_OnAdLoadFailedEvent(const std::string&, const AdError& error) {
+void AdsManager::OnRewardedLoadFailedEvent(const std::string&, const AdError& error) {
     AdLog().Warning("Rewarded ad failed to load with error code: " + error.description);
     rewarded_ = FullscreenState::NotLoaded;
-    PriorityRewardedLoad(rewardedAdUnitId);
+    LoadRewardedLater(rewardedAdUnitId);
 }
 
-void AdsManager::Rewarded_OnAdLoadedEvent(const std::string&, const AdInfo&) {
+void AdsManager::OnRewardedLoadedEvent(const std::string&, const AdInfo&) {
     AdLog().Info("Rewarded ad loaded ");
     rewarded_ = FullscreenState::Loaded;
 }
 
 // ---- app-open ----
 
-void AdsManager::ShowAppOpenAdIfReady(std::function<void()> AppOpenReward) {
-    appOpenContinuation = std::move(AppOpenReward);
+void AdsManager::ShowAppOpenAdIfReady(std::function<void()> continuation) {
+    appOpenContinuation = std::move(continuation);
     if (appOpen_ == FullscreenState::Showing || isAdShowing) return;
     AdSdk* sdk = engine().adSdk();
     if (sdk && sdk->IsAdReady(AdFormat::AppOpen, appOpenAdUnitId)) {
         HideBannersAds();
-        Invoke("ShowingAppOpen", kAppOpenDelay, [this] { ShowingAppOpen(); });
+        Invoke("ShowingAppOpen", kAppOpenDelay, [this] { ShowDueAppOpen(); });
         AdLog().Info("ShowingAppOpen");
         return;
     }
@@ -475,11 +476,11 @@ void AdsManager::ShowAppOpenAdIfReady(std::function<void()> AppOpenReward) {
     if (sdk) sdk->LoadAd(AdFormat::AppOpen, appOpenAdUnitId);
 }
 
-void AdsManager::ShowingAppOpen() {
+void AdsManager::ShowDueAppOpen() {
     if (AdSdk* sdk = engine().adSdk()) sdk->ShowAd(AdFormat::AppOpen, appOpenAdUnitId);
 }
 
-bool AdsManager::IsAllowToShowAppOpen() {
+bool AdsManager::MayShowAppOpen() {
     const double since = Now() - lastTime;
     AdLog().Info(fmt::format("IsAllowToShowAppOpen {}", since));
     return since > kAppOpenThreshold;
@@ -491,7 +492,7 @@ void AdsManager::OnAppOpenDismissed() {
     if (now - lastTime > appOpenTimeDelay) lastTime = now - (kAppOpenShiftBase - appOpenTimeDelay);
 }
 
-void AdsManager::OnApOpenDisplayedEvent(const std::string&, const AdInfo&) {
+void AdsManager::OnAppOpenDisplayedEvent(const std::string&, const AdInfo&) {
     // Audio plays on under an app-open ad.
     RunIfSet(appOpenContinuation);
     appOpen_ = FullscreenState::Showing;
@@ -501,24 +502,24 @@ void AdsManager::OnApOpenDisplayedEvent(const std::string&, const AdInfo&) {
 void AdsManager::OnAppOpenDismissedEvent(const std::string&, const AdInfo& info) {
     RunIfSet(appOpenContinuation);
     appOpen_ = FullscreenState::NotLoaded;
-    ShowHiddenBannersAd();
+    ShowHiddenBannersLater();
     AdLog().Info("AppOpenDismissed " + info.description);
     OnAppOpenDismissed();
-    PriorityApOpenAdLoaded(appOpenAdUnitId);
+    LoadAppOpenLater(appOpenAdUnitId);
 }
 
-void AdsManager::ApOpenFailedToDisplayEvent(const std::string&, const AdError& error, const AdInfo& info) {
+void AdsManager::OnAppOpenDisplayFailedEvent(const std::string&, const AdError& error, const AdInfo& info) {
     AdLog().Warning("_AppOpen failed to display with error code: " + error.description + "  " + info.description);
     RunIfSet(appOpenContinuation);
-    PriorityApOpenAdLoaded(appOpenAdUnitId);
+    LoadAppOpenLater(appOpenAdUnitId);
 }
 
-void AdsManager::OnApOpenFailedEvent(const std::string& adUnitId, const AdError& error) {
+void AdsManager::OnAppOpenLoadFailedEvent(const std::string& adUnitId, const AdError& error) {
     AdLog().Warning("ApOpen failed to load with error code: " + error.description + " " + adUnitId);
-    PriorityApOpenAdLoaded(appOpenAdUnitId);
+    LoadAppOpenLater(appOpenAdUnitId);
 }
 
-void AdsManager::OnApOpenLoadedEvent(const std::string&, const AdInfo& info) {
+void AdsManager::OnAppOpenLoadedEvent(const std::string&, const AdInfo& info) {
     AdLog().Info("ApOpen loaded with adInfo" + info.description);
     // A load heard while one shows leaves it showing.
     if (appOpen_ == FullscreenState::NotLoaded) appOpen_ = FullscreenState::Loaded;

@@ -136,7 +136,7 @@ public:
     /// Optional continuation of interstitial requests.
     std::function<void()> interstitialContinuation;
     /// Reward of the last rewarded request; kept after use.
-    std::function<void()> RewardGiven;
+    std::function<void()> pendingReward;
     /// Called when a rewarded ad was asked for and none could be shown (none was ready, or the one asked for
     /// failed to display), so the game can tell the player; set by the program when it creates the services
     /// (empty: nothing is said).
@@ -164,16 +164,16 @@ public:
     /// Hides the MREC; nothing when it is hidden.
     void HideMRec();
     /// Shows an interstitial 0.5 s later when one is ready (the banner hides at once), otherwise runs
-    /// InterInternalReward; `placement` is only written to the log.
+    /// interstitialContinuation; `placement` is only written to the log.
     void ShowInterstitialWithoutConditions(const std::string& placement);
     /// Shows a rewarded ad when one is ready, hiding banner and MREC while it is up; `reward` runs on each reward
     /// the SDK reports, never otherwise. When none is ready, or the ad fails to display, the banner, the MREC and
     /// isAdShowing are left (or put back) as they were before the request.
     void ShowRewardedAd(std::function<void()> reward);
     /// Shows an app-open ad 0.3 s later when one is ready and no full-screen ad is up or closed within 5 s.
-    void ShowAppOpenAdIfReady(std::function<void()> AppOpenReward);
+    void ShowAppOpenAdIfReady(std::function<void()> continuation);
     /// True when more than 7 s of game time passed since lastTime.
-    bool IsAllowToShowAppOpen();
+    bool MayShowAppOpen();
 
     const char* TypeName() const override { return "AdsManager"; }
     void DumpFields(nlohmann::json& out) const override;
@@ -203,45 +203,45 @@ private:
     /// Ask for an ad of `adUnit` (the app-open one: of AppOpenAdUnitId) unless one is ready.
     void LoadInterstitial(const std::string& adUnit);
     void LoadRewardedAd(const std::string& adUnit);
-    void LoadApOpen();
+    void LoadAppOpen();
     /// Delayed loads: wait 1.5 s (interstitial, rewarded) or 1.0 s (app-open) of game time, then load. Each
     /// start is a run of its own; runs may overlap and end with the service.
-    void PriorityInterstitialAdLoaded(const std::string& adUnit);
-    void PriorityRewardedLoad(const std::string& adUnit);
-    void PriorityApOpenAdLoaded(const std::string& adUnit);
+    void LoadInterstitialLater(const std::string& adUnit);
+    void LoadRewardedLater(const std::string& adUnit);
+    void LoadAppOpenLater(const std::string& adUnit);
 
     // ---- around full-screen ads ----
 
     /// Brings back, 0.3 s of game time later, what HideBannersAds hid.
-    void ShowHiddenBannersAd();
+    void ShowHiddenBannersLater();
     /// Bookkeeping of an app-open close: the spacing shift of lastTime.
     void OnAppOpenDismissed();
 
     // ---- timer targets ----
 
-    void ShowingINter();
-    void ShowingAppOpen();
-    void ShowDely();
+    void ShowDueInterstitial();
+    void ShowDueAppOpen();
+    void ShowHiddenBannersNow();
     void DelayInterstitialShow();
 
     // ---- SDK event handlers ----
 
-    void Interstitial_OnAdLoadedEvent(const std::string& adUnitId, const AdInfo& info);
-    void Interstitial_OnAdLoadFailedEvent(const std::string& adUnitId, const AdError& error);
-    void Interstitial_OnAdDisplayFailedEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
-    void Interstitial_OnAdHiddenEvent(const std::string& adUnitId, const AdInfo& info);
-    void Interstitial_OnAdDisplayedEvent(const std::string& adUnitId, const AdInfo& info);
-    void Rewarded_OnAdLoadedEvent(const std::string& adUnitId, const AdInfo& info);
-    void Rewarded_OnAdLoadFailedEvent(const std::string& adUnitId, const AdError& error);
-    void Rewarded_OnAdDisplayFailedEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
-    void Rewarded_OnAdDisplayedEvent(const std::string& adUnitId, const AdInfo& info);
-    void Rewarded_OnAdHiddenEvent(const std::string& adUnitId, const AdInfo& info);
-    void Rewarded_OnAdReceivedRewardEvent(const std::string& adUnitId, const AdReward& reward, const AdInfo& info);
-    void OnApOpenLoadedEvent(const std::string& adUnitId, const AdInfo& info);
-    void OnApOpenFailedEvent(const std::string& adUnitId, const AdError& error);
-    void ApOpenFailedToDisplayEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
+    void OnInterstitialLoadedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnInterstitialLoadFailedEvent(const std::string& adUnitId, const AdError& error);
+    void OnInterstitialDisplayFailedEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
+    void OnInterstitialHiddenEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnInterstitialDisplayedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnRewardedLoadedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnRewardedLoadFailedEvent(const std::string& adUnitId, const AdError& error);
+    void OnRewardedDisplayFailedEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
+    void OnRewardedDisplayedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnRewardedHiddenEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnRewardedReceivedRewardEvent(const std::string& adUnitId, const AdReward& reward, const AdInfo& info);
+    void OnAppOpenLoadedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnAppOpenLoadFailedEvent(const std::string& adUnitId, const AdError& error);
+    void OnAppOpenDisplayFailedEvent(const std::string& adUnitId, const AdError& error, const AdInfo& info);
     void OnAppOpenDismissedEvent(const std::string& adUnitId, const AdInfo& info);
-    void OnApOpenDisplayedEvent(const std::string& adUnitId, const AdInfo& info);
+    void OnAppOpenDisplayedEvent(const std::string& adUnitId, const AdInfo& info);
     void OnMRecAdLoadedEvent(const std::string& adUnitId, const AdInfo& info);
     void OnMRecAdFailedEvent(const std::string& adUnitId, const AdError& error);
     /// MREC revenue: an impression report with ad type 3 (the shared handler reports it with 1 as well).

@@ -104,7 +104,7 @@ GameObject* BuildConsentPopup(GameObject* parent) {
 
     popup->agreeTermsPanel = agree;
     popup->dontAgreeTermsPanel = older;
-    popup->dontAgreeAndroid = declined;
+    popup->declinedPanel = declined;
     return root;
 }
 
@@ -113,7 +113,7 @@ GameObject* BuildConsentPopup(GameObject* parent) {
 void ConsentPopup::Start() {
     if (GameObject* p = agreeTermsPanel.get(); p && !p->activeSelf()) p->SetActive(true);
     if (GameObject* p = dontAgreeTermsPanel.get(); p && p->activeSelf()) p->SetActive(false);
-    if (GameObject* p = dontAgreeAndroid.get(); p && p->activeSelf()) p->SetActive(false);
+    if (GameObject* p = declinedPanel.get(); p && p->activeSelf()) p->SetActive(false);
 }
 
 void ConsentPopup::AgreeToTermsPressed() {
@@ -124,11 +124,11 @@ void ConsentPopup::AgreeToTermsPressed() {
 
 void ConsentPopup::DontAgreeToTermsPressed() {
     if (GameObject* p = agreeTermsPanel.get()) p->SetActive(false);
-    if (GameObject* p = dontAgreeAndroid.get()) p->SetActive(true);
+    if (GameObject* p = declinedPanel.get()) p->SetActive(true);
 }
 
 void ConsentPopup::BackToTermsPressed() {
-    if (GameObject* p = dontAgreeAndroid.get()) p->SetActive(false);
+    if (GameObject* p = declinedPanel.get()) p->SetActive(false);
     if (GameObject* p = agreeTermsPanel.get()) p->SetActive(true);
 }
 

@@ -18,7 +18,7 @@ public:
     /// An older panel that is only ever hidden.
     Ref<GameObject> dontAgreeTermsPanel;
     /// The panel shown after the player declines, with the ways back to agreeing.
-    Ref<GameObject> dontAgreeAndroid;
+    Ref<GameObject> declinedPanel;
     /// Runs when the player agrees, before the popup goes; set by whoever asked the question (the ad service).
     std::function<void()> onAgreed;
 

@@ -72,8 +72,8 @@ const char* Calendar::ProgressMark(ProgressStatus status) {
 
 // ---- Day ----
 
-Calendar::Day::Day(int dayNum_, Color dayColor_, GameObject* obj_, DayState daysState, ProgressStatus progress)
-    : dayNum(dayNum_), progressValue(progress), obj(obj_), dayState(daysState) {
+Calendar::Day::Day(int dayOfMonth_, Color dayColor_, GameObject* obj_, DayState daysState, ProgressStatus progress)
+    : dayOfMonth(dayOfMonth_), progressValue(progress), obj(obj_), dayState(daysState) {
     (void)dayColor_;  // the cell's colour always comes from its progress
     assert(obj_ && "a calendar cell needs its object");
     assert(obj_->children().size() >= 2 && "a calendar cell needs a background and a marker child");
@@ -82,12 +82,12 @@ Calendar::Day::Day(int dayNum_, Color dayColor_, GameObject* obj_, DayState days
     selected = obj_->children()[1]->GetComponent<Image>();
     textNo = obj_->GetComponentInChildren<Text>(true);
     if (GameObject* m = obj_->Child("Mark")) mark = m->GetComponent<Text>();
-    UpdateDay(dayNum, false);
-    UpdateDay(dayState, dayNum, progress);
+    UpdateDay(dayOfMonth, false);
+    UpdateDay(dayState, dayOfMonth, progress);
 }
 
-void Calendar::Day::UpdateDay(DayState state, int newDayNum, ProgressStatus progressStatus) {
-    dayNum = newDayNum;
+void Calendar::Day::UpdateDay(DayState state, int newDayOfMonth, ProgressStatus progressStatus) {
+    dayOfMonth = newDayOfMonth;
     Paint c = Color::White();
     if (ProgressPaint(progressStatus, &c)) {
         if (Image* i = selected.get()) SetPaint(i, c);
@@ -98,7 +98,7 @@ void Calendar::Day::UpdateDay(DayState state, int newDayNum, ProgressStatus prog
     Show(bg, state == DayState::CAN_BE_SELECTED || state == DayState::FUTURE_DAY);
     if (Button* b = button.get()) b->interactable = interactable;
     if (Text* t = textNo.get()) {
-        t->text = state == DayState::HIDE ? std::string() : std::to_string(dayNum + 1);
+        t->text = state == DayState::HIDE ? std::string() : std::to_string(dayOfMonth + 1);
         SetPaint(t, state == DayState::FUTURE_DAY ? kFutureInk : kLabelInk);
     }
     if (Text* m = mark.get()) {
@@ -111,20 +111,20 @@ void Calendar::Day::UpdateDay(DayState state, int newDayNum, ProgressStatus prog
     }
 }
 
-void Calendar::Day::UpdateDay(DayState state) { UpdateDay(state, dayNum, progressValue); }
+void Calendar::Day::UpdateDay(DayState state) { UpdateDay(state, dayOfMonth, progressValue); }
 
-void Calendar::Day::UpdateDay(int newDayNum, bool showDimmed) {
-    dayNum = newDayNum;
+void Calendar::Day::UpdateDay(int newDayOfMonth, bool showDimmed) {
+    dayOfMonth = newDayOfMonth;
     Text* t = textNo.get();
     if (!t) return;
     const bool lit = SameColor(dayColor, Color(1, 1, 1, 1)) || SameColor(dayColor, Color(0, 1, 0, 1));
-    t->text = lit ? std::to_string(dayNum + 1) : std::string();
-    if (showDimmed) t->text = std::to_string(dayNum + 1);
+    t->text = lit ? std::to_string(dayOfMonth + 1) : std::string();
+    if (showDimmed) t->text = std::to_string(dayOfMonth + 1);
 }
 
 // ---- Calendar ----
 
-Calendar::Calendar() : currDate(engine().dates().Now()) {}
+Calendar::Calendar() : shownMonth(engine().dates().Now()) {}
 
 void Calendar::Start() { UpdateDateMonthYear(); }
 
@@ -134,11 +134,11 @@ void Calendar::UpdateDateMonthYear() {
     UpdateCalendar(today.year, today.month);
 }
 
-void Calendar::UpdateCalendarByCurrentOpenMonthYear() { UpdateCalendar(currDate.date.year, currDate.date.month); }
+void Calendar::UpdateCalendarByCurrentOpenMonthYear() { UpdateCalendar(shownMonth.date.year, shownMonth.date.month); }
 
 void Calendar::UpdateCalendar(int year, int month) {
     const Date first{year, month, 1};
-    currDate = DateTime{first, 0, 0, 0};
+    shownMonth = DateTime{first, 0, 0, 0};
     if (Text* title = MonthAndYear.get())
         title->text = engine().dates().Format(first, "MMMM") + " " + std::to_string(year);
 
@@ -194,13 +194,13 @@ void Calendar::UpdateCalendar(int year, int month) {
 }
 
 void Calendar::SwitchMonth(int direction) {
-    currDate.date = AddMonths(currDate.date, direction < 0 ? -1 : 1);
+    shownMonth.date = AddMonths(shownMonth.date, direction < 0 ? -1 : 1);
     UpdateSelectedIndex();
-    UpdateCalendar(currDate.date.year, currDate.date.month);
+    UpdateCalendar(shownMonth.date.year, shownMonth.date.month);
 }
 
 void Calendar::UpdateSelectedIndex() {
-    const Date shown = currDate.date;
+    const Date shown = shownMonth.date;
     const Date today = engine().dates().Today();
     const bool current = shown.year == today.year && shown.month == today.month;
     const int k = current ? today.day : GetTotalNumberOfDays(shown.year, shown.month);
@@ -214,11 +214,11 @@ void Calendar::UpdateSelectedIndex(int i) {
 
 int Calendar::GetCurrentSetDay() const {
     assert(selectedIndex >= 0 && selectedIndex < static_cast<int>(days.size()) && "the calendar has not drawn yet");
-    return days[selectedIndex].dayNum + 1;
+    return days[selectedIndex].dayOfMonth + 1;
 }
 
 ProgressStatus Calendar::GetProgressOfCurrentDate() const {
-    return GetProgress(GetCurrentSetDay(), currDate.date.month, currDate.date.year);
+    return GetProgress(GetCurrentSetDay(), shownMonth.date.month, shownMonth.date.year);
 }
 
 ProgressStatus Calendar::GetProgress(int day, int month, int year) const {
@@ -251,7 +251,7 @@ void Calendar::RaiseValueChanged() {
 }
 
 void Calendar::DumpFields(nlohmann::json& out) const {
-    out["currDate"] = Format(currDate.date, "yyyy-MM-dd");
+    out["currDate"] = Format(shownMonth.date, "yyyy-MM-dd");
     out["seletedIndex"] = selectedIndex;
     out["numberOfLetters"] = numberOfLetters;
 }

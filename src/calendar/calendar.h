@@ -24,18 +24,18 @@ public:
     public:
         /// Takes the cell's parts from `obj` (button on it, background child 0, marker child 1, first text label)
         /// and draws it in `daysState` with `progress`. `dayColor` is not kept.
-        Day(int dayNum, Color dayColor, GameObject* obj, DayState daysState, ProgressStatus progress);
+        Day(int dayOfMonth, Color dayColor, GameObject* obj, DayState daysState, ProgressStatus progress);
 
-        /// Shows `dayNum` (0-based day of the month) coloured by `progressStatus` in `dayState`'s look; the
+        /// Shows `dayOfMonth` (0-based day of the month) coloured by `progressStatus` in `dayState`'s look; the
         /// stored progress stays as it was.
-        void UpdateDay(DayState dayState, int dayNum, ProgressStatus progressStatus);
+        void UpdateDay(DayState dayState, int dayOfMonth, ProgressStatus progressStatus);
         /// Shows the stored day and progress in `dayState`'s look.
         void UpdateDay(DayState dayState);
         /// Sets the day and writes its number only when `dayColor` is white or pure green, or `showDimmed`.
-        void UpdateDay(int newDayNum, bool showDimmed);
+        void UpdateDay(int newDayOfMonth, bool showDimmed);
 
         /// 0-based day of the month; negative before the 1st, at or past the month's length after its end.
-        int dayNum = 0;
+        int dayOfMonth = 0;
         /// The progress last looked up for this cell.
         ProgressStatus progressValue = ProgressStatus::Unplayed;
         /// Never assigned: transparent black.
@@ -71,7 +71,7 @@ public:
     /// The title: full month name and year.
     Ref<Text> MonthAndYear;
     /// The shown month: the local now at creation, the 1st at midnight after every drawing.
-    DateTime currDate;
+    DateTime shownMonth;
     /// Cell index 0..41 of the selected day.
     int selectedIndex = 0;
     /// Colours chosen with the screen; the cells are coloured by the fixed progress colours instead.

@@ -23,7 +23,6 @@ namespace {
 constexpr Color kFutureDate(0.9f, 0.9f, 0.9f, 0.5f);
 constexpr float kTodayScale = 1.1f;
 constexpr double kSpriteChangeDelay = 2;  // seconds of game time
-constexpr const char* kDailyGameScene = "DailyGame";
 
 }  // namespace
 
@@ -189,7 +188,7 @@ void CalendarGenerator::StartPickedDate(int dayOfYear) {
                                          lengthOfLetters, Format(date, "yyyy-MM-dd")));
         return;
     }
-    if (!StartDailyPick(DailyPick{date, lengthOfLetters, *word}, kDailyGameScene))
+    if (!StartDailyPick(DailyPick{date, lengthOfLetters, *word}))
         engine().log().Warning("No main menu to open the daily game; loading it directly");
 }
 
@@ -204,7 +203,7 @@ void CalendarGenerator::ChangeToggleSelectedSprite() {
     Image* image = button ? button->gameObject()->GetComponent<Image>() : nullptr;
     if (!image) return;
     PreviousSprite = image->sprite;
-    image->sprite = SelectedSprite;
+    image->sprite = selectedSprite;
     engine().log().Error("Changing Sprite");
     Invoke("ChangeBool", kSpriteChangeDelay, [this] { ArmTodaysSpriteRestore(); });
 }

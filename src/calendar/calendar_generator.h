@@ -34,7 +34,7 @@ public:
     /// Not read here.
     Ref<Button> playWithVideoButton;
     /// Marks today's button; `PreviousSprite` keeps that button's own sprite to give it back.
-    std::shared_ptr<Sprite> SelectedSprite;
+    std::shared_ptr<Sprite> selectedSprite;
     std::shared_ptr<Sprite> PreviousSprite;
     std::string fourLetterWordFile = "fourletter";
     std::string fiveLetterWordFile = "five_letter_word";
@@ -66,7 +66,7 @@ public:
     void OnDateButtonClick(int dayOfYear);
     /// Picks today's day of the year (in whatever year was built).
     void SetCurrentDateWord();
-    /// Marks today's button with `SelectedSprite`; 2 seconds of game time later ChangeBool runs.
+    /// Marks today's button with `selectedSprite`; 2 seconds of game time later ChangeBool runs.
     void ChangeToggleSelectedSprite();
     void ArmTodaysSpriteRestore();
     /// Gives today's button its own sprite back.

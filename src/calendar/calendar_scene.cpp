@@ -55,7 +55,9 @@ void BuildTopBar(GameObject* canvas, CalendarScreen* screen) {
     AddText(Placed(bar, "Title", {0.5f, 0.5f}, {640, 100}), "Daily Challenge", 60, kInk, true);
     // The whole year at a glance, on its own screen.
     GameObject* year = Placed(bar, "YearCalendar", {1, 0.5f}, {150, 90}, {-40, 0});
-    AddButton(year, Rounded(year->name, 45), kSurface)->onClick.AddListener([] { engine().LoadScene("YearCalendar"); });
+    AddButton(year, Rounded(year->name, 45), kSurface)->onClick.AddListener([] {
+        engine().LoadScene(kYearCalendarSceneName);
+    });
     AddText(Stretched(year, "Label"), "Year", 40, kInk, true);
 }
 
@@ -203,8 +205,6 @@ void BuildCalendarScene(GameObject* root) {
 
     GameObject* screenObj = Stretched(canvas, "CalendarScreen");
     auto* screen = screenObj->AddComponent<CalendarScreen>();
-    screen->Menu = "MainMenu";
-    screen->dailyGameScene = "DailyGame";
     screen->monthsBack = 12;
 
     BuildTopBar(screenObj, screen);

@@ -4,12 +4,11 @@
 // headers in the player's language, six weeks of seven day cells), a key to the day colours, and the two start
 // buttons. The builder only creates, lays out, colours and wires; the rules live in CalendarScreen and Calendar.
 
+#include "core/scene_names.h"
+
 namespace glimra {
 
 class GameObject;
-
-/// The scene's name in the registry.
-inline constexpr const char* kCalendarSceneName = "Calendar";
 
 /// Builds the objects of the daily-challenge screen under `root` (the canvas, y up: 1080 across, 1920 to 2520 high) and
 /// sets the fields of the screen and its calendar to them; the objects wake once the engine swaps the scene in.

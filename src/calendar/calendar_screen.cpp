@@ -10,6 +10,7 @@
 #include "ads/ads.h"
 #include "calendar/start_day.h"
 #include "core/daily_keys.h"
+#include "core/scene_names.h"
 #include "core/word_lists.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -100,8 +101,8 @@ void CalendarScreen::UpdateDate() {
     const Calendar* cal = calendar.get();
     assert(cal);
     day = cal->GetCurrentSetDay();
-    month = cal->currDate.date.month;
-    year = cal->currDate.date.year;
+    month = cal->shownMonth.date.month;
+    year = cal->shownMonth.date.year;
 }
 
 int CalendarScreen::GetDayOfTheYear(const DateTime& dateTime) { return DayOfYear(dateTime.date); }
@@ -131,7 +132,7 @@ void CalendarScreen::UpdateStartButtons() {
     const Calendar* cal = calendar.get();
     if (!cal) return;
     const ProgressStatus p = cal->GetProgressOfCurrentDate();
-    const Date shown = cal->currDate.date;
+    const Date shown = cal->shownMonth.date;
     const Date selectedDate{shown.year, shown.month, cal->GetCurrentSetDay()};
     const bool past = selectedDate < engine().dates().Today();
     // A finished day opens as it ended, free; a lost one asks for its video only when the player retries it.
@@ -152,7 +153,7 @@ void CalendarScreen::PlayButton() {
         return;
     }
     startedWord = *word;
-    StartDailyPick(DailyPick{date.date, lengthOfLetters, *word}, dailyGameScene);
+    StartDailyPick(DailyPick{date.date, lengthOfLetters, *word});
 }
 
 void CalendarScreen::PlayWithRewardedVideo() {
@@ -166,7 +167,7 @@ void CalendarScreen::PlayWithRewardedVideo() {
     });
 }
 
-void CalendarScreen::BackToMenu() { engine().LoadScene(Menu); }
+void CalendarScreen::BackToMenu() { engine().LoadScene(kMainMenuSceneName); }
 
 void CalendarScreen::MarkChosenLength() {
     const Ref<Button>* buttons[] = {&fourLetters, &fiveLetters, &sixLetters, &sevenLetters};

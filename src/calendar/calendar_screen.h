@@ -28,7 +28,6 @@ public:
     int monthsBack = 12;
     /// The selected date's parts, filled by UpdateDate.
     int day = 0, month = 0, year = 0;
-    DateTime currDate;
     Ref<Button> nextMonth, prevMonth;
     /// The daily words of the current length, in file order; a dropped line is an empty entry.
     std::vector<std::string> words;
@@ -50,9 +49,6 @@ public:
     Paint chosenLengthTextColor = Color::White();
     Paint lengthColor = Color::White();
     Paint lengthTextColor = Color::Black();
-    /// Scenes: the main menu (the back button) and the daily game (opened when the program registered no opener).
-    std::string Menu = "MainMenu";
-    std::string dailyGameScene = "DailyGame";
 
     /// Replaces `words` with the lines of text resource `fileName`, each line that is not a word of the file's
     /// length left empty in its place (with a warning); logs what it found.

@@ -23,6 +23,9 @@ using namespace kit;
 
 constexpr Paint kTrack = Role::Track;
 
+// The registered template the year calendar copies once per date.
+constexpr const char* kDateButtonTemplateName = "YearDateButton";
+
 // ---- measures (canvas units) ----
 
 constexpr int kMonths = 12;
@@ -90,7 +93,9 @@ GameObject* BuildDateButton(GameObject* parent, const std::shared_ptr<Sprite>& s
 void BuildTopBar(GameObject* canvas) {
     GameObject* bar = TopPart(canvas, "TopBar", {kCanvasWidth, 150}, 30);
     GameObject* back = Placed(bar, "BackToCalendar", {0, 1}, {100, 100}, {40, -10});
-    AddButton(back, Round(back->name, "back"), kSurface)->onClick.AddListener([] { engine().LoadScene("Calendar"); });
+    AddButton(back, Round(back->name, "back"), kSurface)->onClick.AddListener([] {
+        engine().LoadScene(kCalendarSceneName);
+    });
     SetBackButton(back, back->GetComponent<Button>());
     AddText(Placed(bar, "Title", {0.5f, 1}, {640, 100}, {0, -10}), "Your Year", 56, kInk, true);
 }
@@ -212,7 +217,7 @@ void BuildYearCalendarScene(GameObject* root) {
     auto* generator = screen->AddComponent<CalendarGenerator>();
     generator->dateButtonTemplate = kDateButtonTemplateName;
     generator->currentYear = engine().dates().Today().year;
-    generator->SelectedSprite = Rounded("SelectedSprite", 22, "", 0, kAccent, canvas);
+    generator->selectedSprite = Rounded("SelectedSprite", 22, "", 0, kAccent, canvas);
     auto* markers = screen->AddComponent<ButtonManager>();
 
     BuildTopBar(canvas);

@@ -4,14 +4,11 @@
 // the way back to the daily-challenge screen. The builder only creates, lays out, colours and wires; the rules
 // live in CalendarGenerator, SnapScrolling and ButtonManager.
 
+#include "core/scene_names.h"
+
 namespace glimra {
 
 class GameObject;
-
-/// The scene's name in the registry.
-inline constexpr const char* kYearCalendarSceneName = "YearCalendar";
-/// The registered template the year calendar copies once per date.
-inline constexpr const char* kDateButtonTemplateName = "YearDateButton";
 
 /// Builds the objects of the year calendar under `root` (the canvas, y up: 1080 across, 1920 to 2520 high) for the
 /// current year, registers the date-button template and sets the fields of the components; the objects wake once the

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/scene_names.h"
 #include "core/scoring.h"
 #include "platform/dates.h"
 
@@ -161,11 +162,10 @@ extern std::function<void(const std::string& text)> onShareNotice;
 
 // ---- the statistics screen ----
 
-inline constexpr const char* kStatisticsSceneName = "Statistics";
 /// Where the statistics screen's back button goes: the scene that opened it, with the argument that scene was
 /// loaded with (the daily board's picked day), so the same screen opens again.
 struct SceneReturn {
-    std::string scene = "MainMenu";
+    std::string scene = kMainMenuSceneName;
     std::any argument;
 };
 /// Opens the statistics screen (at the end of this frame), handing it the way back to `fromScene`; when that is

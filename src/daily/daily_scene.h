@@ -4,12 +4,11 @@
 // invalid-word message, and the panels that open over the dimmed game (how to play, hint, win, fail).
 // The builder only creates, lays out, colours and wires; every rule lives in the board and the keyboard.
 
+#include "core/scene_names.h"
+
 namespace glimra {
 
 class GameObject;
-
-/// The scene's name in the registry.
-inline constexpr const char* kDailyGameSceneName = "DailyGame";
 
 /// Builds the objects of the daily game under `root` (the canvas, y up: 1080 across, 1920 to 2520 high) and sets the
 /// fields of the board and the keyboard to them; the objects wake once the engine swaps the scene in.

@@ -2,14 +2,12 @@
 // The endless mode's scene: the growing grid in a scrolling view, the keyboard, the level, coins and boosters,
 // the win panel with the next word, the instruction and hint panels and the way back to the menu.
 
-#include <string>
+#include "core/scene_names.h"
 
 namespace glimra {
 
 class GameObject;
 
-/// The scene's name, as the menu opens it.
-inline constexpr const char* kEndlessSceneName = "Endless";
 /// The template every row of the endless grid is a copy of (registered by BuildEndlessScene).
 inline constexpr const char* kEndlessRowTemplate = "EndlessRow";
 

@@ -3,12 +3,12 @@
 // boosters, the win panel with the next level, the fail panel with the letters found and the revive, the
 // instruction and hint panels and the way back to the menu.
 
+#include "core/scene_names.h"
+
 namespace glimra {
 
 class GameObject;
 
-/// The scene's name, as the menu opens it.
-inline constexpr const char* kLevelsSceneName = "Levels";
 /// The template of one small letter tile of the fail panel (registered by BuildLevelsScene).
 inline constexpr const char* kLevelFailTileTemplate = "LevelFailTile";
 

@@ -161,35 +161,40 @@ struct ValueTweener final : TweenCore {
     void Finish() override { set(to); }
 };
 
-struct PunchTweener final : TweenCore {
+// Swings one of a transform's vectors (`swung`) about the value it had when the tween began, `vibrato` times over
+// the tween, and leaves it at that value when done.
+struct SwingTweener : TweenCore {
     RectTransform* transform = nullptr;
-    Vec3 punch;
+    Vec3 RectTransform::*swung = nullptr;
     Vec3 rest;
     int vibrato = 1;
+
+    void Begin() override { rest = transform->*swung; }
+    void Finish() override { transform->*swung = rest; }
+    void SwingTo(Vec3 offset) { transform->*swung = rest + offset; }
+};
+
+struct PunchTweener final : SwingTweener {
+    Vec3 punch;
     float elasticity = 1;
 
-    void Begin() override { rest = transform->localScale; }
     void Render(double at) override {
         float p = static_cast<float>(at / duration);
         float wave = std::sin(2 * std::numbers::pi_v<float> * static_cast<float>(vibrato) * p);
         if (wave < 0) wave *= elasticity;
-        transform->localScale = rest + punch * ((1 - p) * wave);
+        SwingTo(punch * ((1 - p) * wave));
     }
-    void Finish() override { transform->localScale = rest; }
 };
 
-struct ShakeTweener final : TweenCore {
-    RectTransform* transform = nullptr;
+struct ShakeTweener final : SwingTweener {
     Vec3 strength;
-    Vec3 rest;
-    int vibrato = 1;
     float randomness = 90;
     bool fadeOut = true;
     // The swings' turning points, offsets from rest: the first and the last are rest itself.
     std::vector<Vec3> points;
 
     void Begin() override {
-        rest = transform->localEulerAngles;
+        SwingTweener::Begin();
         Random& random = engine().random();
         points.assign(static_cast<size_t>(vibrato) + 2, Vec3{});
         auto swing = [&](float axisStrength, float reach) {
@@ -210,9 +215,8 @@ struct ShakeTweener final : TweenCore {
         double span = at / duration * static_cast<double>(vibrato + 1);
         auto i = std::min(static_cast<size_t>(span), points.size() - 2);
         float f = static_cast<float>(span - static_cast<double>(i));
-        transform->localEulerAngles = rest + Lerp(points[i], points[i + 1], f);
+        SwingTo(Lerp(points[i], points[i + 1], f));
     }
-    void Finish() override { transform->localEulerAngles = rest; }
 };
 
 struct SequenceCore final : TweenCore {
@@ -300,6 +304,16 @@ std::shared_ptr<T> NewTweener(Object* target, float duration) {
     auto core = std::make_shared<T>();
     SetTargetOf(*core, target);
     core->duration = NonNegative(duration);
+    return core;
+}
+
+// A swing of `target`'s vector `swung` with at least one swing.
+template <class T>
+std::shared_ptr<T> NewSwing(RectTransform* target, Vec3 RectTransform::*swung, float duration, int vibrato) {
+    auto core = NewTweener<T>(target, duration);
+    core->transform = target;
+    core->swung = swung;
+    core->vibrato = std::max(1, vibrato);
     return core;
 }
 
@@ -489,20 +503,16 @@ Tween FloatTo(float from, float to, float duration, std::function<void(float)> s
 
 Tween PunchScale(RectTransform* target, Vec3 punch, float duration, int vibrato, float elasticity) {
     if (!target) return {};
-    auto core = NewTweener<PunchTweener>(target, duration);
-    core->transform = target;
+    auto core = NewSwing<PunchTweener>(target, &RectTransform::localScale, duration, vibrato);
     core->punch = punch;
-    core->vibrato = std::max(1, vibrato);
     core->elasticity = std::clamp(elasticity, 0.0f, 1.0f);
     return Started(std::move(core));
 }
 
 Tween ShakeRotation(RectTransform* target, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
     if (!target) return {};
-    auto core = NewTweener<ShakeTweener>(target, duration);
-    core->transform = target;
+    auto core = NewSwing<ShakeTweener>(target, &RectTransform::localEulerAngles, duration, vibrato);
     core->strength = strength;
-    core->vibrato = std::max(1, vibrato);
     core->randomness = std::clamp(randomness, 0.0f, 180.0f);
     core->fadeOut = fadeOut;
     return Started(std::move(core));

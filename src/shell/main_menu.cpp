@@ -6,15 +6,15 @@
 #include <utility>
 
 #include "ads/ads.h"
-#include "core/daily_keys.h"
 #include "core/economy.h"
-#include "core/open_daily.h"
 #include "core/record.h"
+#include "core/scene_names.h"
 #include "platform/application.h"
 #include "platform/dates.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/settings.h"
+#include "shell/sound_manager.h"
 #include "shell/toast_manager.h"
 
 namespace glimra {
@@ -52,7 +52,7 @@ void MainMenu::Start() {
 }
 
 void MainMenu::UpdateCoins() {
-    if (UserMoney) UserMoney->text = std::to_string(StoredCoins(engine().prefs()));
+    if (coinsLabel) coinsLabel->text = std::to_string(StoredCoins(engine().prefs()));
 }
 
 void MainMenu::UpdateBoosterCounts() {
@@ -70,44 +70,9 @@ void MainMenu::UpdateStreak() {
 
 void MainMenu::OpenStatisticsScreen() { OpenStatistics(engine().activeScene()); }
 
-void MainMenu::StartEndlessMode() { engine().LoadScene(endlessSceneName); }
-void MainMenu::StartLevelsMode() { engine().LoadScene(levelsSceneName); }
-void MainMenu::OpenDailyChallengeScreen() { engine().LoadScene(calendarSceneName); }
-
-void MainMenu::OpenDailyGameOn(int dayOfYear) {
-    const DailyPick pick{FromDayOfYear(currentYear, dayOfYear), engine().prefs().GetInt(kWordLengthKey, 5), {}};
-    // Without the program's wiring (a menu scene of its own) the menu opens its daily scene itself.
-    if (!OpenDailyGame(pick)) engine().LoadScene(dailyGameSceneName, pick);
-}
-
-void MainMenu::ShowDateSelection() {
-    if (selectionPanel) selectionPanel->SetActive(false);
-    if (dateSelection) dateSelection->SetActive(true);
-    for (auto& button : dateButtons) {
-        if (button) button->onClick.RemoveAllListeners();
-    }
-    for (size_t i = 0; i < dateButtons.size(); ++i) {
-        if (!dateButtons[i]) continue;
-        dateButtons[i]->onClick.AddListener([menu = Ref<MainMenu>(this), index = static_cast<int>(i)] {
-            if (menu) menu->OnDateButtonClick(index);
-        });
-    }
-    engine().log().Info("Calendar buttons have been stored in the Selection array.");
-}
-
-void MainMenu::StoreGeneratedButtons(std::vector<Ref<Button>> generatedButtons) {
-    dateButtons = std::move(generatedButtons);
-    ShowDateSelection();
-}
-
-void MainMenu::OnDateButtonClick(int index) {
-    pickedDayIndex = index;
-    std::string line = "Selected Date: Day " + std::to_string(index + 1) + " of the year";
-    // Nothing fills `words` today; the line names a word only when there is one for the day.
-    if (index >= 0 && static_cast<size_t>(index) < words.size()) line += ", Word: " + words[index];
-    engine().log().Info(line);
-    OpenDailyGameOn(index + 1);
-}
+void MainMenu::StartEndlessMode() { engine().LoadScene(kEndlessSceneName); }
+void MainMenu::StartLevelsMode() { engine().LoadScene(kLevelsSceneName); }
+void MainMenu::OpenDailyChallengeScreen() { engine().LoadScene(kCalendarSceneName); }
 
 void MainMenu::AssignBuyButtonListeners() {
     for (size_t i = 0; i < buyButtons.size(); ++i) {
@@ -171,23 +136,8 @@ void MainMenu::CoinsRewardedVideo() {
 void MainMenu::CoinsRewarded() {
     AddToStored(engine().prefs(), kCoinsKey, kVideoCoins);
     UpdateCoins();
+    if (SoundManager* sound = SoundService()) sound->PlayEffect(sound->bonus.get());
     if (rewardedPanel) rewardedPanel->SetActive(true);
-}
-
-void MainMenu::ShowGoalPanel() {
-    if (goalPanel) goalPanel->SetActive(true);
-    if (selectionPanel) selectionPanel->SetActive(false);
-}
-
-void MainMenu::HideGoalPanel() {
-    if (goalPanel) goalPanel->SetActive(false);
-    if (selectionPanel) selectionPanel->SetActive(true);
-}
-
-void MainMenu::BackToSelection() {
-    if (dateSelection) dateSelection->SetActive(false);
-    if (selectionPanel) selectionPanel->SetActive(true);
-    if (goalPanel) goalPanel->SetActive(false);
 }
 
 void MainMenu::ShowExitPanel() {
@@ -228,11 +178,10 @@ void MainMenu::OpenStorePage(const std::string& url, const char* missingLink) {
 }
 
 void MainMenu::DumpFields(nlohmann::json& out) const {
-    out["Glimra"] = dailyGameSceneName;
-    out["Calender"] = calendarSceneName;
+    out["Glimra"] = kDailyGameSceneName;
+    out["Calender"] = kCalendarSceneName;
     out["currentdate"] = currentDay;
     out["currentMonth"] = currentMonth;
-    out["selectedWordIndex"] = pickedDayIndex;
 }
 
 }  // namespace glimra

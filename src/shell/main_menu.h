@@ -1,7 +1,6 @@
 #pragma once
 // The main menu: the coin balance and today's date, the first-run grant, the game modes opened by scene name,
-// coins for a rewarded video, the booster shop, the exit panel and the two store links. The daily game opens
-// through core's daily-game opener, which the program registers.
+// coins for a rewarded video, the booster shop, the exit panel and the two store links.
 
 #include <string>
 #include <vector>
@@ -13,23 +12,12 @@ namespace glimra {
 
 class MainMenu : public Behaviour {
 public:
-    /// Scene names: the daily game, the endless mode, the level mode, the daily-challenge screen.
-    std::string dailyGameSceneName = "DailyGame";
-    std::string endlessSceneName = "Endless";
-    std::string levelsSceneName = "Levels";
-    std::string calendarSceneName = "Calendar";
-
-    Ref<Button> dailyWord, endlessButton, backToSelection;
-    Ref<GameObject> goalPanel;
     Ref<GameObject> exitPanel;
     /// The menu's main layer, hidden while the exit panel shows.
     Ref<GameObject> mainLayer;
-    Ref<Text> UserMoney;
+    Ref<Text> coinsLabel;
     /// The daily streak: consecutive days won on their own date, at any length.
     Ref<Text> streakLabel;
-    Ref<GameObject> selectionPanel;
-    Ref<GameObject> dateSelection;
-    std::vector<Ref<Button>> dateButtons;
     /// Today's day of the month and month name.
     Ref<Text> date;
     Ref<Text> month;
@@ -43,11 +31,6 @@ public:
     std::vector<Ref<Text>> buttonCounts;
 
     Ref<GameObject> rewardedPanel;
-    Ref<CanvasGroup> exit;
-    /// The day of the year (0-based) last picked on the date-selection panel.
-    int pickedDayIndex = 0;
-    /// Words named by the date-selection log line; nothing fills it, so the line usually names none.
-    std::vector<std::string> words;
     /// Today when the menu was created: day of the month (1..31), full month name, year.
     int currentDay = 0;
     std::string currentMonth;
@@ -58,7 +41,7 @@ public:
 
     MainMenu();
 
-    /// Shows the stored coin balance on `UserMoney`.
+    /// Shows the stored coin balance on `coinsLabel`.
     void UpdateCoins();
     /// Shows on each of `buttonCounts` the stored count of its shop item.
     void UpdateBoosterCounts();
@@ -70,15 +53,6 @@ public:
     void StartEndlessMode();
     void StartLevelsMode();
     void OpenDailyChallengeScreen();
-    /// Opens the daily game (at the end of this frame) on day `dayOfYear` (1-based) of this year at the stored
-    /// word length, with that day's own word.
-    void OpenDailyGameOn(int dayOfYear);
-
-    /// The date-selection panel: shows it and wires `dateButtons[i]` to OnDateButtonClick(i).
-    void ShowDateSelection();
-    /// Logs the picked day of the year (`index` 0-based) and the word for it, if any, then opens the daily game.
-    void OnDateButtonClick(int index);
-    void StoreGeneratedButtons(std::vector<Ref<Button>> generatedButtons);
 
     /// Wires `buyButtons[i]` to BuyItem(i).
     void AssignBuyButtonListeners();
@@ -89,12 +63,9 @@ public:
 
     /// Asks the ad service for a rewarded video whose reward is CoinsRewarded.
     void CoinsRewardedVideo();
-    /// Adds 15 coins (never past kMaxCount), shows them and shows `rewardedPanel`.
+    /// Adds 15 coins (never past kMaxCount), shows them, plays the bonus sound and shows `rewardedPanel`.
     void CoinsRewarded();
 
-    void ShowGoalPanel();
-    void HideGoalPanel();
-    void BackToSelection();
     /// The exit panel with the MREC over a hidden main layer; HideExitPanel undoes it and shows the balance and
     /// the booster counts afresh.
     void ShowExitPanel();

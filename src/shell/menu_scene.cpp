@@ -94,7 +94,7 @@ void BuildTopBar(GameObject* canvas, MainMenu* menu) {
     GameObject* coins = Placed(bar, "Coins", {1, 0.5f}, {250, 88}, {-40, 0});
     AddImage(coins, Rounded("Coins", 44), kSurface);
     AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {18, 0}, kCoinGold);
-    menu->UserMoney =
+    menu->coinsLabel =
         AddText(Placed(coins, "UserMoney", {1, 0.5f}, {160, 72}, {-22, 0}), "0", 44, kInk, true, TextAlign::Right);
 }
 
@@ -140,16 +140,11 @@ Button* AddModeButton(GameObject* panel, std::string name, float fromTop, Paint 
 
 void BuildModes(GameObject* canvas, MainMenu* menu) {
     GameObject* panel = MiddlePart(canvas, "selectionPanel", {0.5f, 1}, {kCanvasWidth, 498}, {0, -685});
-    menu->selectionPanel = panel;
-
-    Button* daily = AddModeButton(panel, "dailyWord", 0, kAccent, kit::kOnAccent, "play", "Daily Challenge",
-                                  "A word for every day of the year");
-    Wire(daily, menu, &MainMenu::OpenDailyChallengeScreen);
-    menu->dailyWord = daily;
-    Button* endless =
-        AddModeButton(panel, "endlessButton", 174, kGreen, kit::kOnAccent, "play", "Endless", "Word after word");
-    Wire(endless, menu, &MainMenu::StartEndlessMode);
-    menu->endlessButton = endless;
+    Wire(AddModeButton(panel, "dailyWord", 0, kAccent, kit::kOnAccent, "play", "Daily Challenge",
+                       "A word for every day of the year"),
+         menu, &MainMenu::OpenDailyChallengeScreen);
+    Wire(AddModeButton(panel, "endlessButton", 174, kGreen, kit::kOnAccent, "play", "Endless", "Word after word"), menu,
+         &MainMenu::StartEndlessMode);
     Wire(AddModeButton(panel, "StartWordRunMode", 348, kAmber, Role::InkOnBright, "play", "Levels",
                        "Climb level by level"),
          menu, &MainMenu::StartLevelsMode);
@@ -212,49 +207,6 @@ void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
     SetBackButton(panel, "CloseRewardedPanel");
 }
 
-// What a message card over the menu says and how it closes.
-struct MessageCard {
-    const char* name;
-    const char* title;
-    const char* text;
-    float textHeight;
-    Paint textColor;
-    const char* closeName;
-    const char* closeCaption;
-    void (MainMenu::*close)();
-};
-
-// A card with a title, a text and one button that runs `close`; the back key presses that button. Returns the
-// button; `panel` receives the card's panel.
-Button* AddMessageCard(GameObject* canvas, MainMenu* menu, const MessageCard& m, GameObject** panel) {
-    GameObject* card = nullptr;
-    *panel = AddModal(canvas, m.name, {900, kModalHeight}, &card);
-    AddCardTitle(card, m.title);
-    AddText(Placed(card, "Text", {0.5f, 0.5f}, {780, m.textHeight}, {0, 20}), m.text, 42, m.textColor, false);
-    Button* close = AddPill(card, m.closeName, m.closeCaption, {0.5f, 0}, {420, 120}, {0, 40}, kAccent, kOnAccent);
-    Wire(close, menu, m.close);
-    SetBackButton(*panel, close);
-    return close;
-}
-
-void BuildGoalPanel(GameObject* canvas, MainMenu* menu) {
-    GameObject* panel = nullptr;
-    AddMessageCard(canvas, menu,
-                   {"goalPanel", "Goals", "Play every day of the month.\nWin to earn 50 coins each time.", 240, kInk,
-                    "GoalPaneloff", "Close", &MainMenu::HideGoalPanel},
-                   &panel);
-    menu->goalPanel = panel;
-}
-
-void BuildDateSelection(GameObject* canvas, MainMenu* menu) {
-    GameObject* panel = nullptr;
-    menu->backToSelection = AddMessageCard(canvas, menu,
-                                           {"dateSelection", "Pick a day", "Choose a day of the year to play.", 200,
-                                            kMutedInk, "backtoselection", "Back", &MainMenu::BackToSelection},
-                                           &panel);
-    menu->dateSelection = panel;
-}
-
 // The exit confirmation: the card leaves its middle free for the medium-rectangle ad shown with it.
 void BuildExitPanel(GameObject* menuObj, MainMenu* menu) {
     GameObject* panel = Stretched(menuObj, "ExitPanel");
@@ -291,10 +243,6 @@ void BuildMainMenuScene(GameObject* root) {
     }
     GameObject* menuObj = Stretched(root, "MainMenu");
     auto* menu = menuObj->AddComponent<MainMenu>();
-    menu->dailyGameSceneName = "DailyGame";
-    menu->endlessSceneName = "Endless";
-    menu->levelsSceneName = "Levels";
-    menu->calendarSceneName = "Calendar";
 
     GameObject* canvas = Stretched(menuObj, "Canvas");
     menu->mainLayer = canvas;
@@ -303,8 +251,6 @@ void BuildMainMenuScene(GameObject* root) {
     BuildModes(canvas, menu);
     BuildShop(canvas, menu);
     BuildLinks(canvas, menu);
-    BuildGoalPanel(canvas, menu);
-    BuildDateSelection(canvas, menu);
     BuildRewardedPanel(canvas, menu);
     BuildExitPanel(menuObj, menu);
     // In the top bar's free middle, beside the coin balance; the menu behind the panel takes no presses.

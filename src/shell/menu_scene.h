@@ -2,12 +2,11 @@
 // The main menu scene: title, coins, today's date, the three game modes, the booster shop, the coin video,
 // the store links and the exit panel.
 
+#include "core/scene_names.h"
+
 namespace glimra {
 
 class GameObject;
-
-/// Scene name of the main menu.
-inline constexpr const char* kMainMenuSceneName = "MainMenu";
 
 /// Builds the main menu scene under `root` (its MainMenu opens "Calendar", "Endless", "Levels" and "DailyGame").
 void BuildMainMenuScene(GameObject* root);

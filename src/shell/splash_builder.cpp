@@ -62,8 +62,7 @@ void BuildSplashScene(GameObject* root) {
     }
     GameObject* canvas = root->CreateChild("Canvas");
     canvas->transform()->Stretch();
-    auto* splash = canvas->AddComponent<splashScene>();
-    splash->sceneName = "MainMenu";
+    auto* splash = canvas->AddComponent<SplashScene>();
 
     BuildLogo(canvas);
     AddText(MiddlePart(canvas, "Title", {0.5f, 0.5f}, {1000, 130}, {0, 60}), "Glimra", 110, Paint(Role::AccentInk),

@@ -1,12 +1,11 @@
 #pragma once
 // The splash scene: the game's name, the loading percentage and its bar, over the main menu loading behind.
 
+#include "core/scene_names.h"
+
 namespace glimra {
 
 class GameObject;
-
-/// Scene name of the splash, the first scene of the program.
-inline constexpr const char* kSplashSceneName = "Splash";
 
 /// Builds the splash scene under `root`; it loads "MainMenu" in the background and opens it when done.
 void BuildSplashScene(GameObject* root);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ads/ads.h"
+#include "core/scene_names.h"
 
 namespace glimra {
 
@@ -16,22 +17,22 @@ constexpr int kLastCountedPercent = 90;
 
 }  // namespace
 
-void splashScene::Start() {
+void SplashScene::Start() {
     ads::ShowBanner();
     UpdateText(0);
     UpdateLoaderBarFill(0);
-    StartCoroutine(LoadAsyncScene(sceneName));
+    StartCoroutine(LoadAsyncScene(kMainMenuSceneName));
 }
 
-void splashScene::UpdateText(int progress) {
+void SplashScene::UpdateText(int progress) {
     if (percentageText) percentageText->text = std::to_string(progress) + "%";
 }
 
-void splashScene::UpdateLoaderBarFill(float progress) {
+void SplashScene::UpdateLoaderBarFill(float progress) {
     if (loadingFillImage) loadingFillImage->fillAmount = progress;
 }
 
-Routine splashScene::LoadAsyncScene(std::string sceneToLoad) {
+Routine SplashScene::LoadAsyncScene(std::string sceneToLoad) {
     operation = engine().LoadSceneAsync(sceneToLoad);
     operation->allowSceneActivation = false;
     int percentage = 0;
@@ -63,7 +64,5 @@ Routine splashScene::LoadAsyncScene(std::string sceneToLoad) {
         co_await NextFrame{};
     }
 }
-
-void BacktoMainmenu::Sceneswitch() { engine().LoadScene(Menu); }
 
 }  // namespace glimra

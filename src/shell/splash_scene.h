@@ -1,6 +1,5 @@
 #pragma once
-// The splash: a fixed-pace loading count over the main menu's background load, and the small component that
-// takes a screen back to a named scene.
+// The splash: a fixed-pace loading count over the main menu's background load.
 
 #include <memory>
 #include <string>
@@ -13,10 +12,8 @@ namespace glimra {
 /// Counts 0 % to 89 % at 0.05 s steps of game time, then shows 100 % and lets the menu, loaded in the
 /// background meanwhile, replace the splash: the full bar comes on the first frame at or after 4.45 s of game time
 /// since the splash started, at any refresh rate, however fast the menu loads.
-class splashScene : public Behaviour {
+class SplashScene : public Behaviour {
 public:
-    /// The scene loaded behind the splash (the main menu).
-    std::string sceneName = "MainMenu";
     /// The percentage label and the bar (fill amount 0..1); either may be absent.
     Ref<Text> percentageText;
     Ref<Image> loadingFillImage;
@@ -34,17 +31,6 @@ public:
 
 protected:
     void Start() override;
-};
-
-/// A button's way back: loads the scene named `Menu`, replacing the current one.
-class BacktoMainmenu : public Behaviour {
-public:
-    std::string Menu = "MainMenu";
-
-    /// Loads `Menu` at the end of this frame.
-    void Sceneswitch();
-
-    const char* TypeName() const override { return "BacktoMainmenu"; }
 };
 
 }  // namespace glimra

@@ -1,9 +1,11 @@
 #pragma once
 // The statistics screen's scene.
 
-#include "platform/object.h"
+#include "core/scene_names.h"
 
 namespace glimra {
+
+class GameObject;
 
 /// Builds the statistics screen under `root`.
 void BuildStatisticsScene(GameObject* root);

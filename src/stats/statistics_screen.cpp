@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/economy.h"
+#include "core/scene_names.h"
 #include "platform/dates.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -64,7 +65,7 @@ void StatisticsScreen::ShowLength(int length) {
 void StatisticsScreen::Back() {
     const std::string& scene = returnTo.scene;
     if (scene.empty() || scene == kStatisticsSceneName || !engine().HasScene(scene)) {
-        engine().LoadScene("MainMenu");
+        engine().LoadScene(kMainMenuSceneName);
         return;
     }
     engine().LoadScene(scene, returnTo.argument);
