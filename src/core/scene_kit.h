@@ -110,6 +110,15 @@ void Wire(Button* button, T* target, void (Owner::*operation)()) {
     });
 }
 
+/// Clicks call `operation` on `board`'s mode piece, an `M`, for as long as the board lives.
+template <class M>
+void WireMode(Button* button, WordBoard* board, void (M::*operation)()) {
+    button->onClick.AddListener([ref = Ref<WordBoard>(board), operation] {
+        if (WordBoard* b = ref.get())
+            if (M* m = b->ModeAs<M>()) (m->*operation)();
+    });
+}
+
 /// A centred rounded card, hidden until something opens it; it swallows presses that miss its buttons.
 GameObject* AddCard(GameObject* parent, std::string name, Vec2 size);
 GameObject* AddCardTitle(GameObject* card, std::string name, std::string text);
