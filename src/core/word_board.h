@@ -93,11 +93,11 @@ struct PanelLook {
 /// One word list a board reads, and what the log says of it.
 struct WordListSource {
     /// The resource's name; empty: the board has no such list.
-    std::string resource;
+    std::string resource{};
     /// Logged as an info line with the count of its words once read; empty: nothing logged.
-    std::string loadedLine;
+    std::string loadedLine{};
     /// Logged as an error line when the resource is missing; empty: nothing logged.
-    std::string missingLine;
+    std::string missingLine{};
     /// An empty list is logged as a missing one.
     bool emptyIsMissing = false;
 };
@@ -111,11 +111,11 @@ inline WordListSource Listed(std::string resource, std::string loadedLine = {}, 
 /// The lists of one word length.
 struct LengthLists {
     /// The hidden words drawn at this length; without a resource they are drawn from the guesses.
-    WordListSource hidden;
+    WordListSource hidden{};
     /// The guesses accepted at this length.
-    WordListSource guesses;
+    WordListSource guesses{};
     /// More guesses accepted, only where the guesses list itself was read.
-    WordListSource wider;
+    WordListSource wider{};
 };
 
 /// The words of one length as read.
@@ -140,7 +140,7 @@ struct FailPanelStyle {
     /// The old tiles are destroyed the last first, the dead ones passed over; otherwise all in order.
     bool destroyLastFirst = false;
     /// Logged as a warning when a part is missing; empty: nothing logged.
-    std::string missingWarning;
+    std::string missingWarning{};
     /// Found tiles take the right-place tile's sprite and not-found ones the empty tile's; otherwise found tiles
     /// take the right-place colour and not-found ones `notFoundColor`.
     bool tileSprites = true;
@@ -171,9 +171,9 @@ struct WinCard {
 struct BoardDefinition {
     /// The board's name in dumps.
     const char* typeName = "Board";
-    BoardRules rules;
+    BoardRules rules{};
     /// The word lists of each length the board plays or accepts, by length.
-    std::map<int, LengthLists> lists;
+    std::map<int, LengthLists> lists{};
     /// The lists of a length are read the first time they are needed; otherwise all of them as the board wakes.
     bool listsOnDemand = false;
     /// A new game draws a new hidden word; otherwise it plays the same one again.
@@ -183,8 +183,8 @@ struct BoardDefinition {
     /// The scene the way back loads.
     std::string backScene = "MainMenu";
     ShareScore shareScore = ShareScore::RowsTaken;
-    WinCard winCard;
-    FailPanelStyle failPanel;
+    WinCard winCard{};
+    FailPanelStyle failPanel{};
     /// Logged as a game is lost.
     std::string lostLine = "❌ Player failed.";
     /// The game behind the fail panel dims over this long, from no dimming; 0: at once.
@@ -508,22 +508,16 @@ private:
     std::map<int, LengthWords> words_;
     unsigned lengthsRead_ = 0;
 
+    /// The grid, the active row and the input position in it, and the hidden word, lower case.
     std::vector<Ref<Row>> rows;
-    int rowIndex = 0;
-    int columnIndex = 0;
-    /// The hidden word, lower case.
+    int rowIndex = 0, columnIndex = 0;
     std::string word;
     Tween invalidWordTween;
-    /// The looks the last scoring gave, one per tile.
+    /// The looks the last scoring gave, one per tile, and the positions of the word revealed in the active row.
     std::vector<StateRef> targetStates;
-    /// Positions of the word revealed in the active row.
     std::vector<int> revealedIndices;
-    /// a to z.
-    std::vector<char> alphabet;
-    /// Letters not in the word and not yet removed.
-    std::vector<char> removableLetters;
-    /// Letters removed so far, in removal order.
-    std::vector<char> removedLetters;
+    /// a to z; the letters not in the word and not yet removed; those removed so far, in removal order.
+    std::vector<char> alphabet, removableLetters, removedLetters;
     /// The first letter of each key label, collected for the log.
     std::vector<std::string> buttonLetters;
 };

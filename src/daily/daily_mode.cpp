@@ -22,30 +22,29 @@ namespace glimra {
 DailyMode::DailyMode(std::optional<DailyPick> pick) : pick_(std::move(pick)) {}
 
 BoardDefinition DailyMode::Definition() {
-    BoardDefinition d;
-    d.typeName = "Board";
-    d.rules.helpFadeSeconds = 0.25f;
-    // Each length reads its lists the first time a guess or a draw of that length needs them: opening a day costs
-    // one length's lists. The larger lists only widen a length whose daily list is there.
-    d.listsOnDemand = true;
-    d.lists[4] = {{}, Listed("fourletter"), Listed("fourletter_all")};
-    // Without it every five-letter guess but the day's word is refused; say so.
-    d.lists[5] = {Listed("official_glimra_common"),
-                  Listed("official_glimra_all", "", "Failed to load official_glimra_all.txt", true),
-                  {}};
-    d.lists[6] = {{}, Listed("six_letter_word"), Listed("six_letter_all")};
-    d.lists[7] = {{}, Listed("seven_letter_word"), Listed("seven_letter_all")};
-    // A new game of the day plays the day's word again.
-    d.newGameDrawsWord = false;
-    d.backScene = "Calendar";
-    d.winCard.dimSeconds = 0.3f;
-    d.winCard.dimFromClear = true;
-    d.winCard.popScale = 1.12f;
-    d.winCard.settleSeconds = 0.08f;
-    d.failPanel.missingWarning = "Fail panel UI references are missing!";
-    d.lostLine = "❌ Player failed the game.";
-    d.failDimSeconds = 0.3f;
-    return d;
+    return {
+        .typeName = "Board",
+        .rules = {.helpFadeSeconds = 0.25f},
+        // The larger lists only widen a length whose daily list is there. Without "official_glimra_all" every
+        // five-letter guess but the day's word is refused; the log says so.
+        .lists = {{4, {{}, Listed("fourletter"), Listed("fourletter_all")}},
+                  {5,
+                   {Listed("official_glimra_common"),
+                    Listed("official_glimra_all", "", "Failed to load official_glimra_all.txt", true),
+                    {}}},
+                  {6, {{}, Listed("six_letter_word"), Listed("six_letter_all")}},
+                  {7, {{}, Listed("seven_letter_word"), Listed("seven_letter_all")}}},
+        // Each length's lists are read the first time a guess or a draw of that length needs them: opening a day
+        // costs one length's lists.
+        .listsOnDemand = true,
+        // A new game of the day plays the day's word again.
+        .newGameDrawsWord = false,
+        .backScene = "Calendar",
+        .winCard = {.dimSeconds = 0.3f, .dimFromClear = true, .popScale = 1.12f, .settleSeconds = 0.08f},
+        .failPanel = {.missingWarning = "Fail panel UI references are missing!"},
+        .lostLine = "❌ Player failed the game.",
+        .failDimSeconds = 0.3f,
+    };
 }
 
 namespace {

@@ -124,15 +124,8 @@ void BuildFinishedDay(GameObject* content, WordBoard* board, DailyMode* daily, c
 void BuildResultPanels(GameObject* canvas, WordBoard* board, DailyMode* daily, BoardParts& parts) {
     GameObject* complete = AddAdCard(canvas, "completeImage");
     AddCardTitle(complete, "completeTitle", "Well done!");
-    daily->winCaption = AddLabel<Text>(Placed(complete, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "Today's word was",
-                                       38, kMutedInk, false);
-    parts.winWord = AddLabel<Text>(Placed(complete, "completeWordText", {0.5f, 1}, {900, 110}, {0, -205}), "", 96,
-                                   Paint(Role::CorrectInk), true);
-    GameObject* reward = Placed(complete, "Reward", {0.5f, 1}, {300, 80}, {0, -320});
-    AddImage(reward, Rounded("Reward", 40), kSoftSurface);
-    AddIcon(reward, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {20, 0}, kCoinGold);
-    daily->winCoinsLabel = AddLabel<Text>(Placed(reward, "completeCoinsText", {1, 0.5f}, {190, 70}, {-24, 0}),
-                                          fmt::format("+{}", kWinCoins), 46, kInk, true, TextAlign::Right);
+    daily->winCaption = AddWinWord(complete, "Today's word was", parts);
+    daily->winCoinsLabel = AddCoinReward(complete, "completeCoinsText");
     Wire(AddCaptionButton(complete, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 120}, {0, 40}), board,
          &WordBoard::GoBack);
     Button* newWord = AddCaptionButton(complete, "newWordButton", "New word", {0.5f, 0}, {480, 110}, {0, 185});
@@ -176,36 +169,29 @@ void BuildResultPanels(GameObject* canvas, WordBoard* board, DailyMode* daily, B
 
 void BuildDailyGameScene(GameObject* root) {
     BoardParts parts;
-    const BoardLayers layers = AddBoardLayers(root, "glimraCanvas", "Bluring", parts);
-    GameObject* canvas = layers.canvas;
-    GameObject* content = layers.content;
-
-    GameObject* boardObj = Stretched(content, "Board");
     // A scene opened by name (no day picked) plays today.
     const auto* pick = std::any_cast<DailyPick>(&engine().sceneArgument());
     auto mode = std::make_unique<DailyMode>(pick ? std::optional<DailyPick>(*pick) : std::nullopt);
     DailyMode* daily = mode.get();
-    auto* board = boardObj->AddComponent<WordBoard>(DailyMode::Definition(), std::move(mode));
+    const BoardFrame frame = AddBoardFrame(
+        root, "glimraCanvas", "Bluring", parts, [](GameObject* content) { return Stretched(content, "Board"); },
+        DailyMode::Definition(), std::move(mode));
+    WordBoard* board = frame.board;
 
-    BuildGrid(boardObj, board);
+    BuildGrid(board->gameObject(), board);
     // The board wires its reveal booster as it starts.
-    const BoardTopBar bar = AddBoardTopBar(
-        content, board, "Daily Challenge", "backtodateselection",
-        [ref = Ref<WordBoard>(board)] {
-            if (WordBoard* b = ref.get()) b->GoBack();
-        },
-        false);
-    AddBoardKeyboard(content, board, parts, KeyboardKind::Daily, kKeyboardBottom);
-    BuildMessages(content, board, daily, parts);
-    BuildFinishedDay(content, board, daily, bar);
+    const BoardTopBar bar = AddBoardTopBar(frame.content, board, "Daily Challenge", "backtodateselection", false);
+    AddBoardKeyboard(frame.content, board, parts, KeyboardKind::Daily, kKeyboardBottom);
+    BuildMessages(frame.content, board, daily, parts);
+    BuildFinishedDay(frame.content, board, daily, bar);
     daily->title = bar.title;
 
-    // Drawn above the dimming group, so they stay bright while the game behind them fades. The no-word card sits
-    // over the middle of the grid, which stays empty when there is no word to play.
-    AddNoWordMessage(canvas, parts, "This day's word could not be loaded", kGridTopInset, kGridHeight);
-    AddHelpPanels(canvas, board, parts, "Guess the hidden word in six tries.\nType a word, then press ENTER.", "Keys",
-                  "Each key shows the best mark\nits letter has had so far.");
-    BuildResultPanels(canvas, board, daily, parts);
+    // The no-word card sits over the middle of the grid, which stays empty when there is no word to play.
+    AddBoardCards(frame.canvas, board, parts,
+                  {"This day's word could not be loaded", kGridTopInset, kGridHeight,
+                   "Guess the hidden word in six tries.\nType a word, then press ENTER.", "Keys",
+                   "Each key shows the best mark\nits letter has had so far."});
+    BuildResultPanels(frame.canvas, board, daily, parts);
     board->SetParts(std::move(parts));
 }
 

@@ -19,21 +19,23 @@ constexpr float kScrollSeconds = 0.25f;
 }  // namespace
 
 BoardDefinition EndlessMode::Definition() {
-    BoardDefinition d;
-    d.typeName = "Boardsecond";
-    d.rules.popsPhysicalLetters = true;
-    d.rules.entryHidesMessageAtOnce = true;
-    d.rules.logsBoosterSteps = true;
-    d.rules.logsKeyRest = true;
-    d.rules.keyRest = KeyRest::White;
-    d.rules.revealPayment = RevealPayment::StoredFirst;
-    d.lists[5] = {Listed("official_glimra_common", "Solutions loaded: ", "Failed to load official_glimra_common.txt"),
-                  Listed("official_glimra_all", "Valid words loaded: ", "Failed to load official_glimra_all.txt"),
-                  {}};
-    d.lists[4] = {{}, Listed("fourletter", "Valid 4-letter words loaded: ", "Failed to load fourletter.txt"), {}};
-    d.shareScore = ShareScore::RowsTaken;
-    d.winCard.dimSeconds = 0.2f;
-    return d;
+    return {
+        .typeName = "Boardsecond",
+        .rules = {.popsPhysicalLetters = true,
+                  .entryHidesMessageAtOnce = true,
+                  .logsBoosterSteps = true,
+                  .logsKeyRest = true,
+                  .keyRest = KeyRest::White,
+                  .revealPayment = RevealPayment::StoredFirst},
+        .lists = {{5,
+                   {Listed("official_glimra_common", "Solutions loaded: ", "Failed to load official_glimra_common.txt"),
+                    Listed("official_glimra_all", "Valid words loaded: ", "Failed to load official_glimra_all.txt"),
+                    {}}},
+                  {4,
+                   {{}, Listed("fourletter", "Valid 4-letter words loaded: ", "Failed to load fourletter.txt"), {}}}},
+        .shareScore = ShareScore::RowsTaken,
+        .winCard = {.dimSeconds = 0.2f},
+    };
 }
 
 // ---- creation and start-up ----

@@ -111,14 +111,8 @@ void BuildGrid(WordBoard* board, EndlessMode* endless) {
 void BuildWinPanel(GameObject* canvas, WordBoard* board, BoardParts& parts) {
     GameObject* card = AddAdCard(canvas, "completeImage");
     AddCardTitle(card, "completeTitle", "Well done!");
-    AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "The word was", 38, kMutedInk, false);
-    parts.winWord = AddLabel<Text>(Placed(card, "completeWordText", {0.5f, 1}, {900, 110}, {0, -205}), "", 96,
-                                   Paint(Role::CorrectInk), true);
-    GameObject* reward = Placed(card, "Reward", {0.5f, 1}, {300, 80}, {0, -320});
-    AddImage(reward, Rounded("Reward", 40), kSoftSurface);
-    AddIcon(reward, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {20, 0}, kCoinGold);
-    AddLabel<Text>(Placed(reward, "RewardCoins", {1, 0.5f}, {190, 70}, {-24, 0}), fmt::format("+{}", kWinCoins), 46,
-                   kInk, true, TextAlign::Right);
+    AddWinWord(card, "The word was", parts);
+    AddCoinReward(card, "RewardCoins");
     Wire(AddCaptionButton(card, "switchtosplash", "Main menu", {0.5f, 0}, {480, 110}, {0, 40}, kIncorrect), board,
          &WordBoard::GoBack);
     Button* next = AddCaptionButton(card, "newWordButton", "Next word", {0.5f, 0}, {560, 120}, {0, 175}, kCorrect);
@@ -137,28 +131,24 @@ void BuildWinPanel(GameObject* canvas, WordBoard* board, BoardParts& parts) {
 
 void BuildEndlessScene(GameObject* root) {
     BoardParts parts;
-    const BoardLayers layers = AddBoardLayers(root, "EndlessCanvas", "Blur", parts);
-    GameObject* canvas = layers.canvas;
-    GameObject* content = layers.content;
-
-    GameObject* boardObj = MiddleSpan(content, "Board", kViewWidth, kGridTopInset, kGridBottomInset);
     auto mode = std::make_unique<EndlessMode>();
     EndlessMode* endless = mode.get();
-    auto* board = boardObj->AddComponent<WordBoard>(EndlessMode::Definition(), std::move(mode));
+    const BoardFrame frame = AddBoardFrame(
+        root, "EndlessCanvas", "Blur", parts,
+        [](GameObject* content) { return MiddleSpan(content, "Board", kViewWidth, kGridTopInset, kGridBottomInset); },
+        EndlessMode::Definition(), std::move(mode));
+    WordBoard* board = frame.board;
 
     BuildGrid(board, endless);
-    const BoardTopBar bar = AddBoardTopBar(content, board, "Endless", "switchtosplash", [ref = Ref<WordBoard>(board)] {
-        if (WordBoard* b = ref.get()) b->GoBack();
-    });
+    const BoardTopBar bar = AddBoardTopBar(frame.content, board, "Endless", "switchtosplash");
     BuildLevelLabel(bar.bar, endless);
-    AddBoardKeyboard(content, board, parts, KeyboardKind::Endless, kKeyboardBottom);
-    AddBoardMessages(content, board, parts, 274, GridKeeps::Top);
-
-    // Drawn above the dimming group, so they stay bright while the game behind them fades.
-    AddNoWordMessage(canvas, parts, "No word to play: the word list could not be loaded", kGridTopInset, kViewHeight);
-    AddHelpPanels(canvas, board, parts, "Guess the five-letter word.\nEvery guess adds a row: no limit.", "Levels",
-                  fmt::format("Each word found pays {} coins\nand takes you one level up.", kWinCoins));
-    BuildWinPanel(canvas, board, parts);
+    AddBoardKeyboard(frame.content, board, parts, KeyboardKind::Endless, kKeyboardBottom);
+    AddBoardMessages(frame.content, board, parts, 274, GridKeeps::Top);
+    AddBoardCards(frame.canvas, board, parts,
+                  {"No word to play: the word list could not be loaded", kGridTopInset, kViewHeight,
+                   "Guess the five-letter word.\nEvery guess adds a row: no limit.", "Levels",
+                   fmt::format("Each word found pays {} coins\nand takes you one level up.", kWinCoins)});
+    BuildWinPanel(frame.canvas, board, parts);
     board->SetParts(std::move(parts));
 }
 

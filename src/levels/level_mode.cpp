@@ -19,30 +19,30 @@ constexpr int kBarSteps = 5;
 }  // namespace
 
 BoardDefinition LevelMode::Definition() {
-    BoardDefinition d;
-    d.typeName = "BoardThird";
-    // The message stays up through a physical erase on this board.
-    d.rules.physicalEraseHidesMessage = false;
-    // Full or not: a row with empty tiles holds the character 0 and is rejected as not a word.
-    d.rules.entersShortRow = true;
-    d.rules.logsBoosterSteps = true;
-    d.rules.keyRest = KeyRest::White;
-    // A win moves the level on and pays no coins.
-    d.rules.winCoins = 0;
-    d.lists[5] = {Listed("official_glimra_common", "", "Failed to load word list"), Listed("official_glimra_all"), {}};
-    d.noWordWarning = "no hidden word: this level cannot be played";
-    d.shareScore = ShareScore::OutOfRows;
-    // The win panel shows with the win, over the game dimmed at once.
-    d.winCard.delaySeconds = 0;
-    d.winCard.popSeconds = 0;
-    d.failPanel.ignoreCase = true;
-    d.failPanel.destroyLastFirst = true;
-    d.failPanel.tileSprites = false;
-    d.failPanel.notFoundColor = Color(0.2f, 0.2f, 0.2f, 0.35f);
-    d.failPanel.popDelay = 0.03f;
-    d.failPanel.popSeconds = 0.22f;
-    d.failPanel.sentenceFormat = "You found {0}/{1} letters!";
-    return d;
+    return {
+        .typeName = "BoardThird",
+        // The message stays up through a physical erase; Enter takes a row with empty tiles too (it holds the
+        // character 0 and is refused as not a word); a win moves the level on and pays no coins.
+        .rules = {.physicalEraseHidesMessage = false,
+                  .entersShortRow = true,
+                  .logsBoosterSteps = true,
+                  .keyRest = KeyRest::White,
+                  .winCoins = 0},
+        .lists =
+            {{5,
+              {Listed("official_glimra_common", "", "Failed to load word list"), Listed("official_glimra_all"), {}}}},
+        .noWordWarning = "no hidden word: this level cannot be played",
+        .shareScore = ShareScore::OutOfRows,
+        // The win panel shows with the win, over the game dimmed at once.
+        .winCard = {.delaySeconds = 0, .popSeconds = 0},
+        .failPanel = {.ignoreCase = true,
+                      .destroyLastFirst = true,
+                      .tileSprites = false,
+                      .notFoundColor = Color(0.2f, 0.2f, 0.2f, 0.35f),
+                      .popDelay = 0.03f,
+                      .popSeconds = 0.22f,
+                      .sentenceFormat = "You found {0}/{1} letters!"},
+    };
 }
 
 // ---- creation and start-up ----

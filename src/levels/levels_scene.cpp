@@ -129,34 +129,30 @@ void BuildFailPanel(GameObject* canvas, WordBoard* board, LevelMode* level, Boar
 
 void BuildLevelsScene(GameObject* root) {
     BoardParts parts;
-    const BoardLayers layers = AddBoardLayers(root, "LevelsCanvas", "blureEffect", parts);
-    GameObject* canvas = layers.canvas;
-    GameObject* content = layers.content;
-
-    GameObject* boardObj =
-        MiddlePart(content, "Board", {0.5f, 1}, {kFiveLetterRowWidth, kGridHeight}, {0, -kGridTopInset});
     auto mode = std::make_unique<LevelMode>();
     LevelMode* level = mode.get();
-    auto* board = boardObj->AddComponent<WordBoard>(LevelMode::Definition(), std::move(mode));
+    const BoardFrame frame = AddBoardFrame(
+        root, "LevelsCanvas", "blureEffect", parts,
+        [](GameObject* content) {
+            return MiddlePart(content, "Board", {0.5f, 1}, {kFiveLetterRowWidth, kGridHeight}, {0, -kGridTopInset});
+        },
+        LevelMode::Definition(), std::move(mode));
+    WordBoard* board = frame.board;
 
     BuildGrid(board);
     // A win hides the way back and the boosters until the next word.
-    const BoardTopBar bar =
-        AddBoardTopBar(content, board, "Levels", "backtodateselection", [ref = Ref<WordBoard>(board)] {
-            if (WordBoard* b = ref.get()) b->GoBack();
-        });
+    const BoardTopBar bar = AddBoardTopBar(frame.content, board, "Levels", "backtodateselection");
     for (GameObject* hidden : {bar.back, bar.reveal->gameObject(), bar.remove->gameObject()})
         level->buttonsToHide.emplace_back(hidden);
-    BuildLevelBar(content, level);
-    AddBoardKeyboard(content, board, parts, KeyboardKind::Levels, kKeyboardBottom);
-    AddBoardMessages(content, board, parts, 360);
-
-    // Drawn above the dimming group, so they stay bright while the game behind them fades.
-    AddNoWordMessage(canvas, parts, "No word to play: the word list could not be loaded", kGridTopInset, kGridHeight);
-    AddHelpPanels(canvas, board, parts, "Guess the five-letter word\nin six tries.", "Levels",
-                  "Every word found is a level up;\nfive fill the bar for a free hint.");
-    BuildWinPanel(canvas, board, level, parts);
-    BuildFailPanel(canvas, board, level, parts);
+    BuildLevelBar(frame.content, level);
+    AddBoardKeyboard(frame.content, board, parts, KeyboardKind::Levels, kKeyboardBottom);
+    AddBoardMessages(frame.content, board, parts, 360);
+    AddBoardCards(frame.canvas, board, parts,
+                  {"No word to play: the word list could not be loaded", kGridTopInset, kGridHeight,
+                   "Guess the five-letter word\nin six tries.", "Levels",
+                   "Every word found is a level up;\nfive fill the bar for a free hint."});
+    BuildWinPanel(frame.canvas, board, level, parts);
+    BuildFailPanel(frame.canvas, board, level, parts);
     board->SetParts(std::move(parts));
 }
 
