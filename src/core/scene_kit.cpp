@@ -451,6 +451,14 @@ BoardLayers AddBoardLayers(GameObject* root, std::string canvasName, std::string
     return made;
 }
 
+void FinishResultCard(GameObject* card, Button* wayBack, WordBoard* board, std::function<std::string()> shareText,
+                      std::string fromScene, std::function<void()> beforeLeaving, Ref<GameObject>& slot) {
+    Wire(wayBack, board, &WordBoard::GoBack);
+    AddResultCardShortcuts(card, std::move(shareText), std::move(fromScene), std::move(beforeLeaving));
+    slot = card;
+    SetBackButton(card, wayBack);
+}
+
 BoardFrame AddBoardFrame(GameObject* root, std::string canvasName, std::string dimmingName, BoardParts& parts,
                          const std::function<GameObject*(GameObject* content)>& placeBoard, BoardDefinition definition,
                          std::unique_ptr<BoardMode> mode) {

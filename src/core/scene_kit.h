@@ -142,6 +142,10 @@ Button* AddStatisticsButton(GameObject* parent, std::string fromScene, Vec2 anch
 /// card's own buttons (which are at most 560 wide).
 void AddResultCardShortcuts(GameObject* card, std::function<std::string()> shareText, std::string fromScene,
                             std::function<void()> beforeLeaving);
+/// Ends a result card: `wayBack` takes the board's way back and the back key taps it while the card shows; the
+/// card's Share and Statistics buttons (AddResultCardShortcuts); the card kept in `slot`.
+void FinishResultCard(GameObject* card, Button* wayBack, WordBoard* board, std::function<std::string()> shareText,
+                      std::string fromScene, std::function<void()> beforeLeaving, Ref<GameObject>& slot);
 /// A win card's label "WordMeaning" (hidden), in the band below the ad's slot, above the card's buttons.
 Text* AddMeaningLabel(GameObject* card);
 /// Shows the meaning of `word` in `label`, in at most two lines, or hides the label when none is known.

@@ -126,16 +126,14 @@ void BuildResultPanels(GameObject* canvas, WordBoard* board, DailyMode* daily, B
     AddCardTitle(complete, "completeTitle", "Well done!");
     daily->winCaption = AddWinWord(complete, "Today's word was", parts);
     daily->winCoinsLabel = AddCoinReward(complete, "completeCoinsText");
-    Wire(AddCaptionButton(complete, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 120}, {0, 40}), board,
-         &WordBoard::GoBack);
+    Button* backFromWin =
+        AddCaptionButton(complete, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 120}, {0, 40});
     Button* newWord = AddCaptionButton(complete, "newWordButton", "New word", {0.5f, 0}, {480, 110}, {0, 185});
     Wire(newWord, board, &WordBoard::NewGame);
     newWord->gameObject()->SetActive(false);
     parts.winMeaning = AddMeaningLabel(complete);
-    AddResultCardShortcuts(complete, ShareOf(board), kDailyGameSceneName, HideAd);
-    parts.winPanel = complete;
+    FinishResultCard(complete, backFromWin, board, ShareOf(board), kDailyGameSceneName, HideAd, parts.winPanel);
     parts.newWordButton = newWord->gameObject();
-    SetBackButton(complete, "backtodateselection");
 
     // The fail card shows no ad: the letters found take the middle.
     GameObject* fail = AddAdCard(canvas, "failImage", false);
@@ -153,16 +151,14 @@ void BuildResultPanels(GameObject* canvas, WordBoard* board, DailyMode* daily, B
     WireMode(AddButton(revive, Rounded(revive->name, 55), kCorrect), board, &DailyMode::OnReviveButtonPressed);
     AddIcon(revive, "VideoIcon", "video", {0, 0.5f}, {72, 72}, {56, 0}, kOnAccent);
     AddTextChild(revive, "Label", "Revive", 48, kOnAccent, true);
-    Wire(AddCaptionButton(fail, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 110}, {0, 155}), board,
-         &WordBoard::GoBack);
+    Button* backFromFail =
+        AddCaptionButton(fail, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 110}, {0, 155});
     Button* tryAgain = AddCaptionButton(fail, "tryAgainButton", "Try again", {0.5f, 0}, {480, 110}, {0, 30});
     Wire(tryAgain, board, &WordBoard::TryAgain);
     tryAgain->gameObject()->SetActive(false);
-    AddResultCardShortcuts(fail, ShareOf(board), kDailyGameSceneName, HideAd);
-    parts.failPanel = fail;
-    parts.tryAgainButton = tryAgain->gameObject();
     // Back gives up the revive, as the card's way back to the calendar does.
-    SetBackButton(fail, "backtodateselection");
+    FinishResultCard(fail, backFromFail, board, ShareOf(board), kDailyGameSceneName, HideAd, parts.failPanel);
+    parts.tryAgainButton = tryAgain->gameObject();
 }
 
 }  // namespace
@@ -171,12 +167,11 @@ void BuildDailyGameScene(GameObject* root) {
     BoardParts parts;
     // A scene opened by name (no day picked) plays today.
     const auto* pick = std::any_cast<DailyPick>(&engine().sceneArgument());
-    auto mode = std::make_unique<DailyMode>(pick ? std::optional<DailyPick>(*pick) : std::nullopt);
-    DailyMode* daily = mode.get();
     const BoardFrame frame = AddBoardFrame(
         root, "glimraCanvas", "Bluring", parts, [](GameObject* content) { return Stretched(content, "Board"); },
-        DailyMode::Definition(), std::move(mode));
+        DailyMode::Definition(), std::make_unique<DailyMode>(pick ? std::optional<DailyPick>(*pick) : std::nullopt));
     WordBoard* board = frame.board;
+    auto* daily = board->ModeAs<DailyMode>();
 
     BuildGrid(board->gameObject(), board);
     // The board wires its reveal booster as it starts.

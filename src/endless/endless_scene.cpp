@@ -113,31 +113,27 @@ void BuildWinPanel(GameObject* canvas, WordBoard* board, BoardParts& parts) {
     AddCardTitle(card, "completeTitle", "Well done!");
     AddWinWord(card, "The word was", parts);
     AddCoinReward(card, "RewardCoins");
-    Wire(AddCaptionButton(card, "switchtosplash", "Main menu", {0.5f, 0}, {480, 110}, {0, 40}, kIncorrect), board,
-         &WordBoard::GoBack);
+    Button* wayBack = AddCaptionButton(card, "switchtosplash", "Main menu", {0.5f, 0}, {480, 110}, {0, 40}, kIncorrect);
     Button* next = AddCaptionButton(card, "newWordButton", "Next word", {0.5f, 0}, {560, 120}, {0, 175}, kCorrect);
     WireMode(next, board, &EndlessMode::NextWord);
     next->gameObject()->SetActive(false);
     parts.winMeaning = AddMeaningLabel(card);
-    AddResultCardShortcuts(
-        card, [ref = Ref<WordBoard>(board)] { return ref ? ref->ResultShareText() : std::string(); }, kEndlessSceneName,
-        [] { ads::HideMRec(); });
-    parts.winPanel = card;
+    FinishResultCard(
+        card, wayBack, board, [ref = Ref<WordBoard>(board)] { return ref ? ref->ResultShareText() : std::string(); },
+        kEndlessSceneName, [] { ads::HideMRec(); }, parts.winPanel);
     parts.newWordButton = next->gameObject();
-    SetBackButton(card, "switchtosplash");
 }
 
 }  // namespace
 
 void BuildEndlessScene(GameObject* root) {
     BoardParts parts;
-    auto mode = std::make_unique<EndlessMode>();
-    EndlessMode* endless = mode.get();
     const BoardFrame frame = AddBoardFrame(
         root, "EndlessCanvas", "Blur", parts,
         [](GameObject* content) { return MiddleSpan(content, "Board", kViewWidth, kGridTopInset, kGridBottomInset); },
-        EndlessMode::Definition(), std::move(mode));
+        EndlessMode::Definition(), std::make_unique<EndlessMode>());
     WordBoard* board = frame.board;
+    auto* endless = board->ModeAs<EndlessMode>();
 
     BuildGrid(board, endless);
     const BoardTopBar bar = AddBoardTopBar(frame.content, board, "Endless", "switchtosplash");

@@ -61,11 +61,11 @@ void BuildGrid(WordBoard* board) {
         BuildRow(board->gameObject(), r, r * (kFiveLetterTileSize + kGridGap), board->emptyState->sprite);
 }
 
-// The win and fail cards' Share and Statistics buttons.
-void AddShortcuts(GameObject* card, WordBoard* board) {
-    AddResultCardShortcuts(
-        card, [ref = Ref<WordBoard>(board)] { return ref ? ref->ResultShareText() : std::string(); }, kLevelsSceneName,
-        [] { ads::HideMRec(); });
+// Ends the win or the fail card: `wayBack` to the menu, the Share and Statistics buttons, the card kept in `slot`.
+void FinishCard(GameObject* card, Button* wayBack, WordBoard* board, Ref<GameObject>& slot) {
+    FinishResultCard(
+        card, wayBack, board, [ref = Ref<WordBoard>(board)] { return ref ? ref->ResultShareText() : std::string(); },
+        kLevelsSceneName, [] { ads::HideMRec(); }, slot);
 }
 
 // The win and fail cards show with the medium-rectangle ad: what they say above its slot, their buttons below.
@@ -81,14 +81,12 @@ void BuildWinPanel(GameObject* canvas, WordBoard* board, LevelMode* level, Board
                    TextAlign::Right);
     reward->SetActive(false);
     level->rewardImage = reward;
-    Wire(AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 40}, kIncorrect), board,
-         &WordBoard::GoBack);
+    Button* wayBack =
+        AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 40}, kIncorrect);
     Wire(AddCaptionButton(card, "NewGame", "Next level", {0.5f, 0}, {560, 120}, {0, 175}, kCorrect), board,
          &WordBoard::NewGame);
     parts.winMeaning = AddMeaningLabel(card);
-    AddShortcuts(card, board);
-    parts.winPanel = card;
-    SetBackButton(card, "backtodateselection");
+    FinishCard(card, wayBack, board, parts.winPanel);
 }
 
 GameObject* BuildFailTile(GameObject* parent) {
@@ -117,27 +115,24 @@ void BuildFailPanel(GameObject* canvas, WordBoard* board, LevelMode* level, Boar
     level->reviveButton = revive;
     Wire(AddCaptionButton(card, "NewGame", "New word", {0.5f, 0}, {560, 110}, {0, 155}, kCorrect), board,
          &WordBoard::NewGame);
-    Wire(AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 30}, kIncorrect), board,
-         &WordBoard::GoBack);
-    AddShortcuts(card, board);
-    parts.failPanel = card;
+    Button* wayBack =
+        AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 30}, kIncorrect);
     // Back gives up the revive, as the card's way back to the menu does.
-    SetBackButton(card, "backtodateselection");
+    FinishCard(card, wayBack, board, parts.failPanel);
 }
 
 }  // namespace
 
 void BuildLevelsScene(GameObject* root) {
     BoardParts parts;
-    auto mode = std::make_unique<LevelMode>();
-    LevelMode* level = mode.get();
     const BoardFrame frame = AddBoardFrame(
         root, "LevelsCanvas", "blureEffect", parts,
         [](GameObject* content) {
             return MiddlePart(content, "Board", {0.5f, 1}, {kFiveLetterRowWidth, kGridHeight}, {0, -kGridTopInset});
         },
-        LevelMode::Definition(), std::move(mode));
+        LevelMode::Definition(), std::make_unique<LevelMode>());
     WordBoard* board = frame.board;
+    auto* level = board->ModeAs<LevelMode>();
 
     BuildGrid(board);
     // A win hides the way back and the boosters until the next word.
