@@ -52,14 +52,14 @@ static void BM_SubmitGuess(benchmark::State& state) {
     WordBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true);
     for (auto _ : state) {
         board->NewGame();
-        board->ModeAs<DailyMode>()->data = {};  // one saved row, as on the first guess of a day
+        board->ModeAs<DailyMode>()->attempt = {};  // one saved row, as on the first guess of a day
         for (char c : std::string("slate")) board->HandleLetterInput(c);
         const auto start = std::chrono::steady_clock::now();
         board->SubmitRow(board->ActiveRow());
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         e.RunFrames(62);  // let the reveal end before the next round
-        e.prefs().DeleteKey(board->ModeAs<DailyMode>()->uniqueKey);
+        e.prefs().DeleteKey(board->ModeAs<DailyMode>()->attemptKey);
     }
 }
 BENCHMARK(BM_SubmitGuess)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -17,8 +17,8 @@ TEST_F(DailyStartup, AbsentKeysPlayFiveLettersOnTheChosenDate) {
     EXPECT_EQ(scene.board->View().word, "crane") << "the picked word is lower-cased";
     EXPECT_EQ(scene.RowAt(0)->size(), 5);
     EXPECT_EQ(scene.mode->wordLength(), 5);
-    EXPECT_EQ(scene.mode->uniqueKey, "daily_20250314_5") << "the picked date, whatever \"ActiveYearDay\" holds";
-    EXPECT_EQ(scene.mode->uniqueKeyForProgress, "progress_20250314_5");
+    EXPECT_EQ(scene.mode->attemptKey, "daily_20250314_5") << "the picked date, whatever \"ActiveYearDay\" holds";
+    EXPECT_EQ(scene.mode->progressKey, "progress_20250314_5");
     EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "Current Key :daily_20250314_5"));
     EXPECT_EQ(scene.board->parts().answerLabel->text, "ACTUAL WORD: CRANE");
 }
@@ -46,8 +46,8 @@ TEST_P(DailyStartupWithoutAHandOff, TheWordAndBothKeysAreOfTheSameDay) {
     if (c.storedDay) engine->prefs().SetInt(kActiveYearDayKey, c.storedDay);
     OpenAsIs();
     EXPECT_EQ(scene.board->View().word, WordOfLine(73)) << "14 March is day 73";
-    EXPECT_EQ(scene.mode->uniqueKey, "daily_20250314_5");
-    EXPECT_EQ(scene.mode->uniqueKeyForProgress, "progress_20250314_5");
+    EXPECT_EQ(scene.mode->attemptKey, "daily_20250314_5");
+    EXPECT_EQ(scene.mode->progressKey, "progress_20250314_5");
     EXPECT_EQ(engine->logCapture()->HasContaining(LogLevel::Warning, "\"ActiveYearDay\""), c.storedDay != 73);
     Guess(WordOfLine(5));
     EXPECT_TRUE(engine->prefs().HasKey("daily_20250314_5")) << "the guess is saved with the day's progress";
@@ -240,7 +240,7 @@ TEST_F(DailyStartup, ADayWithoutAWordWritesNeitherProgressNorASave) {
         scene.board->NewGame();
         scene.board->TryAgain();
         EXPECT_FALSE(scene.board->enabled());
-        scene.mode->UpdateData(false);
+        scene.mode->StoreAttempt(false);
         scene.mode->UpdateProgress(ProgressStatus::Failed);
         EXPECT_EQ(engine->prefs().HasKey("progress_20250314_7"), c.stored);
         EXPECT_EQ(engine->prefs().HasKey("daily_20250314_7"), c.stored);

@@ -109,7 +109,7 @@ TEST_F(DailySave, LengthsAndDaysHaveTheirOwnAttempts) {
     EXPECT_EQ(engine->prefs().GetInt("progress_20250314_4"), 1);
     EXPECT_EQ(engine->prefs().GetInt("progress_20250314_5"), 1);
     Open("crane", 5, 74);  // another day of the year
-    EXPECT_EQ(scene.mode->uniqueKey, "daily_20250315_5");
+    EXPECT_EQ(scene.mode->attemptKey, "daily_20250315_5");
     EXPECT_EQ(scene.board->View().rowIndex, 0);
 }
 

@@ -88,9 +88,9 @@ void DailyMode::Start() {
         t->text = DayTitle(engine().dates(), wordDay_, length);
         t->fontSize = FitBoldFontSize(t->text, t->fontSize, t->gameObject()->transform()->sizeDelta.x);
     }
-    uniqueKey = GeneratePrefKey(wordDay_, "daily", length);
-    uniqueKeyForProgress = GeneratePrefKey(wordDay_, "progress", length);
-    engine().log().Info("Current Key :" + uniqueKey);
+    attemptKey = GeneratePrefKey(wordDay_, "daily", length);
+    progressKey = GeneratePrefKey(wordDay_, "progress", length);
+    engine().log().Info("Current Key :" + attemptKey);
     if (Button* reveal = b.showLetter.get()) {
         Ref<WordBoard> self = &b;
         reveal->onClick.AddListener([self] {
@@ -117,7 +117,7 @@ void DailyMode::Start() {
         ShowFinishedDay(true);
         return;
     }
-    if (progress == ProgressStatus::Failed && !prefs.HasKey(uniqueKey)) {
+    if (progress == ProgressStatus::Failed && !prefs.HasKey(attemptKey)) {
         ShowFinishedDay(false);
         return;
     }
@@ -148,25 +148,25 @@ void DailyMode::ChooseWord(int length, int day) {
 
 bool DailyMode::noWord() const { return board().phase() == Phase::NoWord; }
 
-void DailyMode::UpdateData(bool clear) {
+void DailyMode::StoreAttempt(bool clear) {
     // Without a word nothing was played, so nothing of that day is stored or deleted.
     if (noWord()) return;
     PrefStore& prefs = engine().prefs();
     if (clear) {
-        data = DailyChallengeData{};
-        prefs.DeleteKey(uniqueKey);
+        attempt = DailyChallengeData{};
+        prefs.DeleteKey(attemptKey);
     } else {
-        prefs.SetString(uniqueKey, WriteRecord(data));
+        prefs.SetString(attemptKey, WriteRecord(attempt));
     }
 }
 
 void DailyMode::UpdateProgress(ProgressStatus progressStatus) {
     if (noWord()) return;
-    engine().prefs().SetInt(uniqueKeyForProgress, static_cast<int>(progressStatus));
+    engine().prefs().SetInt(progressKey, static_cast<int>(progressStatus));
 }
 
 ProgressStatus DailyMode::StoredProgress() const {
-    return static_cast<ProgressStatus>(engine().prefs().GetInt(uniqueKeyForProgress));
+    return static_cast<ProgressStatus>(engine().prefs().GetInt(progressKey));
 }
 
 bool DailyMode::hardMode() const { return modeFixed_ ? hardMode_ : ReadSwitch(engine().prefs(), kHardModeSettingKey); }
@@ -188,16 +188,16 @@ void DailyMode::OnGuessAccepted(Row& row) {
         hardMode_ = hardMode();
         modeFixed_ = true;
     }
-    data.hardMode = hardMode_;
+    attempt.hardMode = hardMode_;
     const std::string letters = row.word();
-    data.AddRow(std::vector<char>(letters.begin(), letters.end()));
-    UpdateData(false);
+    attempt.AddRow(std::vector<char>(letters.begin(), letters.end()));
+    StoreAttempt(false);
 }
 
 void DailyMode::OnLetterRemoved(char letter) {
     boostersUsed_ = true;
-    data.AddRemoveLetter(letter);
-    UpdateData(false);
+    attempt.AddRemoveLetter(letter);
+    StoreAttempt(false);
 }
 
 void DailyMode::OnLetterRevealed(char letter, int position) {
@@ -207,12 +207,12 @@ void DailyMode::OnLetterRevealed(char letter, int position) {
 }
 
 void DailyMode::ReadSavedAttempt() {
-    data = DailyChallengeData{};
+    attempt = DailyChallengeData{};
     PrefStore& prefs = engine().prefs();
-    if (!prefs.HasKey(uniqueKey)) return;
-    const std::string text = prefs.GetString(uniqueKey);
-    if (auto record = ReadRecord<DailyChallengeData>(text, &engine().log(), "saved attempt " + uniqueKey))
-        data = std::move(*record);
+    if (!prefs.HasKey(attemptKey)) return;
+    const std::string text = prefs.GetString(attemptKey);
+    if (auto record = ReadRecord<DailyChallengeData>(text, &engine().log(), "saved attempt " + attemptKey))
+        attempt = std::move(*record);
 }
 
 void DailyMode::ShowMarks(Row& row, const std::string& letters, const std::vector<Mark>& marks) {
@@ -236,16 +236,16 @@ void DailyMode::ReplaySavedAttempt() {
     completedBefore_ = StoredProgress() == ProgressStatus::Completed;
     ReadSavedAttempt();
     // A game under way keeps the mode it started in; one without a row follows the setting until it has one.
-    modeFixed_ = !data.allRows.empty();
-    hardMode_ = modeFixed_ && data.hardMode;
+    modeFixed_ = !attempt.allRows.empty();
+    hardMode_ = modeFixed_ && attempt.hardMode;
     b.CompareLetters(word);
     b.CollectButtonLetters();
     // Only a letter the word lacks can have been removed; any other (an edited store) is dropped, so its key
     // is never painted black, and the next save no longer holds it.
     std::vector<char> removed;
-    for (char c : data.allRemovedLetters) {
+    for (char c : attempt.allRemovedLetters) {
         if (word.find(c) != std::string::npos) {
-            engine().log().Warning("saved attempt " + uniqueKey + ": removed letter '" + std::string(1, c) +
+            engine().log().Warning("saved attempt " + attemptKey + ": removed letter '" + std::string(1, c) +
                                    "' is in the word; ignored");
             continue;
         }
@@ -253,19 +253,19 @@ void DailyMode::ReplaySavedAttempt() {
         removed.push_back(c);
         b.KeepRemoved(c);
     }
-    data.allRemovedLetters = std::move(removed);
+    attempt.allRemovedLetters = std::move(removed);
     b.UpdateButtonColors();
 
     // Each saved row is scored again with the live rule, so it shows the marks the player saw.
     const auto& rows = b.View().rows;
     const int rowCount = static_cast<int>(rows.size());
-    const int saved = std::min(static_cast<int>(data.allRows.size()), rowCount);
+    const int saved = std::min(static_cast<int>(attempt.allRows.size()), rowCount);
     int played = 0;
     bool won = false;
     for (int i = 0; i < saved && !won; ++i) {
         Row* row = rows[i].get();
         if (!row) continue;
-        const auto& savedLetters = data.allRows[i].letters;
+        const auto& savedLetters = attempt.allRows[i].letters;
         const std::string letters(savedLetters.begin(),
                                   savedLetters.begin() + std::min(static_cast<int>(savedLetters.size()), row->size()));
         ShowMarks(*row, letters, ScoreGuess(letters, word));
@@ -302,7 +302,7 @@ void DailyMode::OnWin() {
     completedBefore_ = true;
     UpdateProgress(ProgressStatus::Completed);
     StoreDayResult(true);
-    UpdateData(true);
+    StoreAttempt(true);
 }
 
 std::string DailyMode::WinCaption() const {
@@ -325,7 +325,7 @@ void DailyMode::OnLost() {
         UpdateProgress(ProgressStatus::Failed);
         StoreDayResult(false);
     }
-    UpdateData(true);
+    StoreAttempt(true);
     ads::ShowInterstitialWithoutConditions("Inter");
 }
 
@@ -337,17 +337,17 @@ void DailyMode::OnReviveButtonPressed() {
 }
 
 void DailyMode::OnRevived() {
-    data = DailyChallengeData{};
+    attempt = DailyChallengeData{};
     // The revived game keeps the day's mode (its cleared grid sets no limits yet).
-    data.hardMode = modeFixed_ && hardMode_;
+    attempt.hardMode = modeFixed_ && hardMode_;
     afterLoss_ = true;
     // The revived game is a new game of the day: left now, the day reopens on it, not on its loss.
     UpdateProgress(ProgressStatus::Unfinished);
     // The letters paid for stay removed after a reopen.
     const auto& removed = board().View().removedLetters;
-    data.allRemovedLetters.assign(removed.begin(), removed.end());
+    attempt.allRemovedLetters.assign(removed.begin(), removed.end());
     // Stored at once: leaving before the next row must not lose a removal that was paid for.
-    if (!data.allRemovedLetters.empty()) UpdateData(false);
+    if (!attempt.allRemovedLetters.empty()) StoreAttempt(false);
     engine().log().Info("🩷 Game revived — board cleared, keyboard preserved!");
 }
 
@@ -360,13 +360,13 @@ void DailyMode::StoreDayResult(bool won) {
     const std::string& word = board().View().word;
     GameResult r;
     r.word = word;
-    for (const DataRow& row : data.allRows) {
+    for (const DataRow& row : attempt.allRows) {
         if (static_cast<int>(r.rows.size()) == kDailyRows) break;
         const std::string letters(row.letters.begin(), row.letters.end());
         if (letters.size() == word.size()) r.rows.push_back(ScoreRow(letters, word));
     }
     if (r.rows.empty()) {
-        engine().log().Warning("no rows to keep in the result of " + uniqueKeyForProgress);
+        engine().log().Warning("no rows to keep in the result of " + progressKey);
         return;
     }
     r.won = won;
@@ -388,7 +388,7 @@ void DailyMode::ShowFinishedDay(bool won) {
     WordBoard& b = board();
     showingFinished_ = true;
     // An attempt left over on a won day can never be played.
-    if (won && engine().prefs().HasKey(uniqueKey)) UpdateData(true);
+    if (won && engine().prefs().HasKey(attemptKey)) StoreAttempt(true);
     completedBefore_ = won;
     b.SetEnabled(false);
     b.CompareLetters(b.View().word);
@@ -430,7 +430,7 @@ void DailyMode::ShowFinishedDay(bool won) {
     show(retryButton, !won);
     // A day lost before results were kept shows its status alone.
     show(showWordButton, !won && result_.has_value());
-    engine().log().Info(std::string("Reopened ") + (won ? "won" : "lost") + " day " + uniqueKeyForProgress);
+    engine().log().Info(std::string("Reopened ") + (won ? "won" : "lost") + " day " + progressKey);
 }
 
 const std::string& DailyMode::Answer() const { return result_ ? result_->word : board().View().word; }
@@ -468,7 +468,7 @@ void DailyMode::StartRetry() {
     b.ResetKeys(KeyRest::White);
     b.ForgetKeyMarks();
     b.ResetRemovableLetters();
-    data = DailyChallengeData{};
+    attempt = DailyChallengeData{};
     // A fresh game: its first row fixes its mode.
     modeFixed_ = false;
     if (Row* first = b.ActiveRow()) b.PrepareRow(first);
@@ -477,7 +477,7 @@ void DailyMode::StartRetry() {
     b.SetEnabled(true);
     // Only starting the new game makes the day unfinished again; its lost result stays until the game ends.
     UpdateProgress(ProgressStatus::Unfinished);
-    engine().log().Info("Retrying lost day " + uniqueKeyForProgress);
+    engine().log().Info("Retrying lost day " + progressKey);
 }
 
 std::optional<std::string> DailyMode::OwnWord() const {
@@ -486,8 +486,8 @@ std::optional<std::string> DailyMode::OwnWord() const {
 }
 
 void DailyMode::DumpFields(nlohmann::json& out) const {
-    out["uniqueKey"] = uniqueKey;
-    out["uniqueKeyForProgress"] = uniqueKeyForProgress;
+    out["uniqueKey"] = attemptKey;
+    out["uniqueKeyForProgress"] = progressKey;
     out["showingFinishedDay"] = showingFinished_;
     out["hardMode"] = hardMode();
 }

@@ -27,8 +27,8 @@ public:
     /// The line under the grid that says only listed words count.
     Ref<GameObject> invalidEntries;
     /// The saved attempt of the day being played, and the keys of its two stored entries.
-    DailyChallengeData data;
-    std::string uniqueKey, uniqueKeyForProgress;
+    DailyChallengeData attempt;
+    std::string attemptKey, progressKey;
     /// The win panel's label of the coins won, and its line above the word: whose word it was, today's or that of
     /// the day played.
     Ref<Text> winCoinsLabel, winCaption;
@@ -46,10 +46,10 @@ public:
     /// The word length played.
     int wordLength() const { return length_; }
 
-    /// Writes the attempt under `uniqueKey`; with `clear`, starts a new empty record and deletes the entry. Does
+    /// Writes the attempt under `attemptKey`; with `clear`, starts a new empty record and deletes the entry. Does
     /// nothing on a board without a word.
-    void UpdateData(bool clear);
-    /// Writes `progressStatus` under `uniqueKeyForProgress`; nothing on a board without a word.
+    void StoreAttempt(bool clear);
+    /// Writes `progressStatus` under `progressKey`; nothing on a board without a word.
     void UpdateProgress(ProgressStatus progressStatus);
     ProgressStatus StoredProgress() const;
 
