@@ -68,7 +68,7 @@ void WordBoard::ReadListsOf(int length) {
     if (it == definition_.lists.end()) return;
     lengthsRead_ |= 1u << length;
     const LengthLists& lists = it->second;
-    LengthWords& words = words_[length];
+    LengthWords& words = ListsOf(length);
     ReadList(lists.hidden, length, words.hidden);
     words.guessesRead = ReadList(lists.guesses, length, words.guesses);
     ReadList(lists.wider, length, words.wider);

@@ -296,7 +296,7 @@ public:
 
     /// The words of `length` letters, read first when the board reads its lists on demand.
     const LengthWords& WordsOf(int length);
-    /// The words of `length` letters as read so far (for a test to replace).
+    /// The words of `length` letters as read so far, reading none.
     LengthWords& ListsOf(int length) { return words_[length]; }
     /// True when `guess` is in a guesses list of its length, or in its wider list where the guesses list was read.
     bool IsValidWord(const std::string& guess);
