@@ -251,7 +251,7 @@ void WordBoard::ShowWinPanel() {
     CloseHelpPanels();
     if (panel) panel->SetActive(true);
     if (GameObject* b = parts_.newWordButton.get()) b->SetActive(false);
-    HideSubmit();
+    if (card.hidesSubmit) HideSubmit();
     DimGroup(parts_.dimmingGroup.get(), parts_.dimAlpha, card.dimSeconds, card.dimFromClear ? 0 : -1);
     if (!panel || card.popSeconds <= 0 || MotionReduced()) {
         if (panel && card.popSeconds > 0) KillTweensOf(panel->transform(), true);

@@ -165,6 +165,8 @@ struct WinCard {
     float popScale = 1.1f;
     float popSeconds = 0.18f;
     float settleSeconds = 0.12f;
+    /// The submit key hides while it shows.
+    bool hidesSubmit = true;
 };
 
 /// Everything that makes a mode's board what it is and never changes: given at construction.

@@ -219,6 +219,9 @@ void EndlessMode::NextWord() {
     ads::HideMRec();
     IncreaseLevel();
     board().NewGame();
+    // The new word's row starts from empty tiles, whatever the template's looks.
+    if (Row* first = board().ActiveRow()) board().PrepareRow(first);
+    engine().log().Info("Input system reset for the new row.");
     if (GameObject* b = board().parts().newWordButton.get()) b->SetActive(false);
 }
 

@@ -34,7 +34,7 @@ BoardDefinition LevelMode::Definition() {
         .noWordWarning = "no hidden word: this level cannot be played",
         .shareScore = ShareScore::OutOfRows,
         // The win panel shows with the win, over the game dimmed at once.
-        .winCard = {.delaySeconds = 0, .popSeconds = 0},
+        .winCard = {.delaySeconds = 0, .popSeconds = 0, .hidesSubmit = false},
         .failPanel = {.ignoreCase = true,
                       .destroyLastFirst = true,
                       .tileSprites = false,
