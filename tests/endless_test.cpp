@@ -174,6 +174,19 @@ TEST_F(Endless, AWinPaysOnceThenThePanelAndTheInterstitialsFollowOnTime) {
     EXPECT_EQ(KeyImage('e')->color, board()->correctState->keyBoardColor);
 }
 
+TEST_F(Endless, TheNextWordsRowStartsFromEmptyTiles) {
+    Open();
+    Guess("crane");
+    engine->RunSeconds(2.5);
+    ASSERT_TRUE(board()->parts().newWordButton->activeSelf());
+    mode()->NextWord();
+    engine->Frame();
+    const Row* row = board()->View().rows.at(0).get();
+    ASSERT_EQ(row->size(), 5);
+    EXPECT_EQ(row->TileAt(0)->state, board()->availableForInputState);
+    for (int i = 1; i < row->size(); ++i) EXPECT_EQ(row->TileAt(i)->state, board()->emptyState) << i;
+}
+
 TEST_F(Endless, TheNextWordStartsAFreshSingleRowOneLevelUp) {
     Open();
     Guess("slate");

@@ -84,6 +84,16 @@ TEST_F(Levels, AWinOnTheThirdRowShowsThePanelAtOnceAndPaysNoCoins) {
     EXPECT_EQ(KeyImage('c')->color, board()->correctState->keyBoardColor);
 }
 
+TEST_F(Levels, AWinLeavesTheSubmitKeyWhereItWasSoNoKeyMoves) {
+    Open();
+    FinalGuess("crane");
+    ASSERT_TRUE(board()->parts().winPanel->activeSelf());
+    EXPECT_TRUE(board()->submitButton->activeSelf());
+    board()->NewGame();
+    EXPECT_TRUE(board()->submitButton->activeSelf());
+    EXPECT_TRUE(board()->submitButton->GetComponent<Button>()->interactable);
+}
+
 struct WinProgressCase {
     const char* name;
     int level;
