@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "endless/endless_board.h"
+#include "endless/endless_mode.h"
 #include "endless/endless_scene.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
@@ -24,17 +24,16 @@ std::unique_ptr<Engine> EndlessWithRows(int rows) {
     e->RegisterScene(kEndlessSceneName, BuildEndlessScene);
     e->LoadScene(kEndlessSceneName);
     e->RunSeconds(0.5);
-    EndlessBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true);
-    while (board && static_cast<int>(board->View().rows.size()) < rows) board->GenerateNewRow();
+    WordBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true);
+    while (board && static_cast<int>(board->View().rows.size()) < rows) board->ModeAs<EndlessMode>()->GenerateNewRow();
     e->RunSeconds(1);
     return e;
 }
 
 void BM_EndlessFrame(benchmark::State& state) {
     auto e = EndlessWithRows(static_cast<int>(state.range(0)));
-    if (!glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true) ||
-        static_cast<int>(
-            glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true)->View().rows.size()) !=
+    if (!glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true) ||
+        static_cast<int>(glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true)->View().rows.size()) !=
             state.range(0)) {
         state.SkipWithError("the endless scene did not start (are the word lists there?)");
         return;
@@ -45,7 +44,7 @@ BENCHMARK(BM_EndlessFrame)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 void BM_EndlessFrameWhileARowPopsIn(benchmark::State& state) {
     auto e = EndlessWithRows(static_cast<int>(state.range(0)) - 1);
-    EndlessBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true);
+    WordBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true);
     if (!board) {
         state.SkipWithError("the endless scene did not start");
         return;
@@ -60,7 +59,7 @@ void BM_EndlessFrameWhileARowPopsIn(benchmark::State& state) {
                 e->Frame();
                 board->CollectRows();  // the grid's rows without the one just destroyed
             }
-            board->GenerateNewRow();
+            board->ModeAs<EndlessMode>()->GenerateNewRow();
             state.ResumeTiming();
         }
         e->Frame();
@@ -70,7 +69,7 @@ BENCHMARK(BM_EndlessFrameWhileARowPopsIn)->Arg(60)->Unit(benchmark::kMicrosecond
 
 void BM_EndlessDrawList(benchmark::State& state) {
     auto e = EndlessWithRows(static_cast<int>(state.range(0)));
-    if (!glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true)) {
+    if (!glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true)) {
         state.SkipWithError("the endless scene did not start");
         return;
     }

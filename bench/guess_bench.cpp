@@ -9,7 +9,7 @@
 #include "core/open_daily.h"
 #include "core/scoring.h"
 #include "core/word_lists.h"
-#include "daily/daily_board.h"
+#include "daily/daily_mode.h"
 #include "daily/daily_scene.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -49,17 +49,17 @@ static void BM_SubmitGuess(benchmark::State& state) {
     e.prefs().SetInt("Glimra", 5);
     e.LoadScene("DailyGame", DailyPick{e.dates().Today(), 5, "crane"});
     e.RunFrames(2);
-    DailyBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
+    WordBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true);
     for (auto _ : state) {
         board->NewGame();
-        board->data = {};  // one saved row, as on the first guess of a day
+        board->ModeAs<DailyMode>()->attempt = {};  // one saved row, as on the first guess of a day
         for (char c : std::string("slate")) board->HandleLetterInput(c);
         const auto start = std::chrono::steady_clock::now();
         board->SubmitRow(board->ActiveRow());
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         e.RunFrames(62);  // let the reveal end before the next round
-        e.prefs().DeleteKey(board->uniqueKey);
+        e.prefs().DeleteKey(board->ModeAs<DailyMode>()->attemptKey);
     }
 }
 BENCHMARK(BM_SubmitGuess)->UseManualTime()->Unit(benchmark::kMicrosecond);

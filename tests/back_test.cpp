@@ -22,9 +22,9 @@
 #include "core/daily_keys.h"
 #include "core/open_daily.h"
 #include "core/word_board.h"
-#include "daily/daily_board.h"
-#include "endless/endless_board.h"
-#include "levels/level_board.h"
+#include "daily/daily_mode.h"
+#include "endless/endless_mode.h"
+#include "levels/level_mode.h"
 #include "platform/application.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
@@ -300,7 +300,7 @@ public:
     Engine engine;
 };
 
-DailyBoard* LiveDailyBoard() { return glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true); }
+WordBoard* LiveDailyBoard() { return glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true); }
 
 struct ScreenCase {
     const char* name;
@@ -403,7 +403,7 @@ const ScreenCase kScreenCases[] = {
      "Endless", "EndlessCanvas/Blur", "hintPanel"},
     {"EndlessWinCardGoesToTheMenu", "Endless",
      [](Game& g) {
-         g.Guess(glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true)->View().word);
+         g.Guess(glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true)->View().word);
          g.CloseFullscreenAd();
          ASSERT_TRUE(g.Shown("EndlessCanvas/completeImage"));
      },
@@ -412,14 +412,14 @@ const ScreenCase kScreenCases[] = {
      "MainMenu/Canvas", ""},
     {"LevelsWinCardGoesToTheMenu", "Levels",
      [](Game& g) {
-         g.Guess(glimra::engine().sceneRoot()->GetComponentInChildren<LevelBoard>(true)->View().word);
+         g.Guess(glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true)->View().word);
          g.CloseFullscreenAd();
          ASSERT_FALSE(g.Shown("LevelsCanvas/blureEffect/TopBar/backtodateselection")) << "a win hides the way back";
      },
      "LevelsCanvas/completeImage/backtodateselection", "MainMenu", "MainMenu/Canvas", ""},
     {"LevelsFailCardGivesUpTheRevive", "Levels",
      [](Game& g) {
-         g.Lose(glimra::engine().sceneRoot()->GetComponentInChildren<LevelBoard>(true)->View().word);
+         g.Lose(glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true)->View().word);
          g.CloseFullscreenAd();
          ASSERT_TRUE(g.Shown("LevelsCanvas/failPanel"));
      },
@@ -469,7 +469,7 @@ TEST(BackOnBoards, IsNoEraseOrLetterToTheBoard) {
     ASSERT_TRUE(game.Shown("instructionPanel"));
     PressBackKey(game.engine);
     EXPECT_FALSE(game.Shown("instructionPanel"));
-    DailyBoard* board = LiveDailyBoard();
+    WordBoard* board = LiveDailyBoard();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->View().columnIndex, 2);
     EXPECT_EQ(board->ActiveRow()->word().substr(0, 2), "cr");

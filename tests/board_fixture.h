@@ -20,7 +20,7 @@
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
 #include "core/open_daily.h"
-#include "daily/daily_board.h"
+#include "daily/daily_mode.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -99,7 +99,7 @@ private:
 
 /// A board opened through its own scene builder, found in the scene, with the ad service the scene
 /// expects kept across scenes. `Guess` plays a guess out to the end of its reveal.
-template <class BoardT, class KeyboardT>
+template <class ModeT, class KeyboardT>
 class SceneBoardTest : public BoardTestBase {
 protected:
     using BoardTestBase::BoardTestBase;
@@ -111,7 +111,9 @@ protected:
         engine->Awaken(ads);
     }
 
-    BoardT* board() const { return engine->sceneRoot()->template GetComponentInChildren<BoardT>(true); }
+    WordBoard* board() const { return engine->sceneRoot()->template GetComponentInChildren<WordBoard>(true); }
+    /// The board's mode piece.
+    ModeT* mode() const { return board() ? board()->template ModeAs<ModeT>() : nullptr; }
     KeyboardT* keyboard() const { return board() ? board()->parts().keyboard.get() : nullptr; }
     /// The scene's keys are named "Key_A" to "Key_Z".
     Button* KeyButton(char c) const override {
@@ -142,7 +144,10 @@ struct BoardScene {
         auto* boardObj = root->CreateChild("Board");
         boardObj->transform()->Stretch();
         const auto* pick = std::any_cast<DailyPick>(&engine().sceneArgument());
-        board = boardObj->AddComponent<DailyBoard>(pick ? std::optional<DailyPick>(*pick) : std::nullopt);
+        board = boardObj->AddComponent<WordBoard>(
+            DailyMode::Definition(),
+            std::make_unique<DailyMode>(pick ? std::optional<DailyPick>(*pick) : std::nullopt));
+        mode = board->ModeAs<DailyMode>();
         board->emptyState = empty;
         board->occupiedState = occupied;
         board->correctState = correct;
@@ -170,7 +175,7 @@ struct BoardScene {
         auto* answer = root->CreateChild("actualWord");
         parts.answerLabel = answer->AddComponent<Text>();
         auto* hint = root->CreateChild("invalidEnteries");
-        board->invalidEntries = hint;
+        mode->invalidEntries = hint;
         auto* noWord = root->CreateChild("noWordMessage");
         noWord->SetActive(false);
         parts.noWordMessage = noWord;
@@ -191,9 +196,9 @@ struct BoardScene {
         auto* fail = root->CreateChild("failImage");
         fail->SetActive(false);
         parts.failPanel = fail;
-        board->failPanelTilesParent = fail->CreateChild("failPanelTilesParent");
-        board->failProgressText = fail->CreateChild("failProgressText")->AddComponent<Text>();
-        board->failPanelTileTemplate = "FailPanelTile";
+        parts.failTiles = fail->CreateChild("failPanelTilesParent");
+        parts.failSentence = fail->CreateChild("failProgressText")->AddComponent<Text>();
+        parts.failTileTemplate = "FailPanelTile";
         engine().RegisterTemplate("FailPanelTile", [](GameObject* parent) {
             auto* tile = parent->CreateChild("FailTile");
             tile->AddComponent<Image>();
@@ -223,7 +228,7 @@ struct BoardScene {
     /// The letters of the fail panel's tiles ("." where a tile is empty).
     std::string FailTiles() const {
         std::string out;
-        for (auto& t : board->failPanelTilesParent->children()) {
+        for (auto& t : board->parts().failTiles->children()) {
             if (!t->IsAlive()) continue;
             const std::string& text = t->GetComponentInChildren<RichText>()->text;
             out += text.empty() ? "." : text;
@@ -232,7 +237,8 @@ struct BoardScene {
     }
     Row* RowAt(int i) const { return board->View().rows[i].get(); }
 
-    DailyBoard* board = nullptr;
+    WordBoard* board = nullptr;
+    DailyMode* mode = nullptr;
     Keyboard* keyboard = nullptr;
 };
 

@@ -8,9 +8,9 @@
 
 #include "board_fixture.h"
 #include "core/word_board.h"
-#include "endless/endless_board.h"
+#include "endless/endless_mode.h"
 #include "endless/endless_scene.h"
-#include "levels/level_board.h"
+#include "levels/level_mode.h"
 #include "levels/levels_scene.h"
 
 namespace glimra::testing_support {
@@ -55,7 +55,7 @@ protected:
     std::vector<std::string> notices;
 };
 
-class Levels : public SceneBoardTest<LevelBoard, Keyboard> {
+class Levels : public SceneBoardTest<LevelMode, Keyboard> {
 protected:
     Levels() : SceneBoardTest("glimra_levels_") {}
 
@@ -88,13 +88,13 @@ protected:
     }
     std::vector<GameObject*> FailTiles() const {
         std::vector<GameObject*> out;
-        for (auto& c : board()->failPanelTilesParent->children())
+        for (auto& c : board()->parts().failTiles->children())
             if (c->IsAlive()) out.push_back(c.get());
         return out;
     }
 };
 
-class Endless : public SceneBoardTest<EndlessBoard, Keyboard> {
+class Endless : public SceneBoardTest<EndlessMode, Keyboard> {
 protected:
     Endless() : SceneBoardTest("glimra_endless_") {}
 
@@ -117,7 +117,7 @@ protected:
     }
 
     GameObject* Find(const std::string& name) const { return engine->sceneRoot()->Find(name); }
-    RectTransform* Container() const { return board()->RowsContainer()->transform(); }
+    RectTransform* Container() const { return mode()->RowsContainer()->transform(); }
 
     /// Game seconds until `done` holds, stepping frames (at most 5 s); -1 when it never does.
     double SecondsUntil(const std::function<bool()>& done) {

@@ -10,7 +10,7 @@
 #include "core/daily_keys.h"
 #include "core/tile.h"
 #include "daily/daily_scene.h"
-#include "endless/endless_board.h"
+#include "endless/endless_mode.h"
 #include "endless/endless_scene.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
@@ -148,9 +148,9 @@ TEST(Canvas, TheEndlessRowBeingTypedStaysInViewWhenTheScreenGetsShorter) {
     engine.SetCanvasHeight(kCanvasMaxHeight);
     engine.LoadScene(kEndlessSceneName);
     engine.RunSeconds(2);
-    auto* board = engine.sceneRoot()->GetComponentInChildren<EndlessBoard>();
+    auto* board = engine.sceneRoot()->GetComponentInChildren<WordBoard>();
     ASSERT_NE(board, nullptr);
-    for (int i = 1; i < 9; ++i) board->GenerateNewRow();
+    for (int i = 1; i < 9; ++i) board->ModeAs<EndlessMode>()->GenerateNewRow();
     engine.RunSeconds(1);
     GameObject* view = engine.sceneRoot()->Find("RowsView");
     ASSERT_NE(view, nullptr);

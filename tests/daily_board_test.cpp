@@ -16,9 +16,9 @@ TEST_F(DailyStartup, AbsentKeysPlayFiveLettersOnTheChosenDate) {
     OpenAsIs(DailyPick{Date{2025, 3, 14}, 5, "Crane"});
     EXPECT_EQ(scene.board->View().word, "crane") << "the picked word is lower-cased";
     EXPECT_EQ(scene.RowAt(0)->size(), 5);
-    EXPECT_TRUE(scene.board->isFiveLetterMode);
-    EXPECT_EQ(scene.board->uniqueKey, "daily_20250314_5") << "the picked date, whatever \"ActiveYearDay\" holds";
-    EXPECT_EQ(scene.board->uniqueKeyForProgress, "progress_20250314_5");
+    EXPECT_EQ(scene.mode->wordLength(), 5);
+    EXPECT_EQ(scene.mode->attemptKey, "daily_20250314_5") << "the picked date, whatever \"ActiveYearDay\" holds";
+    EXPECT_EQ(scene.mode->progressKey, "progress_20250314_5");
     EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "Current Key :daily_20250314_5"));
     EXPECT_EQ(scene.board->parts().answerLabel->text, "ACTUAL WORD: CRANE");
 }
@@ -46,8 +46,8 @@ TEST_P(DailyStartupWithoutAHandOff, TheWordAndBothKeysAreOfTheSameDay) {
     if (c.storedDay) engine->prefs().SetInt(kActiveYearDayKey, c.storedDay);
     OpenAsIs();
     EXPECT_EQ(scene.board->View().word, WordOfLine(73)) << "14 March is day 73";
-    EXPECT_EQ(scene.board->uniqueKey, "daily_20250314_5");
-    EXPECT_EQ(scene.board->uniqueKeyForProgress, "progress_20250314_5");
+    EXPECT_EQ(scene.mode->attemptKey, "daily_20250314_5");
+    EXPECT_EQ(scene.mode->progressKey, "progress_20250314_5");
     EXPECT_EQ(engine->logCapture()->HasContaining(LogLevel::Warning, "\"ActiveYearDay\""), c.storedDay != 73);
     Guess(WordOfLine(5));
     EXPECT_TRUE(engine->prefs().HasKey("daily_20250314_5")) << "the guess is saved with the day's progress";
@@ -80,9 +80,8 @@ TEST_P(DailyStartupGrid, ShapesTheGridToTheWordLength) {
     for (int r = 0; r < 6; ++r) EXPECT_EQ(scene.RowAt(r)->size(), c.tiles);
     engine->Frame();  // the cut tiles are gone at the end of the frame
     EXPECT_EQ(static_cast<int>(scene.RowAt(0)->gameObject()->children().size()), c.tiles);
-    EXPECT_EQ(!scene.board->invalidEntries->activeSelf(), c.hintHidden);
-    EXPECT_EQ(scene.board->isFourLetterMode, c.length == 4);
-    EXPECT_EQ(scene.board->isSixLetterMode, c.length == 6);
+    EXPECT_EQ(!scene.mode->invalidEntries->activeSelf(), c.hintHidden);
+    EXPECT_EQ(scene.mode->wordLength(), c.length);
 }
 
 INSTANTIATE_TEST_SUITE_P(DailyStartup, DailyStartupGrid,
@@ -204,7 +203,7 @@ TEST_F(DailyStartup, NoListForTheLengthBlocksTheBoard) {
     std::filesystem::remove(resDir / "seven_letter_word.txt");
     Open("", 7);
     EXPECT_TRUE(scene.board->View().word.empty());
-    EXPECT_TRUE(scene.board->noWord());
+    EXPECT_TRUE(scene.mode->noWord());
     EXPECT_FALSE(scene.board->enabled());
     Type("kitchen");
     EXPECT_EQ(scene.RowAt(0)->TileAt(0)->letter, 0);
@@ -227,7 +226,7 @@ TEST_F(DailyStartup, ADayWithoutAWordWritesNeitherProgressNorASave) {
             engine->prefs().SetInt("progress_20250314_7", static_cast<int>(ProgressStatus::Completed));
         }
         Open("", 7);
-        ASSERT_TRUE(scene.board->noWord());
+        ASSERT_TRUE(scene.mode->noWord());
         EXPECT_TRUE(scene.board->parts().noWordMessage->activeSelf()) << "the player is told the day cannot be played";
         EXPECT_TRUE(engine->logCapture()->HasContaining(LogLevel::Warning, "this day cannot be played"));
         EXPECT_EQ(engine->prefs().HasKey("progress_20250314_7"), c.stored);
@@ -241,8 +240,8 @@ TEST_F(DailyStartup, ADayWithoutAWordWritesNeitherProgressNorASave) {
         scene.board->NewGame();
         scene.board->TryAgain();
         EXPECT_FALSE(scene.board->enabled());
-        scene.board->UpdateData(false);
-        scene.board->UpdateProgress(ProgressStatus::Failed);
+        scene.mode->StoreAttempt(false);
+        scene.mode->UpdateProgress(ProgressStatus::Failed);
         EXPECT_EQ(engine->prefs().HasKey("progress_20250314_7"), c.stored);
         EXPECT_EQ(engine->prefs().HasKey("daily_20250314_7"), c.stored);
     }
@@ -301,7 +300,7 @@ TEST_F(DailyStartup, PanelsDimAndRestoreTheGroup) {
 TEST_F(DailyStartup, SetRandomWordDrawsFromTheListsOfTheMode) {
     Open("moon", 4);
     scene.board->SetRandomWord();
-    EXPECT_TRUE(ListContains(scene.board->validFourLetterWords, scene.board->View().word)) << scene.board->View().word;
+    EXPECT_TRUE(ListContains(scene.board->ListsOf(4).guesses, scene.board->View().word)) << scene.board->View().word;
     TearDown();
     SetUp();
     Open("Brick", 5);
@@ -311,7 +310,7 @@ TEST_F(DailyStartup, SetRandomWordDrawsFromTheListsOfTheMode) {
     SetUp();
     OpenAsIs();
     scene.board->SetRandomWord();
-    EXPECT_TRUE(ListContains(scene.board->solutions, scene.board->View().word));
+    EXPECT_TRUE(ListContains(scene.board->ListsOf(5).hidden, scene.board->View().word));
 }
 
 // A board reads the lists of its own length as it opens and the others only when a guess of their length is
@@ -328,12 +327,12 @@ class DailyStartupLists : public DailyBoardTest, public ::testing::WithParamInte
 TEST_P(DailyStartupLists, ReadOnlyTheListsOfTheBoardsLengthUntilAnotherLengthIsChecked) {
     const ListsOfALengthCase& c = GetParam();
     Open(c.word, c.length);
-    DailyBoard& b = *scene.board;
+    WordBoard& b = *scene.board;
     const std::map<int, std::vector<const WordList*>> listsOf = {
-        {4, {&b.validFourLetterWords, &b.fourLetterAll}},
-        {5, {&b.solutions, &b.validWords}},
-        {6, {&b.validSixLetterWords}},
-        {7, {&b.validSevenLetterWords}},
+        {4, {&b.ListsOf(4).guesses, &b.ListsOf(4).wider}},
+        {5, {&b.ListsOf(5).hidden, &b.ListsOf(5).guesses}},
+        {6, {&b.ListsOf(6).guesses}},
+        {7, {&b.ListsOf(7).guesses}},
     };
     const int other = static_cast<int>(std::string_view(c.otherGuess).size());
     for (const auto& [n, lists] : listsOf)

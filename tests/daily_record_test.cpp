@@ -160,7 +160,7 @@ TEST_F(DailyRecord, AReopenedWonDayShowsItsGameAndChargesNothing) {
     const int coins = Pref("TotalCoins");
     const std::string result = engine->prefs().GetString(kResult);
     Reopen();
-    ASSERT_TRUE(scene.board->showingFinishedDay());
+    ASSERT_TRUE(scene.mode->showingFinishedDay());
     EXPECT_FALSE(scene.board->enabled());
     EXPECT_EQ(scene.RowAt(0)->word(), "slate");
     EXPECT_EQ(Looks(0), "IICIC");
@@ -174,7 +174,7 @@ TEST_F(DailyRecord, AReopenedWonDayShowsItsGameAndChargesNothing) {
     EXPECT_EQ(Pref(kProgress), 3);
     EXPECT_FALSE(engine->prefs().HasKey(kSave)) << "no new game starts";
     EXPECT_EQ(engine->prefs().GetString(kResult), result);
-    EXPECT_EQ(scene.board->ShareTextOfDay(), DailyShareText(*Stored(), {2025, 3, 14}, 5));
+    EXPECT_EQ(scene.mode->ShareTextOfDay(), DailyShareText(*Stored(), {2025, 3, 14}, 5));
 }
 
 TEST_F(DailyRecord, AReopenedLostDayStaysLostUntilARetryStarts) {
@@ -189,12 +189,12 @@ TEST_F(DailyRecord, AReopenedLostDayStaysLostUntilARetryStarts) {
     Lose();
     const int coins = Pref("TotalCoins");
     Reopen();
-    ASSERT_TRUE(scene.board->showingFinishedDay());
+    ASSERT_TRUE(scene.mode->showingFinishedDay());
     EXPECT_EQ(Pref(kProgress), 2) << "opening a lost day keeps it lost";
     EXPECT_EQ(Looks(5), "IIWII");
     EXPECT_FALSE(scene.board->parts().failPanel->activeSelf());
     TryEverything();
-    scene.board->ShowTheWord();
+    scene.mode->ShowTheWord();
     EXPECT_EQ(Pref("TotalCoins"), coins);
     EXPECT_EQ(Pref(kProgress), 2) << "showing the word leaves it lost";
     EXPECT_FALSE(engine->prefs().HasKey(kSave));
@@ -202,11 +202,11 @@ TEST_F(DailyRecord, AReopenedLostDayStaysLostUntilARetryStarts) {
     // The retry waits for its video; the new game then makes the day unfinished.
     const std::string unit = ads->rewardedAdUnitId;
     sdk->SetReady(AdFormat::Rewarded, unit, true);
-    scene.board->RetryFinishedDay();
+    scene.mode->RetryFinishedDay();
     EXPECT_EQ(Pref(kProgress), 2);
     sdk->GrantReward(unit);
     EXPECT_TRUE(scene.board->enabled());
-    EXPECT_FALSE(scene.board->showingFinishedDay());
+    EXPECT_FALSE(scene.mode->showingFinishedDay());
     EXPECT_EQ(Pref(kProgress), 1);
     EXPECT_EQ(scene.board->View().rowIndex, 0);
     EXPECT_EQ(Looks(0), ".....");
@@ -242,10 +242,10 @@ TEST_F(DailyRecord, DaysFinishedBeforeResultsWereKeptShowTheirStatus) {
         SCOPED_TRACE(c.what);
         engine->prefs().SetInt(kProgress, static_cast<int>(c.progress));
         OpenDay();
-        EXPECT_TRUE(scene.board->showingFinishedDay());
+        EXPECT_TRUE(scene.mode->showingFinishedDay());
         EXPECT_EQ(scene.board->phase(), c.shown);
-        EXPECT_FALSE(scene.board->dayResult().has_value());
-        EXPECT_EQ(scene.board->ShareTextOfDay(), "") << "nothing to share without rows";
+        EXPECT_FALSE(scene.mode->dayResult().has_value());
+        EXPECT_EQ(scene.mode->ShareTextOfDay(), "") << "nothing to share without rows";
         EXPECT_EQ(Looks(0), ".....");
         EXPECT_EQ(Pref(kProgress), static_cast<int>(c.progress));
     }
@@ -257,7 +257,7 @@ TEST_F(DailyRecord, AnUnfinishedDayStillReplaysAfterAnEarlierLoss) {
     scene.board->ReviveGame();
     GuessAndReveal("slate");
     Reopen();
-    EXPECT_FALSE(scene.board->showingFinishedDay());
+    EXPECT_FALSE(scene.mode->showingFinishedDay());
     EXPECT_TRUE(scene.board->enabled());
     EXPECT_EQ(scene.board->View().rowIndex, 1);
     GuessAndReveal("crane");

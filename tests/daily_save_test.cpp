@@ -109,7 +109,7 @@ TEST_F(DailySave, LengthsAndDaysHaveTheirOwnAttempts) {
     EXPECT_EQ(engine->prefs().GetInt("progress_20250314_4"), 1);
     EXPECT_EQ(engine->prefs().GetInt("progress_20250314_5"), 1);
     Open("crane", 5, 74);  // another day of the year
-    EXPECT_EQ(scene.board->uniqueKey, "daily_20250315_5");
+    EXPECT_EQ(scene.mode->attemptKey, "daily_20250315_5");
     EXPECT_EQ(scene.board->View().rowIndex, 0);
 }
 
@@ -141,7 +141,7 @@ TEST_F(DailySave, CompletedDayStaysCompletedAndPaysNoSecondWin) {
     const int afterWin = engine->prefs().GetInt("TotalCoins");
     Reopen();
     EXPECT_EQ(Progress(), 3) << "merely opening a won day keeps its mark";
-    EXPECT_TRUE(scene.board->showingFinishedDay());
+    EXPECT_TRUE(scene.mode->showingFinishedDay());
     GuessAndReveal("crane");
     EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), afterWin) << "a reopened won day takes no game";
     Reopen();
@@ -156,7 +156,7 @@ TEST_F(DailySave, FailedDaysReopenFailedAndUnfinishedOnesUnfinished) {
     EXPECT_EQ(Progress(), 2);
     Reopen();
     EXPECT_EQ(Progress(), 2) << "opening a lost day keeps it lost: only starting a new game changes it";
-    EXPECT_TRUE(scene.board->showingFinishedDay());
+    EXPECT_TRUE(scene.mode->showingFinishedDay());
     Open("crane", 5, 74);
     GuessAndReveal("slate");
     Open("crane", 5, 74);
@@ -172,7 +172,7 @@ TEST_F(DailySave, LossShowsTheLettersFoundInAnyRow) {
     EXPECT_EQ(Progress(), 2);
     EXPECT_FALSE(engine->prefs().HasKey("daily_20250314_5"));
     EXPECT_EQ(scene.FailTiles(), "C...E");
-    EXPECT_EQ(scene.board->failProgressText->text, "2/5");
+    EXPECT_EQ(scene.board->parts().failSentence->text, "2/5");
     EXPECT_TRUE(engine->logCapture()->Has(LogLevel::Info, "❌ Player failed the game."));
     EXPECT_EQ(scene.board->View().rowIndex, 6);
 }
@@ -224,7 +224,7 @@ TEST_F(DailySave, ReviveButtonWaitsForTheRewardedAd) {
     engine->Awaken(adsObj);
     OpenDay();
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
-    scene.board->OnReviveButtonPressed();  // no rewarded ad is ready
+    scene.mode->OnReviveButtonPressed();  // no rewarded ad is ready
     Frames(60);
     EXPECT_TRUE(scene.board->parts().failPanel->activeSelf());
     EXPECT_FALSE(scene.board->enabled());
@@ -262,7 +262,7 @@ TEST_F(DailySave, AReplayedWinIsPaidOnceWhateverOpensTheDayAfter) {
         OpenDay();
         Frames(61);
         EXPECT_EQ(scene.board->parts().winPanel->activeSelf(), !c.completedBefore);
-        EXPECT_EQ(scene.board->showingFinishedDay(), c.completedBefore);
+        EXPECT_EQ(scene.mode->showingFinishedDay(), c.completedBefore);
         EXPECT_FALSE(engine->prefs().HasKey(kSave));
         EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), 10 + c.paid);
         Reopen();
@@ -270,7 +270,7 @@ TEST_F(DailySave, AReplayedWinIsPaidOnceWhateverOpensTheDayAfter) {
         EXPECT_EQ(Progress(), 3);
         EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), 10 + c.paid) << "the reopened day pays nothing more";
         EXPECT_FALSE(scene.board->enabled()) << "and shows as it ended";
-        EXPECT_TRUE(scene.board->showingFinishedDay());
+        EXPECT_TRUE(scene.mode->showingFinishedDay());
     }
 }
 
@@ -369,7 +369,7 @@ TEST_F(DailySave, ReviveThroughTheFakeSdksRewardedAd) {
     for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) GuessAndReveal(g);
     const std::string unit = ads->rewardedAdUnitId;
     sdk->SetReady(AdFormat::Rewarded, unit, true);
-    scene.board->OnReviveButtonPressed();
+    scene.mode->OnReviveButtonPressed();
     EXPECT_EQ(sdk->Count("ShowAd(Rewarded, " + unit + ")"), 1);
     sdk->UserClosesAd(AdFormat::Rewarded, unit);
     EXPECT_FALSE(scene.board->enabled()) << "closing the ad early earns nothing";

@@ -16,7 +16,7 @@
 #include "calendar/calendar_screen.h"
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
-#include "daily/daily_board.h"
+#include "daily/daily_mode.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -77,7 +77,7 @@ protected:
         engine.RegisterScene("Calendar", [](GameObject*) {});
         engine.LoadScene(kDailyGameSceneName, std::move(pick));
         engine.Frame();  // swaps the scene in and wakes it; the board has not started yet
-        board = engine.sceneRoot()->GetComponentInChildren<DailyBoard>(true);
+        board = engine.sceneRoot()->GetComponentInChildren<WordBoard>(true);
         keyboard = engine.sceneRoot()->GetComponentInChildren<Keyboard>(true);
         ASSERT_NE(board, nullptr);
         ASSERT_NE(keyboard, nullptr);
@@ -98,18 +98,17 @@ protected:
     }
 
     Engine engine;
-    DailyBoard* board = nullptr;
+    WordBoard* board = nullptr;
     Keyboard* keyboard = nullptr;
 };
 
 TEST_F(DailySceneTest, BoardFieldsReferToObjectsNamedAfterThem) {
     Load();
     EXPECT_EQ(board->gameObject()->name, "Board");
-    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true), board);
+    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true), board);
     EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<Keyboard>(true), keyboard);
     EXPECT_EQ(keyboard->gameObject()->name, "Keyboard");
-    EXPECT_EQ(board->Menu, "MainMenu");
-    EXPECT_EQ(board->Calender, "Calendar");
+    EXPECT_EQ(board->definition().backScene, "Calendar");
     EXPECT_FLOAT_EQ(board->parts().dimAlpha, 0.35f);
 
     auto objectOf = [](auto& ref) -> GameObject* { return ref ? ref->gameObject() : nullptr; };
@@ -122,7 +121,7 @@ TEST_F(DailySceneTest, BoardFieldsReferToObjectsNamedAfterThem) {
         {"newWordButton", board->parts().newWordButton.get()},
         {"completeImage", board->parts().winPanel.get()},
         {"failImage", board->parts().failPanel.get()},
-        {"invalidEnteries", board->invalidEntries.get()},
+        {"invalidEnteries", board->ModeAs<DailyMode>()->invalidEntries.get()},
         {"actualWord", objectOf(board->parts().answerLabel)},
         {"UserMoney", objectOf(board->coinsLabel)},
         {"Booster", objectOf(board->revealBoosterLabel)},
@@ -290,7 +289,7 @@ TEST_F(DailySceneTest, PanelsAndMessagesStartHiddenAboveTheDimmedGame) {
         ASSERT_NE(Obj(name), nullptr);
         EXPECT_FALSE(Obj(name)->activeSelf());
     }
-    EXPECT_TRUE(board->invalidEntries->activeSelf());
+    EXPECT_TRUE(board->ModeAs<DailyMode>()->invalidEntries->activeSelf());
     EXPECT_TRUE(Obj("glimraCanvas")->activeInHierarchy());
 
     GameObject* dimmed = Obj("Bluring");
@@ -310,12 +309,12 @@ TEST_F(DailySceneTest, PanelsAndMessagesStartHiddenAboveTheDimmedGame) {
     EXPECT_EQ(Obj("completeImage")->Child("completeTitle")->GetComponent<Text>()->text, "Well done!");
     EXPECT_EQ(Obj("failImage")->Child("failTitle")->GetComponent<Text>()->text, "Out of tries");
     // What the results fill in, where the board finds it.
-    EXPECT_EQ(board->completeWordText.get(), Obj("completeWordText")->GetComponent<Text>());
-    EXPECT_EQ(board->completeCoinsText.get(), Obj("completeCoinsText")->GetComponent<Text>());
-    EXPECT_EQ(board->failPanelTilesParent.get(), Obj("failPanelTilesParent"));
-    EXPECT_EQ(board->failProgressText.get(), Obj("failProgressText")->GetComponent<Text>());
+    EXPECT_EQ(board->parts().winWord.get(), Obj("completeWordText")->GetComponent<Text>());
+    EXPECT_EQ(board->ModeAs<DailyMode>()->winCoinsLabel.get(), Obj("completeCoinsText")->GetComponent<Text>());
+    EXPECT_EQ(board->parts().failTiles.get(), Obj("failPanelTilesParent"));
+    EXPECT_EQ(board->parts().failSentence.get(), Obj("failProgressText")->GetComponent<Text>());
     EXPECT_NE(Obj("failImage")->Child("OnReviveButtonPressed")->GetComponent<Button>(), nullptr);
-    GameObject* copy = engine.Instantiate(board->failPanelTileTemplate, Obj("failPanelTilesParent"));
+    GameObject* copy = engine.Instantiate(board->parts().failTileTemplate, Obj("failPanelTilesParent"));
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->GetComponent<Image>(), nullptr);
     EXPECT_NE(copy->GetComponentInChildren<RichText>(true), nullptr) << "the fail tile's letter is an advanced label";
@@ -496,8 +495,9 @@ TEST_F(DailySceneGame, WinPanelNamesTheDayWhoseWordItWas) {
         engine.RunSeconds(1.1);
         ASSERT_TRUE(Obj("completeImage")->activeSelf());
         EXPECT_EQ(Obj("completeImage")->Child("Caption")->GetComponent<Text>()->text, c.caption);
-        EXPECT_EQ(board->completeCaptionText.get(), Obj("completeImage")->Child("Caption")->GetComponent<Text>());
-        EXPECT_EQ(board->completeWordText->text, "CRANE");
+        EXPECT_EQ(board->ModeAs<DailyMode>()->winCaption.get(),
+                  Obj("completeImage")->Child("Caption")->GetComponent<Text>());
+        EXPECT_EQ(board->parts().winWord->text, "CRANE");
     }
     engine.dates().SetLanguage("en");
 }

@@ -15,7 +15,7 @@
 #include "core/daily_keys.h"
 #include "core/open_daily.h"
 #include "core/scene_kit.h"
-#include "daily/daily_board.h"
+#include "daily/daily_mode.h"
 #include "daily/daily_scene.h"
 #include "platform/engine.h"
 #include "platform/space.h"

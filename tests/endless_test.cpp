@@ -14,7 +14,7 @@
 #include "board_fixtures_all.h"
 #include "core/economy.h"
 #include "core/keyboard.h"
-#include "endless/endless_board.h"
+#include "endless/endless_mode.h"
 #include "endless/endless_scene.h"
 #include "key_contrast.h"
 #include "platform/engine.h"
@@ -53,7 +53,7 @@ GameObject* HundredUnitRow(GameObject* parent) {
 
 TEST_F(Endless, TheGridGrowsARowPerValidGuessStackedTenUnitsApart) {
     engine->RegisterTemplate("HundredUnitRow", HundredUnitRow);
-    Open([this] { board()->rowTemplate = "HundredUnitRow"; });
+    Open([this] { mode()->rowTemplate = "HundredUnitRow"; });
     ASSERT_EQ(board()->View().rows.size(), 1u);
     EXPECT_FLOAT_EQ(Container()->Size().y, 100);
     const float width = Container()->Size().x;
@@ -89,7 +89,7 @@ TEST_F(Endless, ANewRowPopsInOverHalfASecondWithTheSubmitKeyUsableAtOnce) {
 
 TEST_F(Endless, TheViewScrollsSoTheActiveRowStaysInSight) {
     Open();
-    auto* scroll = board()->RowsContainer()->parent()->GetComponent<ScrollRect>();
+    auto* scroll = mode()->RowsContainer()->parent()->GetComponent<ScrollRect>();
     ASSERT_NE(scroll, nullptr);
     const float view = scroll->transform()->Size().y;
     for (const char* guess : {"slate", "brick", "lemon", "melon", "stone", "plumb", "moist"}) Guess(guess);
@@ -104,13 +104,13 @@ TEST_F(Endless, TheViewScrollsSoTheActiveRowStaysInSight) {
 
 TEST_F(Endless, OnlyRowsNearTheViewStayActive) {
     Open();
-    for (int i = 1; i < 12; ++i) board()->GenerateNewRow();
+    for (int i = 1; i < 12; ++i) mode()->GenerateNewRow();
     engine->RunSeconds(0.6);
     auto active = [this](int i) { return board()->View().rows[i]->gameObject()->activeSelf(); };
     EXPECT_FALSE(active(0));
     EXPECT_FALSE(active(3));
     EXPECT_TRUE(active(11)) << "the active row is in view";
-    board()->RowsContainer()->parent()->GetComponent<ScrollRect>()->SetNormalizedPosition({0, 0});
+    mode()->RowsContainer()->parent()->GetComponent<ScrollRect>()->SetNormalizedPosition({0, 0});
     engine->Frame();
     EXPECT_TRUE(active(0)) << "scrolled back to the top";
     EXPECT_FALSE(active(11));
@@ -124,7 +124,7 @@ TEST_F(Endless, AnInvalidGuessAddsNoRowAndKeepsTheCount) {
     Enter();
     engine->RunSeconds(0.5);
     EXPECT_EQ(board()->View().rows.size(), 1u);
-    EXPECT_EQ(board()->lettersInRow, 5);
+    EXPECT_EQ(mode()->lettersInRow, 5);
     EXPECT_EQ(board()->View().columnIndex, 5);
     EXPECT_TRUE(board()->invalidWordText->activeSelf());
     EXPECT_TRUE(Logged("Enter Pressed : States 5  Total Word Letters 5", LogLevel::Error));
@@ -174,21 +174,34 @@ TEST_F(Endless, AWinPaysOnceThenThePanelAndTheInterstitialsFollowOnTime) {
     EXPECT_EQ(KeyImage('e')->color, board()->correctState->keyBoardColor);
 }
 
+TEST_F(Endless, TheNextWordsRowStartsFromEmptyTiles) {
+    Open();
+    Guess("crane");
+    engine->RunSeconds(2.5);
+    ASSERT_TRUE(board()->parts().newWordButton->activeSelf());
+    mode()->NextWord();
+    engine->Frame();
+    const Row* row = board()->View().rows.at(0).get();
+    ASSERT_EQ(row->size(), 5);
+    EXPECT_EQ(row->TileAt(0)->state, board()->availableForInputState);
+    for (int i = 1; i < row->size(); ++i) EXPECT_EQ(row->TileAt(i)->state, board()->emptyState) << i;
+}
+
 TEST_F(Endless, TheNextWordStartsAFreshSingleRowOneLevelUp) {
     Open();
     Guess("slate");
     Guess("crane");
     engine->RunSeconds(2.5);
     ASSERT_TRUE(board()->parts().newWordButton->activeSelf());
-    ASSERT_EQ(board()->levelLabel->text, "1");
+    ASSERT_EQ(mode()->levelLabel->text, "1");
     board()->parts().newWordButton->GetComponent<Button>()->onClick.Invoke();
     EXPECT_FALSE(engine->prefs().Dirty()) << "the level is flushed";
     engine->Frame();
 
     EXPECT_EQ(Pref("EndlessLevel"), 2);
-    EXPECT_EQ(board()->levelLabel->text, "2");
+    EXPECT_EQ(mode()->levelLabel->text, "2");
     ASSERT_EQ(board()->View().rows.size(), 1u);
-    EXPECT_EQ(board()->RowsContainer()->children().size(), 1u) << "the old rows are gone";
+    EXPECT_EQ(mode()->RowsContainer()->children().size(), 1u) << "the old rows are gone";
     EXPECT_EQ(board()->View().rows[0]->TileAt(0)->state, board()->availableForInputState);
     EXPECT_EQ(board()->View().rows[0]->word(), std::string(5, '\0'));
     EXPECT_EQ(board()->View().rowIndex, 0);
@@ -208,7 +221,7 @@ TEST_F(Endless, TheNextWordStartsAFreshSingleRowOneLevelUp) {
     engine->RunSeconds(0.5);
     Guess("crane");
     engine->RunSeconds(2.5);
-    board()->NextWord();
+    mode()->NextWord();
     EXPECT_EQ(Pref("EndlessLevel"), 3);
     EXPECT_EQ(Pref("TotalCoins"), 200);
 }
@@ -233,9 +246,9 @@ TEST_P(EndlessStartUp, GrantAndLevelLabel) {
     EXPECT_EQ(Pref("FixedCoins"), 1);
     EXPECT_EQ(Pref("LevelCurrent"), c.levelCurrent);
     EXPECT_EQ(engine->prefs().HasKey("EndlessLevel"), c.levelStored);
-    EXPECT_EQ(board()->levelLabel->text, "1");
+    EXPECT_EQ(mode()->levelLabel->text, "1");
     EXPECT_EQ(board()->parts().answerLabel->text, "Actuall Word  CRANE");
-    board()->NextWord();
+    mode()->NextWord();
     EXPECT_EQ(Pref("EndlessLevel"), 2);
     EXPECT_EQ(board()->parts().answerLabel->text, "ACTUAL WORD: CRANE");
 }
@@ -255,7 +268,7 @@ TEST_F(Endless, NothingHappensBeforeTheDelayedStartUp) {
     EXPECT_TRUE(board()->View().rows.empty());
     EXPECT_FALSE(engine->prefs().HasKey("FixedCoins"));
     Type("slate");
-    EXPECT_EQ(board()->lettersInRow, 0);
+    EXPECT_EQ(mode()->lettersInRow, 0);
     engine->RunSeconds(0.1);
     EXPECT_EQ(board()->View().rows.size(), 1u);
     EXPECT_EQ(board()->View().word, "crane");
@@ -282,7 +295,7 @@ TEST_F(Endless, EnterNeedsAFullRowOrTheRevealToFillItsGap) {
     }
     ASSERT_EQ(fifth->letter, 'e');
     EXPECT_EQ(board()->View().rows[0]->word(), "crane");
-    EXPECT_EQ(board()->lettersInRow, 5);
+    EXPECT_EQ(mode()->lettersInRow, 5);
     EXPECT_EQ(board()->View().columnIndex, 5) << "the input position passes over the revealed letter";
     Enter();
     EXPECT_TRUE(board()->revealing()) << "the revealed letter completes the row";
@@ -294,7 +307,7 @@ TEST_F(Endless, TheCountStartsAgainWithEveryRowAndFollowsThePhysicalErase) {
     Open();
     Guess("slate");
     ASSERT_EQ(board()->View().rowIndex, 1);
-    EXPECT_EQ(board()->lettersInRow, 0);
+    EXPECT_EQ(mode()->lettersInRow, 0);
     Type("bric");
     Enter();
     engine->RunSeconds(1.2);
@@ -304,14 +317,14 @@ TEST_F(Endless, TheCountStartsAgainWithEveryRowAndFollowsThePhysicalErase) {
     Type("k");
     PressPhysical(Key::Backspace);
     EXPECT_EQ(board()->View().columnIndex, 4);
-    EXPECT_EQ(board()->lettersInRow, 4) << "the physical erase lowers the count";
+    EXPECT_EQ(mode()->lettersInRow, 4) << "the physical erase lowers the count";
     Enter();
     engine->RunSeconds(1.2);
     EXPECT_EQ(board()->View().rowIndex, 1);
     EXPECT_FALSE(board()->invalidWordText->activeSelf());
 
     PressPhysical(Key::K);
-    EXPECT_EQ(board()->lettersInRow, 5);
+    EXPECT_EQ(mode()->lettersInRow, 5);
     PressPhysical(Key::Return);
     EXPECT_TRUE(board()->revealing());
 }
@@ -325,7 +338,7 @@ TEST_F(Endless, APhysicalLetterPopsLikeAnOnScreenOne) {
     EXPECT_GT(tile->transform()->localScale.x, 1.0f) << "mid-pop";
     engine->RunSeconds(0.2);
     EXPECT_FLOAT_EQ(tile->transform()->localScale.x, 1.0f);
-    EXPECT_EQ(board()->lettersInRow, 1);
+    EXPECT_EQ(mode()->lettersInRow, 1);
 }
 
 // ---- boosters ----
@@ -355,7 +368,7 @@ TEST_P(EndlessRevealPayment, PaysWithCoinsOrABoosterOrRefuses) {
     const std::string shown = board()->View().rows[0]->word();
     const long letters = std::count_if(shown.begin(), shown.end(), [](char ch) { return ch != 0; });
     EXPECT_EQ(letters, c.revealed ? 1 : 0);
-    EXPECT_EQ(board()->lettersInRow, c.revealed ? 1 : 0);
+    EXPECT_EQ(mode()->lettersInRow, c.revealed ? 1 : 0);
     // A reveal moves the input position only when it lands on it.
     const bool onFirst = c.revealed && board()->View().revealedIndices == std::vector<int>{0};
     EXPECT_EQ(board()->View().columnIndex, onFirst ? 1 : 0);
@@ -383,7 +396,7 @@ TEST_F(Endless, ARevealedLetterIsLockedAndTheCountIsWhatTheRowHolds) {
     board()->PlaceRandomLetterInTile('c', 0);  // over the typed s
     EXPECT_EQ(row->word().substr(0, 4), "clat");
     EXPECT_EQ(row->TileAt(0)->state, board()->correctState);
-    EXPECT_EQ(board()->lettersInRow, 4) << "a letter took another's place: still four";
+    EXPECT_EQ(mode()->lettersInRow, 4) << "a letter took another's place: still four";
     Enter();
     engine->RunSeconds(1.2);
     EXPECT_FALSE(board()->revealing());
@@ -392,12 +405,12 @@ TEST_F(Endless, ARevealedLetterIsLockedAndTheCountIsWhatTheRowHolds) {
     PressPhysical(Key::Backspace);  // nothing typed is left before it: the revealed c stays
     EXPECT_EQ(row->word().substr(0, 1), "c");
     EXPECT_EQ(row->TileAt(0)->state, board()->correctState);
-    EXPECT_EQ(board()->lettersInRow, 1);
+    EXPECT_EQ(mode()->lettersInRow, 1);
     EXPECT_EQ(board()->View().columnIndex, 1);
     Type("ra");
     for (Key k : {Key::N, Key::E}) PressPhysical(k);
     EXPECT_EQ(row->word(), "crane");
-    EXPECT_EQ(board()->lettersInRow, 5);
+    EXPECT_EQ(mode()->lettersInRow, 5);
     Enter();
     engine->RunSeconds(1.1);
     EXPECT_FALSE(board()->enabled()) << "crane wins";
@@ -417,7 +430,7 @@ TEST_F(Endless, KeyLabelsReadOnTheirKeysThroughAWordAndTheNext) {
     ASSERT_FALSE(board()->enabled());
     EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "after the win";
     engine->RunSeconds(2.5);
-    board()->NextWord();
+    mode()->NextWord();
     EXPECT_EQ(KeyImage('e')->color, Color::White());
     EXPECT_EQ(UnreadableKeyLabels(keyboard()->letterButtons), "") << "the next word's white keys";
 }
@@ -459,8 +472,8 @@ TEST_F(Endless, RemovedLettersBelongToTheWordBeingPlayed) {
     EXPECT_TRUE(Logged("Removed Letters: "));
     EXPECT_TRUE(Logged("Changed colors for letter: "));
 
-    board()->solutions = {"moist"};
-    board()->NextWord();
+    board()->ListsOf(5).hidden = {"moist"};
+    mode()->NextWord();
     EXPECT_EQ(board()->View().word, "moist");
     EXPECT_TRUE(board()->View().removedLetters.empty());
     EXPECT_EQ(board()->View().removableLetters.size(), 21u);
@@ -517,7 +530,7 @@ TEST_F(Endless, TheBackButtonOpensTheMenu) {
     Find("EndlessCanvas/Blur/TopBar/switchtosplash")->GetComponent<Button>()->onClick.Invoke();
     engine->Frame();
     EXPECT_EQ(engine->activeScene(), "MainMenu");
-    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<EndlessBoard>(true), nullptr);
+    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true), nullptr);
 }
 
 TEST_F(Endless, AMissingListIsAnErrorLineAndNoWordStartsNoGame) {
@@ -546,7 +559,7 @@ TEST_F(Endless, GuessListEntriesThatAreNotWordsAreDroppedWithAWarning) {
                LogLevel::Warning));
     EXPECT_TRUE(
         Logged("Word list fourletter, line 2 (\"birds\"): dropped, 5 letters where 4 are expected", LogLevel::Warning));
-    EXPECT_EQ(board()->validWords, (WordList{"crane", "moist", "brick"}));
+    EXPECT_EQ(board()->ListsOf(5).guesses, (WordList{"crane", "moist", "brick"}));
 }
 
 TEST_F(Endless, TheHiddenWordIsAcceptedWithoutAGuessList) {
@@ -582,9 +595,9 @@ TEST_P(EndlessWinCoinsAndTheLevel, SaturateAtTheTopOfTheRange) {
     EXPECT_EQ(Pref("TotalCoins"), c.coinsAfter);
     EXPECT_EQ(board()->coinsLabel->text, std::to_string(c.coinsAfter)) << "the label shows the stored balance";
     engine->RunSeconds(1.5);
-    board()->NextWord();
+    mode()->NextWord();
     EXPECT_EQ(Pref("EndlessLevel"), c.levelAfter);
-    EXPECT_EQ(board()->levelLabel->text, std::to_string(c.levelAfter));
+    EXPECT_EQ(mode()->levelLabel->text, std::to_string(c.levelAfter));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -657,9 +670,9 @@ namespace {
 // rows, one towards the player on through them, never past either end; the rows near the new view show.
 TEST_F(Endless, TheWheelScrollsTheRowsAsADragDoes) {
     Open();
-    for (int i = 1; i < 12; ++i) board()->GenerateNewRow();
+    for (int i = 1; i < 12; ++i) mode()->GenerateNewRow();
     engine->RunSeconds(0.6);
-    auto* scroll = board()->RowsContainer()->parent()->GetComponent<ScrollRect>();
+    auto* scroll = mode()->RowsContainer()->parent()->GetComponent<ScrollRect>();
     ASSERT_NE(scroll, nullptr);
     const Vec2 over = WorldCenter(scroll->gameObject());
     const float atEnd = Container()->anchoredPosition.y;

@@ -7,7 +7,7 @@
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
 #include "core/open_daily.h"
-#include "daily/daily_board.h"
+#include "daily/daily_mode.h"
 #include "daily/daily_scene.h"
 #include "key_contrast.h"
 #include "platform/dates.h"
@@ -32,7 +32,7 @@ protected:
         engine.RunFrames(3);
     }
 
-    DailyBoard* board() const { return glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true); }
+    WordBoard* board() const { return glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true); }
     const std::vector<Ref<Button>>& keys() const {
         return glimra::engine().sceneRoot()->GetComponentInChildren<Keyboard>(true)->letterButtons;
     }

@@ -14,7 +14,7 @@
 #include "core/economy.h"
 #include "core/keyboard.h"
 #include "key_contrast.h"
-#include "levels/level_board.h"
+#include "levels/level_mode.h"
 #include "levels/levels_scene.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -47,13 +47,13 @@ TEST_P(LevelsStartUp, ShowsTheStoredLevelAndBar) {
         engine->prefs().SetFloat("FillAmount", c.fill);
     }
     Open();
-    EXPECT_EQ(board()->levelLabel->text, c.label);
-    EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, c.shownFill);
+    EXPECT_EQ(mode()->levelLabel->text, c.label);
+    EXPECT_FLOAT_EQ(mode()->fillImage->fillAmount, c.shownFill);
     EXPECT_EQ(Pref("FixedCoins"), 1);
     EXPECT_EQ(board()->View().word, "crane");
     EXPECT_EQ(board()->parts().answerLabel->text, "Actual Word  CRANE");
     EXPECT_EQ(board()->View().rows.size(), 6u);
-    EXPECT_FALSE(board()->reviveButton->gameObject()->activeSelf());
+    EXPECT_FALSE(mode()->reviveButton->gameObject()->activeSelf());
     EXPECT_FALSE(board()->parts().failPanel->activeSelf());
     EXPECT_EQ(TileAt(0, 0)->state, board()->availableForInputState);
     EXPECT_TRUE(AdsService()->isBannerShowing);
@@ -75,13 +75,23 @@ TEST_F(Levels, AWinOnTheThirdRowShowsThePanelAtOnceAndPaysNoCoins) {
     EXPECT_TRUE(board()->parts().winPanel->activeSelf()) << "the panel shows as the reveal ends";
     EXPECT_TRUE(Logged("You won!"));
     EXPECT_TRUE(AdsService()->isMRecShowing);
-    ASSERT_FALSE(board()->buttonsToHide.empty());
-    for (auto& b : board()->buttonsToHide) {
+    ASSERT_FALSE(mode()->buttonsToHide.empty());
+    for (auto& b : mode()->buttonsToHide) {
         EXPECT_FALSE(b->activeSelf()) << b->name;
     }
     EXPECT_EQ(Pref("TotalCoins"), 30);
     EXPECT_FALSE(board()->parts().failPanel->activeSelf());
     EXPECT_EQ(KeyImage('c')->color, board()->correctState->keyBoardColor);
+}
+
+TEST_F(Levels, AWinLeavesTheSubmitKeyWhereItWasSoNoKeyMoves) {
+    Open();
+    FinalGuess("crane");
+    ASSERT_TRUE(board()->parts().winPanel->activeSelf());
+    EXPECT_TRUE(board()->submitButton->activeSelf());
+    board()->NewGame();
+    EXPECT_TRUE(board()->submitButton->activeSelf());
+    EXPECT_TRUE(board()->submitButton->GetComponent<Button>()->interactable);
 }
 
 struct WinProgressCase {
@@ -104,9 +114,9 @@ TEST_P(LevelsAWin, RaisesTheLevelAndFillsTheBarByAFifth) {
     FinalGuess("crane");
     EXPECT_EQ(Pref("LevelCurrent"), c.nextLevel);
     EXPECT_NEAR(engine->prefs().GetFloat("FillAmount"), c.nextFill, 1e-5);
-    EXPECT_EQ(board()->levelLabel->text, std::to_string(c.nextLevel));
-    EXPECT_NEAR(board()->fillImage->fillAmount, c.shownFill, 1e-5);
-    EXPECT_EQ(board()->rewardImage->activeSelf(), c.reward);
+    EXPECT_EQ(mode()->levelLabel->text, std::to_string(c.nextLevel));
+    EXPECT_NEAR(mode()->fillImage->fillAmount, c.shownFill, 1e-5);
+    EXPECT_EQ(mode()->rewardImage->activeSelf(), c.reward);
     EXPECT_EQ(Pref("Boster"), c.reward ? 3 : 2);
     EXPECT_EQ(board()->revealBoosterLabel->text, c.reward ? "3" : "2");
 }
@@ -122,7 +132,7 @@ TEST_F(Levels, FiveWinsFillTheBarOnceAndStartItAgain) {
     for (int win = 1; win <= 6; ++win) {
         SCOPED_TRACE(win);
         FinalGuess("crane");
-        EXPECT_EQ(board()->rewardImage->activeSelf(), win == 5);
+        EXPECT_EQ(mode()->rewardImage->activeSelf(), win == 5);
         board()->NewGame();
     }
     EXPECT_EQ(Pref("LevelCurrent"), 7);
@@ -142,15 +152,15 @@ TEST_P(LevelsTheFifthWin, ShowsTheBarFullUntilTheNextLevelStarts) {
     engine->prefs().SetFloat("FillAmount", 0.8f);
     Open();
     FinalGuess("crane");
-    EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 1) << "full, with its reward";
-    EXPECT_TRUE(board()->rewardImage->activeSelf());
+    EXPECT_FLOAT_EQ(mode()->fillImage->fillAmount, 1) << "full, with its reward";
+    EXPECT_TRUE(mode()->rewardImage->activeSelf());
     // What the store holds already counts the reward: nothing is lost or paid twice if the player quits now.
     EXPECT_FALSE(engine->prefs().Dirty()) << "flushed";
     EXPECT_FLOAT_EQ(engine->prefs().GetFloat("FillAmount"), 0);
     EXPECT_EQ(Pref("Boster"), 1);
     EXPECT_EQ(Pref("LevelCurrent"), 10);
     engine->RunSeconds(2);
-    EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 1) << "it stays full while the win panel is up";
+    EXPECT_FLOAT_EQ(mode()->fillImage->fillAmount, 1) << "it stays full while the win panel is up";
 
     if (c.quits) {
         Open();
@@ -158,12 +168,12 @@ TEST_P(LevelsTheFifthWin, ShowsTheBarFullUntilTheNextLevelStarts) {
         engine->sceneRoot()->Find("completeImage")->Child("NewGame")->GetComponent<Button>()->onClick.Invoke();
         engine->Frame();
     }
-    EXPECT_FLOAT_EQ(board()->fillImage->fillAmount, 0) << "the next level starts an empty bar";
-    EXPECT_FALSE(board()->rewardImage->activeSelf());
-    EXPECT_EQ(board()->levelLabel->text, "10");
+    EXPECT_FLOAT_EQ(mode()->fillImage->fillAmount, 0) << "the next level starts an empty bar";
+    EXPECT_FALSE(mode()->rewardImage->activeSelf());
+    EXPECT_EQ(mode()->levelLabel->text, "10");
     EXPECT_EQ(Pref("Boster"), 1);
     FinalGuess("crane");
-    EXPECT_NEAR(board()->fillImage->fillAmount, 0.2f, 1e-5);
+    EXPECT_NEAR(mode()->fillImage->fillAmount, 0.2f, 1e-5);
     EXPECT_EQ(Pref("Boster"), 1) << "the reward is paid once";
 }
 
@@ -189,7 +199,7 @@ TEST_P(LevelsSaturation, TheRewardAndTheLevelSaturateAtTheTopOfTheRange) {
     EXPECT_EQ(Pref("Boster"), c.boostersAfter);
     EXPECT_EQ(board()->revealBoosterLabel->text, std::to_string(c.boostersAfter));
     EXPECT_EQ(Pref("LevelCurrent"), c.levelAfter);
-    EXPECT_EQ(board()->levelLabel->text, std::to_string(c.levelAfter));
+    EXPECT_EQ(mode()->levelLabel->text, std::to_string(c.levelAfter));
     EXPECT_EQ(board()->coinsLabel->text, "40") << "the coin label shows the stored balance; a level win pays none";
 }
 
@@ -205,11 +215,11 @@ TEST_F(Levels, TheNextLevelButtonStartsAFreshWord) {
     Open();
     Guess("brick");
     FinalGuess("crane");
-    const std::string level = board()->levelLabel->text;
+    const std::string level = mode()->levelLabel->text;
     engine->sceneRoot()->Find("completeImage")->Child("NewGame")->GetComponent<Button>()->onClick.Invoke();
     engine->Frame();
     EXPECT_FALSE(board()->parts().winPanel->activeSelf());
-    for (auto& b : board()->buttonsToHide) {
+    for (auto& b : mode()->buttonsToHide) {
         EXPECT_TRUE(b->activeSelf()) << b->name;
     }
     for (char c : std::string("cranebik")) {
@@ -219,7 +229,7 @@ TEST_F(Levels, TheNextLevelButtonStartsAFreshWord) {
     EXPECT_EQ(board()->View().rowIndex, 0);
     EXPECT_EQ(TileAt(0, 0)->state, board()->availableForInputState);
     EXPECT_EQ(TileAt(1, 0)->letter, 0);
-    EXPECT_EQ(board()->levelLabel->text, level) << "a new word does not move the level";
+    EXPECT_EQ(mode()->levelLabel->text, level) << "a new word does not move the level";
     // The keys take fresh marks: a wrong-spot letter of the new word shows as such, not as last word's best.
     Guess("lemon");
     EXPECT_EQ(KeyImage('e')->color, board()->wrongSpotState->keyBoardColor);
@@ -233,8 +243,8 @@ TEST_F(Levels, ALossShowsTheLettersFoundPoppingInOneAfterAnother) {
     EXPECT_TRUE(Logged("Player failed."));
     EXPECT_TRUE(board()->parts().failPanel->activeSelf());
     EXPECT_FALSE(board()->submitButton->activeSelf());
-    EXPECT_TRUE(board()->reviveButton->gameObject()->activeSelf());
-    EXPECT_EQ(board()->failProgressText->text, "You found 2/5 letters!");
+    EXPECT_TRUE(mode()->reviveButton->gameObject()->activeSelf());
+    EXPECT_EQ(board()->parts().failSentence->text, "You found 2/5 letters!");
     std::vector<GameObject*> tiles = FailTiles();
     ASSERT_EQ(tiles.size(), 5u);
     const Color grey(0.2f, 0.2f, 0.2f, 0.35f);
@@ -264,7 +274,7 @@ TEST_F(Levels, AReviveReplaysTheSameWordOncePerVisit) {
     Open();
     LoseWithSecondAndFifthFound();
     const Color keyR = KeyImage('r')->color;
-    Button* revive = board()->reviveButton.get();
+    Button* revive = mode()->reviveButton.get();
     revive->onClick.Invoke();
     EXPECT_TRUE(Logged("Revive pressed - playing ad"));
     EXPECT_FALSE(revive->interactable);
@@ -272,12 +282,12 @@ TEST_F(Levels, AReviveReplaysTheSameWordOncePerVisit) {
     EXPECT_FALSE(board()->parts().dimmingGroup->interactable) << "the game behind the fail panel is dimmed";
 
     // The reward the ad grants.
-    board()->ReviveWord();
+    board()->ReviveGame();
     EXPECT_FALSE(board()->parts().failPanel->activeSelf());
     EXPECT_TRUE(board()->parts().dimmingGroup->interactable) << "the revived game is bright again";
     EXPECT_FLOAT_EQ(board()->parts().dimmingGroup->alpha, 1);
     EXPECT_TRUE(board()->enabled());
-    EXPECT_FALSE(board()->hasFailed);
+    EXPECT_NE(board()->phase(), Phase::Lost);
     EXPECT_EQ(board()->View().word, "crane");
     EXPECT_EQ(board()->View().rowIndex, 0);
     EXPECT_EQ(board()->View().columnIndex, 0);
@@ -420,7 +430,7 @@ TEST(LevelWordList, EveryLineFeedAndEveryCarriageReturnCuts) {
 TEST_F(Levels, AGuessListWithALoneCarriageReturnAcceptsBothHalves) {
     WriteList("official_glimra_all", "moist\rcrane\nplumb");
     Open();
-    ASSERT_EQ(board()->validWords.size(), 3u);
+    ASSERT_EQ(board()->ListsOf(5).guesses.size(), 3u);
     Guess("moist");
     EXPECT_EQ(board()->View().rowIndex, 1) << "accepted";
     FinalGuess("crane");

@@ -20,7 +20,7 @@
 #include "core/open_daily.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
-#include "daily/daily_board.h"
+#include "daily/daily_mode.h"
 #include "daily/daily_scene.h"
 #include "endless/endless_scene.h"
 #include "key_contrast.h"
@@ -186,7 +186,7 @@ protected:
     }
     // Scores "react" against "crane": r, e and c in other places, a in its place, t not in the word.
     void ScoreARow() {
-        DailyBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
+        WordBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true);
         ASSERT_NE(board, nullptr);
         for (char c : std::string("react")) board->HandleLetterInput(c);
         board->HandleEnter();
@@ -266,7 +266,7 @@ TEST_F(LookOnScreen, TheThreeMarksOfAScoredRowDifferInLightnessOnTilesAndKeys) {
         ApplyLook(look);
         Open(kDailyGameSceneName);
         ScoreARow();
-        DailyBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
+        WordBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true);
         ASSERT_NE(board, nullptr);
         const Row* row = board->View().rows[0].get();
         // r wrong place, a right place, t not in the word: what each tile and key shows.
@@ -324,7 +324,7 @@ TEST_P(StoredLookTest, IsReadAtStartAndAppliedAtOnceWithoutRebuildingTheScreen) 
     Open(kDailyGameSceneName);
     ScoreARow();
     ShowToast(ToastManager::MessageType::Simple);
-    DailyBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
+    WordBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true);
     ASSERT_NE(board, nullptr);
     Tile* tile = board->View().rows[0]->TileAt(2);
     const Button* key = FindKey(Keys(), 'a');
@@ -337,7 +337,7 @@ TEST_P(StoredLookTest, IsReadAtStartAndAppliedAtOnceWithoutRebuildingTheScreen) 
     ApplyStoredLook();
     engine.Frame();
     EXPECT_EQ(CurrentLook(), c.expected);
-    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true), board)
+    EXPECT_EQ(glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true), board)
         << "the same screen, re-coloured";
     EXPECT_EQ(Times(tile->fill->color, tile->fill->sprite->color), ColorOf(Role::Correct, c.expected)) << "tile";
     EXPECT_EQ(tile->text->color, ColorOf(Role::TileInkOnCorrect, c.expected)) << "its letter";
@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, StoredLookTest,
 TEST_F(LookOnScreen, ATileAndAKeyTurningToTheirMarkEndOnTheNewLooksColour) {
     Start();
     Open(kDailyGameSceneName);
-    DailyBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
+    WordBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true);
     ASSERT_NE(board, nullptr);
     for (char c : std::string("react")) board->HandleLetterInput(c);
     board->HandleEnter();

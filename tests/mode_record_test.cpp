@@ -35,7 +35,7 @@ TEST_F(Endless, AWordFoundCountsItsRowsAndSharesThem) {
     EXPECT_EQ(Pref("EndlessRowsUsed"), 2);
     EXPECT_EQ(board()->ResultShareText(),
               "Glimra Endless \u00B7 level 3 \u00B7 2 rows\n\n" + Squares("XXCXC") + "\n" + Squares("CCCCC"));
-    board()->NextWord();
+    mode()->NextWord();
     Guess("crane");
     EXPECT_EQ(Pref("EndlessWordsFound"), 2);
     EXPECT_EQ(Pref("EndlessRowsUsed"), 3);

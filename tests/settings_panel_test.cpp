@@ -14,7 +14,7 @@
 #include "core/open_daily.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
-#include "daily/daily_board.h"
+#include "daily/daily_mode.h"
 #include "daily/daily_scene.h"
 #include "endless/endless_scene.h"
 #include "levels/levels_scene.h"
@@ -64,7 +64,7 @@ protected:
         engine.prefs().SetInt(kWordLengthKey, static_cast<int>(word.size()));
         engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(day));
         Open(kDailyGameSceneName, DailyPick{day, static_cast<int>(word.size()), word});
-        board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
+        board = glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true);
         ASSERT_NE(board, nullptr);
         ASSERT_EQ(board->View().word, word);
     }
@@ -95,7 +95,7 @@ protected:
     void SetHardMode(bool on) { engine.prefs().SetInt("SettingHardMode", on ? 1 : 0); }
 
     Engine engine;
-    DailyBoard* board = nullptr;
+    WordBoard* board = nullptr;
     int looksApplied = 0;
     std::vector<std::string> notices;
 
@@ -213,7 +213,8 @@ TEST_F(SettingsScreens, HardModeRefusesAGuessThatBreaksItAndSaysWhy) {
     const auto result = LoadResult(engine.prefs(), {2025, 3, 14}, 5, nullptr);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->hardMode);
-    EXPECT_NE(board->ShareTextOfDay().find("2/6*"), std::string::npos) << board->ShareTextOfDay();
+    EXPECT_NE(board->ModeAs<DailyMode>()->ShareTextOfDay().find("2/6*"), std::string::npos)
+        << board->ModeAs<DailyMode>()->ShareTextOfDay();
 }
 
 TEST_F(SettingsScreens, WithoutHardModeTheSameGuessesPlayAndTheShareHasNoMark) {
@@ -222,7 +223,8 @@ TEST_F(SettingsScreens, WithoutHardModeTheSameGuessesPlayAndTheShareHasNoMark) {
     const auto result = LoadResult(engine.prefs(), {2025, 3, 14}, 5, nullptr);
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->hardMode);
-    EXPECT_NE(board->ShareTextOfDay().find("\u00B7 3/6\n"), std::string::npos) << board->ShareTextOfDay();
+    EXPECT_NE(board->ModeAs<DailyMode>()->ShareTextOfDay().find("\u00B7 3/6\n"), std::string::npos)
+        << board->ModeAs<DailyMode>()->ShareTextOfDay();
     EXPECT_EQ(engine.prefs().GetString(ResultKey({2025, 3, 14}, 5)).find("hardMode"), std::string::npos);
 }
 
@@ -281,7 +283,7 @@ TEST_F(SettingsScreens, TheSavedDayKeepsItsModeWhateverTheSettingSays) {
         SetHardMode(c.setting);
         Play("crane", date);
         ASSERT_EQ(board->View().rowIndex, 1) << "the saved row replayed";
-        EXPECT_EQ(board->hardMode(), c.refused);
+        EXPECT_EQ(board->ModeAs<DailyMode>()->hardMode(), c.refused);
         Guess("beach");
         EXPECT_EQ(board->revealing(), !c.refused);
         EXPECT_EQ(Message(), c.refused ? "Guess must contain R" : "");

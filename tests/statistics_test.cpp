@@ -15,7 +15,7 @@
 #include "core/open_daily.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
-#include "daily/daily_board.h"
+#include "daily/daily_mode.h"
 #include "daily/daily_scene.h"
 #include "key_contrast.h"
 #include "platform/application.h"
@@ -142,7 +142,7 @@ TEST_F(RecordScreens, TheDailyScenesShareButtonsCopyTheDaysResult) {
     engine.prefs().SetInt(kWordLengthKey, 5);
     engine.prefs().SetInt(kActiveYearDayKey, DayOfYear(kToday));
     Load(kDailyGameSceneName, DailyPick{kToday, 5, "crane"});
-    DailyBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
+    WordBoard* board = glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true);
     ASSERT_NE(board, nullptr);
     for (const char* guess : {"slate", "crane"}) {
         for (const char* c = guess; *c; ++c) board->HandleLetterInput(*c);
@@ -151,8 +151,8 @@ TEST_F(RecordScreens, TheDailyScenesShareButtonsCopyTheDaysResult) {
     }
     engine.RunSeconds(1.5);
     ASSERT_TRUE(board->parts().winPanel->activeSelf());
-    ASSERT_TRUE(board->dayResult().has_value());
-    const std::string expected = DailyShareText(*board->dayResult(), kToday, 5);
+    ASSERT_TRUE(board->ModeAs<DailyMode>()->dayResult().has_value());
+    const std::string expected = DailyShareText(*board->ModeAs<DailyMode>()->dayResult(), kToday, 5);
     EXPECT_NE(expected.find("2/6"), std::string::npos);
     const std::optional<WordMeaning> meaning = FindMeaning("crane");
     ASSERT_TRUE(meaning.has_value()) << "the shipped meanings know the word";
@@ -167,8 +167,8 @@ TEST_F(RecordScreens, TheDailyScenesShareButtonsCopyTheDaysResult) {
 
     // The day reopened shares the same text, from its strip over the grid.
     Load(kDailyGameSceneName);
-    board = glimra::engine().sceneRoot()->GetComponentInChildren<DailyBoard>(true);
-    ASSERT_TRUE(board->showingFinishedDay());
+    board = glimra::engine().sceneRoot()->GetComponentInChildren<WordBoard>(true);
+    ASSERT_TRUE(board->ModeAs<DailyMode>()->showingFinishedDay());
     EXPECT_EQ(TextOf("finishedStatus"), "Solved in 2");
     EXPECT_EQ(TextOf("finishedWord"), "CRANE");
     EXPECT_FALSE(Obj("showWordButton")->activeInHierarchy());
@@ -222,9 +222,9 @@ TEST_F(RecordScreens, BackFromTheStatisticsReopensTheDayTheyWereOpenedFrom) {
     testing_support::Tap(engine, Obj("BackButton"));
     engine.RunFrames(3);
     ASSERT_EQ(engine.activeScene(), kDailyGameSceneName);
-    const DailyBoard* board = engine.sceneRoot()->GetComponentInChildren<DailyBoard>(true);
+    const WordBoard* board = engine.sceneRoot()->GetComponentInChildren<WordBoard>(true);
     ASSERT_NE(board, nullptr);
-    EXPECT_TRUE(board->showingFinishedDay()) << "the won past day, as it ended";
+    EXPECT_TRUE(board->ModeAs<DailyMode>()->showingFinishedDay()) << "the won past day, as it ended";
     EXPECT_EQ(board->View().word, "bridge");
     EXPECT_EQ(TextOf("finishedWord"), "BRIDGE");
 }

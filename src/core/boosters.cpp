@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/board_mode.h"
 #include "core/economy.h"
 #include "core/word_board.h"
 #include "core/word_lists.h"
@@ -58,15 +59,15 @@ void WordBoard::RevealLetter() {
             Notice(kNotEnoughCoins);
     }
     if (AllLettersRevealed()) {
-        if (rules_.logsBoosterSteps) engine().log().Info("All letters have been revealed!");
+        if (definition_.rules.logsBoosterSteps) engine().log().Info("All letters have been revealed!");
         if (Button* b = showLetter.get()) b->interactable = false;
     }
 }
 
 bool WordBoard::PayForReveal() {
     PrefStore& prefs = engine().prefs();
-    const int price = rules_.revealPrice;
-    if (rules_.revealPayment == RevealPayment::StoredFirst) {
+    const int price = definition_.rules.revealPrice;
+    if (definition_.rules.revealPayment == RevealPayment::StoredFirst) {
         engine().log().Info("Search Letter Boster Function In");
         const int owned = prefs.GetInt(kRevealBoosterKey);
         if (LabelNumber(coinsLabel) < price && owned <= 0) return false;
@@ -106,7 +107,7 @@ void WordBoard::ShowRandomLetter() {
     } while (std::find(revealedIndices.begin(), revealedIndices.end(), p) != revealedIndices.end());
     revealedIndices.push_back(p);
     PlaceRandomLetterInTile(w[p], p);
-    if (rules_.logsBoosterSteps) engine().log().Info(std::string("Revealed Letter is: ") + w[p]);
+    if (definition_.rules.logsBoosterSteps) engine().log().Info(std::string("Revealed Letter is: ") + w[p]);
 }
 
 void WordBoard::PlaceRandomLetterInTile(char randomLetter, int position) {
@@ -120,9 +121,9 @@ void WordBoard::PlaceRandomLetterInTile(char randomLetter, int position) {
         columnIndex = FreePositionFrom(*row, columnIndex);
         if (Tile* next = row->TileAt(columnIndex)) next->SetState(availableForInputState);
     }
-    if (rules_.logsBoosterSteps)
+    if (definition_.rules.logsBoosterSteps)
         engine().log().Info(std::string("Letter ") + randomLetter + " placed at position: " + std::to_string(position));
-    OnLetterRevealed(randomLetter, position);
+    mode_->OnLetterRevealed(randomLetter, position);
 }
 
 bool WordBoard::AllLettersRevealed() const { return revealedIndices.size() >= word.size(); }
@@ -133,7 +134,7 @@ void WordBoard::RemoveLetters() {
     if (!BoostersAllowed()) return;
     PrefStore& prefs = engine().prefs();
     // As for a reveal, the shown and the stored balance must both allow it.
-    const int price = rules_.removePrice;
+    const int price = definition_.rules.removePrice;
     const bool withCoins = LabelNumber(coinsLabel) > price && StoredCoins(prefs) > price;
     if (!withCoins && prefs.GetInt(kRemoveBoosterKey) <= 0) {
         if (removableLetters.size() >= 3) Notice(kNotEnoughCoins);
@@ -166,7 +167,7 @@ void WordBoard::CompareLetters(const std::string& inputWord) {
     const std::string lower = Lower(inputWord);
     for (char c : alphabet)
         if (lower.find(c) == std::string::npos) removableLetters.push_back(c);
-    if (rules_.logsBoosterSteps)
+    if (definition_.rules.logsBoosterSteps)
         engine().log().Info("Letters not present in the input word: " + Joined(removableLetters));
 }
 
@@ -185,7 +186,7 @@ void WordBoard::CollectButtonLetters() {
         const Button* b = k.get();
         RichText* label = b ? AdvancedLabel(b) : nullptr;
         if (!label) {
-            if (b && rules_.logsBoosterSteps)
+            if (b && definition_.rules.logsBoosterSteps)
                 engine().log().Warning("Button " + b->gameObject()->name +
                                        " has no RichText label with a letter: skipped");
             continue;
@@ -207,10 +208,10 @@ bool WordBoard::RemoveRandomLetters() {
         const int i = rng.Range(0, static_cast<int>(removableLetters.size()));
         const char letter = removableLetters[i];
         removedLetters.push_back(letter);
-        OnLetterRemoved(letter);
+        mode_->OnLetterRemoved(letter);
         removableLetters.erase(removableLetters.begin() + i);
     }
-    if (rules_.logsBoosterSteps) {
+    if (definition_.rules.logsBoosterSteps) {
         engine().log().Info("Removed Letters: " + Joined(removedLetters));
         engine().log().Info("Updated Remaining Letters: " + Joined(removableLetters));
     }
@@ -231,7 +232,7 @@ void WordBoard::UpdateButtonColors() {
         }
         KillTweensOf(label);
         label->color = LabelColorOn(KeyFill(b));
-        if (rules_.logsBoosterSteps) engine().log().Info(std::string("Changed colors for letter: ") + c);
+        if (definition_.rules.logsBoosterSteps) engine().log().Info(std::string("Changed colors for letter: ") + c);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/board_mode.h"
 #include "core/economy.h"
 #include "core/look.h"
 #include "core/meanings.h"
@@ -368,12 +369,12 @@ void AddHelpPanels(GameObject* parent, WordBoard* board, BoardParts& parts, std:
 }
 
 BoardTopBar AddBoardTopBar(GameObject* content, WordBoard* board, std::string title, std::string backName,
-                           std::function<void()> back, bool wireReveal) {
+                           bool wireReveal) {
     BoardTopBar made;
     made.bar = TopPart(content, "TopBar", {kCanvasWidth, 230}, 30);
     made.back = Placed(made.bar, std::move(backName), {0, 1}, {100, 100}, {40, -10});
     Button* backButton = AddButton(made.back, Round(made.back->name, "back"), kSurface);
-    backButton->onClick.AddListener(std::move(back));
+    Wire(backButton, board, &WordBoard::GoBack);
     SetBackButton(made.back, backButton);
     GameObject* layer = content->parent() ? content->parent() : content;
     made.settings = AddSettingsPanel(layer, content->GetComponent<CanvasGroup>(),
@@ -448,6 +449,44 @@ BoardLayers AddBoardLayers(GameObject* root, std::string canvasName, std::string
     made.dimming = made.content->AddComponent<CanvasGroup>();
     parts.dimmingGroup = made.dimming;
     return made;
+}
+
+void FinishResultCard(GameObject* card, Button* wayBack, WordBoard* board, std::function<std::string()> shareText,
+                      std::string fromScene, std::function<void()> beforeLeaving, Ref<GameObject>& slot) {
+    Wire(wayBack, board, &WordBoard::GoBack);
+    AddResultCardShortcuts(card, std::move(shareText), std::move(fromScene), std::move(beforeLeaving));
+    slot = card;
+    SetBackButton(card, wayBack);
+}
+
+BoardFrame AddBoardFrame(GameObject* root, std::string canvasName, std::string dimmingName, BoardParts& parts,
+                         const std::function<GameObject*(GameObject* content)>& placeBoard, BoardDefinition definition,
+                         std::unique_ptr<BoardMode> mode) {
+    const BoardLayers layers = AddBoardLayers(root, std::move(canvasName), std::move(dimmingName), parts);
+    GameObject* boardObject = placeBoard(layers.content);
+    WordBoard* board = boardObject->AddComponent<WordBoard>(std::move(definition), std::move(mode));
+    return {layers.canvas, layers.content, board};
+}
+
+void AddBoardCards(GameObject* canvas, WordBoard* board, BoardParts& parts, const BoardCardTexts& texts) {
+    AddNoWordMessage(canvas, parts, texts.noWord, texts.gridTop, texts.gridHeight);
+    AddHelpPanels(canvas, board, parts, texts.intro, texts.noteName, texts.note);
+}
+
+Text* AddWinWord(GameObject* card, std::string caption, BoardParts& parts) {
+    Text* captionLabel = AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), std::move(caption),
+                                        38, kMutedInk, false);
+    parts.winWord = AddLabel<Text>(Placed(card, "completeWordText", {0.5f, 1}, {900, 110}, {0, -205}), "", 96,
+                                   Paint(Role::CorrectInk), true);
+    return captionLabel;
+}
+
+Text* AddCoinReward(GameObject* card, std::string labelName) {
+    GameObject* reward = Placed(card, "Reward", {0.5f, 1}, {300, 80}, {0, -320});
+    AddImage(reward, Rounded("Reward", 40), kSoftSurface);
+    AddIcon(reward, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {20, 0}, kCoinGold);
+    return AddLabel<Text>(Placed(reward, std::move(labelName), {1, 0.5f}, {190, 70}, {-24, 0}),
+                          fmt::format("+{}", kWinCoins), 46, kInk, true, TextAlign::Right);
 }
 
 void AddRowTiles(GameObject* row, int tiles, float tileSize, const std::shared_ptr<Sprite>& emptySprite,

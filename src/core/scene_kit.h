@@ -110,6 +110,15 @@ void Wire(Button* button, T* target, void (Owner::*operation)()) {
     });
 }
 
+/// Clicks call `operation` on `board`'s mode piece, an `M`, for as long as the board lives.
+template <class M>
+void WireMode(Button* button, WordBoard* board, void (M::*operation)()) {
+    button->onClick.AddListener([ref = Ref<WordBoard>(board), operation] {
+        if (WordBoard* b = ref.get())
+            if (M* m = b->ModeAs<M>()) (m->*operation)();
+    });
+}
+
 /// A centred rounded card, hidden until something opens it; it swallows presses that miss its buttons.
 GameObject* AddCard(GameObject* parent, std::string name, Vec2 size);
 GameObject* AddCardTitle(GameObject* card, std::string name, std::string text);
@@ -133,6 +142,10 @@ Button* AddStatisticsButton(GameObject* parent, std::string fromScene, Vec2 anch
 /// card's own buttons (which are at most 560 wide).
 void AddResultCardShortcuts(GameObject* card, std::function<std::string()> shareText, std::string fromScene,
                             std::function<void()> beforeLeaving);
+/// Ends a result card: `wayBack` takes the board's way back and the back key taps it while the card shows; the
+/// card's Share and Statistics buttons (AddResultCardShortcuts); the card kept in `slot`.
+void FinishResultCard(GameObject* card, Button* wayBack, WordBoard* board, std::function<std::string()> shareText,
+                      std::string fromScene, std::function<void()> beforeLeaving, Ref<GameObject>& slot);
 /// A win card's label "WordMeaning" (hidden), in the band below the ad's slot, above the card's buttons.
 Text* AddMeaningLabel(GameObject* card);
 /// Shows the meaning of `word` in `label`, in at most two lines, or hides the label when none is known.
@@ -206,6 +219,34 @@ struct BoardLayers {
 /// content: top bar, grid, keyboard and their messages); the parts' dimming group is that one.
 BoardLayers AddBoardLayers(GameObject* root, std::string canvasName, std::string dimmingName, BoardParts& parts);
 
+/// A board's scene as every mode starts it: its layers (AddBoardLayers) and, in their content, the object that
+/// `placeBoard` places there, carrying the board of `definition` played as `mode` says.
+struct BoardFrame {
+    GameObject* canvas = nullptr;
+    GameObject* content = nullptr;
+    WordBoard* board = nullptr;
+};
+BoardFrame AddBoardFrame(GameObject* root, std::string canvasName, std::string dimmingName, BoardParts& parts,
+                         const std::function<GameObject*(GameObject* content)>& placeBoard, BoardDefinition definition,
+                         std::unique_ptr<BoardMode> mode);
+
+/// What a board's cards over the dimming group say: the no-word card (over the middle of a grid `gridTop` units
+/// under the top of the 1920-high canvas and `gridHeight` tall) and the help cards (see AddHelpPanels).
+struct BoardCardTexts {
+    std::string noWord;
+    float gridTop = 0;
+    float gridHeight = 0;
+    std::string intro, noteName, note;
+};
+/// The no-word card and the help cards, drawn above the dimming group so they stay bright while the game behind
+/// them fades; kept in `parts`.
+void AddBoardCards(GameObject* canvas, WordBoard* board, BoardParts& parts, const BoardCardTexts& texts);
+
+/// The win card's caption and, under it, the word found ("completeWordText", kept in `parts`); returns the caption.
+Text* AddWinWord(GameObject* card, std::string caption, BoardParts& parts);
+/// The win card's reward pill under the word: a coin and the label `labelName` saying what a win pays.
+Text* AddCoinReward(GameObject* card, std::string labelName);
+
 /// One row's tiles under `row`, "Tile_0" on: each `tileSize` square, showing `emptySprite` and a bold upper-case
 /// letter of `fontSize`, then the row's Row.
 void AddRowTiles(GameObject* row, int tiles, float tileSize, const std::shared_ptr<Sprite>& emptySprite,
@@ -226,13 +267,13 @@ struct BoardTopBar {
 inline constexpr float kBoardTitleWidth = 492;
 inline constexpr float kBoardTitleGap = 24;
 
-/// The top bar of a board: the back button (object `backName`, calling `back`; the back key taps it while it shows
-/// and no panel is up), the settings button beside it (its panel goes over the whole of `content`'s parent and
+/// The top bar of a board: the back button (object `backName`, taking the board's way back; the back key taps it while
+/// it shows and no panel is up), the settings button beside it (its panel goes over the whole of `content`'s parent and
 /// tells the board of each change), the title, the coin balance, the how-to-play and hint buttons, and the two boosters
 /// with their counts. The remove-letters booster is wired here; the reveal one too, unless `wireReveal` is false (a
 /// board that wires it as it starts).
 BoardTopBar AddBoardTopBar(GameObject* content, WordBoard* board, std::string title, std::string backName,
-                           std::function<void()> back, bool wireReveal = true);
+                           bool wireReveal = true);
 
 /// The board's keyboard of `kind` (`bottom` units above the canvas's lower edge), driving `board`, kept in `parts`.
 Keyboard* AddBoardKeyboard(GameObject* content, WordBoard* board, BoardParts& parts, KeyboardKind kind, float bottom);

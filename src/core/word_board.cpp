@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/board_mode.h"
+#include "core/economy.h"
 #include "core/keyboard.h"
 #include "core/look.h"
 #include "core/player_settings.h"
+#include "core/record.h"
+#include "core/scene_kit.h"
 #include "core/word_lists.h"
 #include "platform/input.h"
 #include "platform/json.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/random.h"
 
 namespace glimra {
@@ -25,9 +30,265 @@ void Stop(Object* target) { KillTweensOf(target); }
 
 std::function<void(const std::string&)> WordBoard::onNotice;
 
-WordBoard::WordBoard(BoardRules rules) : rules_(rules) {
+WordBoard::WordBoard(BoardDefinition definition, std::unique_ptr<BoardMode> mode)
+    : definition_(std::move(definition)), mode_(mode ? std::move(mode) : std::make_unique<BoardMode>()) {
+    mode_->Attach(*this);
     for (char c = 'a'; c <= 'z'; ++c) alphabet.push_back(c);
 }
+
+WordBoard::~WordBoard() = default;
+
+void WordBoard::Awake() {
+    CollectRows();
+    if (!definition_.listsOnDemand)
+        for (const auto& [length, lists] : definition_.lists) ReadListsOf(length);
+    mode_->Awake();
+}
+
+void WordBoard::Start() { mode_->Start(); }
+
+// ---- word lists and the hidden word ----
+
+namespace {
+// Reads one list, logging what its source says; true when its resource is there.
+bool ReadList(const WordListSource& source, int length, WordList& list) {
+    if (source.resource.empty()) return false;
+    const bool read = LoadWordList(source.resource, static_cast<size_t>(length), list);
+    if ((!read || (source.emptyIsMissing && list.empty())) && !source.missingLine.empty())
+        engine().log().Error(source.missingLine);
+    else if (read && !source.loadedLine.empty())
+        engine().log().Info(source.loadedLine + std::to_string(list.size()));
+    return read;
+}
+}  // namespace
+
+void WordBoard::ReadListsOf(int length) {
+    if (length < 0 || length >= 32 || (lengthsRead_ & (1u << length))) return;
+    const auto it = definition_.lists.find(length);
+    if (it == definition_.lists.end()) return;
+    lengthsRead_ |= 1u << length;
+    const LengthLists& lists = it->second;
+    LengthWords& words = ListsOf(length);
+    ReadList(lists.hidden, length, words.hidden);
+    words.guessesRead = ReadList(lists.guesses, length, words.guesses);
+    ReadList(lists.wider, length, words.wider);
+}
+
+const LengthWords& WordBoard::WordsOf(int length) {
+    ReadListsOf(length);
+    return words_[length];
+}
+
+bool WordBoard::IsValidWord(const std::string& guess) {
+    const int length = static_cast<int>(guess.size());
+    if (!definition_.lists.count(length)) return false;
+    const LengthWords& words = WordsOf(length);
+    // The wider list only widens a length whose own guesses are there.
+    return words.guessesRead && (ListContains(words.guesses, guess) || ListContains(words.wider, guess));
+}
+
+bool WordBoard::SetRandomWord(int length) {
+    if (std::optional<std::string> own = mode_->OwnWord(); own && !own->empty()) {
+        word = std::move(*own);
+        return true;
+    }
+    if (length <= 0) length = word.empty() ? 5 : static_cast<int>(word.size());
+    const LengthWords& words = WordsOf(length);
+    const bool ownHidden = definition_.lists.count(length) && !definition_.lists.at(length).hidden.resource.empty();
+    const WordList& solutions = ownHidden ? words.hidden : words.guesses;
+    if (solutions.empty()) {
+        engine().log().Error("No hidden words to draw from: official_glimra_common is empty or missing");
+        word.clear();
+        return false;
+    }
+    word = LowerTrimmed(solutions[engine().random().Range(0, static_cast<int>(solutions.size()))]);
+    engine().log().Info(fmt::format("New {}-letter word set: {}", word.size(), word));
+    return true;
+}
+
+// ---- a game ----
+
+void WordBoard::ClearBoard() {
+    ClearRows();
+    mode_->OnCleared();
+}
+
+void WordBoard::DestroyRows() {
+    for (auto& ref : rows)
+        if (Row* row = ref.get()) Destroy(row->gameObject());
+    rows.clear();
+}
+
+void WordBoard::ShortenRows(int length) {
+    for (auto& ref : rows) {
+        Row* row = ref.get();
+        if (!row || row->size() <= length) continue;
+        for (int i = length; i < row->size(); ++i)
+            if (Tile* t = row->TileAt(i)) Destroy(t->gameObject());
+        row->tiles.resize(length);
+    }
+    rowIndex = 0;
+    columnIndex = 0;
+}
+
+void WordBoard::ResetRemovableLetters() {
+    removedLetters.clear();
+    CompareLetters(word);
+}
+
+void WordBoard::KeepRemoved(char letter) {
+    if (std::find(removedLetters.begin(), removedLetters.end(), letter) != removedLetters.end()) return;
+    removedLetters.push_back(letter);
+    std::erase(removableLetters, letter);
+}
+
+void WordBoard::ShowSubmit() {
+    if (GameObject* s = submitButton.get()) {
+        s->SetActive(true);
+        SetSubmitInteractable(true);
+    }
+}
+
+void WordBoard::HideSubmit() {
+    if (GameObject* s = submitButton.get()) s->SetActive(false);
+}
+
+void WordBoard::NewGame() {
+    if (!definition_.newGameDrawsWord) {
+        PlayWordAgain();
+        return;
+    }
+    ResetKeyboardState();
+    SetRandomWord();
+    ResetRemovableLetters();
+    ClearBoard();
+    for (GameObject* o : {parts_.winPanel.get(), parts_.failPanel.get()})
+        if (o) o->SetActive(false);
+    mode_->OnNewGame();
+    if (word.empty()) {
+        BlockWithoutWord(definition_.noWordWarning);
+        return;
+    }
+    SetPhase(Phase::Entering);
+    SetEnabled(true);
+    // The next word's board comes back bright.
+    RestoreGroup(parts_.dimmingGroup.get());
+    ShowSubmit();
+    if (Row* first = ActiveRow()) PrepareRow(first);
+    mode_->OnGameStarted();
+}
+
+void WordBoard::TryAgain() {
+    if (GameObject* c = parts_.winPanel.get()) c->SetActive(false);
+    PlayWordAgain();
+    mode_->OnTryAgain();
+}
+
+void WordBoard::PlayWordAgain() {
+    ClearBoard();
+    // A board without a word stays unplayable.
+    if (phase_ == Phase::NoWord) {
+        SetEnabled(false);
+        return;
+    }
+    SetPhase(Phase::Entering);
+    SetEnabled(true);
+}
+
+void WordBoard::ReviveGame() {
+    if (GameObject* f = parts_.failPanel.get()) f->SetActive(false);
+    RestoreGroup(parts_.dimmingGroup.get());
+    SetPhase(Phase::Entering);
+    SetEnabled(true);
+    ClearBoard();
+    if (Row* first = ActiveRow()) PrepareRow(first);
+    ShowSubmit();
+    mode_->OnRevived();
+}
+
+void WordBoard::GoBack() {
+    engine().LoadScene(definition_.backScene);
+    mode_->OnLeave();
+}
+
+std::string WordBoard::ResultShareText() const {
+    const std::vector<PlayedRow> played = ScoredRows();
+    const std::string title = mode_->ShareTitle();
+    if (played.empty() || title.empty()) return {};
+    const int n = static_cast<int>(played.size());
+    std::string score;
+    if (definition_.shareScore == ShareScore::RowsTaken) {
+        score = fmt::format("{} {}", n, n == 1 ? "row" : "rows");
+    } else {
+        if (phase_ != Phase::Won && phase_ != Phase::Lost) return {};
+        const int rowCount = static_cast<int>(rows.size());
+        score = phase_ == Phase::Won ? fmt::format("{}/{}", n, rowCount) : fmt::format("X/{}", rowCount);
+    }
+    return ModeShareText(title, score, played, StoredShareOptions());
+}
+
+void WordBoard::WinGame() {
+    SetEnabled(false);
+    SetPhase(Phase::Won);
+    if (Text* t = parts_.winWord.get()) t->text = Upper(word);
+    kit::ShowMeaning(parts_.winMeaning.get(), word);
+    if (definition_.rules.winCoins > 0 && mode_->PaysForWin())
+        AddToStored(engine().prefs(), kCoinsKey, definition_.rules.winCoins);
+    // The board is disabled from now on and no longer refreshes its labels each frame: show the new balance.
+    RefreshLabels();
+    if (definition_.winCard.delaySeconds > 0)
+        Invoke("completepanel", definition_.winCard.delaySeconds, [this] { ShowWinPanel(); });
+    else
+        ShowWinPanel();
+    mode_->OnWin();
+}
+
+void WordBoard::ShowWinPanel() {
+    mode_->OnWinPanelOpening();
+    const WinCard& card = definition_.winCard;
+    GameObject* panel = parts_.winPanel.get();
+    // A panel opened in the second before would lie under the win card, out of reach.
+    CloseHelpPanels();
+    if (panel) panel->SetActive(true);
+    if (GameObject* b = parts_.newWordButton.get()) b->SetActive(false);
+    if (card.hidesSubmit) HideSubmit();
+    DimGroup(parts_.dimmingGroup.get(), parts_.dimAlpha, card.dimSeconds, card.dimFromClear ? 0 : -1);
+    if (!panel || card.popSeconds <= 0 || MotionReduced()) {
+        if (panel && card.popSeconds > 0) KillTweensOf(panel->transform(), true);
+        mode_->OnWinPanelUp();
+        return;
+    }
+    RectTransform* tr = panel->transform();
+    KillTweensOf(tr);
+    const Vec3 s = tr->localScale;
+    tr->localScale = Vec3(0);
+    Ref<WordBoard> self = this;
+    Sequence()
+        .Append(ScaleTo(tr, s * card.popScale, card.popSeconds).SetEase(Ease::OutBack))
+        .Append(ScaleTo(tr, s, card.settleSeconds).SetEase(Ease::InBack))
+        .OnComplete([self] {
+            if (WordBoard* b = self.get()) b->mode_->OnWinPanelUp();
+        });
+}
+
+void WordBoard::FailGame() {
+    if (phase_ == Phase::Lost) return;
+    engine().log().Info(definition_.lostLine);
+    // The last row was played: the row index is past the grid.
+    SetPhase(Phase::Lost);
+    SetEnabled(false);
+    HideSubmit();
+    CloseHelpPanels();
+    if (GameObject* f = parts_.failPanel.get()) f->SetActive(true);
+    ShowFailPanelProgress();
+    if (definition_.failDimSeconds > 0)
+        DimGroup(parts_.dimmingGroup.get(), parts_.dimAlpha, definition_.failDimSeconds, 0, Ease::OutQuad);
+    else
+        DimGroup(parts_.dimmingGroup.get(), parts_.dimAlpha);
+    mode_->OnLost();
+}
+
+void WordBoard::OnSettingChanged(std::string_view key) { mode_->OnSettingChanged(key); }
 
 Row* WordBoard::ActiveRow() const {
     if (rowIndex < 0 || rowIndex >= static_cast<int>(rows.size())) return nullptr;
@@ -44,12 +305,13 @@ void WordBoard::DumpFields(nlohmann::json& out) const {
     out["enabled"] = enabled();
     out["revealing"] = revealing();
     out["acceptsInput"] = AcceptsInput();
+    mode_->DumpFields(out);
 }
 
 void WordBoard::SetPhase(Phase phase) { phase_ = phase; }
 
 void WordBoard::BeforeEntry() {
-    if (rules_.entryHidesMessageAtOnce) HideMessageAtOnce();
+    if (definition_.rules.entryHidesMessageAtOnce) HideMessageAtOnce();
 }
 
 void WordBoard::CollectRows() {
@@ -127,8 +389,8 @@ void WordBoard::ErasePhysical(Row& row) {
             t->SetState(emptyState);
         }
     }
-    if (rules_.physicalEraseHidesMessage) HideInvalidWordMessage();
-    if (erased >= 0) OnInputMoved(-1, false);
+    if (definition_.rules.physicalEraseHidesMessage) HideInvalidWordMessage();
+    if (erased >= 0) mode_->OnInputMoved(-1, false);
 }
 
 void WordBoard::TypePhysicalLetter(Row& row, char letter) {
@@ -138,10 +400,10 @@ void WordBoard::TypePhysicalLetter(Row& row, char letter) {
     row.TypeLetter(letter, columnIndex);
     if (Tile* t = row.TileAt(columnIndex)) {
         t->SetState(occupiedState);
-        if (rules_.popsPhysicalLetters) PopTile(t);
+        if (definition_.rules.popsPhysicalLetters) PopTile(t);
     }
     columnIndex = FreePositionFrom(row, columnIndex + 1);
-    OnInputMoved(1, false);
+    mode_->OnInputMoved(1, false);
 }
 
 void WordBoard::SubmitPhysical(Row& row) {
@@ -173,7 +435,7 @@ void WordBoard::HandleLetterInput(char letter) {
     }
     columnIndex = FreePositionFrom(*row, columnIndex + 1);
     if (Tile* next = row->TileAt(columnIndex)) next->SetState(availableForInputState);
-    OnInputMoved(1, true);
+    mode_->OnInputMoved(1, true);
 }
 
 void WordBoard::HandleBackspace() {
@@ -205,16 +467,16 @@ void WordBoard::HandleBackspace() {
         }
     }
     HideInvalidWordMessage();
-    OnInputMoved(-1, true);
+    mode_->OnInputMoved(-1, true);
 }
 
 void WordBoard::HandleEnter() {
     if (!AcceptsInput()) return;
     Row* row = ActiveRow();
     BeforeEntry();
-    OnEnterPressed(*row);
+    mode_->OnEnterPressed(*row);
     // A short row submitted holds the character 0 and is refused as not a word.
-    if (rules_.entersShortRow || row->IsFull()) SubmitRow(row);
+    if (definition_.rules.entersShortRow || row->IsFull()) SubmitRow(row);
 }
 
 void WordBoard::SubmitRow(Row* row) {
@@ -228,7 +490,7 @@ void WordBoard::SubmitRow(Row* row) {
         return;
     }
     if (!restoring()) {
-        if (const std::string refusal = RefusalOf(guess); !refusal.empty()) {
+        if (const std::string refusal = mode_->RefusalOf(guess); !refusal.empty()) {
             RefuseRow(row, refusal);
             return;
         }
@@ -240,7 +502,7 @@ void WordBoard::SubmitRow(Row* row) {
         targetStates.push_back(m == Mark::Correct     ? correctState
                                : m == Mark::WrongSpot ? wrongSpotState
                                                       : incorrectState);
-    OnGuessAccepted(row);
+    mode_->OnGuessAccepted(*row);
     SetSubmitInteractable(false);
     SetPhase(Phase::Revealing);
 
@@ -287,9 +549,7 @@ void WordBoard::FinishReveal(Ref<Row> rowRef) {
     SetPhase(Phase::Entering);
     Row* row = rowRef.get();
     if (row && HasWon(row)) {
-        SetEnabled(false);
-        SetPhase(Phase::Won);
-        OnWin();
+        WinGame();
         return;
     }
     ++rowIndex;
@@ -299,7 +559,7 @@ void WordBoard::FinishReveal(Ref<Row> rowRef) {
         PrepareRow(next);
         SetSubmitInteractable(true);
     } else {
-        OnLastRowPlayed();
+        mode_->OnLastRowPlayed();
     }
     ForgetRevealedLetters();
 }
@@ -506,21 +766,12 @@ bool WordBoard::ResultPanelShowing() const {
 }
 
 // A help card opens above any card already up; behind a result card the game stays dimmed when it closes.
-void WordBoard::ShowInstructions() { OpenPanel(parts_.instructionPanel.get(), Look(rules_.helpFadeSeconds)); }
-void WordBoard::HideInstructions() { ClosePanel(parts_.instructionPanel.get(), Look(), ResultPanelShowing()); }
-void WordBoard::ShowHint() { OpenPanel(parts_.hintPanel.get(), Look(rules_.helpFadeSeconds)); }
-void WordBoard::HideHint() { ClosePanel(parts_.hintPanel.get(), Look(), ResultPanelShowing()); }
-
-bool WordBoard::DrawRandomWord(const std::vector<std::string>& solutions) {
-    if (solutions.empty()) {
-        engine().log().Error("No hidden words to draw from: official_glimra_common is empty or missing");
-        word.clear();
-        return false;
-    }
-    word = LowerTrimmed(solutions[engine().random().Range(0, static_cast<int>(solutions.size()))]);
-    engine().log().Info(fmt::format("New {}-letter word set: {}", word.size(), word));
-    return true;
+void WordBoard::ShowInstructions() {
+    OpenPanel(parts_.instructionPanel.get(), Look(definition_.rules.helpFadeSeconds));
 }
+void WordBoard::HideInstructions() { ClosePanel(parts_.instructionPanel.get(), Look(), ResultPanelShowing()); }
+void WordBoard::ShowHint() { OpenPanel(parts_.hintPanel.get(), Look(definition_.rules.helpFadeSeconds)); }
+void WordBoard::HideHint() { ClosePanel(parts_.hintPanel.get(), Look(), ResultPanelShowing()); }
 
 bool WordBoard::CloseHelpPanels() {
     bool closed = false;
@@ -733,7 +984,7 @@ void WordBoard::ResetKeys(KeyRest rest) {
             Button* b = k.get();
             if (!b) continue;
             if (auto* img = b->gameObject()->GetComponent<Image>()) {
-                if (rules_.logsKeyRest)
+                if (definition_.rules.logsKeyRest)
                     engine().log().Info("Resetting image color for button: " + b->gameObject()->name);
                 KillTweensOf(img);
                 SetPaint(img, Role::KeyFace);
@@ -759,9 +1010,11 @@ void WordBoard::ResetKeys(KeyRest rest) {
     if (rest == KeyRest::White) ForgetKeyMarks();
 }
 
-void WordBoard::ShowFailPanelLetters(const FailPanelLetters& panel) {
-    GameObject* parent = panel.parent;
-    if (!parent || panel.tileTemplate.empty() || !panel.sentence) {
+void WordBoard::ShowFailPanelProgress() {
+    const FailPanelStyle& panel = definition_.failPanel;
+    GameObject* parent = parts_.failTiles.get();
+    Text* sentence = parts_.failSentence.get();
+    if (!parent || parts_.failTileTemplate.empty() || !sentence) {
         if (!panel.missingWarning.empty()) engine().log().Warning(panel.missingWarning);
         return;
     }
@@ -773,11 +1026,10 @@ void WordBoard::ShowFailPanelLetters(const FailPanelLetters& panel) {
         for (auto& child : parent->children()) Destroy(child.get());
     }
 
-    // A position is found when some counted row shows its letter in place.
+    // A position is found when some row shows its letter in place.
     const int n = static_cast<int>(word.size());
     std::vector<bool> found(n, false);
-    const int counted = std::min(static_cast<int>(rows.size()), panel.rowsCounted);
-    for (int i = 0; i < counted; ++i) {
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const Row* row = rows[i].get();
         if (!row) continue;
         for (int p = 0; p < std::min(row->size(), n); ++p) {
@@ -791,17 +1043,22 @@ void WordBoard::ShowFailPanelLetters(const FailPanelLetters& panel) {
 
     int foundCount = 0;
     for (int p = 0; p < n; ++p) {
-        GameObject* copy = engine().Instantiate(panel.tileTemplate, parent);
+        GameObject* copy = engine().Instantiate(parts_.failTileTemplate, parent);
         if (!copy) continue;
         auto* image = copy->GetComponent<Image>();
         auto* label = copy->GetComponentInChildren<RichText>(true);
-        const FailTileLook& look = found[p] ? panel.found : panel.notFound;
-        if (image && look.sprite) image->sprite = look.sprite->sprite;
-        if (image && look.imageColor) SetPaint(image, *look.imageColor);
-        if (label) {
-            label->text = found[p] ? Upper(std::string(1, word[p])) : std::string();
-            if (look.textColor) SetPaint(label, *look.textColor);
+        // The right-place mark's colours by role, so that a change of look re-colours the letters shown.
+        if (panel.tileSprites) {
+            const StateRef& look = found[p] ? correctState : emptyState;
+            if (image && look) image->sprite = look->sprite;
+            if (label && found[p] && correctState) SetPaint(label, Paint(Role::TileInkOnCorrect));
+        } else {
+            if (image && found[p] && correctState) SetPaint(image, Paint(Role::Correct));
+            if (image && !found[p]) SetPaint(image, Paint(panel.notFoundColor));
+            if (label && found[p])
+                SetPaint(label, correctState ? Paint(Role::TileInkOnCorrect) : Paint(Color::White()));
         }
+        if (label) label->text = found[p] ? Upper(std::string(1, word[p])) : std::string();
         foundCount += found[p] ? 1 : 0;
         if (panel.popSeconds > 0 && !MotionReduced()) {
             RectTransform* tr = copy->transform();
@@ -812,7 +1069,7 @@ void WordBoard::ShowFailPanelLetters(const FailPanelLetters& panel) {
                 .SetUpdate(true);
         }
     }
-    panel.sentence->text = fmt::format(fmt::runtime(panel.sentenceFormat), foundCount, n);
+    sentence->text = fmt::format(fmt::runtime(panel.sentenceFormat), foundCount, n);
 }
 
 }  // namespace glimra

@@ -1,11 +1,12 @@
 #pragma once
-// What every board shares: entering letters, submitting a row, the invalid-word message, scoring, the
-// tile-by-tile reveal with its tile and key animations, and the win test. What differs between the boards and
-// never changes is a BoardRules value given at construction; a board adds its own word lists, save, win and
-// loss through the events at the end.
+// The one word board of every mode: entering letters, submitting a row, the invalid-word message, scoring, the
+// tile-by-tile reveal with its tile and key animations, the win test, the word lists, a new game and the way back.
+// What differs between the modes and never changes is a BoardDefinition value given at construction; what a mode
+// does differently is its BoardMode, which the board calls at its events.
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "core/record.h"
 #include "core/scoring.h"
 #include "core/tile.h"
+#include "core/word_lists.h"
 #include "platform/tween.h"
 
 namespace glimra {
@@ -79,39 +81,6 @@ enum class Phase {
     NoWord,
 };
 
-/// How a fail panel's letter tile looks, found or not; what is unset is left as the template has it.
-struct FailTileLook {
-    /// The image's sprite (an unset look: none set).
-    Tile::StateRef sprite;
-    /// The image's colour.
-    std::optional<Paint> imageColor;
-    /// The label's colour.
-    std::optional<Paint> textColor;
-};
-
-/// What differs between the boards' fail panels, which show one tile per letter of the word: the letters the
-/// played rows found, the others blank, and a sentence counting the found ones.
-struct FailPanelLetters {
-    GameObject* parent = nullptr;
-    std::string tileTemplate;
-    Text* sentence = nullptr;
-    /// The first rows of the grid that count (at most every row).
-    int rowsCounted = 0;
-    /// A tile's letter matches the word's whatever their case.
-    bool ignoreCase = false;
-    /// The old tiles are destroyed the last first, the dead ones passed over; otherwise all in order.
-    bool destroyLastFirst = false;
-    /// Logged as a warning when the parent, the template or the sentence is missing; empty: nothing logged.
-    std::string missingWarning;
-    FailTileLook found, notFound;
-    /// Each tile pops from scale 0 to 1 in `popSeconds` after its position times `popDelay` (unscaled time);
-    /// `popSeconds` 0: no pop.
-    float popDelay = 0;
-    float popSeconds = 0;
-    /// The sentence, {0} the found positions and {1} the word's length.
-    std::string sentenceFormat = "{0}/{1}";
-};
-
 /// How a board opens a panel over its game.
 struct PanelLook {
     /// The board's dimming group, and its alpha behind an open panel.
@@ -121,7 +90,111 @@ struct PanelLook {
     float fadeSeconds = 0;
 };
 
+/// One word list a board reads, and what the log says of it.
+struct WordListSource {
+    /// The resource's name; empty: the board has no such list.
+    std::string resource{};
+    /// Logged as an info line with the count of its words once read; empty: nothing logged.
+    std::string loadedLine{};
+    /// Logged as an error line when the resource is missing; empty: nothing logged.
+    std::string missingLine{};
+    /// An empty list is logged as a missing one.
+    bool emptyIsMissing = false;
+};
+
+/// The list of resource `resource`, logged as `loadedLine` and `missingLine` say (see WordListSource).
+inline WordListSource Listed(std::string resource, std::string loadedLine = {}, std::string missingLine = {},
+                             bool emptyIsMissing = false) {
+    return {std::move(resource), std::move(loadedLine), std::move(missingLine), emptyIsMissing};
+}
+
+/// The lists of one word length.
+struct LengthLists {
+    /// The hidden words drawn at this length; without a resource they are drawn from the guesses.
+    WordListSource hidden{};
+    /// The guesses accepted at this length.
+    WordListSource guesses{};
+    /// More guesses accepted, only where the guesses list itself was read.
+    WordListSource wider{};
+};
+
+/// The words of one length as read.
+struct LengthWords {
+    WordList hidden, guesses, wider;
+    /// The guesses list was read (its resource is there).
+    bool guessesRead = false;
+};
+
+/// How the share text of a finished word scores it.
+enum class ShareScore {
+    /// "3 rows": the rows the word took.
+    RowsTaken,
+    /// "3/6", or "X/6" for a loss: the rows the word took out of the grid's; only once the word is won or lost.
+    OutOfRows,
+};
+
+/// How a fail panel shows the word's letters; the tiles, their template and the sentence are parts of the scene.
+struct FailPanelStyle {
+    /// A tile's letter matches the word's whatever their case.
+    bool ignoreCase = false;
+    /// The old tiles are destroyed the last first, the dead ones passed over; otherwise all in order.
+    bool destroyLastFirst = false;
+    /// Logged as a warning when a part is missing; empty: nothing logged.
+    std::string missingWarning{};
+    /// Found tiles take the right-place tile's sprite and not-found ones the empty tile's; otherwise found tiles
+    /// take the right-place colour and not-found ones `notFoundColor`.
+    bool tileSprites = true;
+    Color notFoundColor = Color::White();
+    /// Each tile pops from scale 0 to 1 in `popSeconds` after its position times `popDelay` (unscaled time);
+    /// `popSeconds` 0: no pop.
+    float popDelay = 0;
+    float popSeconds = 0;
+    /// The sentence, {0} the found positions and {1} the word's length.
+    std::string sentenceFormat = "{0}/{1}";
+};
+
+/// How the win panel comes up.
+struct WinCard {
+    /// It comes up this long after the win (seconds of game time); 0: at once.
+    float delaySeconds = 1.0f;
+    /// The game behind it dims over this long (0: at once), from no dimming with `dimFromClear`.
+    float dimSeconds = 0;
+    bool dimFromClear = false;
+    /// It pops in from nothing to `popScale` times its scale over `popSeconds`, then settles over
+    /// `settleSeconds`; `popSeconds` 0: it shows at once.
+    float popScale = 1.1f;
+    float popSeconds = 0.18f;
+    float settleSeconds = 0.12f;
+    /// The submit key hides while it shows.
+    bool hidesSubmit = true;
+};
+
+/// Everything that makes a mode's board what it is and never changes: given at construction.
+struct BoardDefinition {
+    /// The board's name in dumps.
+    const char* typeName = "Board";
+    BoardRules rules{};
+    /// The word lists of each length the board plays or accepts, by length.
+    std::map<int, LengthLists> lists{};
+    /// The lists of a length are read the first time they are needed; otherwise all of them as the board wakes.
+    bool listsOnDemand = false;
+    /// A new game draws a new hidden word; otherwise it plays the same one again.
+    bool newGameDrawsWord = true;
+    /// Logged when a new game finds no hidden word.
+    std::string noWordWarning = "no hidden word: this word cannot be played";
+    /// The scene the way back loads.
+    std::string backScene = "MainMenu";
+    ShareScore shareScore = ShareScore::RowsTaken;
+    WinCard winCard{};
+    FailPanelStyle failPanel{};
+    /// Logged as a game is lost.
+    std::string lostLine = "❌ Player failed.";
+    /// The game behind the fail panel dims over this long, from no dimming; 0: at once.
+    float failDimSeconds = 0;
+};
+
 class Keyboard;
+class BoardMode;
 
 /// What a board's game stands at, read-only: for dumps, tests and the scene around it.
 struct BoardView {
@@ -157,15 +230,33 @@ struct BoardParts {
     Ref<Text> answerLabel;
     /// Shown, with input blocked, when no hidden word can be found.
     Ref<GameObject> noWordMessage;
+    /// The win panel's labels of the word and of its meaning (hidden when none is known).
+    Ref<Text> winWord, winMeaning;
+    /// The fail panel's letters: the parent of one tile per letter of the word, the template each is copied
+    /// from, and the sentence counting the found ones.
+    Ref<GameObject> failTiles;
+    std::string failTileTemplate;
+    Ref<Text> failSentence;
 };
 
-class WordBoard : public Behaviour {
+class WordBoard final : public Behaviour {
 public:
     using StateRef = Tile::StateRef;
-    explicit WordBoard(BoardRules rules = {});
+    /// A board as `definition` says, doing what `mode` does differently (none: nothing more).
+    explicit WordBoard(BoardDefinition definition = {}, std::unique_ptr<BoardMode> mode = nullptr);
+    ~WordBoard() override;
 
+    /// What makes this board what it is.
+    const BoardDefinition& definition() const { return definition_; }
     /// What this board does differently from the others.
-    const BoardRules& rules() const { return rules_; }
+    const BoardRules& rules() const { return definition_.rules; }
+    /// The piece that plays this board's mode (nullptr: none).
+    BoardMode* mode() const { return mode_.get(); }
+    /// The mode piece as `M`, or nullptr when it is another.
+    template <class M>
+    M* ModeAs() const {
+        return dynamic_cast<M*>(mode_.get());
+    }
     /// The parts of the scene this board works with.
     const BoardParts& parts() const { return parts_; }
     /// Hands the board the parts of its scene; the scene builder calls it once, before the scene wakes.
@@ -203,6 +294,64 @@ public:
     /// whoever shows messages, empty in a board on its own.
     static std::function<void(const std::string& text)> onNotice;
 
+    // ---- word lists and the hidden word ----
+
+    /// The words of `length` letters, read first when the board reads its lists on demand.
+    const LengthWords& WordsOf(int length);
+    /// The words of `length` letters as read so far, reading none.
+    LengthWords& ListsOf(int length) { return words_[length]; }
+    /// True when `guess` is in a guesses list of its length, or in its wider list where the guesses list was read.
+    bool IsValidWord(const std::string& guess);
+    /// A new hidden word: the mode's own when it has one, else one drawn uniformly from the hidden words of
+    /// `length` letters (0: the word's length, or five), lower-cased and trimmed. With none to draw from, logs an
+    /// error and leaves the board without a word (false).
+    bool SetRandomWord(int length = 0);
+    /// Sets the hidden word as it is given.
+    void SetWord(std::string hidden) { word = std::move(hidden); }
+
+    // ---- a game ----
+
+    /// Every tile of every row empty, every position revealable again; input back to row 0, position 0.
+    void ClearBoard();
+    /// A new game. A board that draws a new word draws one and starts on an empty grid with its keys at rest, the
+    /// result cards down and the game undimmed (blocked without a word); one that plays its word again empties the
+    /// grid and takes input again, what is up staying up.
+    void NewGame();
+    /// The same word again from row 0: the grid emptied, the win panel down, the game taking input (unless the
+    /// board has no word).
+    void TryAgain();
+    /// The same word again from an empty grid after a loss: keys and removed letters stay.
+    void ReviveGame();
+    /// Loads the definition's back scene; the mode takes its ads down.
+    void GoBack();
+    /// What a result card shares of the rows played, headed by the mode; empty when nothing can be shared.
+    std::string ResultShareText() const;
+    /// Shows the win panel over the dimmed game, popping it in; the mode adds what it shows with it.
+    void ShowWinPanel();
+    /// The game is won: the board takes no more input, the win panel comes up as the definition says and the mode
+    /// answers.
+    void WinGame();
+    /// Ends the game as lost: the fail panel with the letters found, over the dimmed game. A second call before a
+    /// revive or a new game does nothing.
+    void FailGame();
+    /// Rebuilds the fail panel's letter tiles and its sentence: the letters the rows found, the others blank.
+    void ShowFailPanelProgress();
+    /// Sets where entry stands: the active row and the input position in it.
+    void SetEntry(int row, int column) {
+        rowIndex = row;
+        columnIndex = column;
+    }
+    /// Adds a row to the grid (the last one).
+    void AddRow(Row* row) { rows.emplace_back(row); }
+    /// Destroys every row of the grid.
+    void DestroyRows();
+    /// Cuts every row to its first `length` tiles; input back to row 0.
+    void ShortenRows(int length);
+    /// The remove-letters lists of the hidden word: every letter it lacks, none removed yet.
+    void ResetRemovableLetters();
+    /// Counts `letter` removed by an earlier game of the same word: its key turns black with the next repaint.
+    void KeepRemoved(char letter);
+
     /// The on-screen key path: types into the input position with a pop and marks the next free tile. Revealed
     /// letters are passed over, so the letter lands in the next position that does not hold one.
     void HandleLetterInput(char letter);
@@ -228,7 +377,7 @@ public:
     /// The rows scored so far, in order, as values: each row whose every tile holds a scored look.
     std::vector<PlayedRow> ScoredRows() const;
     /// Returns every key's tint, labels and scale to rest, keeping what the board's rules keep (BoardRules::keyRest).
-    void ResetKeyboardState() { ResetKeys(rules_.keyRest); }
+    void ResetKeyboardState() { ResetKeys(rules().keyRest); }
     /// Returns every key's tint, labels and scale to rest. KeepColours: the key colours stay, each label in a
     /// colour that reads on its key. White: every key white with a black label, and its best mark forgotten.
     void ResetKeys(KeyRest rest);
@@ -248,9 +397,10 @@ public:
     /// True when entry and boosters may act now: enabled, entering, on a row of the grid.
     bool AcceptsInput() const;
 
-    /// What every board shows in a dump: its word, where entry stands and whether it takes input. A board adds
-    /// its own fields after calling this.
+    /// What every board shows in a dump: its word, where entry stands and whether it takes input, then what its
+    /// mode adds.
     void DumpFields(nlohmann::json& out) const override;
+    const char* TypeName() const override { return definition_.typeName; }
 
     /// Every row object's Row, in hierarchy order among the board's descendants.
     void CollectRows();
@@ -277,93 +427,53 @@ public:
     /// Paints the keys of removed letters black with white labels.
     void UpdateButtonColors();
 
+    /// The player changed the setting stored under `key` (a key of core/player_settings.h).
+    void OnSettingChanged(std::string_view key);
+
+    // ---- for the mode pieces ----
+
+    void SetSubmitInteractable(bool on);
+    /// The on-screen letter keys the board colours: its keyboard's.
+    std::vector<Ref<Button>> LetterButtons() const;
+    /// Clears a row to empty tiles and marks its first tile as the input position.
+    void PrepareRow(Row* row);
+    /// Moves the game to `phase`.
+    void SetPhase(Phase phase);
+    /// How a card dims this board, fading in over `fadeSeconds`.
+    PanelLook Look(float fadeSeconds = 0) const { return {parts_.dimmingGroup.get(), parts_.dimAlpha, fadeSeconds}; }
+    /// No hidden word could be found: logs `warning`; the board forgets its word, takes no input and shows its
+    /// no-word message.
+    void BlockWithoutWord(const std::string& warning);
+    /// Shows the submit key and makes it usable.
+    void ShowSubmit();
+    /// Hides the submit key.
+    void HideSubmit();
+    /// The first-run grant of kFirstRunBalance, once per install; shows the balance.
+    void GrantFirstRunCoins();
+    /// Refreshes the coin and booster labels from the store.
+    void RefreshLabels();
+    /// A new row may reveal all its positions again.
+    void ForgetRevealedLetters();
+    /// Passes `text` to onNotice, when one is set.
+    void Notice(const std::string& text);
+
 protected:
+    void Awake() override;
+    void Start() override;
     /// Hides the result cards' try-again and new-word buttons.
     void OnEnable() override;
     /// Frame input from the physical keyboard, and the coin and booster labels refreshed from the store: the
     /// boosters decide on the shown balance, so keeping it the stored one means they never overdraw it.
     void Update() override;
 
-    std::vector<Ref<Row>> rows;
-    int rowIndex = 0;
-    int columnIndex = 0;
-    /// The hidden word, lower case.
-    std::string word;
-    Tween invalidWordTween;
-    /// The looks the last scoring gave, one per tile.
-    std::vector<StateRef> targetStates;
-    /// Positions of the word revealed in the active row.
-    std::vector<int> revealedIndices;
-    /// a to z.
-    std::vector<char> alphabet;
-    /// Letters not in the word and not yet removed.
-    std::vector<char> removableLetters;
-    /// Letters removed so far, in removal order.
-    std::vector<char> removedLetters;
-    /// The first letter of each key label, collected for the log.
-    std::vector<std::string> buttonLetters;
-
+private:
+    /// The same word again on the emptied grid, taking input (not on a board without a word).
+    void PlayWordAgain();
+    /// Reads the lists of `length` letters once.
+    void ReadListsOf(int length);
     /// Frame input from the physical keyboard (no animations): every letter, Backspace and Return that went down
     /// this frame, in the order the presses arrived.
     void PollPhysicalKeys();
-    void SetSubmitInteractable(bool on);
-    /// Every tile of every row empty, every position revealable again; input back to row 0, position 0.
-    void ClearRows();
-    /// Clears a row to empty tiles and marks its first tile as the input position.
-    void PrepareRow(Row* row);
-
-    /// Moves the game to `phase`.
-    void SetPhase(Phase phase);
-
-    // What a board supplies.
-    virtual bool IsValidWord(const std::string& guess) = 0;
-    /// The on-screen letter keys the board colours: its keyboard's.
-    std::vector<Ref<Button>> LetterButtons() const;
-    /// How a card dims this board, fading in over `fadeSeconds`.
-    PanelLook Look(float fadeSeconds = 0) const { return {parts_.dimmingGroup.get(), parts_.dimAlpha, fadeSeconds}; }
-    /// No hidden word could be found: logs `warning`; the board forgets its word, takes no input and shows its
-    /// no-word message.
-    void BlockWithoutWord(const std::string& warning);
-    /// Draws the hidden word uniformly from `solutions`, lower-cased and trimmed; with none to draw from, logs an
-    /// error and leaves the board without a word (false).
-    bool DrawRandomWord(const std::vector<std::string>& solutions);
-
-    // The events a board answers.
-    /// A valid row was scored: record and save it.
-    virtual void OnGuessAccepted(Row* row) { (void)row; }
-    /// The reveal of a winning row ended (the board is already disabled, in the Won phase).
-    virtual void OnWin() {}
-    /// The reveal of the last row ended without a win.
-    virtual void FailGame() {}
-    /// A letter was removed by the remove-letters booster: record it.
-    virtual void OnLetterRemoved(char letter) { (void)letter; }
-    /// The reveal of the last row of the grid ended without a win; by default the game is lost.
-    virtual void OnLastRowPlayed() { FailGame(); }
-    /// The input position moved by `delta` (+1 a letter typed, -1 a letter erased); `onScreen` for the
-    /// on-screen keys, false for the physical keyboard.
-    virtual void OnInputMoved(int delta, bool onScreen) {
-        (void)delta;
-        (void)onScreen;
-    }
-    /// Enter was pressed on the on-screen keys with `row` active, before the rules decide whether it submits.
-    virtual void OnEnterPressed(const Row& row) { (void)row; }
-    /// A reveal wrote `letter` at `position` of the active row (its tile already shows it locked).
-    virtual void OnLetterRevealed(char letter, int position) {
-        (void)letter;
-        (void)position;
-    }
-    /// Why a listed `guess` may not be played now (told in the invalid-word message, the row shaking as for a word
-    /// not in the list); empty when it may.
-    virtual std::string RefusalOf(const std::string& guess) {
-        (void)guess;
-        return {};
-    }
-
-public:
-    /// The player changed the setting stored under `key` (a key of core/player_settings.h).
-    virtual void OnSettingChanged(std::string_view key) { (void)key; }
-
-protected:
     /// Pays for one reveal as the rules say; false when it cannot be paid (nothing is revealed or charged then).
     /// Flushed at once.
     bool PayForReveal();
@@ -374,18 +484,8 @@ protected:
     void HideMessageInstantly();
     /// True when a booster may act now: the board takes input on a row of the grid and no reveal runs.
     bool BoostersAllowed() const { return AcceptsInput(); }
-    /// The first-run grant of kFirstRunBalance, once per install; shows the balance.
-    void GrantFirstRunCoins();
-    /// Refreshes the coin and booster labels from the store.
-    void RefreshLabels();
-    /// A new row may reveal all its positions again.
-    void ForgetRevealedLetters();
-    /// Passes `text` to onNotice, when one is set.
-    void Notice(const std::string& text);
-    /// Rebuilds a fail panel's letter tiles and its sentence as `panel` says.
-    void ShowFailPanelLetters(const FailPanelLetters& panel);
-
-private:
+    /// Every tile of every row empty, every position revealable again; input back to row 0, position 0.
+    void ClearRows();
     void TypePhysicalLetter(Row& row, char letter);
     void ErasePhysical(Row& row);
     void SubmitPhysical(Row& row);
@@ -399,12 +499,29 @@ private:
 
     void BeforeEntry();
 
-    BoardRules rules_;
+    BoardDefinition definition_;
+    std::unique_ptr<BoardMode> mode_;
     BoardParts parts_;
     Phase phase_ = Phase::Entering;
     std::map<char, StateRef> keyMarks_;
     /// The invalid-word message's text as the scene set it, once another was shown.
     std::optional<std::string> sceneMessage_;
+    /// The lists read, by length, and the lengths read.
+    std::map<int, LengthWords> words_;
+    unsigned lengthsRead_ = 0;
+
+    /// The grid, the active row and the input position in it, and the hidden word, lower case.
+    std::vector<Ref<Row>> rows;
+    int rowIndex = 0, columnIndex = 0;
+    std::string word;
+    Tween invalidWordTween;
+    /// The looks the last scoring gave, one per tile, and the positions of the word revealed in the active row.
+    std::vector<StateRef> targetStates;
+    std::vector<int> revealedIndices;
+    /// a to z; the letters not in the word and not yet removed; those removed so far, in removal order.
+    std::vector<char> alphabet, removableLetters, removedLetters;
+    /// The first letter of each key label, collected for the log.
+    std::vector<std::string> buttonLetters;
 };
 
 /// Dims a board's dimming group behind an open panel (nothing when there is none): it stops taking taps, and

@@ -32,12 +32,12 @@ std::vector<char> ReadLetters(const nlohmann::json& arr) {
 }
 }  // namespace
 
-void to_json(nlohmann::json& j, const DataRow& row) { j = nlohmann::json{{"allCharactes", Letters(row.allCharactes)}}; }
+void to_json(nlohmann::json& j, const DataRow& row) { j = nlohmann::json{{"allCharactes", Letters(row.letters)}}; }
 
 void from_json(const nlohmann::json& j, DataRow& row) {
     if (!j.is_object() || !j.contains("allCharactes")) throw std::runtime_error("a row without letters");
-    row.allCharactes = ReadLetters(j.at("allCharactes"));
-    const size_t n = row.allCharactes.size();
+    row.letters = ReadLetters(j.at("allCharactes"));
+    const size_t n = row.letters.size();
     if (n < kShortestRow || n > kLongestRow) throw std::runtime_error("a row of " + std::to_string(n) + " letters");
 }
 

@@ -9,7 +9,7 @@ namespace glimra {
 
 struct DataRow {
     /// The row's letters in tile order, lower case.
-    std::vector<char> allCharactes;
+    std::vector<char> letters;
 };
 
 struct DailyChallengeData {

@@ -11,7 +11,7 @@
 #include "core/keyboard.h"
 #include "core/scene_kit.h"
 #include "core/tile.h"
-#include "endless/endless_board.h"
+#include "endless/endless_mode.h"
 #include "endless/rows_in_view.h"
 #include "platform/back.h"
 #include "platform/engine.h"
@@ -59,12 +59,12 @@ private:
 // ---- parts of the scene ----
 
 // The level sits in the free stretch of the top bar between the panel buttons and the boosters.
-void BuildLevelLabel(GameObject* bar, EndlessBoard* board) {
+void BuildLevelLabel(GameObject* bar, EndlessMode* endless) {
     GameObject* level = Placed(bar, "Level", {0, 0}, {250, 88}, {296, 4});
     AddImage(level, Rounded("Level", 44), kSoftSurface);
     AddLabel<Text>(Placed(level, "LevelCaption", {0, 0.5f}, {130, 72}, {24, 0}), "LEVEL", 34, kMutedInk, true,
                    TextAlign::Left);
-    board->levelLabel =
+    endless->levelLabel =
         AddLabel<Text>(Placed(level, "levelNo", {1, 0.5f}, {100, 72}, {-24, 0}), "1", 46, kInk, true, TextAlign::Right);
 }
 
@@ -80,13 +80,13 @@ GameObject* BuildRow(GameObject* parent, const std::shared_ptr<Sprite>& emptySpr
     return row;
 }
 
-void BuildGrid(EndlessBoard* board) {
+void BuildGrid(WordBoard* board, EndlessMode* endless) {
     GiveBoardLooks(board);
 
     std::shared_ptr<Sprite> emptySprite = board->emptyState->sprite;
     engine().RegisterTemplate(kEndlessRowTemplate,
                               [emptySprite](GameObject* parent) { return BuildRow(parent, emptySprite); });
-    board->rowTemplate = kEndlessRowTemplate;
+    endless->rowTemplate = kEndlessRowTemplate;
 
     GameObject* view = Stretched(board->gameObject(), "RowsView");
     // Invisible, but it catches the drags that scroll the grid.
@@ -101,64 +101,50 @@ void BuildGrid(EndlessBoard* board) {
     rowsBox->pivot = {0, 1};
     rowsBox->sizeDelta = {kViewWidth, 0};
     scroll->content = rowsBox;
-    board->rowsContainer = rowsObj;
+    endless->rowsContainer = rowsObj;
     // Rows far out of the view are not drawn: a long grid costs about what a screenful does.
     view->AddComponent<RowsInView>();
     view->AddComponent<NewestRowInView>();
 }
 
 // The win card shows with the medium-rectangle ad: the word and the reward above its slot, the buttons below.
-void BuildWinPanel(GameObject* canvas, EndlessBoard* board, BoardParts& parts) {
+void BuildWinPanel(GameObject* canvas, WordBoard* board, BoardParts& parts) {
     GameObject* card = AddAdCard(canvas, "completeImage");
     AddCardTitle(card, "completeTitle", "Well done!");
-    AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "The word was", 38, kMutedInk, false);
-    board->completeWordText = AddLabel<Text>(Placed(card, "completeWordText", {0.5f, 1}, {900, 110}, {0, -205}), "", 96,
-                                             Paint(Role::CorrectInk), true);
-    GameObject* reward = Placed(card, "Reward", {0.5f, 1}, {300, 80}, {0, -320});
-    AddImage(reward, Rounded("Reward", 40), kSoftSurface);
-    AddIcon(reward, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {20, 0}, kCoinGold);
-    AddLabel<Text>(Placed(reward, "RewardCoins", {1, 0.5f}, {190, 70}, {-24, 0}), fmt::format("+{}", kWinCoins), 46,
-                   kInk, true, TextAlign::Right);
-    Wire(AddCaptionButton(card, "switchtosplash", "Main menu", {0.5f, 0}, {480, 110}, {0, 40}, kIncorrect), board,
-         &EndlessBoard::GoBack);
+    AddWinWord(card, "The word was", parts);
+    AddCoinReward(card, "RewardCoins");
+    Button* wayBack = AddCaptionButton(card, "switchtosplash", "Main menu", {0.5f, 0}, {480, 110}, {0, 40}, kIncorrect);
     Button* next = AddCaptionButton(card, "newWordButton", "Next word", {0.5f, 0}, {560, 120}, {0, 175}, kCorrect);
-    Wire(next, board, &EndlessBoard::NextWord);
+    WireMode(next, board, &EndlessMode::NextWord);
     next->gameObject()->SetActive(false);
-    board->completeMeaning = AddMeaningLabel(card);
-    AddResultCardShortcuts(
-        card, [ref = Ref<EndlessBoard>(board)] { return ref ? ref->ResultShareText() : std::string(); },
-        kEndlessSceneName, [] { ads::HideMRec(); });
-    parts.winPanel = card;
+    parts.winMeaning = AddMeaningLabel(card);
+    FinishResultCard(
+        card, wayBack, board, [ref = Ref<WordBoard>(board)] { return ref ? ref->ResultShareText() : std::string(); },
+        kEndlessSceneName, [] { ads::HideMRec(); }, parts.winPanel);
     parts.newWordButton = next->gameObject();
-    SetBackButton(card, "switchtosplash");
 }
 
 }  // namespace
 
 void BuildEndlessScene(GameObject* root) {
     BoardParts parts;
-    const BoardLayers layers = AddBoardLayers(root, "EndlessCanvas", "Blur", parts);
-    GameObject* canvas = layers.canvas;
-    GameObject* content = layers.content;
+    const BoardFrame frame = AddBoardFrame(
+        root, "EndlessCanvas", "Blur", parts,
+        [](GameObject* content) { return MiddleSpan(content, "Board", kViewWidth, kGridTopInset, kGridBottomInset); },
+        EndlessMode::Definition(), std::make_unique<EndlessMode>());
+    WordBoard* board = frame.board;
+    auto* endless = board->ModeAs<EndlessMode>();
 
-    GameObject* boardObj = MiddleSpan(content, "Board", kViewWidth, kGridTopInset, kGridBottomInset);
-    auto* board = boardObj->AddComponent<EndlessBoard>();
-    board->Menu = "MainMenu";
-
-    BuildGrid(board);
-    const BoardTopBar bar =
-        AddBoardTopBar(content, board, "Endless", "switchtosplash", [ref = Ref<EndlessBoard>(board)] {
-            if (EndlessBoard* b = ref.get()) b->GoBack();
-        });
-    BuildLevelLabel(bar.bar, board);
-    AddBoardKeyboard(content, board, parts, KeyboardKind::Endless, kKeyboardBottom);
-    AddBoardMessages(content, board, parts, 274, GridKeeps::Top);
-
-    // Drawn above the dimming group, so they stay bright while the game behind them fades.
-    AddNoWordMessage(canvas, parts, "No word to play: the word list could not be loaded", kGridTopInset, kViewHeight);
-    AddHelpPanels(canvas, board, parts, "Guess the five-letter word.\nEvery guess adds a row: no limit.", "Levels",
-                  fmt::format("Each word found pays {} coins\nand takes you one level up.", kWinCoins));
-    BuildWinPanel(canvas, board, parts);
+    BuildGrid(board, endless);
+    const BoardTopBar bar = AddBoardTopBar(frame.content, board, "Endless", "switchtosplash");
+    BuildLevelLabel(bar.bar, endless);
+    AddBoardKeyboard(frame.content, board, parts, KeyboardKind::Endless, kKeyboardBottom);
+    AddBoardMessages(frame.content, board, parts, 274, GridKeeps::Top);
+    AddBoardCards(frame.canvas, board, parts,
+                  {"No word to play: the word list could not be loaded", kGridTopInset, kViewHeight,
+                   "Guess the five-letter word.\nEvery guess adds a row: no limit.", "Levels",
+                   fmt::format("Each word found pays {} coins\nand takes you one level up.", kWinCoins)});
+    BuildWinPanel(frame.canvas, board, parts);
     board->SetParts(std::move(parts));
 }
 
