@@ -22,6 +22,9 @@ namespace glimra {
 
 namespace {
 
+// The template every row of the endless grid is a copy of, registered by the scene.
+constexpr const char* kEndlessRowTemplate = "EndlessRow";
+
 using namespace kit;
 
 // ---- measures (canvas units) ----

@@ -8,9 +8,6 @@ namespace glimra {
 
 class GameObject;
 
-/// The template every row of the endless grid is a copy of (registered by BuildEndlessScene).
-inline constexpr const char* kEndlessRowTemplate = "EndlessRow";
-
 /// Builds the endless scene under `root` and registers its row template with the engine.
 void BuildEndlessScene(GameObject* root);
 

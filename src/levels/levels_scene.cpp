@@ -17,6 +17,9 @@ namespace glimra {
 
 namespace {
 
+// The template of one small letter tile of the fail panel, registered by the scene.
+constexpr const char* kLevelFailTileTemplate = "LevelFailTile";
+
 // ---- palette (the daily board's, so the modes look like one game) ----
 
 using namespace kit;

@@ -9,9 +9,6 @@ namespace glimra {
 
 class GameObject;
 
-/// The template of one small letter tile of the fail panel (registered by BuildLevelsScene).
-inline constexpr const char* kLevelFailTileTemplate = "LevelFailTile";
-
 /// Builds the level scene under `root` and registers its fail-panel tile template with the engine.
 void BuildLevelsScene(GameObject* root);
 
