@@ -171,6 +171,17 @@ SimAdOptions AdNetworkOptions(const Flags& flags, const Settings& settings) {
     return options;
 }
 
+// Whether the simulated ad network plays: when --ads names its mode, else as the settings' "adNetwork" says
+// ("simulated" or "none"; the web build ships "none").
+bool SimulatedAdsChosen(const Flags& flags, Engine& engine) {
+    if (!flags.ads.empty()) return true;
+    const std::string network = engine.settings().GetString("adNetwork", "simulated");
+    if (network == "simulated") return true;
+    if (network != "none")
+        engine.log().Warning(fmt::format("unknown adNetwork '{}' in the settings: no ads", PrintableAscii(network)));
+    return false;
+}
+
 // The daily challenge the flags pick, the way the calendar picks one: today (or --today), the word and its
 // length, stored as the calendar stores them.
 DailyPick PickDailyChallenge(const Flags& flags, Engine& engine) {
@@ -354,9 +365,10 @@ void StartGame(const Flags& flags, Engine& engine, const std::string& dataDir, c
     }
     // The ad service finds its SDK and its attribution sink as it starts.
     AdsManager::inDevelopmentEditor = flags.editor;
-    engine.SetAdSdk(MakeSimAdNetwork(engine, AdNetworkOptions(flags, engine.settings())));
+    const bool simulatedAds = SimulatedAdsChosen(flags, engine);
+    if (simulatedAds) engine.SetAdSdk(MakeSimAdNetwork(engine, AdNetworkOptions(flags, engine.settings())));
     engine.SetAttribution(MakeAttributionFile(DataPath(dataDir, "attribution.jsonl"), engine.log()));
-    CreatePersistentServices(engine);
+    CreatePersistentServices(engine, simulatedAds ? AdNetworkUse::Network : AdNetworkUse::None);
     engine.LoadScene(firstScene, std::move(firstArgument));
 }
 

@@ -106,17 +106,20 @@ constexpr float kKeyboardReach = 60;
 // popup).
 class GameOnScreen : public testing::Test {
 protected:
-    void StartGame(float height) {
+    void StartGame(float height, AdNetworkUse use = AdNetworkUse::Network) {
         engine.SetCanvasHeight(height);
         ASSERT_EQ(engine.canvasHeight(), height);
-        SimAdOptions o;
-        o.fill = SimAdFill::AlwaysFill;
-        o.consent = ConsentDialogState::DoesNotApply;
-        o.startSeconds = 0.1;
-        o.loadSeconds = 0.1;
-        engine.SetAdSdk(MakeSimAdNetwork(engine, o));
+        withAds = use == AdNetworkUse::Network;
+        if (withAds) {
+            SimAdOptions o;
+            o.fill = SimAdFill::AlwaysFill;
+            o.consent = ConsentDialogState::DoesNotApply;
+            o.startSeconds = 0.1;
+            o.loadSeconds = 0.1;
+            engine.SetAdSdk(MakeSimAdNetwork(engine, o));
+        }
         RegisterGameScenes(engine);
-        CreatePersistentServices(engine);
+        CreatePersistentServices(engine, use);
         engine.RunSeconds(1);  // the network answers, the formats are set up and the views load
         ASSERT_TRUE(AdsService());
     }
@@ -235,8 +238,9 @@ protected:
         AdsService()->ShowMRec();
         ShowToast();
         std::vector<std::string> faults = Faults(panel);
-        if (GameObject* mrec = Ad("AdMRec"); !mrec || !mrec->activeInHierarchy())
+        if (GameObject* mrec = Ad("AdMRec"); withAds && (!mrec || !mrec->activeInHierarchy()))
             faults.push_back("the medium rectangle did not show");
+        if (!withAds && engine.persistentRoot()->Child("AdNetwork")) faults.push_back("an ad view with no network");
         AdsService()->HideMRec();
         for (auto it = was.rbegin(); it != was.rend(); ++it) it->first->SetActive(it->second);
         engine.Frame();
@@ -290,6 +294,7 @@ protected:
     }
 
     Engine engine;
+    bool withAds = true;
 };
 
 // The overlap check on each height a phone's screen gives the canvas.
@@ -321,6 +326,35 @@ TEST_P(ScreenLayout, NoControlIsCoveredOnAnyScreenOrPanelWithAdsAndAToastUp) {
             ASSERT_TRUE(panel->IsAlive());
             const std::vector<std::string> faults = FaultsWithPanel(panel);
             for (const std::string& fault : faults) ADD_FAILURE() << fault;
+        }
+    }
+}
+
+// The same screens and panels as the players' web page shows them, with no ad network: no ad view, and nothing
+// covers a control.
+class ScreenLayoutWithoutAds : public GameOnScreen, public testing::WithParamInterface<float> {
+protected:
+    void SetUp() override { StartGame(GetParam(), AdNetworkUse::None); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Heights, ScreenLayoutWithoutAds, testing::Values(1920.0f, 2340.0f, 2520.0f),
+                         [](const testing::TestParamInfo<float>& info) { return std::to_string(int(info.param)); });
+
+TEST_P(ScreenLayoutWithoutAds, NoControlIsCoveredOnAnyScreenOrPanelWithAToastUp) {
+    const char* scenes[] = {kMainMenuSceneName, kCalendarSceneName, kYearCalendarSceneName, kDailyGameSceneName,
+                            kEndlessSceneName,  kLevelsSceneName,   kStatisticsSceneName};
+    for (const char* scene : scenes) {
+        SCOPED_TRACE(scene);
+        Open(scene);
+        AdsService()->ShowBanner();
+        engine.RunSeconds(0.3);
+        EXPECT_FALSE(engine.persistentRoot()->Child("AdNetwork")) << "no ad view";
+        ShowToast();
+        for (const std::string& fault : Faults(nullptr)) ADD_FAILURE() << "screen: " << fault;
+        for (GameObject* panel : Panels()) {
+            SCOPED_TRACE(panel->Path());
+            ASSERT_TRUE(panel->IsAlive());
+            for (const std::string& fault : FaultsWithPanel(panel)) ADD_FAILURE() << fault;
         }
     }
 }

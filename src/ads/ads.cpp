@@ -8,6 +8,11 @@ namespace glimra::ads {
 
 bool Available() { return AdsService() != nullptr; }
 
+bool OffersVideos() {
+    const AdsManager* s = AdsService();
+    return !s || s->withNetwork;
+}
+
 void ShowBanner() {
     if (AdsManager* s = AdsService()) s->ShowBanner();
 }

@@ -9,6 +9,10 @@ namespace glimra::ads {
 
 /// True while an ad service runs.
 bool Available();
+/// False while the ad service runs without an ad network (the players' web page): what a video buys outright
+/// (coins, a revive) is then not offered, and a gate that only asks for a video is no gate. True otherwise, also
+/// when no service runs.
+bool OffersVideos();
 
 /// The banner at the bottom centre; every call asks the network again.
 void ShowBanner();
@@ -21,7 +25,8 @@ void HideMRec();
 /// An interstitial when one is ready; `placement` is only written to the log.
 void ShowInterstitialWithoutConditions(const std::string& placement);
 /// A rewarded ad when one is ready: `onReward` runs once it is earned, never otherwise (the player is told when
-/// no video can be shown). Returns false, and does nothing, when no service runs.
+/// no video can be shown); with no ad network it runs at once. Returns false, and does nothing, when no service
+/// runs.
 bool ShowRewardedAd(std::function<void()> onReward);
 
 }  // namespace glimra::ads

@@ -157,6 +157,7 @@ void BuildResultPanels(GameObject* canvas, DailyBoard* board, BoardParts& parts)
     Wire(AddButton(revive, Rounded(revive->name, 55), kCorrect), board, &DailyBoard::OnReviveButtonPressed);
     AddIcon(revive, "VideoIcon", "video", {0, 0.5f}, {72, 72}, {56, 0}, kOnAccent);
     AddTextChild(revive, "Label", "Revive", 48, kOnAccent, true);
+    revive->SetActive(ads::OffersVideos());
     Wire(AddCaptionButton(fail, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 110}, {0, 155}), board,
          &DailyBoard::GoBack);
     Button* tryAgain = AddCaptionButton(fail, "tryAgainButton", "Try again", {0.5f, 0}, {480, 110}, {0, 30});

@@ -185,7 +185,7 @@ void LevelBoard::FailGame() {
     DimGroup(parts().dimmingGroup.get(), parts().dimAlpha);
     if (GameObject* p = parts().failPanel.get()) p->SetActive(true);
     ShowFailPanelProgress();
-    if (Button* b = reviveButton.get()) b->gameObject()->SetActive(true);
+    if (Button* b = reviveButton.get()) b->gameObject()->SetActive(ads::OffersVideos());
 }
 
 void LevelBoard::ShowFailPanelProgress() {

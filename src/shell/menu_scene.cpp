@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ads/ads.h"
 #include "core/economy.h"
 #include "core/scene_kit.h"
 #include "effects/backgrounds.h"
@@ -90,6 +91,8 @@ void BuildTopBar(GameObject* canvas, MainMenu* menu) {
     AddIcon(video, "VideoIcon", "video", {0, 0.5f}, {60, 60}, {22, 0}, kit::kOnAccent);
     GameObject* videoCoins = Placed(video, "Reward", {1, 0.5f}, {150, 72}, {-18, 0});
     AddText(videoCoins, "+15", 44, kit::kOnAccent, true, TextAlign::Right);
+    // Coins are earned by play alone where no video can be watched.
+    video->SetActive(ads::OffersVideos());
 
     GameObject* coins = Placed(bar, "Coins", {1, 0.5f}, {250, 88}, {-40, 0});
     AddImage(coins, Rounded("Coins", 44), kSurface);
