@@ -21,6 +21,12 @@ public:
     /// False where the game cannot end itself (a page in a browser tab): nothing then offers to quit. The backend
     /// sets it as it makes the device.
     bool canQuit = true;
+    /// True where the game runs in a page it can leave the way the browser's back would (a browser tab or an
+    /// installed web app): the exit panel then offers to leave. The backend sets it as it makes the device.
+    bool canLeave = false;
+    /// Leaves the game's page: back to the page the player came from; with none behind, the window is asked to
+    /// close, and where it stays the player is told the game can now be closed. Nothing where `canLeave` is false.
+    virtual void LeavePage() {}
     /// True when the device asks apps for a dark look (a browser's dark colour scheme); false where it cannot tell.
     virtual bool PrefersDarkTheme() const { return false; }
     /// What the device asks of apps beyond the colour scheme: less motion, more contrast (a browser's
@@ -52,7 +58,10 @@ public:
         return true;
     }
     bool PrefersDarkTheme() const override { return prefersDark; }
+    void LeavePage() override { ++pagesLeft; }
     std::vector<std::string> openedUrls;
+    /// How many times LeavePage was asked.
+    int pagesLeft = 0;
     /// Every text put on the clipboard, oldest first.
     std::vector<std::string> clipboard;
     bool urlsOpen = true;

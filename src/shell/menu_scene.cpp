@@ -195,8 +195,15 @@ void BuildLinks(GameObject* canvas, MainMenu* menu) {
          &MainMenu::RateUs);
     Wire(AddPill(row, "MoreGames", "More games", {0.5f, 0.5f}, {300, 100}, {0, 0}, kSurface, kInk), menu,
          &MainMenu::MoreGames);
-    Wire(AddPill(row, "Quitpanel", "Exit", {0.5f, 0.5f}, {300, 100}, {330, 0}, kSurface, kInk), menu,
-         &MainMenu::ShowExitPanel);
+    Button* exit = AddPill(row, "Quitpanel", "Exit", {0.5f, 0.5f}, {300, 100}, {330, 0}, kSurface, kInk);
+    Wire(exit, menu, &MainMenu::ShowExitPanel);
+    // A page is left the way the browser leaves it (its back, its tabs), never from a button of the menu: the
+    // two links share the row.
+    if (!engine().app().canQuit) {
+        exit->gameObject()->SetActive(false);
+        row->Child("RateUs")->transform()->anchoredPosition.x = -165;
+        row->Child("MoreGames")->transform()->anchoredPosition.x = 165;
+    }
 }
 
 void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
@@ -273,11 +280,14 @@ void BuildExitPanel(GameObject* menuObj, MainMenu* menu) {
          &MainMenu::HideExitPanel);
     Wire(AddPill(card, "QuiteGame", "Quit", {0.5f, 0}, {400, 120}, {215, 60}, kSoftSurface, kInk), menu,
          &MainMenu::QuitGame);
-    // A page in a browser tab cannot close it: there the panel only leads back into the game.
-    if (!engine().app().canQuit) {
-        card->Find("QuiteGame")->SetActive(false);
-        card->Find("MainMenuOn")->transform()->anchoredPosition.x = 0;
-    }
+    // A page in a browser tab is left rather than ended: back to where the player came from.
+    Wire(AddPill(card, "LeaveButton", "Leave", {0.5f, 0}, {400, 120}, {215, 60}, kSoftSurface, kInk), menu,
+         &MainMenu::LeaveGame);
+    const Application& device = engine().app();
+    card->Find("QuiteGame")->SetActive(device.canQuit);
+    card->Find("LeaveButton")->SetActive(!device.canQuit && device.canLeave);
+    // Where the game can neither end nor leave, the panel only leads back into the game.
+    if (!device.canQuit && !device.canLeave) card->Find("MainMenuOn")->transform()->anchoredPosition.x = 0;
     SetBackButton(panel, "MainMenuOn");
     panel->SetActive(false);
     menu->exitPanel = panel;
@@ -313,8 +323,8 @@ void BuildMainMenuScene(GameObject* root) {
     // In the top bar's free middle, beside the coin balance; the menu behind the panel takes no presses.
     SettingsPanel* settings = kit::AddSettingsPanel(menuObj, canvas->AddComponent<CanvasGroup>());
     kit::AddSettingsButton(canvas->Child("TopBar"), settings, {1, 0.5f}, 88, {-310, 0});
-    // With no card up, back asks whether to leave, as the Exit button does.
-    SetBackButton(canvas, "Quitpanel");
+    // With no card up, back asks whether to leave, as the Exit button does where there is one.
+    SetBackStep(canvas, menu, &MainMenu::ShowExitPanel);
     menu->AssignBuyButtonListeners();
 }
 

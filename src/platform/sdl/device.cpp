@@ -24,6 +24,13 @@ public:
         : engine_(engine), window_(window), headless_(headless) {
 #ifdef __EMSCRIPTEN__
         canQuit = false;  // a page cannot close its own tab
+        canLeave = true;  // but it can go back to where the player came from
+#endif
+    }
+
+    void LeavePage() override {
+#ifdef __EMSCRIPTEN__
+        LeaveWebPage();
 #endif
     }
 

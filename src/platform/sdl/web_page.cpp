@@ -98,6 +98,9 @@ EM_JS(int, WriteClipboardText, (const char* text), {
     navigator.clipboard.writeText(UTF8ToString(text)).catch(function(e) { console.warn('clipboard: ' + e); });
     return 1;
 });
+EM_JS(void, LeavePageByScript, (), {
+    if (window.GlimraPage && window.GlimraPage.leave) window.GlimraPage.leave();
+});
 EM_JS(int, PrefersDarkScheme, (), {
     return window.matchMedia && window.matchMedia('(prefers-color-scheme: dark)').matches ? 1 : 0;
 });
@@ -142,6 +145,8 @@ bool PutWindowSurfaceOnCanvas(SDL_Window* window) {
 bool WriteClipboard(const std::string& text) { return WriteClipboardText(text.c_str()) != 0; }
 
 bool PagePrefersDark() { return PrefersDarkScheme() != 0; }
+
+void LeaveWebPage() { LeavePageByScript(); }
 
 namespace {
 

@@ -41,6 +41,10 @@ void OpenInNewTab(const std::string& url);
 /// when the page has no clipboard to write to (an insecure origin or an old browser).
 bool WriteClipboard(const std::string& text);
 
+/// Leaves the page as the browser's back would, through the page's own script (GlimraPage.leave): to the page the
+/// player came from, or, with none behind, closing the window or saying the game can now be closed.
+void LeaveWebPage();
+
 /// True when the browser asks for a dark colour scheme (`prefers-color-scheme: dark`).
 bool PagePrefersDark();
 
