@@ -1,12 +1,18 @@
 #pragma once
 // The device around the game: screen size, sleep timeout, web pages, quitting.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace glimra {
+
+/// How handing a text on ended: through the device's share sheet, onto the clipboard, neither (refused, or no
+/// clipboard), or the player closed the sheet without sharing.
+enum class ShareOutcome { Shared, Copied, Failed, Cancelled };
 
 class Application {
 public:
@@ -38,6 +44,12 @@ public:
         (void)text;
         return false;
     }
+    /// Hands `text` to the device's share sheet where it has one, else puts it on the clipboard; `done` runs once,
+    /// on the main thread, with how that ended: at once here, perhaps frames later where the device answers late
+    /// (a browser's sheet and clipboard do).
+    virtual void Share(const std::string& text, std::function<void(ShareOutcome)> done) {
+        done(SetClipboardText(text) ? ShareOutcome::Copied : ShareOutcome::Failed);
+    }
 };
 
 /// Whether `url` is a page the device may open: an http or https address with a host, free of spaces and control
@@ -57,8 +69,17 @@ public:
         clipboard.push_back(text);
         return true;
     }
+    void Share(const std::string& text, std::function<void(ShareOutcome)> done) override {
+        if (!answerSharesLater) return Application::Share(text, std::move(done));
+        shared.push_back(text);
+        pendingShares.push_back(std::move(done));
+    }
     bool PrefersDarkTheme() const override { return prefersDark; }
     void LeavePage() override { ++pagesLeft; }
+    /// When set, a share waits for the test to answer it: its text goes to `shared`, its answer to `pendingShares`.
+    bool answerSharesLater = false;
+    std::vector<std::string> shared;
+    std::vector<std::function<void(ShareOutcome)>> pendingShares;
     std::vector<std::string> openedUrls;
     /// How many times LeavePage was asked.
     int pagesLeft = 0;

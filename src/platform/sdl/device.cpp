@@ -89,6 +89,12 @@ public:
         return false;
     }
 
+#ifdef __EMSCRIPTEN__
+    void Share(const std::string& text, std::function<void(ShareOutcome)> done) override {
+        ShareThroughPage(text, std::move(done));
+    }
+#endif
+
 private:
     Engine& engine_;
     SDL_Window* window_;
