@@ -278,16 +278,17 @@ void BuildExitPanel(GameObject* menuObj, MainMenu* menu) {
     AddTextChild(adSpace, "Label", "Advertisement", 34, kMutedInk, false);
     Wire(AddPill(card, "MainMenuOn", "Keep playing", {0.5f, 0}, {400, 120}, {-215, 60}, kAccent, kit::kOnAccent), menu,
          &MainMenu::HideExitPanel);
-    Wire(AddPill(card, "QuiteGame", "Quit", {0.5f, 0}, {400, 120}, {215, 60}, kSoftSurface, kInk), menu,
-         &MainMenu::QuitGame);
-    // A page in a browser tab is left rather than ended: back to where the player came from.
-    Wire(AddPill(card, "LeaveButton", "Leave", {0.5f, 0}, {400, 120}, {215, 60}, kSoftSurface, kInk), menu,
-         &MainMenu::LeaveGame);
+    // Beside it, the way out the device has: Quit where the game can end itself; Leave in a page, which goes
+    // back to where the player came from; neither where the game can do neither.
     const Application& device = engine().app();
-    card->Find("QuiteGame")->SetActive(device.canQuit);
-    card->Find("LeaveButton")->SetActive(!device.canQuit && device.canLeave);
-    // Where the game can neither end nor leave, the panel only leads back into the game.
-    if (!device.canQuit && !device.canLeave) card->Find("MainMenuOn")->transform()->anchoredPosition.x = 0;
+    if (device.canQuit)
+        Wire(AddPill(card, "QuiteGame", "Quit", {0.5f, 0}, {400, 120}, {215, 60}, kSoftSurface, kInk), menu,
+             &MainMenu::QuitGame);
+    else if (device.canLeave)
+        Wire(AddPill(card, "LeaveButton", "Leave", {0.5f, 0}, {400, 120}, {215, 60}, kSoftSurface, kInk), menu,
+             &MainMenu::LeaveGame);
+    else
+        card->Find("MainMenuOn")->transform()->anchoredPosition.x = 0;
     SetBackButton(panel, "MainMenuOn");
     panel->SetActive(false);
     menu->exitPanel = panel;
