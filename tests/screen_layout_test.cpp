@@ -275,7 +275,13 @@ protected:
             faults.push_back("the top bar " + Describe(box) + " does not keep to the top edge");
 
         GameObject* banner = Ad("AdBanner");
-        if (!banner || !banner->activeInHierarchy()) {
+        if (!withAds) {
+            // No banner: the keyboard takes its room, on the bottom edge.
+            if (banner) faults.push_back("a banner with no network");
+            if (GameObject* keys = engine.sceneRoot()->Find("Keyboard"); keys && keys->activeInHierarchy())
+                if (const Box k = BoxOf(keys); k.lo.y < canvas.lo.y - kTouch || k.lo.y - canvas.lo.y > kKeyboardReach)
+                    faults.push_back("the keyboard " + Describe(k) + " does not stand on the bottom edge");
+        } else if (!banner || !banner->activeInHierarchy()) {
             faults.push_back("the banner does not show");
         } else {
             const Box box = BoxOf(banner);
@@ -349,6 +355,7 @@ TEST_P(ScreenLayoutWithoutAds, NoControlIsCoveredOnAnyScreenOrPanelWithAToastUp)
         AdsService()->ShowBanner();
         engine.RunSeconds(0.3);
         EXPECT_FALSE(engine.persistentRoot()->Child("AdNetwork")) << "no ad view";
+        for (const std::string& fault : EdgeFaults()) ADD_FAILURE() << "edges: " << fault;
         ShowToast();
         for (const std::string& fault : Faults(nullptr)) ADD_FAILURE() << "screen: " << fault;
         for (GameObject* panel : Panels()) {
@@ -357,6 +364,19 @@ TEST_P(ScreenLayoutWithoutAds, NoControlIsCoveredOnAnyScreenOrPanelWithAToastUp)
             for (const std::string& fault : FaultsWithPanel(panel)) ADD_FAILURE() << fault;
         }
     }
+}
+
+// With no banner the endless grid still reaches down to the keyboard, which stands on the bottom edge.
+TEST_P(ScreenLayoutWithoutAds, TheEndlessGridReachesTheKeyboardOnTheBottomEdge) {
+    Open(kEndlessSceneName);
+    engine.Frame();
+    GameObject* view = engine.sceneRoot()->Find("RowsView");
+    GameObject* keys = engine.sceneRoot()->Find("Keyboard");
+    ASSERT_TRUE(view && keys);
+    const Box grid = BoxOf(view), keyboard = BoxOf(keys), canvas = BoxOf(engine.sceneRoot());
+    EXPECT_GE(grid.lo.y - keyboard.hi.y, 0) << "above the keyboard";
+    EXPECT_LE(grid.lo.y - keyboard.hi.y, 40) << "close above the keyboard";
+    EXPECT_LE(keyboard.lo.y - canvas.lo.y, kKeyboardReach) << "on the bottom edge";
 }
 
 // The consent popup over the menu, with the banner up and a toast: first the agreement, then the panel after

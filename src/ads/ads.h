@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+namespace glimra {
+class GameObject;
+}
+
 namespace glimra::ads {
 
 /// True while an ad service runs.
@@ -13,6 +17,13 @@ bool Available();
 /// (coins, a revive) is then not offered, and a gate that only asks for a video is no gate. True otherwise, also
 /// when no service runs.
 bool OffersVideos();
+
+/// Canvas units at the bottom that screens keep for the banner and that no banner takes: the banner's height while
+/// the ad service runs without a network, else 0.
+float UnusedBannerRoom();
+/// Reaches `layer`, stretched over its parent, down over the unused banner room: what stands on its bottom edge
+/// then stands on the screen's. Nothing where a banner may show.
+void ReachOverBannerRoom(GameObject* layer);
 
 /// The banner at the bottom centre; every call asks the network again.
 void ShowBanner();

@@ -177,6 +177,7 @@ void BuildDailyGameScene(GameObject* root) {
     const BoardLayers layers = AddBoardLayers(root, "glimraCanvas", "Bluring", parts);
     GameObject* canvas = layers.canvas;
     GameObject* content = layers.content;
+    ads::ReachOverBannerRoom(content);
 
     GameObject* boardObj = Stretched(content, "Board");
     // A scene opened by name (no day picked) plays today.

@@ -140,6 +140,7 @@ void BuildEndlessScene(GameObject* root) {
     const BoardLayers layers = AddBoardLayers(root, "EndlessCanvas", "Blur", parts);
     GameObject* canvas = layers.canvas;
     GameObject* content = layers.content;
+    ads::ReachOverBannerRoom(content);
 
     GameObject* boardObj = MiddleSpan(content, "Board", kViewWidth, kGridTopInset, kGridBottomInset);
     auto* board = boardObj->AddComponent<EndlessBoard>();

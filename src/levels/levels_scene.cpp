@@ -132,6 +132,7 @@ void BuildLevelsScene(GameObject* root) {
     const BoardLayers layers = AddBoardLayers(root, "LevelsCanvas", "blureEffect", parts);
     GameObject* canvas = layers.canvas;
     GameObject* content = layers.content;
+    ads::ReachOverBannerRoom(content);
 
     GameObject* boardObj =
         MiddlePart(content, "Board", {0.5f, 1}, {kFiveLetterRowWidth, kGridHeight}, {0, -kGridTopInset});

@@ -311,6 +311,7 @@ void BuildMainMenuScene(GameObject* root) {
     menu->calendarSceneName = "Calendar";
 
     GameObject* canvas = Stretched(menuObj, "Canvas");
+    ads::ReachOverBannerRoom(canvas);
     menu->mainLayer = canvas;
     BuildTopBar(canvas, menu);
     BuildTitle(canvas, menu);
