@@ -91,8 +91,9 @@ const CLI::Option* RegisterFlags(CLI::App& app, Flags& flags) {
         ->type_name("L")
         ->check(CLI::Range(4, 7));
     app.add_option("--ads", flags.ads,
-                   "How the simulated ad network answers: off, always-fill, no-fill or fail-display "
-                   "(default: fill at the settings' rate; with --script, no-fill)")
+                   "Play the simulated ad network, whatever the settings' adNetwork says, answering: off, "
+                   "always-fill, no-fill or fail-display (default: fill at the settings' rate; with --script, "
+                   "no-fill)")
         ->type_name("MODE")
         ->check(CLI::IsMember({"off", "always-fill", "no-fill", "fail-display"}));
     app.add_option("--consent", flags.consent,

@@ -197,4 +197,31 @@ TEST_F(NoAdNetworkProgram, ALostDayShowsItsCardAtOnceWithoutARevive) {
     EXPECT_FALSE(Shown(lost, "OnReviveButtonPressed")) << "a revive is not sold for a video";
 }
 
+TEST_F(NoAdNetworkProgram, ALostDaysPracticeRetryStartsWithoutAVideo) {
+    std::vector<std::string> steps;
+    for (const std::string& w : WrongWords("crane")) steps.insert(steps.end(), {"type " + w, "key return", "wait 1.5"});
+    steps.push_back("quit");
+    const std::vector<std::string> flags = {"--scene", "DailyGame", "--word", "crane", "--today", "2025-03-14"};
+    Outcome o = RunScript(Lines(steps), flags);
+    ASSERT_EQ(o.status, 0) << o.err;
+    // The lost day reopens as it ended; its retry asks for nothing.
+    o = RunScript(Lines({"wait 2", "dump " + Path("reopened.json"), "click retryButton", "wait 1",
+                         "dump " + Path("retry.json"), "quit"}),
+                  flags);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const json reopened = ReadJson(Path("reopened.json"));
+    ASSERT_TRUE(Shown(reopened, "finishedDay"));
+    ASSERT_TRUE(Shown(reopened, "retryButton"));
+    const json* retry = nullptr;
+    for (const json& root : reopened["objects"])
+        if (!retry) retry = FindNode(root, "retryButton");
+    ASSERT_NE(retry, nullptr);
+    const json* icon = FindNode(*retry, "VideoIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->value("active", true)) << "no video is shown on it";
+    const json after = ReadJson(Path("retry.json"));
+    EXPECT_FALSE(Shown(after, "finishedDay")) << "the practice game has begun";
+    EXPECT_FALSE(Exists(after, "AdFullscreen"));
+}
+
 }  // namespace

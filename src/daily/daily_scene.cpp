@@ -106,7 +106,8 @@ void BuildFinishedDay(GameObject* content, DailyBoard* board, const BoardTopBar&
     board->finishedShareButton = small(AddShareButton(buttons, ShareOf(board), {0.5f, 0.5f}, kShort, {}))->gameObject();
     small(AddStatisticsButton(buttons, kDailyGameSceneName, {0.5f, 0.5f}, kShort, {}));
     Button* retry = small(AddCaptionButton(buttons, "retryButton", "Try again", {0.5f, 0.5f}, kLong, {}));
-    AddIcon(retry->gameObject(), "VideoIcon", "video", {0, 0.5f}, {44, 44}, {22, 0}, kOnAccent);
+    AddIcon(retry->gameObject(), "VideoIcon", "video", {0, 0.5f}, {44, 44}, {22, 0}, kOnAccent)
+        ->SetActive(ads::OffersVideos());
     Wire(retry, board, &DailyBoard::RetryFinishedDay);
     board->retryButton = retry->gameObject();
     Button* showWord =

@@ -96,6 +96,12 @@ test('the players\' page shows no ad, asks no consent, sells nothing for a video
          const board = await h.waitForDump(page, 'the past day\'s board', (s) => s.scene === 'DailyGame' &&
                                            h.tappable(h.findNode(s, 'Key_Q')));
          assert.equal(board.prefs.ActiveYearDay, 72, 'the 13th of March plays');
+         // No room is kept for a banner: the keyboard stands on the screen's bottom edge.
+         const keys = [...h.allNodes(board)].find(({node}) => node.name === 'Keyboard' && node.activeInHierarchy);
+         const keysBottom = keys.node.worldCenter[1] - (keys.node.size[1] * Math.abs(keys.worldScale[1])) / 2;
+         const root = board.objects[0];
+         const above = keysBottom - (root.worldCenter[1] - root.size[1] / 2);
+         assert.ok(above >= 0 && above < 60, `the keyboard's bottom edge ${above} units above the screen's`);
          assert.equal(anyNode(board, 'AdNetwork'), undefined);
          assert.deepEqual([...new Set(errors)], [], 'no script error on the way');
        } finally {
