@@ -91,8 +91,9 @@ const CLI::Option* RegisterFlags(CLI::App& app, Flags& flags) {
         ->type_name("L")
         ->check(CLI::Range(4, 7));
     app.add_option("--ads", flags.ads,
-                   "How the simulated ad network answers: off, always-fill, no-fill or fail-display "
-                   "(default: fill at the settings' rate; with --script, no-fill)")
+                   "Play the simulated ad network, whatever the settings' adNetwork says, answering: off, "
+                   "always-fill, no-fill or fail-display (default: fill at the settings' rate; with --script, "
+                   "no-fill)")
         ->type_name("MODE")
         ->check(CLI::IsMember({"off", "always-fill", "no-fill", "fail-display"}));
     app.add_option("--consent", flags.consent,
@@ -169,6 +170,17 @@ SimAdOptions AdNetworkOptions(const Flags& flags, const Settings& settings) {
     if (auto fill = ParseSimAdFill(ads)) options.fill = *fill;
     if (auto state = ParseSimConsent(consent)) options.consent = *state;
     return options;
+}
+
+// Whether the simulated ad network plays: when --ads names its mode, else as the settings' "adNetwork" says
+// ("simulated" or "none"; the web build ships "none").
+bool SimulatedAdsChosen(const Flags& flags, Engine& engine) {
+    if (!flags.ads.empty()) return true;
+    const std::string network = engine.settings().GetString("adNetwork", "simulated");
+    if (network == "simulated") return true;
+    if (network != "none")
+        engine.log().Warning(fmt::format("unknown adNetwork '{}' in the settings: no ads", PrintableAscii(network)));
+    return false;
 }
 
 // The daily challenge the flags pick, the way the calendar picks one: today (or --today), the word and its
@@ -359,9 +371,10 @@ void StartGame(const Flags& flags, Engine& engine, const std::string& dataDir, c
     }
     // The ad service finds its SDK and its attribution sink as it starts.
     AdsManager::inDevelopmentEditor = flags.editor;
-    engine.SetAdSdk(MakeSimAdNetwork(engine, AdNetworkOptions(flags, engine.settings())));
+    const bool simulatedAds = SimulatedAdsChosen(flags, engine);
+    if (simulatedAds) engine.SetAdSdk(MakeSimAdNetwork(engine, AdNetworkOptions(flags, engine.settings())));
     engine.SetAttribution(MakeAttributionFile(DataPath(dataDir, "attribution.jsonl"), engine.log()));
-    CreatePersistentServices(engine);
+    CreatePersistentServices(engine, simulatedAds ? AdNetworkUse::Network : AdNetworkUse::None);
     engine.LoadScene(firstScene, std::move(firstArgument));
 }
 

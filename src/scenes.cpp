@@ -46,15 +46,16 @@ void Say(const std::string& text, ToastManager::MessageType type) {
 
 }  // namespace
 
-void CreatePersistentServices(Engine& engine) {
+void CreatePersistentServices(Engine& engine, AdNetworkUse ads) {
     // The stored look, before anything is built: every scene builds in it. The simulated ads follow it too.
     onLookApplied = [](Look look) { SetSimAdsDark(Engine::Current().adSdk(), look.dark); };
     ApplyStoredLook();
     // Each service is built before the first scene opens, so the scene's start-up finds it.
     RegisterAdTemplates(engine);
-    GameObject* ads = engine.persistentRoot()->CreateChild("AdsManager");
-    auto* service = ads->AddComponent<AdsManager>();
-    engine.Awaken(ads);
+    GameObject* adsObject = engine.persistentRoot()->CreateChild("AdsManager");
+    auto* service = adsObject->AddComponent<AdsManager>();
+    service->withNetwork = ads == AdNetworkUse::Network;
+    engine.Awaken(adsObject);
     CreateToastAndSoundServices(engine);
     // A video the player asked for that is not there gets a word, not silence.
     service->onRewardedNotReady = [] { Say("No video available right now", ToastManager::MessageType::Warning); };

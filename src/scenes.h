@@ -12,7 +12,10 @@ class Engine;
 void RegisterGameScenes(Engine& engine);
 /// The scene the program opens first (unless told otherwise).
 std::string FirstSceneName();
+/// How the ad service runs: with the engine's ad network, or with none (no ad shows, nothing is bought with a video).
+enum class AdNetworkUse { Network, None };
+
 /// Creates the services that survive every scene change on the persistent root, before the first scene opens.
-void CreatePersistentServices(Engine& engine);
+void CreatePersistentServices(Engine& engine, AdNetworkUse ads = AdNetworkUse::Network);
 
 }  // namespace glimra

@@ -130,3 +130,98 @@ TEST_F(FilledAdsProgram, ALevelWinTakesTheNextLevelPastTheMediumRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game as the players' web page runs it: the settings name no ad network. A run names the simulated one with
+// --ads over that.
+class NoAdNetworkProgram : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        fs::create_directories(dir_ / "data");
+        WriteAll(dir_ / "data" / "settings.json", R"({"adNetwork": "none"})");
+    }
+
+    static bool Shown(const json& dump, const std::string& name) {
+        for (const json& root : dump["objects"])
+            if (const json* node = FindNode(root, name); node && node->value("active", false)) return true;
+        return false;
+    }
+    static bool Exists(const json& dump, const std::string& name) {
+        for (const json& root : dump["objects"])
+            if (FindNode(root, name)) return true;
+        return false;
+    }
+
+    // Six words of the daily list that are not `answer`.
+    static std::vector<std::string> WrongWords(const std::string& answer) {
+        std::istringstream lines(ReadAll(fs::path(GLIMRA_SOURCE_DIR) / "resources/five_letter_word.txt"));
+        std::vector<std::string> words;
+        for (std::string w; words.size() < 6 && std::getline(lines, w);)
+            if (w.size() == 5 && w != answer) words.push_back(w);
+        return words;
+    }
+};
+
+TEST_F(NoAdNetworkProgram, TheMenuShowsNoAdAndOffersNoCoinVideo) {
+    const Outcome o = RunScript(Lines({"wait 6", "dump " + Path("menu.json"), "quit"}), {"--consent", "applies"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const json menu = ReadJson(Path("menu.json"));
+    ASSERT_EQ(menu.value("scene", ""), "MainMenu");
+    EXPECT_FALSE(Exists(menu, "AdNetwork")) << "no ad view of any kind";
+    EXPECT_FALSE(Exists(menu, "GDPRCanvasSmart")) << "nothing to consent to";
+    EXPECT_TRUE(Exists(menu, "CoinsRewardedVideo"));
+    EXPECT_FALSE(Shown(menu, "CoinsRewardedVideo")) << "coins are not sold for a video";
+}
+
+TEST_F(NoAdNetworkProgram, TheAdsFlagPlaysTheSimulatedNetworkOverTheSettings) {
+    const Outcome o = RunScript(Lines({"wait 6", "dump " + Path("menu.json"), "quit"}),
+                                {"--ads", "always-fill", "--consent", "not-applies"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const json menu = ReadJson(Path("menu.json"));
+    EXPECT_TRUE(Shown(menu, "AdNetwork")) << "the simulated network's views";
+    EXPECT_TRUE(Shown(menu, "CoinsRewardedVideo"));
+}
+
+TEST_F(NoAdNetworkProgram, ALostDayShowsItsCardAtOnceWithoutARevive) {
+    std::vector<std::string> steps;
+    for (const std::string& w : WrongWords("crane")) steps.insert(steps.end(), {"type " + w, "key return", "wait 1.5"});
+    steps.insert(steps.end(), {"wait 1", "dump " + Path("lost.json"), "quit"});
+    const Outcome o = RunScript(Lines(steps), {"--scene", "DailyGame", "--word", "crane"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const json lost = ReadJson(Path("lost.json"));
+    EXPECT_TRUE(Shown(lost, "failImage")) << "the result card, with no interstitial before it";
+    EXPECT_FALSE(Exists(lost, "AdFullscreen"));
+    EXPECT_TRUE(Exists(lost, "OnReviveButtonPressed"));
+    EXPECT_FALSE(Shown(lost, "OnReviveButtonPressed")) << "a revive is not sold for a video";
+}
+
+TEST_F(NoAdNetworkProgram, ALostDaysPracticeRetryStartsWithoutAVideo) {
+    std::vector<std::string> steps;
+    for (const std::string& w : WrongWords("crane")) steps.insert(steps.end(), {"type " + w, "key return", "wait 1.5"});
+    steps.push_back("quit");
+    const std::vector<std::string> flags = {"--scene", "DailyGame", "--word", "crane", "--today", "2025-03-14"};
+    Outcome o = RunScript(Lines(steps), flags);
+    ASSERT_EQ(o.status, 0) << o.err;
+    // The lost day reopens as it ended; its retry asks for nothing.
+    o = RunScript(Lines({"wait 2", "dump " + Path("reopened.json"), "click retryButton", "wait 1",
+                         "dump " + Path("retry.json"), "quit"}),
+                  flags);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const json reopened = ReadJson(Path("reopened.json"));
+    ASSERT_TRUE(Shown(reopened, "finishedDay"));
+    ASSERT_TRUE(Shown(reopened, "retryButton"));
+    const json* retry = nullptr;
+    for (const json& root : reopened["objects"])
+        if (!retry) retry = FindNode(root, "retryButton");
+    ASSERT_NE(retry, nullptr);
+    const json* icon = FindNode(*retry, "VideoIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->value("active", true)) << "no video is shown on it";
+    const json after = ReadJson(Path("retry.json"));
+    EXPECT_FALSE(Shown(after, "finishedDay")) << "the practice game has begun";
+    EXPECT_FALSE(Exists(after, "AdFullscreen"));
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ad_sdk_fake.h"
+#include "ads/ads.h"
 #include "ads/analytics_startup.h"
 #include "ads/consent_popup.h"
 #include "board_fixture.h"
@@ -821,6 +822,42 @@ TEST_F(AdsFormats, ARewardAfterItsSceneWasLeftDoesNothing) {
     Frames(10);
     EXPECT_EQ(revived, 0);
     EXPECT_EQ(AdsService(), ads) << "the service outlives the scene";
+}
+
+// Without a network the service never starts the SDK it finds: no view, no full-screen ad, no consent popup; a
+// rewarded request grants at once, an interstitial request goes straight on, and nothing is offered for a video.
+TEST_F(AdsTest, WithoutANetworkNothingShowsAndAVideoGateOpensAtOnce) {
+    GameObject* obj = engine->persistentRoot()->CreateChild("AdsManager");
+    auto* ads = obj->AddComponent<AdsManager>();
+    ads->withNetwork = false;
+    engine->Awaken(obj);
+    engine->RunSeconds(3);
+    EXPECT_EQ(sdk->Count("Initialise"), 0) << "the SDK is never started";
+    EXPECT_FALSE(ads->isSdkInitialized);
+    EXPECT_FALSE(ads::OffersVideos());
+    EXPECT_TRUE(ads::Available());
+
+    int rewarded = 0, continued = 0, notReady = 0;
+    ads->onRewardedNotReady = [&] { ++notReady; };
+    ads->interstitialContinuation = [&] { ++continued; };
+    ads->ShowBanner();
+    ads->ShowMRec();
+    EXPECT_TRUE(ads::ShowRewardedAd([&] { ++rewarded; }));
+    EXPECT_EQ(rewarded, 1) << "the reward comes at once";
+    ads->ShowInterstitialWithoutConditions("Inter");
+    EXPECT_EQ(continued, 1) << "the game goes on at once";
+    engine->RunSeconds(6);
+    EXPECT_EQ(rewarded, 1);
+    EXPECT_EQ(notReady, 0) << "nobody is told of a missing video";
+    EXPECT_FALSE(ads->isAdShowing);
+    EXPECT_TRUE(sdk->calls.empty()) << "first call: " << sdk->calls.front();
+    EXPECT_EQ(engine->time().timeScale, 1) << "no consent step stops the game";
+}
+
+// With a network the same service offers videos.
+TEST_F(AdsTest, WithANetworkVideosAreOffered) {
+    CreateAnswered();
+    EXPECT_TRUE(ads::OffersVideos());
 }
 
 TEST(AnalyticsStartup, EachComponentLogsOnceThatItStarted) {

@@ -506,4 +506,35 @@ TEST(ExitPanel, OffersQuitOnlyWhereTheGameCanEndItself) {
     }
 }
 
+// In a page the panel offers to leave it, the way the browser's back would; the menu has no Exit there, and back
+// still asks. A desktop quits instead and never leaves a page.
+TEST(ExitPanel, OffersLeaveWhereTheGameRunsInAPage) {
+    for (bool inPage : {true, false}) {
+        SCOPED_TRACE(inPage ? "a browser tab" : "a desktop");
+        Game game(ConsentDialogState::DoesNotApply);
+        auto& device = dynamic_cast<FakeApplication&>(game.engine.app());
+        device.canQuit = !inPage;
+        device.canLeave = inPage;
+        game.engine.RunSeconds(1);
+        game.Open("MainMenu");
+        EXPECT_EQ(game.Shown("MainMenu/Canvas/Links/Quitpanel"), !inPage);
+        EXPECT_TRUE(Reachable(game.engine, game.Find("MainMenu/Canvas/Links/RateUs")));
+        EXPECT_TRUE(Reachable(game.engine, game.Find("MainMenu/Canvas/Links/MoreGames")));
+        PressBackKey(game.engine);
+        ASSERT_TRUE(game.Shown("ExitPanel"));
+        EXPECT_EQ(game.Shown("ExitPanel/Card/LeaveButton"), inPage);
+        EXPECT_EQ(game.Shown("ExitPanel/Card/QuiteGame"), !inPage);
+        EXPECT_TRUE(Reachable(game.engine, game.Find("ExitPanel/Card/MainMenuOn")));
+        if (inPage) {
+            EXPECT_TRUE(Reachable(game.engine, game.Find("ExitPanel/Card/LeaveButton")));
+            game.TapOn("ExitPanel/Card/LeaveButton");
+            EXPECT_EQ(device.pagesLeft, 1);
+            EXPECT_FALSE(game.engine.quitRequested());
+        } else {
+            MenuOf(game.engine)->LeaveGame();
+            EXPECT_EQ(device.pagesLeft, 0);
+        }
+    }
+}
+
 }  // namespace

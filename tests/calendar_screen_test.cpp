@@ -311,6 +311,36 @@ TEST_F(CalendarScreenTest, VideoStartsTheDayOnlyOnceTheRewardIsEarned) {
     EXPECT_EQ(engine.activeScene(), "DailyGame");
 }
 
+// With no ad network a past day asks for no video: its play button starts it at once, and no video is asked for.
+TEST_F(CalendarScreenTest, WithoutAnAdNetworkAPastDayPlaysAtOnce) {
+    auto owned = std::make_unique<AdSdkFake>();
+    AdSdkFake* sdk = owned.get();
+    engine.SetAdSdk(std::move(owned));
+    GameObject* adsObj = engine.persistentRoot()->CreateChild("AdsManager");
+    adsObj->AddComponent<AdsManager>()->withNetwork = false;
+    engine.Awaken(adsObj);
+    Open(Date{2025, 3, 14});
+    Pick(13);
+    EXPECT_FALSE(Shown(screen->playWithVideo));
+    ASSERT_TRUE(Shown(screen->playButton));
+    Tap(screen->playButton->gameObject());
+    EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), 72);
+    engine.Frame();
+    EXPECT_EQ(engine.activeScene(), "DailyGame");
+    EXPECT_EQ(sdk->Count("ShowAd(Rewarded, " + engine.Service<AdsManager>()->rewardedAdUnitId + ")"), 0);
+    // A screen that still asks for the video gets the day at once.
+    engine.LoadScene(kCalendarSceneName);
+    engine.RunFrames(2);
+    screen = engine.sceneRoot()->GetComponentInChildren<CalendarScreen>();
+    ASSERT_NE(screen, nullptr);
+    calendar = screen->calendar.get();
+    Pick(12);
+    screen->PlayWithRewardedVideo();
+    engine.Frame();
+    EXPECT_EQ(engine.activeScene(), "DailyGame");
+    EXPECT_EQ(engine.prefs().GetInt(kActiveYearDayKey), 71);
+}
+
 class CalendarScreenListTest : public CalendarScreenTest {
 protected:
     void SetUp() override {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/daily_keys.h"
+#include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -314,6 +315,42 @@ TEST(RecordShare, AKnownGameAlwaysSharesTheSameText) {
     white.whiteAbsent = true;
     EXPECT_EQ(DailyShareText(lost, {2025, 3, 14}, 4, white),
               "Glimra 2025-03-14 \u00B7 4 letters \u00B7 X/6\n\n\u2B1C\u2B1C\u2B1C\u2B1C");
+}
+
+}  // namespace
+
+namespace {
+
+// A share says "Copied" only once the device has answered that the text is on the clipboard, says when it could
+// not be copied, and says nothing of a share sheet that took it or that the player closed.
+TEST(RecordShare, TheNoticeWaitsForTheDevicesAnswer) {
+    const struct {
+        ShareOutcome outcome;
+        const char* notice;  // nullptr: none
+    } cases[] = {
+        {ShareOutcome::Copied, "Copied"},
+        {ShareOutcome::Failed, "Could not copy"},
+        {ShareOutcome::Shared, nullptr},
+        {ShareOutcome::Cancelled, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice ? c.notice : "none");
+        Engine engine;
+        auto& device = dynamic_cast<FakeApplication&>(engine.app());
+        device.answerSharesLater = true;
+        std::vector<std::string> notices;
+        onShareNotice = [&](const std::string& text) { notices.push_back(text); };
+        ShareText("Glimra 2025-03-14");
+        ASSERT_EQ(device.shared, std::vector<std::string>{"Glimra 2025-03-14"});
+        EXPECT_TRUE(notices.empty()) << "nothing is said before the device answers";
+        ASSERT_EQ(device.pendingShares.size(), 1u);
+        device.pendingShares[0](c.outcome);
+        if (c.notice)
+            EXPECT_EQ(notices, std::vector<std::string>{c.notice});
+        else
+            EXPECT_TRUE(notices.empty());
+        onShareNotice = nullptr;
+    }
 }
 
 }  // namespace

@@ -106,17 +106,20 @@ constexpr float kKeyboardReach = 60;
 // popup).
 class GameOnScreen : public testing::Test {
 protected:
-    void StartGame(float height) {
+    void StartGame(float height, AdNetworkUse use = AdNetworkUse::Network) {
         engine.SetCanvasHeight(height);
         ASSERT_EQ(engine.canvasHeight(), height);
-        SimAdOptions o;
-        o.fill = SimAdFill::AlwaysFill;
-        o.consent = ConsentDialogState::DoesNotApply;
-        o.startSeconds = 0.1;
-        o.loadSeconds = 0.1;
-        engine.SetAdSdk(MakeSimAdNetwork(engine, o));
+        withAds = use == AdNetworkUse::Network;
+        if (withAds) {
+            SimAdOptions o;
+            o.fill = SimAdFill::AlwaysFill;
+            o.consent = ConsentDialogState::DoesNotApply;
+            o.startSeconds = 0.1;
+            o.loadSeconds = 0.1;
+            engine.SetAdSdk(MakeSimAdNetwork(engine, o));
+        }
         RegisterGameScenes(engine);
-        CreatePersistentServices(engine);
+        CreatePersistentServices(engine, use);
         engine.RunSeconds(1);  // the network answers, the formats are set up and the views load
         ASSERT_TRUE(AdsService());
     }
@@ -235,8 +238,9 @@ protected:
         AdsService()->ShowMRec();
         ShowToast();
         std::vector<std::string> faults = Faults(panel);
-        if (GameObject* mrec = Ad("AdMRec"); !mrec || !mrec->activeInHierarchy())
+        if (GameObject* mrec = Ad("AdMRec"); withAds && (!mrec || !mrec->activeInHierarchy()))
             faults.push_back("the medium rectangle did not show");
+        if (!withAds && engine.persistentRoot()->Child("AdNetwork")) faults.push_back("an ad view with no network");
         AdsService()->HideMRec();
         for (auto it = was.rbegin(); it != was.rend(); ++it) it->first->SetActive(it->second);
         engine.Frame();
@@ -271,7 +275,13 @@ protected:
             faults.push_back("the top bar " + Describe(box) + " does not keep to the top edge");
 
         GameObject* banner = Ad("AdBanner");
-        if (!banner || !banner->activeInHierarchy()) {
+        if (!withAds) {
+            // No banner: the keyboard takes its room, on the bottom edge.
+            if (banner) faults.push_back("a banner with no network");
+            if (GameObject* keys = engine.sceneRoot()->Find("Keyboard"); keys && keys->activeInHierarchy())
+                if (const Box k = BoxOf(keys); k.lo.y < canvas.lo.y - kTouch || k.lo.y - canvas.lo.y > kKeyboardReach)
+                    faults.push_back("the keyboard " + Describe(k) + " does not stand on the bottom edge");
+        } else if (!banner || !banner->activeInHierarchy()) {
             faults.push_back("the banner does not show");
         } else {
             const Box box = BoxOf(banner);
@@ -290,6 +300,7 @@ protected:
     }
 
     Engine engine;
+    bool withAds = true;
 };
 
 // The overlap check on each height a phone's screen gives the canvas.
@@ -323,6 +334,49 @@ TEST_P(ScreenLayout, NoControlIsCoveredOnAnyScreenOrPanelWithAdsAndAToastUp) {
             for (const std::string& fault : faults) ADD_FAILURE() << fault;
         }
     }
+}
+
+// The same screens and panels as the players' web page shows them, with no ad network: no ad view, and nothing
+// covers a control.
+class ScreenLayoutWithoutAds : public GameOnScreen, public testing::WithParamInterface<float> {
+protected:
+    void SetUp() override { StartGame(GetParam(), AdNetworkUse::None); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Heights, ScreenLayoutWithoutAds, testing::Values(1920.0f, 2340.0f, 2520.0f),
+                         [](const testing::TestParamInfo<float>& info) { return std::to_string(int(info.param)); });
+
+TEST_P(ScreenLayoutWithoutAds, NoControlIsCoveredOnAnyScreenOrPanelWithAToastUp) {
+    const char* scenes[] = {kMainMenuSceneName, kCalendarSceneName, kYearCalendarSceneName, kDailyGameSceneName,
+                            kEndlessSceneName,  kLevelsSceneName,   kStatisticsSceneName};
+    for (const char* scene : scenes) {
+        SCOPED_TRACE(scene);
+        Open(scene);
+        AdsService()->ShowBanner();
+        engine.RunSeconds(0.3);
+        EXPECT_FALSE(engine.persistentRoot()->Child("AdNetwork")) << "no ad view";
+        for (const std::string& fault : EdgeFaults()) ADD_FAILURE() << "edges: " << fault;
+        ShowToast();
+        for (const std::string& fault : Faults(nullptr)) ADD_FAILURE() << "screen: " << fault;
+        for (GameObject* panel : Panels()) {
+            SCOPED_TRACE(panel->Path());
+            ASSERT_TRUE(panel->IsAlive());
+            for (const std::string& fault : FaultsWithPanel(panel)) ADD_FAILURE() << fault;
+        }
+    }
+}
+
+// With no banner the endless grid still reaches down to the keyboard, which stands on the bottom edge.
+TEST_P(ScreenLayoutWithoutAds, TheEndlessGridReachesTheKeyboardOnTheBottomEdge) {
+    Open(kEndlessSceneName);
+    engine.Frame();
+    GameObject* view = engine.sceneRoot()->Find("RowsView");
+    GameObject* keys = engine.sceneRoot()->Find("Keyboard");
+    ASSERT_TRUE(view && keys);
+    const Box grid = BoxOf(view), keyboard = BoxOf(keys), canvas = BoxOf(engine.sceneRoot());
+    EXPECT_GE(grid.lo.y - keyboard.hi.y, 0) << "above the keyboard";
+    EXPECT_LE(grid.lo.y - keyboard.hi.y, 40) << "close above the keyboard";
+    EXPECT_LE(keyboard.lo.y - canvas.lo.y, kKeyboardReach) << "on the bottom edge";
 }
 
 // The consent popup over the menu, with the banner up and a toast: first the agreement, then the panel after

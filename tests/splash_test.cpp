@@ -166,3 +166,43 @@ TEST_F(SplashTest, TheCountTakesFourPointFourFiveSecondsAtAnyRefreshRate) {
         engine.Frame(frame);
     }
 }
+
+namespace {
+
+// A tap ends the wait: the menu replaces the splash as soon as it has loaded, with the bar full first. A tap on
+// the first frame waits for the load; a later one ends the splash at once.
+TEST_F(SplashTest, ATapEndsTheWaitOnceTheMenuHasLoaded) {
+    for (double tapAfter : {0.0, 0.5}) {
+        SCOPED_TRACE(tapAfter);
+        OpenSplash();
+        engine.RunSeconds(tapAfter);
+        ASSERT_EQ(engine.activeScene(), "Splash") << "no tap, no menu yet";
+        Ref<Text> text = engine.sceneRoot()->Find("percentageText")->GetComponent<Text>();
+        Ref<Image> bar = engine.sceneRoot()->Find("loadingFillImage")->GetComponent<Image>();
+        const Vec2 middle{540, 960};
+        engine.input().PointerDown(middle);
+        engine.input().PointerUp(middle);
+        std::string lastText;
+        float lastFill = 0;
+        for (int i = 0; i < 60 && engine.activeScene() == "Splash"; ++i) {
+            engine.Frame();
+            if (text) {
+                lastText = text->text;
+                lastFill = bar->fillAmount;
+            }
+        }
+        EXPECT_EQ(engine.activeScene(), "MainMenu");
+        EXPECT_LT(engine.time().time - startTime, 1.5) << "long before the count's 4.45 s";
+        EXPECT_EQ(lastText, "100%");
+        EXPECT_EQ(lastFill, 1);
+    }
+}
+
+// Without a tap the splash keeps its pace: still up a second in.
+TEST_F(SplashTest, WithoutATapTheSplashKeepsItsPace) {
+    OpenSplash();
+    engine.RunSeconds(1);
+    EXPECT_EQ(engine.activeScene(), "Splash");
+}
+
+}  // namespace

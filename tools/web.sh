@@ -39,6 +39,10 @@ stage_resources() {
   local dir="$obj/packed-resources"
   rm -rf "$dir.new"
   cp -r resources "$dir.new"
+  # Players on the web see no ads: the build's settings name no ad network (the test page's ads= still picks the
+  # simulated one).
+  sed -i -E 's/("adNetwork"[[:space:]]*:[[:space:]]*)"[^"]*"/\1"none"/' "$dir.new/settings.json"
+  grep -q '"adNetwork": "none"' "$dir.new/settings.json" || die "the web build's settings name no ad network"
   if [ -x tools/web_fonts.sh ] && tools/web_fonts.sh "$dir.new/fonts" >&2; then :; else say "fonts packed whole"; fi
   # The sorted word lists (the accepted guesses) by shared prefixes, which the resource service expands as it
   # reads them (platform/resources.h): a third less to download, compressed. The per-day lists keep their order,

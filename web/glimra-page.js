@@ -16,6 +16,8 @@
     anotherTab: 'Glimra is open in another tab.',
     notLoaded: 'Glimra could not be loaded. Check the connection and reload the page.',
     stopped: 'Glimra stopped. Reload the page to play again.',
+    canClose: 'Glimra can now be closed.',
+    turnUpright: 'Turn your phone upright to play',
   };
 
   /// The arguments for the game's main from `search` (a location.search string): each known flag present, as
@@ -86,10 +88,14 @@
 
   // The browser's back is the game's back: one extra history entry stays on top, and leaving it presses Escape,
   // on window, where SDL listens for keys.
+  // Set while the game leaves its page (GlimraPage.leave): back then goes where it leads.
+  let leaving = false;
+
   function trapBack() {
     const top = {glimra: 'top'};
     if (!(history.state && history.state.glimra === 'top')) history.pushState(top, '');
     window.addEventListener('popstate', function (event) {
+      if (leaving) return;
       if (event.state && event.state.glimra === 'top') return;  // forward onto our own entry
       history.pushState(top, '');
       for (const type of ['keydown', 'keyup']) {
@@ -97,6 +103,75 @@
                                                       bubbles: true, cancelable: true}));
       }
     });
+  }
+
+  /// Leaves the game's page as the browser's back would: to the page before the game's two entries (its own and
+  /// the one kept on top for back). With no page behind (opened directly, or as the installed app) the window is
+  /// asked to close; where the browser refuses, the page says the game can now be closed.
+  function leave() {
+    leaving = true;
+    let gone = false;
+    window.addEventListener('pagehide', function () { gone = true; }, {once: true});
+    if (history.length > 2) history.go(-2);
+    // A history with nothing before the game goes nowhere, and says nothing of it: the page is still here.
+    setTimeout(function () {
+      if (gone) return;
+      window.close();
+      setTimeout(function () {
+        if (gone || window.closed) return;
+        leaving = false;
+        setState('left');
+        showMessage(messages.canClose);
+      }, 300);
+    }, 600);
+  }
+
+  // A page the browser brings back from its cache after leaving plays on.
+  window.addEventListener('pageshow', function (event) {
+    if (!event.persisted) return;
+    leaving = false;
+    if (document.documentElement.dataset.glimra === 'left') {
+      setState('running');
+      hideMessage();
+    }
+  });
+
+  /// The address of the game's page as a player would pass it on: no parameters, no fragment.
+  function ownAddress() {
+    return location.origin + location.pathname;
+  }
+
+  function copyText(text) {
+    if (!(navigator.clipboard && navigator.clipboard.writeText)) return Promise.resolve('failed');
+    return navigator.clipboard.writeText(text).then(function () { return 'copied'; }, function (error) {
+      console.warn('Glimra: the text could not be copied:', error);
+      return 'failed';
+    });
+  }
+
+  /// Shares `text`, ended by the page's address: through the system's share sheet where the browser has one, else
+  /// onto the clipboard. Resolves to 'shared', 'cancelled' (the player closed the sheet), 'copied' or 'failed'.
+  function share(text) {
+    const full = text + '\n\n' + ownAddress();
+    if (navigator.share) {
+      return navigator.share({text: full}).then(function () { return 'shared'; }, function (error) {
+        if (error && error.name === 'AbortError') return 'cancelled';
+        return copyText(full);  // a sheet the browser would not open: the clipboard still can
+      });
+    }
+    return copyText(full);
+  }
+  const shareOutcomes = {shared: 0, copied: 1, failed: 2, cancelled: 3};
+
+  /// The notice over a phone held on its side, where the portrait game would be a strip: the style sheet shows it
+  /// only there (a coarse pointer and a window under 500 CSS px tall).
+  function addTurnNotice() {
+    // A browser that cannot say how it is held has no use for it.
+    if (!window.matchMedia) return;
+    const notice = document.createElement('div');
+    notice.id = 'glimra-turn';
+    notice.textContent = messages.turnUpright;
+    document.body.appendChild(notice);
   }
 
   function blockPageGestures(canvas) {
@@ -260,6 +335,7 @@
       showMessage(messages.notLoaded);
     };
     document.body.appendChild(script);
+    addTurnNotice();
     return Module;
   }
 
@@ -311,5 +387,14 @@
     });
   }
 
-  window.GlimraPage = {start: start, testArguments: testArguments, makeSerialRunner: makeSerialRunner};
+  window.GlimraPage = {
+    start: start,
+    testArguments: testArguments,
+    makeSerialRunner: makeSerialRunner,
+    leave: leave,
+    /// For the game: share() with its outcome as a number (0 shared, 1 copied, 2 failed, 3 cancelled).
+    share: function (text) {
+      return share(text).then(function (outcome) { return shareOutcomes[outcome]; });
+    },
+  };
 })();

@@ -1,8 +1,11 @@
-// The service worker: keeps the app's files, so that the game starts without a network.
+// The service worker: keeps the app's files, so that the game starts without a network and a return visit
+// downloads nothing.
 //
-// Every file is fetched from the network first, so an online player always gets the files served now; when the
-// network fails, the copy cached at install answers. Each build has its own cache (the version is made from the
-// built files), and activating a new build deletes the caches of the older ones.
+// Each file is downloaded once per build. The worker's install fills its cache from what the page has just fetched:
+// its requests ask the server only whether each file changed since the browser got it, so a file the page already
+// has comes from the browser's own cache. A return visit starts from the worker's cache, without asking the network.
+// Each build has its own cache (the version is made from the built files): a new build's worker installs beside the
+// old one and, as it activates, deletes the caches of the older builds.
 'use strict';
 
 const kCachePrefix = 'glimra-';
@@ -23,9 +26,10 @@ const kFiles = [
 ];
 
 self.addEventListener('install', (event) => {
-  // 'reload': the files themselves, never a stale copy from the browser's HTTP cache.
+  // 'no-cache': the server says whether the browser's copy is this build's (and then sends nothing), so no stale
+  // file of an older build gets into this build's cache, and none is downloaded twice.
   event.waitUntil(caches.open(kCache)
-                      .then((cache) => cache.addAll(kFiles.map((f) => new Request(f, {cache: 'reload'}))))
+                      .then((cache) => cache.addAll(kFiles.map((f) => new Request(f, {cache: 'no-cache'}))))
                       .then(() => self.skipWaiting()));
 });
 
@@ -36,15 +40,24 @@ self.addEventListener('activate', (event) => {
                       .then(() => self.clients.claim()));
 });
 
-// The cached copy of `request`; the address's parameters (test.html's flags) do not make another file.
-function cached(request) {
-  return caches.open(kCache)
-      .then((cache) => cache.match(request, {ignoreSearch: true}))
-      .then((response) => response || Response.error());
+// The build's own files, as paths on this site.
+const kPaths = new Set(kFiles.map((f) => new URL(f, self.location.href).pathname));
+
+// The cached copy of `request`, else the network's answer, which is kept when it is one of the build's files; the
+// address's parameters (test.html's flags) do not make another file.
+function cacheFirst(request) {
+  return caches.open(kCache).then((cache) => cache.match(request, {ignoreSearch: true}).then((hit) => {
+    if (hit) return hit;
+    return fetch(request).then((response) => {
+      const url = new URL(request.url);
+      if (response.ok && url.search === '' && kPaths.has(url.pathname)) cache.put(request, response.clone());
+      return response;
+    });
+  }));
 }
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(fetch(request).catch(() => cached(request)));
+  event.respondWith(cacheFirst(request));
 });

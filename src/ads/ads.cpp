@@ -8,6 +8,21 @@ namespace glimra::ads {
 
 bool Available() { return AdsService() != nullptr; }
 
+bool OffersVideos() {
+    const AdsManager* s = AdsService();
+    return !s || s->withNetwork;
+}
+
+float UnusedBannerRoom() { return OffersVideos() ? 0 : kBannerCanvasSize.y; }
+
+void ReachOverBannerRoom(GameObject* layer) {
+    const float room = UnusedBannerRoom();
+    if (!layer || room == 0) return;
+    RectTransform* rect = layer->transform();
+    rect->sizeDelta.y += room;
+    rect->anchoredPosition.y -= room * rect->pivot.y;
+}
+
 void ShowBanner() {
     if (AdsManager* s = AdsService()) s->ShowBanner();
 }

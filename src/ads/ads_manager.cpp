@@ -72,7 +72,7 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::Start() {
-    if (AdSdk* sdk = engine().adSdk()) {
+    if (AdSdk* sdk = Network()) {
         // The consent step hears the answer first and moves the start-up on; the second listener only says so.
         sdk->AddInitialisedListener(Handler(this, &AdsManager::OnSdkReady));
         sdk->AddInitialisedListener([ref = Ref<AdsManager>(this)](const SdkConfiguration&) {
@@ -89,6 +89,8 @@ void AdsManager::OnDestroy() {
 }
 
 AdsManager* AdsService() { return engine().Service<AdsManager>(); }
+
+AdSdk* AdsManager::Network() const { return withNetwork ? engine().adSdk() : nullptr; }
 
 int AdsManager::StoredConsent() const { return engine().prefs().GetInt(kGdprAcceptedKey, 0); }
 void AdsManager::StoredConsent(int value) { engine().prefs().SetInt(kGdprAcceptedKey, value); }
@@ -140,7 +142,7 @@ void AdsManager::ShowPopUp() {
         return;
     }
     stage_ = Stage::Live;
-    if (AdSdk* sdk = engine().adSdk()) {
+    if (AdSdk* sdk = Network()) {
         // Consent is reported only when it was given or is not needed (both store 1); an unknown answer with
         // nothing stored is no consent.
         sdk->SetHasUserConsent(StoredConsent() == 1);
@@ -160,7 +162,7 @@ void AdsManager::ShowPopUp() {
 // ---- format set-ups ----
 
 void AdsManager::InitializeInterstitialAds() {
-    if (AdSdk* sdk = engine().adSdk()) {
+    if (AdSdk* sdk = Network()) {
         AdListener l;
         l.loaded = Handler(this, &AdsManager::OnInterstitialLoadedEvent);
         l.loadFailed = Handler(this, &AdsManager::OnInterstitialLoadFailedEvent);
@@ -173,7 +175,7 @@ void AdsManager::InitializeInterstitialAds() {
 }
 
 void AdsManager::InitializeRewardedAds() {
-    if (AdSdk* sdk = engine().adSdk()) {
+    if (AdSdk* sdk = Network()) {
         AdListener l;
         l.loaded = Handler(this, &AdsManager::OnRewardedLoadedEvent);
         l.loadFailed = Handler(this, &AdsManager::OnRewardedLoadFailedEvent);
@@ -187,7 +189,7 @@ void AdsManager::InitializeRewardedAds() {
 }
 
 void AdsManager::InitializeAppOpenAds() {
-    if (AdSdk* sdk = engine().adSdk()) {
+    if (AdSdk* sdk = Network()) {
         AdListener l;
         l.loaded = Handler(this, &AdsManager::OnAppOpenLoadedEvent);
         l.loadFailed = Handler(this, &AdsManager::OnAppOpenLoadFailedEvent);
@@ -200,7 +202,7 @@ void AdsManager::InitializeAppOpenAds() {
 }
 
 void AdsManager::InitializeBannerAds() {
-    AdSdk* sdk = engine().adSdk();
+    AdSdk* sdk = Network();
     if (!sdk) return;
     sdk->CreateAdView(AdFormat::Banner, bannerAdUnitId, AdViewPosition::BottomCenter);
     sdk->SetAdViewBackgroundColor(AdFormat::Banner, bannerAdUnitId, Color(0, 0, 0, 1));
@@ -208,7 +210,7 @@ void AdsManager::InitializeBannerAds() {
 
 void AdsManager::InitializePaidEvents() {
     AdLog().Info("InitializePaidEvents");
-    AdSdk* sdk = engine().adSdk();
+    AdSdk* sdk = Network();
     if (!sdk) return;
     for (AdFormat f :
          {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen, AdFormat::Banner, AdFormat::MRec}) {
@@ -219,7 +221,7 @@ void AdsManager::InitializePaidEvents() {
 }
 
 void AdsManager::InitializeClickedEvents() {
-    AdSdk* sdk = engine().adSdk();
+    AdSdk* sdk = Network();
     if (!sdk) return;
     for (AdFormat f :
          {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen, AdFormat::Banner, AdFormat::MRec}) {
@@ -230,7 +232,7 @@ void AdsManager::InitializeClickedEvents() {
 }
 
 void AdsManager::InitializeMRecAds() {
-    AdSdk* sdk = engine().adSdk();
+    AdSdk* sdk = Network();
     if (!sdk) return;
     AdListener l;
     l.loaded = Handler(this, &AdsManager::OnMRecAdLoadedEvent);
@@ -243,18 +245,18 @@ void AdsManager::InitializeMRecAds() {
 // ---- loads ----
 
 void AdsManager::LoadInterstitial(const std::string& adUnit) {
-    AdSdk* sdk = engine().adSdk();
+    AdSdk* sdk = Network();
     if (sdk && !sdk->IsAdReady(AdFormat::Interstitial, adUnit)) sdk->LoadAd(AdFormat::Interstitial, adUnit);
 }
 
 void AdsManager::LoadRewardedAd(const std::string& adUnit) {
     AdLog().Info("Rewarded ad requesting to load " + adUnit);
-    AdSdk* sdk = engine().adSdk();
+    AdSdk* sdk = Network();
     if (sdk && !sdk->IsAdReady(AdFormat::Rewarded, adUnit)) sdk->LoadAd(AdFormat::Rewarded, adUnit);
 }
 
 void AdsManager::LoadAppOpen() {
-    AdSdk* sdk = engine().adSdk();
+    AdSdk* sdk = Network();
     if (sdk && !sdk->IsAdReady(AdFormat::AppOpen, appOpenAdUnitId)) sdk->LoadAd(AdFormat::AppOpen, appOpenAdUnitId);
 }
 
@@ -275,13 +277,13 @@ void AdsManager::LoadAppOpenLater(const std::string& adUnit) {
 // ---- banner and MREC ----
 
 void AdsManager::ShowBanner() {
-    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAdView(AdFormat::Banner, bannerAdUnitId);
+    if (AdSdk* sdk = Network()) sdk->ShowAdView(AdFormat::Banner, bannerAdUnitId);
     banner_ = AfterShow(banner_);
     AdLog().Error("Banner Showing -----");
 }
 
 void AdsManager::HideBanner() {
-    if (AdSdk* sdk = engine().adSdk()) sdk->HideAdView(AdFormat::Banner, bannerAdUnitId);
+    if (AdSdk* sdk = Network()) sdk->HideAdView(AdFormat::Banner, bannerAdUnitId);
     AdLog().Info("<color=green>Banner Hiding -----</color>");
     banner_ = AfterHide(banner_);
 }
@@ -317,13 +319,13 @@ void AdsManager::ShowHiddenBannersNow() {
 
 void AdsManager::ShowMRec() {
     if (OnScreen(mrec_)) return;
-    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAdView(AdFormat::MRec, mrecAdUnitId);
+    if (AdSdk* sdk = Network()) sdk->ShowAdView(AdFormat::MRec, mrecAdUnitId);
     mrec_ = AfterShow(mrec_);
 }
 
 void AdsManager::HideMRec() {
     if (!OnScreen(mrec_)) return;
-    if (AdSdk* sdk = engine().adSdk()) sdk->HideAdView(AdFormat::MRec, mrecAdUnitId);
+    if (AdSdk* sdk = Network()) sdk->HideAdView(AdFormat::MRec, mrecAdUnitId);
     mrec_ = AfterHide(mrec_);
 }
 
@@ -331,7 +333,7 @@ void AdsManager::HideMRec() {
 
 void AdsManager::ShowInterstitialWithoutConditions(const std::string& placement) {
     AdLog().Info("Showing...Inter " + placement);
-    AdSdk* sdk = engine().adSdk();
+    AdSdk* sdk = Network();
     if (sdk && sdk->IsAdReady(AdFormat::Interstitial, interstitialAdUnitId)) {
         HideBannersAds();
         Invoke("ShowingINter", kInterstitialDelay, [this] { ShowDueInterstitial(); });
@@ -342,7 +344,7 @@ void AdsManager::ShowInterstitialWithoutConditions(const std::string& placement)
 }
 
 void AdsManager::ShowDueInterstitial() {
-    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAd(AdFormat::Interstitial, interstitialAdUnitId);
+    if (AdSdk* sdk = Network()) sdk->ShowAd(AdFormat::Interstitial, interstitialAdUnitId);
 }
 
 void AdsManager::DelayInterstitialShow() { isAdShowing = false; }
@@ -387,7 +389,13 @@ void AdsManager::OnInterstitialLoadedEvent(const std::string&, const AdInfo&) {
 
 void AdsManager::ShowRewardedAd(std::function<void()> reward) {
     pendingReward = std::move(reward);
-    AdSdk* sdk = engine().adSdk();
+    if (!withNetwork) {
+        // Nothing to watch: what only asked for a video goes on.
+        AdLog().Info("No ad network: the reward is granted at once");
+        RunIfSet(pendingReward);
+        return;
+    }
+    AdSdk* sdk = Network();
     if (!sdk || !sdk->IsAdReady(AdFormat::Rewarded, rewardedAdUnitId)) {
         // Not ready: nothing is hidden or flagged, so the screen stays as it was; no load is asked here (the
         // reload routine keeps one coming) and the reward never runs.
@@ -464,7 +472,7 @@ void AdsManager::OnRewardedLoadedEvent(const std::string&, const AdInfo&) {
 void AdsManager::ShowAppOpenAdIfReady(std::function<void()> continuation) {
     appOpenContinuation = std::move(continuation);
     if (appOpen_ == FullscreenState::Showing || isAdShowing) return;
-    AdSdk* sdk = engine().adSdk();
+    AdSdk* sdk = Network();
     if (sdk && sdk->IsAdReady(AdFormat::AppOpen, appOpenAdUnitId)) {
         HideBannersAds();
         Invoke("ShowingAppOpen", kAppOpenDelay, [this] { ShowDueAppOpen(); });
@@ -477,7 +485,7 @@ void AdsManager::ShowAppOpenAdIfReady(std::function<void()> continuation) {
 }
 
 void AdsManager::ShowDueAppOpen() {
-    if (AdSdk* sdk = engine().adSdk()) sdk->ShowAd(AdFormat::AppOpen, appOpenAdUnitId);
+    if (AdSdk* sdk = Network()) sdk->ShowAd(AdFormat::AppOpen, appOpenAdUnitId);
 }
 
 bool AdsManager::MayShowAppOpen() {

@@ -83,6 +83,11 @@ class AdsManager : public Behaviour {
     static bool AsksConsent(Stage s) { return s == Stage::ConsentPending; }
 
 public:
+    /// False when no ad network runs (the players' web page): the SDK is never started or asked, so no ad view,
+    /// full-screen ad or consent popup ever shows, and a rewarded request grants its reward at once. Set before
+    /// the service starts.
+    bool withNetwork = true;
+
     /// True when the game runs in the development editor (--editor): the consent popup is asked for whatever
     /// the SDK answers. Set before the service starts.
     static bool inDevelopmentEditor;
@@ -184,6 +189,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// The SDK to ask; nullptr when none runs or the service runs without a network.
+    AdSdk* Network() const;
+
     // ---- consent and set-up ----
 
     void OnSdkReady(const SdkConfiguration& configuration);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/ads.h"
 #include "calendar/calendar.h"
 #include "calendar/calendar_screen.h"
 #include "core/scene_kit.h"
@@ -201,6 +202,7 @@ void BuildStartButtons(GameObject* canvas, CalendarScreen* screen) {
 
 void BuildCalendarScene(GameObject* root) {
     GameObject* canvas = Stretched(root, "CalendarCanvas");
+    ads::ReachOverBannerRoom(canvas);
     AddCalmBackground(canvas);
 
     GameObject* screenObj = Stretched(canvas, "CalendarScreen");

@@ -136,7 +136,8 @@ void CalendarScreen::UpdateStartButtons() {
     const Date selectedDate{shown.year, shown.month, cal->GetCurrentSetDay()};
     const bool past = selectedDate < engine().dates().Today();
     // A finished day opens as it ended, free; a lost one asks for its video only when the player retries it.
-    const bool video = past && (p == ProgressStatus::Unplayed || p == ProgressStatus::Unfinished);
+    const bool video =
+        ads::OffersVideos() && past && (p == ProgressStatus::Unplayed || p == ProgressStatus::Unfinished);
     SetShown(playWithVideo, video);
     SetShown(playButton, !video);
 }

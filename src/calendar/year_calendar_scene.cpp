@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/ads.h"
 #include "calendar/calendar_generator.h"
 #include "calendar/date_button_setup.h"
 #include "core/button_manager.h"
@@ -205,6 +206,7 @@ void BuildPlayButton(GameObject* canvas, CalendarGenerator* generator) {
 
 void BuildYearCalendarScene(GameObject* root) {
     GameObject* canvas = Stretched(root, "yearCanvas");
+    ads::ReachOverBannerRoom(canvas);
     engine().RegisterTemplate(
         kDateButtonTemplateName,
         [sprite = Rounded("DateButton", 22, "", 0, kSoftSurface, canvas), ring = MakeRoundedRect("PickRing", 25, 7),

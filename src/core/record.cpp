@@ -340,9 +340,13 @@ std::string ModeShareText(std::string_view heading, std::string_view score, cons
 }
 
 void ShareText(const std::string& text) {
-    const bool copied = engine().app().SetClipboardText(text);
-    if (!copied) engine().log().Warning("the shared text could not be put on the clipboard");
-    if (onShareNotice) onShareNotice(copied ? "Copied" : "Could not copy");
+    // The device may answer frames later; the notice says only what has happened.
+    engine().app().Share(text, [](ShareOutcome outcome) {
+        if (outcome == ShareOutcome::Failed) Engine::Current().log().Warning("the shared text could not be copied");
+        if (!onShareNotice) return;
+        if (outcome == ShareOutcome::Copied) onShareNotice("Copied");
+        if (outcome == ShareOutcome::Failed) onShareNotice("Could not copy");
+    });
 }
 
 // ---- the statistics screen ----

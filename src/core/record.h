@@ -155,7 +155,8 @@ std::string DailyShareText(const GameResult& result, const Date& day, int length
 /// Another mode's text: "Glimra " + `heading` + " · " + `score`, then the grid.
 std::string ModeShareText(std::string_view heading, std::string_view score, const std::vector<PlayedRow>& rows,
                           const ShareOptions& options = {});
-/// Puts `text` on the device's clipboard and tells the player ("Copied"), or that it could not be copied.
+/// Hands `text` to the device's share sheet, or puts it on the clipboard and tells the player once it is there
+/// ("Copied"), or that it could not be copied. A sheet the player closed says nothing.
 void ShareText(const std::string& text);
 /// Shows the player a short line about a share; set once by whoever shows messages, empty alone.
 extern std::function<void(const std::string& text)> onShareNotice;

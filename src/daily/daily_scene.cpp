@@ -109,7 +109,8 @@ void BuildFinishedDay(GameObject* content, WordBoard* board, DailyMode* daily, c
     daily->finishedShareButton = small(AddShareButton(buttons, ShareOf(board), {0.5f, 0.5f}, kShort, {}))->gameObject();
     small(AddStatisticsButton(buttons, kDailyGameSceneName, {0.5f, 0.5f}, kShort, {}));
     Button* retry = small(AddCaptionButton(buttons, "retryButton", "Try again", {0.5f, 0.5f}, kLong, {}));
-    AddIcon(retry->gameObject(), "VideoIcon", "video", {0, 0.5f}, {44, 44}, {22, 0}, kOnAccent);
+    AddIcon(retry->gameObject(), "VideoIcon", "video", {0, 0.5f}, {44, 44}, {22, 0}, kOnAccent)
+        ->SetActive(ads::OffersVideos());
     WireMode(retry, board, &DailyMode::RetryFinishedDay);
     daily->retryButton = retry->gameObject();
     Button* showWord =
@@ -151,6 +152,7 @@ void BuildResultPanels(GameObject* canvas, WordBoard* board, DailyMode* daily, B
     WireMode(AddButton(revive, Rounded(revive->name, 55), kCorrect), board, &DailyMode::OnReviveButtonPressed);
     AddIcon(revive, "VideoIcon", "video", {0, 0.5f}, {72, 72}, {56, 0}, kOnAccent);
     AddTextChild(revive, "Label", "Revive", 48, kOnAccent, true);
+    revive->SetActive(ads::OffersVideos());
     Button* backFromFail =
         AddCaptionButton(fail, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 110}, {0, 155});
     Button* tryAgain = AddCaptionButton(fail, "tryAgainButton", "Try again", {0.5f, 0}, {480, 110}, {0, 30});
@@ -172,6 +174,7 @@ void BuildDailyGameScene(GameObject* root) {
         DailyMode::Definition(), std::make_unique<DailyMode>(pick ? std::optional<DailyPick>(*pick) : std::nullopt));
     WordBoard* board = frame.board;
     auto* daily = board->ModeAs<DailyMode>();
+    ads::ReachOverBannerRoom(frame.content);
 
     BuildGrid(board->gameObject(), board);
     // The board wires its reveal booster as it starts.

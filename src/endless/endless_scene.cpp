@@ -137,6 +137,7 @@ void BuildEndlessScene(GameObject* root) {
         EndlessMode::Definition(), std::make_unique<EndlessMode>());
     WordBoard* board = frame.board;
     auto* endless = board->ModeAs<EndlessMode>();
+    ads::ReachOverBannerRoom(frame.content);
 
     BuildGrid(board, endless);
     const BoardTopBar bar = AddBoardTopBar(frame.content, board, "Endless", "switchtosplash");

@@ -139,7 +139,7 @@ void LevelMode::AdvanceLevel() {
 
 void LevelMode::OnLost() {
     playedLevel_ = engine().prefs().GetInt(kLevelKey, 1);
-    if (Button* b = reviveButton.get()) b->gameObject()->SetActive(true);
+    if (Button* b = reviveButton.get()) b->gameObject()->SetActive(ads::OffersVideos());
 }
 
 void LevelMode::OnReviveButtonPressed() {

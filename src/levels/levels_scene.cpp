@@ -136,6 +136,7 @@ void BuildLevelsScene(GameObject* root) {
         LevelMode::Definition(), std::make_unique<LevelMode>());
     WordBoard* board = frame.board;
     auto* level = board->ModeAs<LevelMode>();
+    ads::ReachOverBannerRoom(frame.content);
 
     BuildGrid(board);
     // A win hides the way back and the boosters until the next word.

@@ -1,12 +1,18 @@
 #pragma once
 // The device around the game: screen size, sleep timeout, web pages, quitting.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace glimra {
+
+/// How handing a text on ended: through the device's share sheet, onto the clipboard, neither (refused, or no
+/// clipboard), or the player closed the sheet without sharing.
+enum class ShareOutcome { Shared, Copied, Failed, Cancelled };
 
 class Application {
 public:
@@ -21,6 +27,12 @@ public:
     /// False where the game cannot end itself (a page in a browser tab): nothing then offers to quit. The backend
     /// sets it as it makes the device.
     bool canQuit = true;
+    /// True where the game runs in a page it can leave the way the browser's back would (a browser tab or an
+    /// installed web app): the exit panel then offers to leave. The backend sets it as it makes the device.
+    bool canLeave = false;
+    /// Leaves the game's page: back to the page the player came from; with none behind, the window is asked to
+    /// close, and where it stays the player is told the game can now be closed. Nothing where `canLeave` is false.
+    virtual void LeavePage() {}
     /// True when the device asks apps for a dark look (a browser's dark colour scheme); false where it cannot tell.
     virtual bool PrefersDarkTheme() const { return false; }
     /// What the device asks of apps beyond the colour scheme: less motion, more contrast (a browser's
@@ -31,6 +43,12 @@ public:
     virtual bool SetClipboardText(const std::string& text) {
         (void)text;
         return false;
+    }
+    /// Hands `text` to the device's share sheet where it has one, else puts it on the clipboard; `done` runs once,
+    /// on the main thread, with how that ended: at once here, perhaps frames later where the device answers late
+    /// (a browser's sheet and clipboard do).
+    virtual void Share(const std::string& text, std::function<void(ShareOutcome)> done) {
+        done(SetClipboardText(text) ? ShareOutcome::Copied : ShareOutcome::Failed);
     }
 };
 
@@ -51,8 +69,20 @@ public:
         clipboard.push_back(text);
         return true;
     }
+    void Share(const std::string& text, std::function<void(ShareOutcome)> done) override {
+        if (!answerSharesLater) return Application::Share(text, std::move(done));
+        shared.push_back(text);
+        pendingShares.push_back(std::move(done));
+    }
     bool PrefersDarkTheme() const override { return prefersDark; }
+    void LeavePage() override { ++pagesLeft; }
+    /// When set, a share waits for the test to answer it: its text goes to `shared`, its answer to `pendingShares`.
+    bool answerSharesLater = false;
+    std::vector<std::string> shared;
+    std::vector<std::function<void(ShareOutcome)>> pendingShares;
     std::vector<std::string> openedUrls;
+    /// How many times LeavePage was asked.
+    int pagesLeft = 0;
     /// Every text put on the clipboard, oldest first.
     std::vector<std::string> clipboard;
     bool urlsOpen = true;

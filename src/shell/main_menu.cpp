@@ -160,6 +160,13 @@ void MainMenu::QuitGame() {
     engine().Quit();
 }
 
+void MainMenu::LeaveGame() {
+    if (!engine().app().canLeave) return;
+    // What the game wrote reaches the disk before the page goes.
+    engine().prefs().Save();
+    engine().app().LeavePage();
+}
+
 void MainMenu::MoreGames() {
     OpenStorePage(moreGamesLink, "No store link for more games (setting \"storeLinkAndroid\")");
 }

@@ -72,6 +72,9 @@ public:
     void HideExitPanel();
     /// Ends the program; nothing where the device cannot end it (Application::canQuit).
     void QuitGame();
+    /// Leaves the game's page as the browser's back would; nothing where the device has no page to leave
+    /// (Application::canLeave).
+    void LeaveGame();
     /// Open the store pages `moreGamesLink` and `rateUsLink`; when a page cannot be opened the player is told in a
     /// toast.
     void MoreGames();

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ads/ads.h"
 #include "core/economy.h"
 #include "core/scene_kit.h"
 #include "effects/backgrounds.h"
@@ -90,6 +91,8 @@ void BuildTopBar(GameObject* canvas, MainMenu* menu) {
     AddIcon(video, "VideoIcon", "video", {0, 0.5f}, {60, 60}, {22, 0}, kit::kOnAccent);
     GameObject* videoCoins = Placed(video, "Reward", {1, 0.5f}, {150, 72}, {-18, 0});
     AddText(videoCoins, "+15", 44, kit::kOnAccent, true, TextAlign::Right);
+    // Coins are earned by play alone where no video can be watched.
+    video->SetActive(ads::OffersVideos());
 
     GameObject* coins = Placed(bar, "Coins", {1, 0.5f}, {250, 88}, {-40, 0});
     AddImage(coins, Rounded("Coins", 44), kSurface);
@@ -187,8 +190,15 @@ void BuildLinks(GameObject* canvas, MainMenu* menu) {
          &MainMenu::RateUs);
     Wire(AddPill(row, "MoreGames", "More games", {0.5f, 0.5f}, {300, 100}, {0, 0}, kSurface, kInk), menu,
          &MainMenu::MoreGames);
-    Wire(AddPill(row, "Quitpanel", "Exit", {0.5f, 0.5f}, {300, 100}, {330, 0}, kSurface, kInk), menu,
-         &MainMenu::ShowExitPanel);
+    Button* exit = AddPill(row, "Quitpanel", "Exit", {0.5f, 0.5f}, {300, 100}, {330, 0}, kSurface, kInk);
+    Wire(exit, menu, &MainMenu::ShowExitPanel);
+    // A page is left the way the browser leaves it (its back, its tabs), never from a button of the menu: the
+    // two links share the row.
+    if (!engine().app().canQuit) {
+        exit->gameObject()->SetActive(false);
+        row->Child("RateUs")->transform()->anchoredPosition.x = -165;
+        row->Child("MoreGames")->transform()->anchoredPosition.x = 165;
+    }
 }
 
 void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
@@ -220,13 +230,17 @@ void BuildExitPanel(GameObject* menuObj, MainMenu* menu) {
     AddTextChild(adSpace, "Label", "Advertisement", 34, kMutedInk, false);
     Wire(AddPill(card, "MainMenuOn", "Keep playing", {0.5f, 0}, {400, 120}, {-215, 60}, kAccent, kit::kOnAccent), menu,
          &MainMenu::HideExitPanel);
-    Wire(AddPill(card, "QuiteGame", "Quit", {0.5f, 0}, {400, 120}, {215, 60}, kSoftSurface, kInk), menu,
-         &MainMenu::QuitGame);
-    // A page in a browser tab cannot close it: there the panel only leads back into the game.
-    if (!engine().app().canQuit) {
-        card->Find("QuiteGame")->SetActive(false);
+    // Beside it, the way out the device has: Quit where the game can end itself; Leave in a page, which goes
+    // back to where the player came from; neither where the game can do neither.
+    const Application& device = engine().app();
+    if (device.canQuit)
+        Wire(AddPill(card, "QuiteGame", "Quit", {0.5f, 0}, {400, 120}, {215, 60}, kSoftSurface, kInk), menu,
+             &MainMenu::QuitGame);
+    else if (device.canLeave)
+        Wire(AddPill(card, "LeaveButton", "Leave", {0.5f, 0}, {400, 120}, {215, 60}, kSoftSurface, kInk), menu,
+             &MainMenu::LeaveGame);
+    else
         card->Find("MainMenuOn")->transform()->anchoredPosition.x = 0;
-    }
     SetBackButton(panel, "MainMenuOn");
     panel->SetActive(false);
     menu->exitPanel = panel;
@@ -245,6 +259,7 @@ void BuildMainMenuScene(GameObject* root) {
     auto* menu = menuObj->AddComponent<MainMenu>();
 
     GameObject* canvas = Stretched(menuObj, "Canvas");
+    ads::ReachOverBannerRoom(canvas);
     menu->mainLayer = canvas;
     BuildTopBar(canvas, menu);
     BuildTitle(canvas, menu);
@@ -256,8 +271,8 @@ void BuildMainMenuScene(GameObject* root) {
     // In the top bar's free middle, beside the coin balance; the menu behind the panel takes no presses.
     SettingsPanel* settings = kit::AddSettingsPanel(menuObj, canvas->AddComponent<CanvasGroup>());
     kit::AddSettingsButton(canvas->Child("TopBar"), settings, {1, 0.5f}, 88, {-310, 0});
-    // With no card up, back asks whether to leave, as the Exit button does.
-    SetBackButton(canvas, "Quitpanel");
+    // With no card up, back asks whether to leave, as the Exit button does where there is one.
+    SetBackStep(canvas, menu, &MainMenu::ShowExitPanel);
     menu->AssignBuyButtonListeners();
 }
 

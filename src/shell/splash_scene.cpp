@@ -7,6 +7,7 @@
 
 #include "ads/ads.h"
 #include "core/scene_names.h"
+#include "platform/input.h"
 
 namespace glimra {
 
@@ -22,6 +23,22 @@ void SplashScene::Start() {
     UpdateText(0);
     UpdateLoaderBarFill(0);
     StartCoroutine(LoadAsyncScene(kMainMenuSceneName));
+}
+
+void SplashScene::Update() {
+    const Input& input = engine().input();
+    for (int i = 0; i < input.eventCount; ++i)
+        if (input.events[i] && input.events[i]->kind == Input::PointerEvent::Kind::Up) tapped_ = true;
+    // A load held back stands at 0.9: built, waiting only for its activation.
+    if (!tapped_ || !operation || operation->allowSceneActivation || operation->progress < 0.9f) return;
+    // As at the count's end: one frame shows the full bar, the next lets the menu in.
+    if (!fullShown_) {
+        UpdateText(100);
+        UpdateLoaderBarFill(1);
+        fullShown_ = true;
+        return;
+    }
+    operation->allowSceneActivation = true;
 }
 
 void SplashScene::UpdateText(int progress) {
@@ -48,6 +65,7 @@ Routine SplashScene::LoadAsyncScene(std::string sceneToLoad) {
         const int due = 1 + static_cast<int>(std::floor(counted / kStepSeconds + 1e-6));
         for (; steps < due; ++steps) {
             if (operation->isDone) co_return;
+            if (fullShown_) break;  // a tap has ended the count
             percentage = std::clamp(percentage + 1, 0, 100);
             UpdateText(percentage);
             UpdateLoaderBarFill(static_cast<float>(percentage) / 100.0f);

@@ -11,7 +11,8 @@ namespace glimra {
 
 /// Counts 0 % to 89 % at 0.05 s steps of game time, then shows 100 % and lets the menu, loaded in the
 /// background meanwhile, replace the splash: the full bar comes on the first frame at or after 4.45 s of game time
-/// since the splash started, at any refresh rate, however fast the menu loads.
+/// since the splash started, at any refresh rate, however fast the menu loads. A tap ends the wait: once the menu
+/// has loaded (at once when it already has), the bar shows full and the menu replaces the splash.
 class SplashScene : public Behaviour {
 public:
     /// The percentage label and the bar (fill amount 0..1); either may be absent.
@@ -31,6 +32,13 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
+
+private:
+    /// The player tapped: the menu comes as soon as it has loaded.
+    bool tapped_ = false;
+    /// After a tap, the full bar has been shown for a frame.
+    bool fullShown_ = false;
 };
 
 }  // namespace glimra

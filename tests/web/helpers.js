@@ -323,11 +323,27 @@ function blackShareOfRow(image, y) {
   return black / image.width;
 }
 
-/// Starts tools/serve_web.py on a free loopback port over `dir`; resolves to {url, stop()}.
-function startServer(dir = webDir()) {
+/// Starts tools/serve_web.py on a free loopback port over `dir`; resolves to {url, stop(), requests}. With
+/// `logRequests`, `requests` fills with every request the server answers, as {method, path, status}, in order.
+function startServer(dir = webDir(), {logRequests = false} = {}) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(repo, 'tools', 'serve_web.py'), '--port', '0', '--dir', dir, '--quiet'],
-                         {stdio: ['ignore', 'pipe', 'inherit']});
+    const args = [path.join(repo, 'tools', 'serve_web.py'), '--port', '0', '--dir', dir];
+    if (!logRequests) args.push('--quiet');
+    const server = spawn('python3', args, {stdio: ['ignore', 'pipe', logRequests ? 'pipe' : 'inherit']});
+    const requests = [];
+    if (logRequests) {
+      let pending = '';
+      server.stderr.on('data', (chunk) => {
+        pending += chunk;
+        const lines = pending.split('\n');
+        pending = lines.pop();
+        for (const line of lines) {
+          const m = line.match(/"([A-Z]+) (\S+) HTTP\/[\d.]+" (\d{3})/);
+          if (m) requests.push({method: m[1], path: m[2], status: Number(m[3])});
+          else if (line.trim()) process.stderr.write(line + '\n');
+        }
+      });
+    }
     let out = '';
     server.on('error', reject);
     server.on('exit', (code) => reject(new Error(`the server stopped (status ${code}) before it listened`)));
@@ -338,6 +354,7 @@ function startServer(dir = webDir()) {
       server.removeAllListeners('exit');
       resolve({
         url: line[1],
+        requests,
         stop: () => new Promise((done) => {
           if (server.exitCode !== null || server.signalCode !== null) return done();  // stopped already
           server.once('exit', () => done());

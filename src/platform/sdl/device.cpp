@@ -24,6 +24,13 @@ public:
         : engine_(engine), window_(window), headless_(headless) {
 #ifdef __EMSCRIPTEN__
         canQuit = false;  // a page cannot close its own tab
+        canLeave = true;  // but it can go back to where the player came from
+#endif
+    }
+
+    void LeavePage() override {
+#ifdef __EMSCRIPTEN__
+        LeaveWebPage();
 #endif
     }
 
@@ -81,6 +88,12 @@ public:
         engine_.log().Warning(std::string("cannot set the clipboard: ") + SDL_GetError());
         return false;
     }
+
+#ifdef __EMSCRIPTEN__
+    void Share(const std::string& text, std::function<void(ShareOutcome)> done) override {
+        ShareThroughPage(text, std::move(done));
+    }
+#endif
 
 private:
     Engine& engine_;

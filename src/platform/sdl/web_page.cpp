@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <utility>
 
 #include "platform/engine.h"
@@ -98,6 +99,15 @@ EM_JS(int, WriteClipboardText, (const char* text), {
     navigator.clipboard.writeText(UTF8ToString(text)).catch(function(e) { console.warn('clipboard: ' + e); });
     return 1;
 });
+EM_JS(void, LeavePageByScript, (), {
+    if (window.GlimraPage && window.GlimraPage.leave) window.GlimraPage.leave();
+});
+// Answers through glimra_share_done(id, outcome): 0 shared, 1 copied, 2 failed, 3 cancelled.
+EM_JS(void, SharePageText, (int id, const char* text), {
+    var answer = function(outcome) { if (Module._glimra_share_done) Module._glimra_share_done(id, outcome); };
+    if (!window.GlimraPage || !window.GlimraPage.share) { answer(2); return; }
+    window.GlimraPage.share(UTF8ToString(text)).then(answer, function() { answer(2); });
+});
 EM_JS(int, PrefersDarkScheme, (), {
     return window.matchMedia && window.matchMedia('(prefers-color-scheme: dark)').matches ? 1 : 0;
 });
@@ -143,6 +153,22 @@ bool WriteClipboard(const std::string& text) { return WriteClipboardText(text.c_
 
 bool PagePrefersDark() { return PrefersDarkScheme() != 0; }
 
+void LeaveWebPage() { LeavePageByScript(); }
+
+namespace {
+
+// The shares the page has not answered yet, by the number it was given.
+std::map<int, std::function<void(ShareOutcome)>> pendingShares;
+int lastShareId = 0;
+
+}  // namespace
+
+void ShareThroughPage(const std::string& text, std::function<void(ShareOutcome)> done) {
+    const int id = ++lastShareId;
+    pendingShares[id] = std::move(done);
+    SharePageText(id, text.c_str());
+}
+
 namespace {
 
 std::function<void()> firstGesture;
@@ -176,5 +202,15 @@ void MarkFirstPresent() { MarkPresented(); }
 void MarkStartStage(const char* name) { MarkStage(name); }
 
 }  // namespace glimra
+
+extern "C" EMSCRIPTEN_KEEPALIVE void glimra_share_done(int id, int outcome) {
+    const auto found = glimra::pendingShares.find(id);
+    if (found == glimra::pendingShares.end()) return;
+    auto done = std::move(found->second);
+    glimra::pendingShares.erase(found);
+    constexpr glimra::ShareOutcome kOutcomes[] = {glimra::ShareOutcome::Shared, glimra::ShareOutcome::Copied,
+                                                  glimra::ShareOutcome::Failed, glimra::ShareOutcome::Cancelled};
+    if (done) done(outcome >= 0 && outcome < 4 ? kOutcomes[outcome] : glimra::ShareOutcome::Failed);
+}
 
 #endif

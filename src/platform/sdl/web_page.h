@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/application.h"
+
 struct SDL_Window;
 
 namespace glimra {
@@ -40,6 +42,14 @@ void OpenInNewTab(const std::string& url);
 /// Puts `text` on the clipboard through the browser (asynchronously; a refusal is written to the console). False
 /// when the page has no clipboard to write to (an insecure origin or an old browser).
 bool WriteClipboard(const std::string& text);
+
+/// Leaves the page as the browser's back would, through the page's own script (GlimraPage.leave): to the page the
+/// player came from, or, with none behind, closing the window or saying the game can now be closed.
+void LeaveWebPage();
+
+/// Shares `text` through the page's own script (GlimraPage.share): the browser's share sheet where it has one, else
+/// the clipboard; the page's own address ends the text. `done` runs with the outcome once the browser answers.
+void ShareThroughPage(const std::string& text, std::function<void(ShareOutcome)> done);
 
 /// True when the browser asks for a dark colour scheme (`prefers-color-scheme: dark`).
 bool PagePrefersDark();
