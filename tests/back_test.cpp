@@ -3,11 +3,10 @@
 // on that screen's or panel's way back does, and nothing at all under a full-screen ad or the consent popup. Last,
 // the exit panel where the game cannot quit.
 #include "platform/back.h"
-#include "core/open_daily.h"
 
 #include <gtest/gtest.h>
-#include <any>
 
+#include <any>
 #include <filesystem>
 #include <fstream>
 #include <functional>

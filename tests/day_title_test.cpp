@@ -3,9 +3,9 @@
 #include "core/open_daily.h"
 
 #include <gtest/gtest.h>
-#include <any>
 
 #include <algorithm>
+#include <any>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>

@@ -1,8 +1,8 @@
 // The daily game scene as it is built: after a removal, scored rows and a win, every letter key's label reads on
 // the colour its key ends with.
 #include <gtest/gtest.h>
-#include <any>
 
+#include <any>
 #include "calendar/calendar_screen.h"
 #include "core/daily_keys.h"
 #include "core/keyboard.h"

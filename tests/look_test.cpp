@@ -2,9 +2,9 @@
 // toast reads on what lies behind it; the three marks of a scored row differ in lightness; the stored setting is
 // read at start and a change of it re-colours what is on screen at once; the shared squares follow the marks.
 #include <gtest/gtest.h>
-#include <any>
 
 #include <algorithm>
+#include <any>
 #include <functional>
 #include <map>
 #include <string>

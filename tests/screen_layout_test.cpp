@@ -5,9 +5,9 @@
 // every control lies wholly on the canvas, and the screen keeps to the canvas's edges: its top bar at the top,
 // its keyboard and the banner at the bottom, no band of nothing above or below its controls.
 #include <gtest/gtest.h>
-#include <any>
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -299,6 +299,29 @@ protected:
         engine.RunSeconds(0.6);  // slid in and resting
     }
 
+    // Opens every screen with the banner asked for, checks its ads with `checkAds`, then its edges, the screen with a
+    // toast up and each of its panels: nothing covers a control.
+    void CheckEveryScreenAndPanel(const std::function<void()>& checkAds) {
+        const char* scenes[] = {kMainMenuSceneName, kCalendarSceneName, kYearCalendarSceneName, kDailyGameSceneName,
+                                kEndlessSceneName,  kLevelsSceneName,   kStatisticsSceneName};
+        for (const char* scene : scenes) {
+            SCOPED_TRACE(scene);
+            Open(scene);
+            AdsService()->ShowBanner();
+            engine.RunSeconds(0.3);
+            checkAds();
+            if (testing::Test::HasFatalFailure()) return;
+            for (const std::string& fault : EdgeFaults()) ADD_FAILURE() << "edges: " << fault;
+            ShowToast();
+            for (const std::string& fault : Faults(nullptr)) ADD_FAILURE() << "screen: " << fault;
+            for (GameObject* panel : Panels()) {
+                SCOPED_TRACE(panel->Path());
+                ASSERT_TRUE(panel->IsAlive());
+                for (const std::string& fault : FaultsWithPanel(panel)) ADD_FAILURE() << fault;
+            }
+        }
+    }
+
     Engine engine;
     bool withAds = true;
 };
@@ -313,27 +336,9 @@ INSTANTIATE_TEST_SUITE_P(Heights, ScreenLayout, testing::Values(1920.0f, 2340.0f
                          [](const testing::TestParamInfo<float>& info) { return std::to_string(int(info.param)); });
 
 TEST_P(ScreenLayout, NoControlIsCoveredOnAnyScreenOrPanelWithAdsAndAToastUp) {
-    const char* scenes[] = {kMainMenuSceneName, kCalendarSceneName, kYearCalendarSceneName, kDailyGameSceneName,
-                            kEndlessSceneName,  kLevelsSceneName,   kStatisticsSceneName};
-    for (const char* scene : scenes) {
-        SCOPED_TRACE(scene);
-        Open(scene);
-        AdsService()->ShowBanner();
-        engine.RunSeconds(0.3);
+    CheckEveryScreenAndPanel([this] {
         ASSERT_TRUE(Ad("AdBanner") && Ad("AdBanner")->activeInHierarchy()) << "the banner is filled and shown";
-
-        for (const std::string& fault : EdgeFaults()) ADD_FAILURE() << "edges: " << fault;
-        ShowToast();
-        for (const std::string& fault : Faults(nullptr)) ADD_FAILURE() << "screen: " << fault;
-
-        const std::vector<GameObject*> panels = Panels();
-        for (GameObject* panel : panels) {
-            SCOPED_TRACE(panel->Path());
-            ASSERT_TRUE(panel->IsAlive());
-            const std::vector<std::string> faults = FaultsWithPanel(panel);
-            for (const std::string& fault : faults) ADD_FAILURE() << fault;
-        }
-    }
+    });
 }
 
 // The same screens and panels as the players' web page shows them, with no ad network: no ad view, and nothing
@@ -347,23 +352,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, ScreenLayoutWithoutAds, testing::Values(1920.0
                          [](const testing::TestParamInfo<float>& info) { return std::to_string(int(info.param)); });
 
 TEST_P(ScreenLayoutWithoutAds, NoControlIsCoveredOnAnyScreenOrPanelWithAToastUp) {
-    const char* scenes[] = {kMainMenuSceneName, kCalendarSceneName, kYearCalendarSceneName, kDailyGameSceneName,
-                            kEndlessSceneName,  kLevelsSceneName,   kStatisticsSceneName};
-    for (const char* scene : scenes) {
-        SCOPED_TRACE(scene);
-        Open(scene);
-        AdsService()->ShowBanner();
-        engine.RunSeconds(0.3);
-        EXPECT_FALSE(engine.persistentRoot()->Child("AdNetwork")) << "no ad view";
-        for (const std::string& fault : EdgeFaults()) ADD_FAILURE() << "edges: " << fault;
-        ShowToast();
-        for (const std::string& fault : Faults(nullptr)) ADD_FAILURE() << "screen: " << fault;
-        for (GameObject* panel : Panels()) {
-            SCOPED_TRACE(panel->Path());
-            ASSERT_TRUE(panel->IsAlive());
-            for (const std::string& fault : FaultsWithPanel(panel)) ADD_FAILURE() << fault;
-        }
-    }
+    CheckEveryScreenAndPanel([this] { EXPECT_FALSE(engine.persistentRoot()->Child("AdNetwork")) << "no ad view"; });
 }
 
 // With no banner the endless grid still reaches down to the keyboard, which stands on the bottom edge.

@@ -4,8 +4,8 @@
 #include "core/open_daily.h"
 
 #include <gtest/gtest.h>
-#include <any>
 
+#include <any>
 #include <string>
 #include <vector>
 

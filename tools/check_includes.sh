@@ -37,7 +37,8 @@ climbs='^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]*/)?\.\.(/|[">])'
 files=()
 for path in "${paths[@]}"; do
   if [ -d "$path" ]; then
-    prune=()
+    # Packages a tool installs (the benchmarks' and the browser tests' node_modules) are not the project's code.
+    prune=(-name node_modules -prune -o)
     for skip in "${skips[@]+"${skips[@]}"}"; do
       prune+=(-path "$skip" -prune -o)
     done
