@@ -100,7 +100,10 @@ test('a day is played through the accessibility tree from the splash to a win', 
     await activate(page, 'button', /^14\b/);
     await activate(page, 'button', /^Play/);
     await byName(page, 'gridcell', 'empty').first().waitFor({state: 'attached', timeout: 30000});
-    assert.equal(await page.getByRole('gridcell').count(), 30, 'six rows of five cells');
+    // The scene's first description can come in the frame it is swapped in, before the board has set its rows to
+    // the day's length; the next frame's is the board as played.
+    await h.waitFor('six rows of five cells', async () => (await page.getByRole('gridcell').count()) === 30,
+                    {timeout: 5000});
     assert.equal(await page.getByRole('application').count(), 1, 'the board is an application region');
 
     // The letters go to the game as typed; Enter with the board focused submits the row.
