@@ -370,3 +370,39 @@ test('the page wears the stored theme from its first paint, and the browser\'s b
          await context.close();
        }
      });
+
+test('the letters typed into the row being entered come back after a reload', {timeout: 180000}, async () => {
+  const guess = h.dayWords(5).slice(0, 10).find((w) => w.length === 5 && w !== answer);
+  const {context, page, errors} = await newPhone();
+  const typed = (state, row) => h.rowTiles(state, row).map((t) => t.letter).join('');
+  try {
+    await page.goto(h.testPage({...flags, scene: 'DailyGame', word: answer, length: '5'}));
+    await h.waitForDump(page, 'the daily board', (s) => h.tappable(h.findNode(s, 'Key_Q')), kStart);
+    await h.tapWord(page, guess, 0);
+    await h.waitForDump(page, 'the first row scored', (s) => h.rowScored(s, 0));
+    for (const letter of answer.slice(0, 2)) {
+      await h.waitForDump(page, 'the board taking letters', h.boardTakesInput);
+      await h.tapControl(page, 'Key_' + letter.toUpperCase());
+    }
+    await h.waitForDump(page, 'two letters in the second row', (s) => typed(s, 1) === answer.slice(0, 2));
+
+    await page.reload();
+    const after = await h.waitForDump(page, 'the board after the reload',
+                                      (s) => s.scene === 'DailyGame' && h.rowScored(s, 0) && h.boardTakesInput(s),
+                                      kStart);
+    await shoot(page, 'reload-typed-letters');
+    assert.equal(typed(after, 0), guess);
+    assert.equal(typed(after, 1), answer.slice(0, 2), 'the typed letters are back');
+    // Typing goes on after them, and the row plays out.
+    for (const letter of answer.slice(2)) {
+      await h.waitForDump(page, 'the board taking letters', h.boardTakesInput);
+      await h.tapControl(page, 'Key_' + letter.toUpperCase());
+    }
+    await h.waitForDump(page, 'the word in the second row', (s) => typed(s, 1) === answer);
+    await h.tapControl(page, 'submitButton');
+    await h.waitForDump(page, 'the day won', (s) => s.prefs['progress_20250314_5'] === 3, kStart);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
