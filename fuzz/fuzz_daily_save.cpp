@@ -26,6 +26,7 @@ bool AllLetters(const std::vector<char>& letters) {
 
 bool Same(const DailyChallengeData& a, const DailyChallengeData& b) {
     if (a.allRemovedLetters != b.allRemovedLetters || a.allRows.size() != b.allRows.size()) return false;
+    if (a.hardMode != b.hardMode || a.typedLetters != b.typedLetters) return false;
     for (size_t i = 0; i < a.allRows.size(); ++i)
         if (a.allRows[i].letters != b.allRows[i].letters) return false;
     return true;
@@ -52,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(lines.empty());
     Check(AllLetters(record->allRemovedLetters));
     for (const auto& row : record->allRows) Check(AllLetters(row.letters));
+    Check(AllLetters(record->typedLetters));
 
     const std::string written = glimra::WriteRecord(*record);
     const auto again = glimra::ReadRecord<DailyChallengeData>(written, &captured.log, kWhat);

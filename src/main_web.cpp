@@ -14,6 +14,8 @@
 //                                from the page itself); the settings the player never chose follow it
 // After each frame whose accessible description of the screen changed, the game hands it to the page as JSON
 // (core/accessible_screen.h) through `Module.glimraAccess(text)` when the page defines it.
+// After each frame whose stored theme or look changed, the game sets the page's colours to its look and keeps a copy
+// of the stored choices in the page's localStorage ("glimra-look"), which index.html reads before its first paint.
 //   glimra_wake()                draws the next animation frame if the game rests: what the page's own elements
 //                                call when the player uses them
 // The text a call returns stays valid until the next call of the same function.
@@ -36,6 +38,7 @@
 #include <utility>
 
 #include "core/accessible_screen.h"
+#include "core/look.h"
 #include "core/player_settings.h"
 #include "main_web.h"
 #include "platform/dump.h"
@@ -60,6 +63,8 @@ struct WebGame {
     uint64_t syncedWrites = 0;
     std::string dumpText, pointText;
     AccessibleScreenTracker accessible;
+    // The stored choices and the look the page was last told ("" before the first frame).
+    std::string pageLook;
     // Resting: the main loop paused since `restStart` (ms on the page's clock), the browser's timer that ends the
     // rest (0: none), and the seconds the last rest lasted, for the next frame's clock.
     bool resting = false;
@@ -108,6 +113,48 @@ void UpdateAccessibleLayer() {
 void ReadSystemPreferences() {
     const int asks = QuerySystemPreferences();
     ApplySystemPreferences({(asks & 1) != 0, (asks & 2) != 0});
+}
+
+// ---- the page's colours ----
+
+// clang-format off
+// Keeps the page's colours with the game's look: a copy of the stored choices the page reads before its first paint
+// on the next visit (index.html), the look's attributes on the page now, and the browser's bar in the sky's colour.
+EM_JS(void, ShowLookOnPage, (const char* theme, const char* contrast, int dark, int moreContrast,
+                             const char* barColour), {
+    try {
+        localStorage.setItem('glimra-look', JSON.stringify({theme: UTF8ToString(theme),
+                                                            contrast: UTF8ToString(contrast)}));
+    } catch (e) {
+        // a browser that keeps nothing: the next visit starts as the system asks
+    }
+    const root = document.documentElement;
+    root.setAttribute('data-theme', dark ? 'dark' : 'light');
+    if (moreContrast) root.setAttribute('data-contrast', 'more');
+    else root.removeAttribute('data-contrast');
+    const bar = document.querySelector('meta[name="theme-color"]');
+    if (bar) bar.setAttribute('content', UTF8ToString(barColour));
+});
+// clang-format on
+
+// Tells the page when the stored choices or the look they resolve to changed (a choice in the settings, a change of
+// the system's scheme or contrast).
+void UpdatePageLook() {
+    const PrefStore& prefs = game->engine->prefs();
+    const int32_t theme = prefs.GetInt(kThemeSettingKey, static_cast<int32_t>(ThemeChoice::System));
+    const char* themeChoice = theme == static_cast<int32_t>(ThemeChoice::Light)  ? "light"
+                              : theme == static_cast<int32_t>(ThemeChoice::Dark) ? "dark"
+                                                                                 : "system";
+    const int32_t marks = prefs.GetInt(kHighContrastSettingKey, -1);
+    const char* contrastChoice = marks == 1 ? "on" : marks == 0 ? "off" : "system";
+    const Look look = CurrentLook();
+    std::string shown = fmt::format("{} {} {} {}", themeChoice, contrastChoice, look.dark, look.highContrast);
+    if (shown == game->pageLook) return;
+    game->pageLook = std::move(shown);
+    const Color sky = ColorOf(Role::SkyTop, look);
+    const auto channel = [](float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
+    const std::string bar = fmt::format("#{:02X}{:02X}{:02X}", channel(sky.r), channel(sky.g), channel(sky.b));
+    ShowLookOnPage(themeChoice, contrastChoice, look.dark ? 1 : 0, look.highContrast ? 1 : 0, bar.c_str());
 }
 
 // clang-format off
@@ -185,6 +232,7 @@ void Frame() {
     }
     backend.Present();
     UpdateAccessibleLayer();
+    UpdatePageLook();
     SyncIfCommitted();
     RestIfStill();
 }

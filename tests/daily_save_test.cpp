@@ -230,6 +230,57 @@ TEST_F(DailySave, ReviveButtonWaitsForTheRewardedAd) {
     EXPECT_FALSE(scene.board->enabled());
 }
 
+TEST_F(DailySave, TheLettersTypedInTheRowBeingEnteredAreKeptAndComeBackOnReopening) {
+    OpenDay();
+    auto typed = [&]() -> nlohmann::json {
+        const nlohmann::json saved = Saved();
+        return saved.is_object() && saved.contains("typedLetters") ? saved["typedLetters"] : nlohmann::json();
+    };
+    Type("sl");
+    EXPECT_EQ(typed(), nlohmann::json::parse(R"(["s","l"])")) << "kept before any row is scored";
+    Type("ate");
+    scene.keyboard->HandleEnter();
+    engine->Frame();
+    EXPECT_EQ(engine->prefs().GetString(kSave),
+              R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["s","l","a","t","e"]}]})")
+        << "a scored row takes its letters: the save is in the older form again";
+    Frames(70);
+
+    Type("cr");
+    PressPhysical(Key::O);
+    EXPECT_EQ(typed(), nlohmann::json::parse(R"(["c","r","o"])")) << "the physical keyboard's letters too";
+    PressPhysical(Key::Backspace);
+    EXPECT_EQ(typed(), nlohmann::json::parse(R"(["c","r"])")) << "an erase is kept";
+    Type("a");
+    EXPECT_EQ(engine->prefs().GetString(kSave),
+              R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["s","l","a","t","e"]}],)"
+              R"("typedLetters":["c","r","a"]})")
+        << "written last, in the stored order";
+
+    Reopen();
+    EXPECT_EQ(scene.RowAt(0)->word(), "slate");
+    EXPECT_EQ(scene.RowAt(1)->word(), std::string("cra") + std::string(2, '\0'));
+    EXPECT_EQ(scene.board->View().rowIndex, 1);
+    EXPECT_EQ(scene.board->View().columnIndex, 3) << "typing goes on after the kept letters";
+    EXPECT_EQ(scene.RowAt(1)->TileAt(2)->state, scene.occupied);
+    EXPECT_EQ(scene.RowAt(1)->TileAt(3)->state, scene.available);
+    Type("ne");
+    scene.keyboard->HandleEnter();
+    Frames(70);
+    EXPECT_EQ(Progress(), static_cast<int>(ProgressStatus::Completed)) << "the row finished after the reopen wins";
+
+    // Every letter of the row erased: the save keeps no typed letters.
+    for (const char* key : {kProgress, kSave, "result_20250314_5"}) engine->prefs().DeleteKey(key);
+    OpenDay();
+    Type("br");
+    scene.keyboard->HandleBackspace();
+    scene.keyboard->HandleBackspace();
+    EXPECT_TRUE(typed().is_null());
+    Reopen();
+    EXPECT_EQ(scene.RowAt(0)->word(), std::string(5, '\0'));
+    EXPECT_EQ(scene.board->View().columnIndex, 0);
+}
+
 TEST_F(DailySave, ReplayOfAWinningRowFinishesTheWin) {
     // The app stopped during the reveal of the winning row: the row was saved, the win not yet recorded.
     engine->prefs().SetString(kSave, R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["s","l","a","t","e"]},)"
@@ -307,7 +358,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnreadableAttemptCase{"NotJson", "not json"}, UnreadableAttemptCase{"AnArray", "[1,2,3]"},
                       UnreadableAttemptCase{"ADigitForALetter", R"({"allRows":[{"allCharactes":["1"]}]})"},
                       UnreadableAttemptCase{"LettersAsOneString", R"({"allRows":[{"allCharactes":"slate"}]})"},
-                      UnreadableAttemptCase{"ANumberForARemovedLetter", R"({"allRemovedLetters":[7]})"}),
+                      UnreadableAttemptCase{"ANumberForARemovedLetter", R"({"allRemovedLetters":[7]})"},
+                      UnreadableAttemptCase{"ATypedDigit", R"({"allRows":[],"typedLetters":["c","4"]})"},
+                      UnreadableAttemptCase{"TypedLettersAsOneString", R"({"allRows":[],"typedLetters":"cr"})"},
+                      UnreadableAttemptCase{"EightTypedLetters",
+                                            R"({"allRows":[],"typedLetters":["a","b","c","d","e","f","g","h"]})"}),
     CaseName<UnreadableAttemptCase>);
 
 // A save no board could have written (more rows than the grid, a row of more or fewer letters than any day has)

@@ -368,6 +368,18 @@ TEST_P(ScreenLayoutWithoutAds, TheEndlessGridReachesTheKeyboardOnTheBottomEdge) 
     EXPECT_LE(keyboard.lo.y - canvas.lo.y, kKeyboardReach) << "on the bottom edge";
 }
 
+TEST_P(ScreenLayoutWithoutAds, TheStatisticsLengthsTakeTheBannersRoomOnTheBottomEdge) {
+    // Where a banner may show, the lengths stand 230 units up, over its room; without one, that much lower.
+    constexpr float kOverTheBanner = 230;
+    Open(kStatisticsSceneName);
+    engine.Frame();
+    GameObject* lengths = engine.sceneRoot()->Find("Lengths");
+    ASSERT_TRUE(lengths);
+    const Box row = BoxOf(lengths), canvas = BoxOf(engine.sceneRoot());
+    EXPECT_NEAR(row.lo.y - canvas.lo.y, kOverTheBanner - kBannerCanvasSize.y, kTouch) << Describe(row);
+    for (const std::string& fault : EdgeFaults()) ADD_FAILURE() << "edges: " << fault;
+}
+
 // The consent popup over the menu, with the banner up and a toast: first the agreement, then the panel after
 // declining.
 TEST_P(ScreenLayout, TheConsentPopupKeepsItsButtonsClear) {

@@ -50,6 +50,7 @@ void to_json(nlohmann::json& j, const DailyChallengeData& data) {
     j["allRows"] = rows;
     // Only a hard game says so: every other save keeps the form older builds wrote.
     if (data.hardMode) j["hardMode"] = true;
+    if (!data.typedLetters.empty()) j["typedLetters"] = Letters(data.typedLetters);
 }
 
 void from_json(const nlohmann::json& j, DailyChallengeData& data) {
@@ -71,6 +72,9 @@ void from_json(const nlohmann::json& j, DailyChallengeData& data) {
         if (!j.at("hardMode").is_boolean()) throw std::runtime_error("hard mode is not true or false");
         data.hardMode = j.at("hardMode").get<bool>();
     }
+    data.typedLetters = j.contains("typedLetters") ? ReadLetters(j.at("typedLetters")) : std::vector<char>{};
+    if (data.typedLetters.size() > kLongestRow)
+        throw std::runtime_error(std::to_string(data.typedLetters.size()) + " typed letters, more than a row holds");
 }
 
 }  // namespace glimra

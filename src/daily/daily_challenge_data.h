@@ -1,5 +1,6 @@
 #pragma once
-// The saved unfinished daily attempt: the letters removed by the booster and every submitted row.
+// The saved unfinished daily attempt: the letters removed by the booster, every submitted row and the letters typed
+// so far into the row being entered.
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -17,6 +18,8 @@ struct DailyChallengeData {
     std::vector<DataRow> allRows;
     /// The game is played in hard mode (fixed by its first row).
     bool hardMode = false;
+    /// The letters typed into the row being entered and not submitted yet, in tile order, lower case.
+    std::vector<char> typedLetters;
 
     /// Appends a row holding a copy of the letters.
     void AddRow(const std::vector<char>& allRowCharacters) { allRows.push_back({allRowCharacters}); }
@@ -24,9 +27,10 @@ struct DailyChallengeData {
 };
 
 // Stored as {"allRemovedLetters": ["q", ...], "allRows": [{"allCharactes": ["s", "l", ...]}, ...]}, each letter
-// a one-letter string a to z, with "hardMode": true after them for a game in hard mode (absent: not). Reading
-// refuses any other shape, and what no board writes: more rows than the daily grid's, or a row of fewer than four
-// or more than seven letters (it throws; ReadRecord turns that into a warning).
+// a one-letter string a to z, with "hardMode": true after them for a game in hard mode (absent: not), and last
+// "typedLetters": ["c", "r"] while the row being entered holds typed letters (absent: none). Reading refuses any
+// other shape, and what no board writes: more rows than the daily grid's, a row of fewer than four or more than
+// seven letters, or more than seven typed letters (it throws; ReadRecord turns that into a warning).
 void to_json(nlohmann::json& j, const DataRow& row);
 void from_json(const nlohmann::json& j, DataRow& row);
 void to_json(nlohmann::json& j, const DailyChallengeData& data);

@@ -191,6 +191,8 @@ void DailyMode::OnGuessAccepted(Row& row) {
     attempt.hardMode = hardMode_;
     const std::string letters = row.word();
     attempt.AddRow(std::vector<char>(letters.begin(), letters.end()));
+    // The typed letters are a scored row now; the next row starts empty.
+    attempt.typedLetters.clear();
     StoreAttempt(false);
 }
 
@@ -204,6 +206,41 @@ void DailyMode::OnLetterRevealed(char letter, int position) {
     (void)letter;
     (void)position;
     boostersUsed_ = true;
+    // A revealed letter may have replaced a typed one.
+    StoreTypedLetters();
+}
+
+void DailyMode::OnInputMoved(int delta, bool onScreen) {
+    (void)delta;
+    (void)onScreen;
+    StoreTypedLetters();
+}
+
+void DailyMode::StoreTypedLetters() {
+    if (showingFinished_ || noWord()) return;
+    const Row* row = board().ActiveRow();
+    if (!row) return;
+    // Revealed letters are not the player's typing: a replay brings back only what was typed, in order.
+    std::vector<char> typed;
+    for (int i = 0; i < row->size(); ++i) {
+        const Tile* t = row->TileAt(i);
+        if (t && t->letter != 0 && !t->revealed) typed.push_back(t->letter);
+    }
+    if (typed == attempt.typedLetters) return;
+    attempt.typedLetters = std::move(typed);
+    StoreAttempt(false);
+}
+
+void DailyMode::RestoreTypedLetters(Row& row, int rowIndex) {
+    WordBoard& b = board();
+    const int typed = std::min(static_cast<int>(attempt.typedLetters.size()), row.size());
+    attempt.typedLetters.resize(static_cast<size_t>(typed));
+    for (int p = 0; p < typed; ++p) {
+        row.TypeLetter(attempt.typedLetters[static_cast<size_t>(p)], p);
+        if (Tile* t = row.TileAt(p)) t->SetState(b.occupiedState);
+    }
+    if (Tile* next = row.TileAt(typed)) next->SetState(b.availableForInputState);
+    b.SetEntry(rowIndex, typed);
 }
 
 void DailyMode::ReadSavedAttempt() {
@@ -280,7 +317,10 @@ void DailyMode::ReplaySavedAttempt() {
         return;
     }
     b.SetEntry(played, 0);
-    if (Row* next = b.ActiveRow()) b.PrepareRow(next);
+    if (Row* next = b.ActiveRow()) {
+        b.PrepareRow(next);
+        RestoreTypedLetters(*next, played);
+    }
     b.SetPhase(Phase::Entering);
     if (!completedBefore_) UpdateProgress(ProgressStatus::Unfinished);
     if (played >= rowCount && rowCount > 0) b.FailGame();  // it stopped during the reveal of the last row

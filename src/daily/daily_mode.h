@@ -75,6 +75,7 @@ public:
     void OnGuessAccepted(Row& row) override;
     void OnLetterRemoved(char letter) override;
     void OnLetterRevealed(char letter, int position) override;
+    void OnInputMoved(int delta, bool onScreen) override;
     void OnWin() override;
     bool PaysForWin() const override;
     void OnLost() override;
@@ -101,6 +102,10 @@ private:
     /// The word of the finished day shown: the one its result was played on, else the day's.
     const std::string& Answer() const;
     void ReadSavedAttempt();
+    /// Stores the letters typed into the active row when they differ from the saved attempt's.
+    void StoreTypedLetters();
+    /// Writes the saved attempt's typed letters back into `row`, the active row of a replayed game.
+    void RestoreTypedLetters(Row& row, int rowIndex);
     /// The win panel's caption for the day played, in the device's language for the month.
     std::string WinCaption() const;
     /// The day was already Completed when the board opened: it stays Completed and pays no second win.

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/ads.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
 #include "platform/back.h"
@@ -28,7 +29,7 @@ void BuildTopBar(GameObject* canvas, StatisticsScreen* screen) {
 }
 
 void BuildLengths(GameObject* canvas, StatisticsScreen* screen) {
-    // In reach of the thumb, over the room kept for the banner.
+    // In reach of the thumb, over the room kept for the banner (on the bottom edge where no banner shows).
     GameObject* row = BottomPart(canvas, "Lengths", {kCardWidth, 100}, 230);
     row->AddComponent<LineLayout>()->spacing = 16;
     for (int i = 0; i <= kLongestDailyWord - kShortestDailyWord + 1; ++i) {
@@ -113,6 +114,7 @@ void BuildModes(GameObject* canvas, StatisticsScreen* screen) {
 
 void BuildStatisticsScene(GameObject* root) {
     GameObject* canvas = Stretched(root, "StatisticsCanvas");
+    ads::ReachOverBannerRoom(canvas);
     AddBoardBackground(canvas);
     GameObject* screenObj = Stretched(canvas, "StatisticsScreen");
     auto* screen = screenObj->AddComponent<StatisticsScreen>();

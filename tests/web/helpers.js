@@ -366,7 +366,7 @@ function startServer(dir = webDir(), {logRequests = false} = {}) {
 }
 
 module.exports = {
-  allNodes, baseUrl, blackShareOfRow, dayOfYear, dayWords, decodePng, dump, filesContain, findNode, launchBrowser,
+  allNodes, baseUrl, blackShareOfRow, boardTakesInput, dayOfYear, dayWords, decodePng, dump, filesContain, findNode, launchBrowser,
   phone, readIdbfs, repo, rowScored, rowTiles, shotDir, startServer, tapControl, tapNode, tapWord, tappable,
   testPage, waitFor, waitForDump, waitForScene, watchErrors, webDir, wordOfDay,
 };

@@ -322,3 +322,87 @@ test('each file is downloaded once: the worker keeps what the page fetched, and 
          await server.stop();
        }
      });
+
+/// The colour of the screenshot's pixel at (x, y) in CSS pixels of a phone at scale `scale`, as [r, g, b].
+function pixelAt(image, x, y, scale) {
+  const i = (Math.round(y * scale) * image.width + Math.round(x * scale)) * image.channels;
+  return [image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]];
+}
+
+test('the page wears the stored theme from its first paint, and the browser\'s bar follows a change in play',
+     {timeout: 240000}, async () => {
+       // The worker would answer the held program itself: the page alone fetches here.
+       const {context, page, errors} = await newPhone({...h.phone(), serviceWorkers: 'block'});
+       // The sky's deeper colour stands at the top of the splash; the browser's bar takes the sky's own.
+       const dark = {sky: [0x11, 0x15, 0x1c], bar: '#1A1F29'};
+       const light = {sky: [0xd6, 0xde, 0xf5], bar: '#F3F5FB'};
+       const bar = () => page.evaluate(() => document.querySelector('meta[name="theme-color"]').content);
+       try {
+         for (const [choice, system, look] of [['ThemeDark', 'light', dark], ['ThemeLight', 'dark', light],
+                                               ['ThemeSystem', 'dark', dark], ['ThemeSystem', 'light', light]]) {
+           const what = `${choice} with the system ${system}`;
+           await page.emulateMedia({colorScheme: system});
+           await page.goto(h.testPage({...flags, scene: 'MainMenu'}));
+           await h.waitForScene(page, 'MainMenu', kStart);
+           await tapSettled(page, 'SettingsButton');
+           await tapSettled(page, choice);
+           await h.waitFor(`${what}: the browser's bar in the sky's colour`, async () => (await bar()) === look.bar);
+
+           // Without its program the game never draws: what shows is what the page paints before the first frame.
+           await page.route('**/glimra.js', (route) => route.fulfill({contentType: 'text/javascript', body: ';'}));
+           await page.reload({waitUntil: 'commit'});
+           await h.waitFor(`${what}: the first contentful paint`, () => page.evaluate(
+               () => performance.getEntriesByName('first-contentful-paint').length > 0));
+           const shot = await page.screenshot({path: path.join(h.shotDir(), `player-first-paint-${choice}-${system}.png`)});
+           assert.equal(await bar(), look.bar, `${what}: the bar's colour at the first paint`);
+           const image = h.decodePng(shot);
+           const scale = image.width / 390;
+           // The top of the sky, beside the logo, and the page's corner.
+           for (const [x, y] of [[4, 4], [195, 12], [386, 4]]) {
+             const [r, g, b] = pixelAt(image, x, y, scale);
+             const far = Math.max(Math.abs(r - look.sky[0]), Math.abs(g - look.sky[1]), Math.abs(b - look.sky[2]));
+             assert.ok(far <= 24, `${what}: the pixel at (${x}, ${y}) is ${[r, g, b]}, not near ${look.sky}`);
+           }
+           await page.unroute('**/glimra.js');
+         }
+         assert.deepEqual(errors.filter((e) => !/glimra\.js/.test(e)), []);
+       } finally {
+         await context.close();
+       }
+     });
+
+test('the letters typed into the row being entered come back after a reload', {timeout: 180000}, async () => {
+  const guess = h.dayWords(5).slice(0, 10).find((w) => w.length === 5 && w !== answer);
+  const {context, page, errors} = await newPhone();
+  const typed = (state, row) => h.rowTiles(state, row).map((t) => t.letter).join('');
+  try {
+    await page.goto(h.testPage({...flags, scene: 'DailyGame', word: answer, length: '5'}));
+    await h.waitForDump(page, 'the daily board', (s) => h.tappable(h.findNode(s, 'Key_Q')), kStart);
+    await h.tapWord(page, guess, 0);
+    await h.waitForDump(page, 'the first row scored', (s) => h.rowScored(s, 0));
+    for (const letter of answer.slice(0, 2)) {
+      await h.waitForDump(page, 'the board taking letters', h.boardTakesInput);
+      await h.tapControl(page, 'Key_' + letter.toUpperCase());
+    }
+    await h.waitForDump(page, 'two letters in the second row', (s) => typed(s, 1) === answer.slice(0, 2));
+
+    await page.reload();
+    const after = await h.waitForDump(page, 'the board after the reload',
+                                      (s) => s.scene === 'DailyGame' && h.rowScored(s, 0) && h.boardTakesInput(s),
+                                      kStart);
+    await shoot(page, 'reload-typed-letters');
+    assert.equal(typed(after, 0), guess);
+    assert.equal(typed(after, 1), answer.slice(0, 2), 'the typed letters are back');
+    // Typing goes on after them, and the row plays out.
+    for (const letter of answer.slice(2)) {
+      await h.waitForDump(page, 'the board taking letters', h.boardTakesInput);
+      await h.tapControl(page, 'Key_' + letter.toUpperCase());
+    }
+    await h.waitForDump(page, 'the word in the second row', (s) => typed(s, 1) === answer);
+    await h.tapControl(page, 'submitButton');
+    await h.waitForDump(page, 'the day won', (s) => s.prefs['progress_20250314_5'] === 3, kStart);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
