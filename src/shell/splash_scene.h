@@ -12,7 +12,8 @@ namespace glimra {
 
 /// Counts 0 % to 89 % at 0.05 s steps of game time, then shows 100 % and lets the menu, loaded in the
 /// background meanwhile, replace the splash: the full bar comes on the first frame at or after 4.45 s of game time
-/// since the splash started, at any refresh rate, however fast the menu loads.
+/// since the splash started, at any refresh rate, however fast the menu loads. With motion reduced it shows only
+/// whole quarters (0 %, 25 %, 50 %, 75 %, then 100 %) and the frame loop rests between them.
 class splashScene : public Behaviour {
 public:
     /// The scene loaded behind the splash (the main menu).
