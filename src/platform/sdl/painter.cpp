@@ -627,7 +627,15 @@ bool Painter::BackdropRowKey(int y, uint64_t* key) const {
 }
 
 void Painter::ComposeBackdropRow(int y, uint32_t* row, int width) {
-    FillPixels(row, width, Pack(0, 0, 0));
+    // Black beneath, unless the row's first layer covers it all opaquely.
+    bool covered = false;
+    for (const BackdropLayer& l : layers_) {
+        if (y < l.rect.y || y >= l.rect.y + l.rect.h) continue;
+        covered = !l.aura && l.rect.x <= backdropOriginX_ && l.rect.x + l.rect.w >= backdropOriginX_ + width &&
+                  ToByte(l.shade.At({0, (y + 0.5f - l.toPixel.ty) / l.toPixel.d}).a) == 255;
+        break;
+    }
+    if (!covered) FillPixels(row, width, Pack(0, 0, 0));
     for (const BackdropLayer& l : layers_) {
         if (y < l.rect.y || y >= l.rect.y + l.rect.h) continue;
         // Columns of the layer, as indices into the row (which starts at the viewport's left edge).
