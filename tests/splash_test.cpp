@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/ads_manager.h"
+#include "core/player_settings.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/widgets.h"
@@ -203,6 +204,36 @@ TEST_F(SplashTest, WithoutATapTheSplashKeepsItsPace) {
     OpenSplash();
     engine.RunSeconds(1);
     EXPECT_EQ(engine.activeScene(), "Splash");
+}
+
+TEST_F(SplashTest, WithMotionReducedItShowsQuartersAndTheLoopRestsBetweenThem) {
+    WriteSwitch(engine.prefs(), kReduceMotionSettingKey, true);
+    OpenSplash();
+    Ref<Text> text = engine.sceneRoot()->Find("percentageText")->GetComponent<Text>();
+    Ref<Image> bar = engine.sceneRoot()->Find("loadingFillImage")->GetComponent<Image>();
+    std::vector<std::string> figures{text->text};
+    int framesBuilt = 0;
+    double full = -1;
+    // The loop as the program runs it: a frame when something is due, and a rest up to it otherwise.
+    for (int i = 0; i < 600 && engine.activeScene() == "Splash"; ++i) {
+        const double rest = engine.SecondsToNextChange();
+        ASSERT_LE(rest, 1.25) << "the next quarter is always due within a quarter of the count";
+        if (rest > 0) {
+            engine.Frame(static_cast<float>(rest + 1.0 / 60), static_cast<float>(rest));
+        } else {
+            engine.Frame();
+        }
+        ++framesBuilt;
+        if (!text) break;
+        EXPECT_FLOAT_EQ(bar->fillAmount, std::stoi(text->text) / 100.0f) << text->text;
+        if (figures.back() != text->text) figures.push_back(text->text);
+        if (text->text == "100%" && full < 0) full = engine.time().time - startTime;
+    }
+    ASSERT_EQ(engine.activeScene(), "MainMenu");
+    EXPECT_EQ(figures, (std::vector<std::string>{"0%", "25%", "50%", "75%", "100%"}));
+    EXPECT_GE(full, 4.45 - 1e-6) << "the count takes as long as with motion";
+    EXPECT_LT(full, 4.45 + 0.1);
+    EXPECT_LT(framesBuilt, 30) << "a handful of frames, not one every 1/60 s";
 }
 
 }  // namespace

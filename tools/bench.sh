@@ -30,11 +30,13 @@ if [ "$quick" = 1 ]; then
   run bench/frame_cost "$build/glimra" --frames 20
   run bench/startup "$build/glimra" --runs 5
   run node bench/web_startup.js --runs 3
+  run node bench/web_idle.js --runs 1 --seconds 5
 else
   run bench/idle_cpu "$build/glimra"
   run bench/frame_cost "$build/glimra"
   run bench/startup "$build/glimra"
   run node bench/web_startup.js
+  run node bench/web_idle.js
 fi
 run bench/web_size.sh build/web
 

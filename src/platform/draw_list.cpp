@@ -196,7 +196,7 @@ private:
 
 }  // namespace
 
-uint64_t HashDrawItems(const std::vector<DrawItem>& items) {
+uint64_t HashDrawItems(std::span<const DrawItem> items) {
     Fnv h;
     h.U(static_cast<uint32_t>(items.size()));
     for (const DrawItem& it : items) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,7 @@ DrawList BuildDrawList(Engine& engine);
 /// The same into `out`, reusing its storage (no allocation per frame once the list has reached its size).
 void BuildDrawList(Engine& engine, DrawList& out);
 
-/// The hash of a list of items, as BuildDrawList computes it.
-uint64_t HashDrawItems(const std::vector<DrawItem>& items);
+/// The hash of a run of items, as BuildDrawList computes it for the whole list.
+uint64_t HashDrawItems(std::span<const DrawItem> items);
 
 }  // namespace glimra

@@ -402,7 +402,9 @@ void Engine::RequestFrameAt(double gameTime) { requestedAt_ = std::min(requested
 void Engine::RequestFrameAtUnscaled(double unscaledTime) { requestedAt_ = std::min(requestedAt_, unscaledTime); }
 
 double Engine::SecondsToNextChange() const {
-    if (lastFrameBusy_ || !pendingLoads_.empty() || input_.PointerHeld() || tweens_->Busy()) return 0;
+    if (lastFrameBusy_ || input_.PointerHeld() || tweens_->Busy()) return 0;
+    for (const PendingLoad& p : pendingLoads_)
+        if (!p.built || p.op->allowSceneActivation || !p.op->allowedWithinAFrame) return 0;
     double at = requestedAt_;
     for (const Timer& t : timers_)
         if (t.owner) at = std::min(at, UnscaledTimeAt(t.due));

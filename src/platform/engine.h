@@ -50,6 +50,9 @@ inline constexpr float kCanvasMaxHeight = 2520;
 /// A scene load in the background: it swaps in once `allowSceneActivation` is true.
 struct AsyncOperation {
     bool allowSceneActivation = true;
+    /// True when whoever holds the load back allows it only from within a frame (a routine's step, a timer): the
+    /// frame loop may then rest while the built scene waits, instead of watching the flag every frame.
+    bool allowedWithinAFrame = false;
     /// 0..0.9 while loading or held back; 1 once done.
     float progress = 0;
     /// True only once the new scene has replaced the old one.

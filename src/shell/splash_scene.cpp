@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ads/ads.h"
+#include "core/player_settings.h"
 #include "core/scene_names.h"
 #include "platform/input.h"
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr double kStepSeconds = 0.05;
 constexpr int kLastCountedPercent = 90;
+// With motion reduced the count shows only whole quarters.
+constexpr int kCoarseStep = 25;
 
 }  // namespace
 
@@ -52,6 +55,8 @@ void SplashScene::UpdateLoaderBarFill(float progress) {
 Routine SplashScene::LoadAsyncScene(std::string sceneToLoad) {
     operation = engine().LoadSceneAsync(sceneToLoad);
     operation->allowSceneActivation = false;
+    operation->allowedWithinAFrame = true;  // by this routine's last step
+    const int shownStep = MotionReduced() ? kCoarseStep : 1;
     int percentage = 0;
     // Step n is due 0.05 s x (n - 1) of game time after the start, counted on the game clock itself: a wait per
     // step would round every step up to whole frames (at 63 Hz each 0.05 s becomes four frames, 5.7 s in all).
@@ -67,8 +72,9 @@ Routine SplashScene::LoadAsyncScene(std::string sceneToLoad) {
             if (operation->isDone) co_return;
             if (fullShown_) break;  // a tap has ended the count
             percentage = std::clamp(percentage + 1, 0, 100);
-            UpdateText(percentage);
-            UpdateLoaderBarFill(static_cast<float>(percentage) / 100.0f);
+            const int shown = percentage / shownStep * shownStep;
+            UpdateText(shown);
+            UpdateLoaderBarFill(static_cast<float>(shown) / 100.0f);
             if (percentage >= kLastCountedPercent) {
                 UpdateText(100);
                 UpdateLoaderBarFill(1);
@@ -79,7 +85,14 @@ Routine SplashScene::LoadAsyncScene(std::string sceneToLoad) {
                 co_return;
             }
         }
-        co_await NextFrame{};
+        if (shownStep == 1) {
+            co_await NextFrame{};
+            continue;
+        }
+        // Nothing shown changes before the step that reaches the next quarter (or the end): a rest until then.
+        const int next = std::min((percentage / shownStep + 1) * shownStep, kLastCountedPercent);
+        const double dueAt = start + kStepSeconds * (next - 1);
+        co_await WaitForSeconds{std::max(0.0, dueAt - engine().time().time)};
     }
 }
 

@@ -12,7 +12,8 @@ namespace glimra {
 /// Counts 0 % to 89 % at 0.05 s steps of game time, then shows 100 % and lets the menu, loaded in the
 /// background meanwhile, replace the splash: the full bar comes on the first frame at or after 4.45 s of game time
 /// since the splash started, at any refresh rate, however fast the menu loads. A tap ends the wait: once the menu
-/// has loaded (at once when it already has), the bar shows full and the menu replaces the splash.
+/// has loaded (at once when it already has), the bar shows full and the menu replaces the splash. With motion
+/// reduced it shows only whole quarters (0 %, 25 %, 50 %, 75 %, then 100 %) and the frame loop rests between them.
 class SplashScene : public Behaviour {
 public:
     /// The percentage label and the bar (fill amount 0..1); either may be absent.

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <numbers>
 #include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "platform/shading.h"
 
@@ -304,44 +307,113 @@ void Painter::Draw(const DrawList& list, const CanvasView& view) {
     const Affine canvasToPixel{
         view.scale, 0, 0, -view.scale, view.offsetX, view.offsetY + view.canvasHeight * view.scale};
     const size_t first = DrawBackdrop(list, view, canvasToPixel);
-    for (size_t i = first; i < list.items.size(); ++i) {
-        const DrawItem& it = list.items[i];
-        SDL_Rect clip = view.viewport;
-        if (it.clipped) {
-            SDL_FPoint a = view.ToPixel({it.clipMin.x, it.clipMax.y}), b = view.ToPixel({it.clipMax.x, it.clipMin.y});
-            SDL_Rect mask{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)), 0, 0};
-            mask.w = static_cast<int>(std::ceil(b.x)) - mask.x;
-            mask.h = static_cast<int>(std::ceil(b.y)) - mask.y;
-            if (!SDL_IntersectRect(&view.viewport, &mask, &clip)) continue;
+    // A foreground that stood still for one draw is likely to stand still for more (the backdrop steps under it):
+    // it is made into a ready picture then, and not while it changes from draw to draw.
+    // One that changed in a few items is mended where those draw.
+    if (reusesForeground_ && backdropItems_ > 0 && backdropItems_ < list.items.size()) {
+        const uint64_t key = ForegroundKey(list, view, hashes_);
+        if (haveForeground_ && key != foregroundKey_) {
+            SDL_Rect damage;
+            if (ForegroundDamage(list, view, canvasToPixel, &damage)) {
+                if (BuildForeground(list, view, canvasToPixel, &damage)) {
+                    foregroundKey_ = key;
+                    ++stats_.foregroundUpdates;
+                } else {
+                    haveForeground_ = false;
+                }
+            }
         }
-        // An image wholly outside what is drawn into (the pager's other months) costs nothing; labels may spill
-        // out of their rects, so they are left to the renderer's clip.
-        if (it.kind == DrawItem::Kind::Image) {
-            const Box b = BoxOf(it);
-            const float margin = 0.25f * std::max(b.hi.x - b.lo.x, b.hi.y - b.lo.y) + 2 / view.scale;
-            const SDL_FPoint p0 = view.ToPixel({b.lo.x - margin, b.hi.y + margin});
-            const SDL_FPoint p1 = view.ToPixel({b.hi.x + margin, b.lo.y - margin});
-            if (p1.x < clip.x || p0.x > clip.x + clip.w || p1.y < clip.y || p0.y > clip.y + clip.h) continue;
+        if (!(haveForeground_ && key == foregroundKey_) && key == lastForegroundKey_) {
+            haveForeground_ = BuildForeground(list, view, canvasToPixel, nullptr);
+            if (haveForeground_) {
+                foregroundKey_ = key;
+                ++stats_.foregroundBuilds;
+            }
         }
-        SetClip(clip);
-        const Affine toPixel = canvasToPixel * it.world;
-        const float pixelsPerUnit =
-            view.scale * std::sqrt(std::fabs(it.world.a * it.world.d - it.world.b * it.world.c));
-        if (pixelsPerUnit <= 1e-6f) continue;
-        under_.reset();
-        if (it.kind == DrawItem::Kind::Image && it.hasSprite && it.icon.empty() && it.material.shader.empty() &&
-            ToByte(it.color.a) < 255)
-            under_ = FlatColourUnder(list, i);
-        if (it.kind == DrawItem::Kind::Label) {
-            DrawLabel(it, view, toPixel);
-        } else if (it.material.shader == "UI/Aura") {
-            DrawAura(it, toPixel, pixelsPerUnit);
-        } else {
-            DrawImage(it, toPixel, pixelsPerUnit);
+        lastForegroundKey_ = key;
+        if (haveForeground_ && key == foregroundKey_) {
+            DrawForeground(list, view, canvasToPixel, first);
+            ++stats_.foregroundReuses;
+            return;
         }
     }
+    if (first > 0) CopyBackdrop(view, nullptr);
+    DrawItems(list, view, canvasToPixel, first, list.items.size(), nullptr);
     Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Painter::CopyBackdrop(const CanvasView& view, const SDL_Rect* region) {
+    SDL_Rect src{0, 0, view.viewport.w, view.viewport.h}, dst = view.viewport;
+    if (region) {
+        if (!SDL_IntersectRect(region, &view.viewport, &dst)) return;
+        src = {dst.x - view.viewport.x, dst.y - view.viewport.y, dst.w, dst.h};
+    }
+    SetClip(dst);
+    SDL_RenderCopy(renderer_, backdrop_, &src, &dst);
+    stats_.triangles += 2;
+}
+
+void Painter::DrawItems(const DrawList& list, const CanvasView& view, const Affine& canvasToPixel, size_t from,
+                        size_t to, const SDL_Rect* region) {
+    for (size_t i = from; i < to; ++i) DrawOne(list, i, view, canvasToPixel, region);
+}
+
+void Painter::DrawOne(const DrawList& list, size_t index, const CanvasView& view, const Affine& canvasToPixel,
+                      const SDL_Rect* region) {
+    const DrawItem& it = list.items[index];
+    SDL_Rect clip = view.viewport;
+    if (region && !SDL_IntersectRect(&view.viewport, region, &clip)) return;
+    if (it.clipped) {
+        SDL_FPoint a = view.ToPixel({it.clipMin.x, it.clipMax.y}), b = view.ToPixel({it.clipMax.x, it.clipMin.y});
+        SDL_Rect mask{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)), 0, 0};
+        mask.w = static_cast<int>(std::ceil(b.x)) - mask.x;
+        mask.h = static_cast<int>(std::ceil(b.y)) - mask.y;
+        const SDL_Rect outer = clip;
+        if (!SDL_IntersectRect(&outer, &mask, &clip)) return;
+    }
+    // An image wholly outside what is drawn into (the pager's other months) costs nothing; labels may spill
+    // out of their rects, so they are left to the renderer's clip.
+    if (it.kind == DrawItem::Kind::Image) {
+        const Box b = BoxOf(it);
+        const float margin = 0.25f * std::max(b.hi.x - b.lo.x, b.hi.y - b.lo.y) + 2 / view.scale;
+        const SDL_FPoint p0 = view.ToPixel({b.lo.x - margin, b.hi.y + margin});
+        const SDL_FPoint p1 = view.ToPixel({b.hi.x + margin, b.lo.y - margin});
+        if (p1.x < clip.x || p0.x > clip.x + clip.w || p1.y < clip.y || p0.y > clip.y + clip.h) return;
+    }
+    SetClip(clip);
+    const Affine toPixel = canvasToPixel * it.world;
+    const float pixelsPerUnit = view.scale * std::sqrt(std::fabs(it.world.a * it.world.d - it.world.b * it.world.c));
+    if (pixelsPerUnit <= 1e-6f) return;
+    under_.reset();
+    if (it.kind == DrawItem::Kind::Image && it.hasSprite && it.icon.empty() && it.material.shader.empty() &&
+        ToByte(it.color.a) < 255)
+        under_ = FlatColourUnder(list, index);
+    if (it.kind == DrawItem::Kind::Label) {
+        DrawLabel(it, view, toPixel);
+    } else if (it.material.shader == "UI/Aura") {
+        DrawAura(it, toPixel, pixelsPerUnit);
+    } else {
+        DrawImage(it, toPixel, pixelsPerUnit);
+    }
+}
+
+void Painter::SetReusesForeground(bool reuse) {
+    reusesForeground_ = reuse;
+    if (!reuse) DropForeground();
+}
+
+void Painter::DropForeground() {
+    if (foreground_) SDL_DestroyTexture(foreground_);
+    foreground_ = nullptr;
+    if (probe_) SDL_DestroyTexture(probe_);
+    probe_ = nullptr;
+    seeThroughTiles_.clear();
+    tilesX_ = tilesY_ = 0;
+    haveForeground_ = false;
+    lastForegroundKey_ = 0;
+    foregroundCopies_.clear();
+    seeThrough_.clear();
 }
 
 Painter::~Painter() { DropTextures(); }
@@ -357,6 +429,7 @@ void Painter::DropTextures() {
     backdrop_ = nullptr;
     backdropW_ = backdropH_ = 0;
     backdropKey_ = 0;
+    DropForeground();
 }
 
 // ---- the backdrop ----
@@ -455,6 +528,7 @@ size_t Painter::DrawBackdrop(const DrawList& list, const CanvasView& view, const
             break;
         }
     }
+    backdropItems_ = n;
     const bool opaqueFirst =
         !layers_.empty() && !layers_[0].aura && layers_[0].rect.x <= vp.x && layers_[0].rect.y <= vp.y &&
         layers_[0].rect.x + layers_[0].rect.w >= vp.x + vp.w && layers_[0].rect.y + layers_[0].rect.h >= vp.y + vp.h &&
@@ -530,9 +604,6 @@ size_t Painter::DrawBackdrop(const DrawList& list, const CanvasView& view, const
         SDL_UnlockTexture(backdrop_);
         backdropKey_ = key.value();
     }
-    SDL_Rect dst = vp;
-    SDL_RenderCopy(renderer_, backdrop_, nullptr, &dst);
-    stats_.triangles += 2;
     return n;
 }
 
@@ -556,7 +627,15 @@ bool Painter::BackdropRowKey(int y, uint64_t* key) const {
 }
 
 void Painter::ComposeBackdropRow(int y, uint32_t* row, int width) {
-    FillPixels(row, width, Pack(0, 0, 0));
+    // Black beneath, unless the row's first layer covers it all opaquely.
+    bool covered = false;
+    for (const BackdropLayer& l : layers_) {
+        if (y < l.rect.y || y >= l.rect.y + l.rect.h) continue;
+        covered = !l.aura && l.rect.x <= backdropOriginX_ && l.rect.x + l.rect.w >= backdropOriginX_ + width &&
+                  ToByte(l.shade.At({0, (y + 0.5f - l.toPixel.ty) / l.toPixel.d}).a) == 255;
+        break;
+    }
+    if (!covered) FillPixels(row, width, Pack(0, 0, 0));
     for (const BackdropLayer& l : layers_) {
         if (y < l.rect.y || y >= l.rect.y + l.rect.h) continue;
         // Columns of the layer, as indices into the row (which starts at the viewport's left edge).
@@ -580,21 +659,32 @@ void Painter::ComposeBackdropRow(int y, uint32_t* row, int width) {
         if (dy2 >= 1) continue;
         const uint32_t base = row[x0];
         const Uint8 gr = ToByte(l.glow.r), gg = ToByte(l.glow.g), gb = ToByte(l.glow.b);
+        // Each level's blend over the row's colour, which the rows of one gradient step share.
+        const uint32_t glow = Pack(gr, gg, gb);
+        if (base != auraBlendBase_ || glow != auraBlendGlow_ || auraBlends_.size() != auraLevels_.size()) {
+            auraBlends_.resize(auraLevels_.size());
+            auraSteps_.clear();
+            for (size_t k = 0; k < auraLevels_.size(); ++k) {
+                auraBlends_[k] = BlendOver(base, gr, gg, gb, static_cast<int>(k));
+                if (k > 0 && auraBlends_[k] != auraBlends_[k - 1]) auraSteps_.push_back(static_cast<uint32_t>(k));
+            }
+            auraBlendBase_ = base;
+            auraBlendGlow_ = glow;
+        }
         const float cx = l.cx - backdropOriginX_;
         // From the rim in: where each new colour starts; a level that blends to the colour before it adds no run.
-        uint32_t last = base;
         struct Run {
             int lo, hi;  // pixels [lo, hi] reach this colour or a brighter one
             uint32_t color;
         };
         Run runs[256];
         int count = 0;
-        for (size_t k = 1; k < auraLevels_.size() && count < 256; ++k) {
+        // Only the levels whose blend differs from the one before start a colour.
+        for (const uint32_t k : auraSteps_) {
+            if (count >= 256) break;
             const float s = auraLevels_[k];
             if (s <= dy2) break;
-            const uint32_t color = BlendOver(base, gr, gg, gb, static_cast<int>(k));
-            if (color == last) continue;
-            last = color;
+            const uint32_t color = auraBlends_[k];
             const float half = l.radius * std::sqrt(s - dy2);
             const int lo = static_cast<int>(std::ceil(cx - half - 0.5f)),
                       hi = static_cast<int>(std::floor(cx + half - 0.5f));
@@ -611,6 +701,256 @@ void Painter::ComposeBackdropRow(int y, uint32_t* row, int width) {
             if (bLo < bHi && j + 1 < count) FillPixels(row + bLo, bHi - bLo, r.color);
         }
     }
+}
+
+// ---- the foreground's ready picture ----
+
+uint64_t Painter::ForegroundFrame(const DrawList& list, const CanvasView& view) const {
+    Fnv64 key;
+    key.Add(static_cast<int>(backdropItems_));
+    key.Add(static_cast<int>(list.items.size()));
+    key.Add(&view.viewport, sizeof view.viewport);
+    for (float f : {view.scale, view.offsetX, view.offsetY, view.canvasHeight}) key.Add(f);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    key.Add(w);
+    key.Add(h);
+    return key.value();
+}
+
+uint64_t Painter::ForegroundKey(const DrawList& list, const CanvasView& view, std::vector<uint64_t>& hashes) const {
+    const std::span<const DrawItem> items(list.items);
+    hashes.resize(items.size());
+    Fnv64 key;
+    const uint64_t frame = ForegroundFrame(list, view);
+    key.Add(&frame, sizeof frame);
+    for (size_t i = 0; i < items.size(); ++i) {
+        // A translucent shape over a flat backdrop colour is drawn knowing that colour (FlatColourUnder); the
+        // others under the foreground do not change how it is drawn.
+        const bool counts = i >= backdropItems_ || items[i].material.shader.empty();
+        hashes[i] = counts ? HashDrawItems(items.subspan(i, 1)) : 0;
+        key.Add(&hashes[i], sizeof hashes[i]);
+    }
+    return key.value();
+}
+
+bool Painter::ForegroundDamage(const DrawList& list, const CanvasView& view, const Affine& canvasToPixel,
+                               SDL_Rect* damage) {
+    if (ForegroundFrame(list, view) != foregroundFrame_ || itemHashes_.size() != hashes_.size()) return false;
+    SDL_Rect all{0, 0, 0, 0};
+    for (size_t i = 0; i < hashes_.size(); ++i) {
+        if (hashes_[i] == itemHashes_[i]) continue;
+        if (i < backdropItems_) return false;  // a flat colour under everything
+        SDL_Rect now{0, 0, 0, 0};
+        ItemBounds(list, i, view, canvasToPixel, &now);
+        for (const SDL_Rect& r : {itemBounds_[i], now}) {
+            if (r.w <= 0 || r.h <= 0) continue;
+            if (all.w <= 0) {
+                all = r;
+            } else {
+                const SDL_Rect before = all;
+                SDL_UnionRect(&before, &r, &all);
+            }
+        }
+    }
+    if (!SDL_IntersectRect(&all, &view.viewport, damage)) *damage = {view.viewport.x, view.viewport.y, 0, 0};
+    // Past a quarter of the screen, drawing it all again costs about as much.
+    return static_cast<int64_t>(damage->w) * damage->h * 4 <= static_cast<int64_t>(view.viewport.w) * view.viewport.h;
+}
+
+bool Painter::ItemBounds(const DrawList& list, size_t index, const CanvasView& view, const Affine& canvasToPixel,
+                         SDL_Rect* out) {
+    const DrawItem& it = list.items[index];
+    const Box b = BoxOf(it);
+    // As generous as the drawing's own culling for images; a label may spill out of its rect by as much as its
+    // rendered string is long, scaled as the item is.
+    float margin = 0.25f * std::max(b.hi.x - b.lo.x, b.hi.y - b.lo.y) + 2 / view.scale;
+    if (it.kind == DrawItem::Kind::Label) {
+        const int pixelSize = std::clamp(static_cast<int>(std::lround(it.fontSize * view.scale)), 1, 512);
+        const uint32_t argb = uint32_t(ToByte(it.color.a)) << 24 | uint32_t(ToByte(it.color.r)) << 16 |
+                              uint32_t(ToByte(it.color.g)) << 8 | ToByte(it.color.b);
+        const TextCache::Entry* e = text_->Get(it.text, pixelSize, it.bold, it.align, argb);
+        if (!e || !e->texture) return false;
+        const Affine toPixel = canvasToPixel * it.world;
+        const float stretch = std::max({std::hypot(toPixel.a, toPixel.b), std::hypot(toPixel.c, toPixel.d), 1e-6f});
+        margin += (e->width + e->height) * stretch / (view.scale * view.scale) + 2 / view.scale;
+    }
+    const SDL_FPoint p0 = view.ToPixel({b.lo.x - margin, b.hi.y + margin});
+    const SDL_FPoint p1 = view.ToPixel({b.hi.x + margin, b.lo.y - margin});
+    out->x = static_cast<int>(std::floor(p0.x));
+    out->y = static_cast<int>(std::floor(p0.y));
+    out->w = static_cast<int>(std::ceil(p1.x)) - out->x;
+    out->h = static_cast<int>(std::ceil(p1.y)) - out->y;
+    return out->w > 0 && out->h > 0;
+}
+
+bool Painter::BuildForeground(const DrawList& list, const CanvasView& view, const Affine& canvasToPixel,
+                              const SDL_Rect* damage) {
+    const SDL_Rect vp = view.viewport;
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (vp.w <= 0 || vp.h <= 0 || !SDL_RenderTargetSupported(renderer_) ||
+        !SDL_PixelFormatEnumToMasks(targetFormat_, &bpp, &r, &g, &b, &a) || bpp != 32)
+        return false;
+    const Uint32 colourBits = r | g | b;
+    const int tilesX = (vp.w + kTile - 1) / kTile, tilesY = (vp.h + kTile - 1) / kTile;
+    if (damage && (!foreground_ || !probe_ || tilesX != tilesX_ || tilesY != tilesY_)) return false;
+    // What is drawn again: whole tiles, so that each is judged on all its pixels.
+    SDL_Rect area = vp;
+    if (damage) {
+        const int tx0 = std::max(0, (damage->x - vp.x) / kTile), ty0 = std::max(0, (damage->y - vp.y) / kTile);
+        const int tx1 = std::min(tilesX, (damage->x + damage->w - vp.x + kTile - 1) / kTile);
+        const int ty1 = std::min(tilesY, (damage->y + damage->h - vp.y + kTile - 1) / kTile);
+        if (tx1 <= tx0 || ty1 <= ty0) {
+            area = {vp.x, vp.y, 0, 0};
+        } else {
+            area = {vp.x + tx0 * kTile, vp.y + ty0 * kTile, std::min(vp.w, tx1 * kTile) - tx0 * kTile,
+                    std::min(vp.h, ty1 * kTile) - ty0 * kTile};
+        }
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (probe_) {
+        int pw = 0, ph = 0;
+        SDL_QueryTexture(probe_, nullptr, nullptr, &pw, &ph);
+        if (pw != w || ph != h) {
+            SDL_DestroyTexture(probe_);
+            probe_ = nullptr;
+        }
+    }
+    if (!probe_) probe_ = SDL_CreateTexture(renderer_, targetFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!probe_) return false;
+    // The foreground over black and over white. Each channel of a blend grows with the channel beneath it, and so
+    // does a chain of blends: a pixel that comes out the same over both comes out so over any backdrop.
+    std::vector<uint32_t> over[2];
+    bool ok = true;
+    if (area.w > 0 && area.h > 0) {
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        for (int pass = 0; pass < 2 && ok; ++pass) {
+            ok = SDL_SetRenderTarget(renderer_, probe_) == 0;
+            if (!ok) break;
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clip_ = {0, 0, -1, -1};
+            const Uint8 level = pass ? 255 : 0;
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, level, level, level, 255);
+            SDL_RenderFillRect(renderer_, &area);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            DrawItems(list, view, canvasToPixel, backdropItems_, list.items.size(), &area);
+            Flush();
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clip_ = {0, 0, -1, -1};
+            over[pass].resize(static_cast<size_t>(area.w) * area.h);
+            ok = SDL_RenderReadPixels(renderer_, &area, targetFormat_, over[pass].data(), area.w * 4) == 0;
+        }
+        SDL_SetRenderTarget(renderer_, previous);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clip_ = {0, 0, -1, -1};
+    }
+    if (!ok) return false;
+
+    if (foreground_ && !damage) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(foreground_, nullptr, nullptr, &tw, &th);
+        if (tw != vp.w || th != vp.h) {
+            SDL_DestroyTexture(foreground_);
+            foreground_ = nullptr;
+        }
+    }
+    if (!foreground_) {
+        foreground_ = SDL_CreateTexture(renderer_, targetFormat_, SDL_TEXTUREACCESS_STATIC, vp.w, vp.h);
+        if (!foreground_) return false;
+        SDL_SetTextureBlendMode(foreground_, SDL_BLENDMODE_NONE);
+    }
+    if (area.w > 0 && area.h > 0) {
+        const SDL_Rect inPicture{area.x - vp.x, area.y - vp.y, area.w, area.h};
+        if (SDL_UpdateTexture(foreground_, &inPicture, over[0].data(), area.w * 4) != 0) return false;
+    }
+
+    // Tiles where any pixel lets the backdrop through are drawn item by item; the rest come from the picture.
+    if (!damage) {
+        tilesX_ = tilesX;
+        tilesY_ = tilesY;
+        seeThroughTiles_.assign(static_cast<size_t>(tilesX) * tilesY, 0);
+    }
+    for (int y = 0; y < area.h; ++y) {
+        const uint32_t* p0 = over[0].data() + static_cast<size_t>(y) * area.w;
+        const uint32_t* p1 = over[1].data() + static_cast<size_t>(y) * area.w;
+        uint8_t* row = seeThroughTiles_.data() + static_cast<size_t>((area.y - vp.y + y) / kTile) * tilesX;
+        const int firstTile = (area.x - vp.x) / kTile;
+        if (y % kTile == 0) std::memset(row + firstTile, 0, static_cast<size_t>((area.w + kTile - 1) / kTile));
+        for (int x = 0; x < area.w; ++x)
+            if ((p0[x] ^ p1[x]) & colourBits) row[firstTile + x / kTile] = 1;
+    }
+    itemHashes_ = hashes_;
+    foregroundFrame_ = ForegroundFrame(list, view);
+    itemBounds_.resize(list.items.size());
+    for (size_t i = 0; i < list.items.size(); ++i)
+        if (!ItemBounds(list, i, view, canvasToPixel, &itemBounds_[i])) itemBounds_[i] = {0, 0, 0, 0};
+
+    // Runs of tiles of one kind along a row of tiles make rectangles, which grow down while the next row has the
+    // same run.
+    struct Open {
+        int x0, x1;  // tiles
+        bool seeThrough;
+        SDL_Rect rect;
+    };
+    std::vector<Open> open, next;
+    foregroundCopies_.clear();
+    seeThrough_.clear();
+    auto close = [&](const Open& o) {
+        if (!o.seeThrough) {
+            foregroundCopies_.push_back(o.rect);
+            return;
+        }
+        SeeThrough st{o.rect, {}};
+        for (size_t i = 0; i < list.items.size(); ++i)
+            if (itemBounds_[i].w > 0 && SDL_HasIntersection(&itemBounds_[i], &o.rect))
+                st.items.push_back(static_cast<uint32_t>(i));
+        seeThrough_.push_back(std::move(st));
+    };
+    for (int ty = 0; ty <= tilesY; ++ty) {
+        next.clear();
+        for (int tx = 0; ty < tilesY && tx < tilesX;) {
+            const uint8_t* row = seeThroughTiles_.data() + static_cast<size_t>(ty) * tilesX;
+            const bool kind = row[tx];
+            int end = tx + 1;
+            while (end < tilesX && static_cast<bool>(row[end]) == kind) ++end;
+            const int y0 = ty * kTile, y1 = std::min(vp.h, y0 + kTile);
+            Open run{tx, end, kind, {vp.x + tx * kTile, vp.y + y0, std::min(vp.w, end * kTile) - tx * kTile, y1 - y0}};
+            for (Open& o : open) {
+                if (o.x0 == tx && o.x1 == end && o.seeThrough == kind) {
+                    run.rect = o.rect;
+                    run.rect.h += y1 - y0;
+                    o.x0 = -1;  // carried on
+                    break;
+                }
+            }
+            next.push_back(run);
+            tx = end;
+        }
+        for (const Open& o : open)
+            if (o.x0 >= 0) close(o);
+        open.swap(next);
+    }
+    return true;
+}
+
+void Painter::DrawForeground(const DrawList& list, const CanvasView& view, const Affine& canvasToPixel, size_t first) {
+    // Where the backdrop shows through, it is copied and the items are drawn over it; elsewhere the picture is.
+    for (const SeeThrough& st : seeThrough_) {
+        if (first > 0) CopyBackdrop(view, &st.rect);
+        for (uint32_t i : st.items)
+            if (i >= first) DrawOne(list, i, view, canvasToPixel, &st.rect);
+    }
+    Flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_ = {0, 0, -1, -1};
+    for (const SDL_Rect& r : foregroundCopies_) {
+        const SDL_Rect src{r.x - view.viewport.x, r.y - view.viewport.y, r.w, r.h};
+        SDL_RenderCopy(renderer_, foreground_, &src, &r);
+    }
+    stats_.triangles += 2 * foregroundCopies_.size();
 }
 
 // ---- rounded shapes ----

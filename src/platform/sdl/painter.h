@@ -88,7 +88,11 @@ public:
     /// `targetFormat`: the pixel format of what it draws into (the window's, or the screenshot's surface), which
     /// the painter's own full-screen texture takes so that copying it converts nothing.
     Painter(SDL_Renderer* renderer, TextCache* text, bool snapsVertices, Uint32 targetFormat)
-        : renderer_(renderer), text_(text), snapsVertices_(snapsVertices), targetFormat_(targetFormat) {}
+        : renderer_(renderer),
+          text_(text),
+          snapsVertices_(snapsVertices),
+          targetFormat_(targetFormat),
+          reusesForeground_(snapsVertices) {}
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -96,13 +100,23 @@ public:
     /// Drops the painter's own textures (the renderer lost them, or is going away); they are made again on use.
     void DropTextures();
 
-    /// Clears the target to black and draws every item of `list` into the canvas's part of it.
+    /// Clears the target to black and draws every item of `list` into the canvas's part of it. The pixels are the
+    /// same whether or not the foreground is reused (below).
     void Draw(const DrawList& list, const CanvasView& view);
 
-    /// What the draws so far have sent to the renderer (for the benchmarks).
+    /// Whether a foreground that stood still over a changing backdrop is kept as a ready picture: while the items
+    /// over the backdrop stay the same, a draw is the backdrop, that picture where it does not let the backdrop
+    /// through, and the items only where it does. On by default with a renderer that rounds vertices (SDL's
+    /// software one, whose blending this relies on: each colour channel of a blend grows with the one beneath).
+    void SetReusesForeground(bool reuse);
+
+    /// What the draws so far have sent to the renderer (for the benchmarks and tests).
     struct Stats {
         uint64_t triangles = 0;
-        uint64_t blendedTriangles = 0;  // drawn with alpha blending
+        uint64_t blendedTriangles = 0;   // drawn with alpha blending
+        uint64_t foregroundBuilds = 0;   // ready pictures of the foreground made
+        uint64_t foregroundReuses = 0;   // draws that used one
+        uint64_t foregroundUpdates = 0;  // pictures brought up to date where a few items changed
     };
     const Stats& stats() const { return stats_; }
 
@@ -124,8 +138,37 @@ private:
     // How an item `height` units tall is shaded: flat, the material's gradient or its animated waves.
     static Shade ShadeOf(const DrawItem& it, float height);
 
-    // Draws the leading items that make up the screen's backdrop (full-width gradients, the animated gradient and
-    // the aura over them) from one texture, made again only when they change; returns how many it drew.
+    // Draws items [from, to) of `list`, each clipped to `region` too when it is given.
+    void DrawItems(const DrawList& list, const CanvasView& view, const Affine& canvasToPixel, size_t from, size_t to,
+                   const SDL_Rect* region);
+    void DrawOne(const DrawList& list, size_t index, const CanvasView& view, const Affine& canvasToPixel,
+                 const SDL_Rect* region);
+    // The pixels item `index` can touch, generously; false when it draws nothing.
+    bool ItemBounds(const DrawList& list, size_t index, const CanvasView& view, const Affine& canvasToPixel,
+                    SDL_Rect* out);
+    // What the foreground's ready picture depends on besides its items: how many items there are and how many
+    // make the backdrop, the view and the target's size.
+    uint64_t ForegroundFrame(const DrawList& list, const CanvasView& view) const;
+    // The whole of it: that, the items over the backdrop and the flat backdrop colours that the drawing of those
+    // items may rely on. Leaves each item's own hash in `hashes`.
+    uint64_t ForegroundKey(const DrawList& list, const CanvasView& view, std::vector<uint64_t>& hashes) const;
+    // Makes the foreground's ready picture for `list` (within `damage` only, when given: the rest is as it was):
+    // drawn over black and over white, the pixels that came out the same both ways are the picture; the others let
+    // the backdrop through. False when it cannot be made.
+    bool BuildForeground(const DrawList& list, const CanvasView& view, const Affine& canvasToPixel,
+                         const SDL_Rect* damage);
+    // Where the items that differ from those the picture was made of can draw, before and now; false when a change
+    // reaches beyond what a partial update can mend.
+    bool ForegroundDamage(const DrawList& list, const CanvasView& view, const Affine& canvasToPixel, SDL_Rect* damage);
+    // Draws `list` over the backdrop already drawn from the foreground's ready picture.
+    void DrawForeground(const DrawList& list, const CanvasView& view, const Affine& canvasToPixel, size_t first);
+    void DropForeground();
+
+    // Copies the backdrop's texture into the viewport, or into `region` of it.
+    void CopyBackdrop(const CanvasView& view, const SDL_Rect* region);
+    // Clears the target and makes ready the texture of the leading items that make up the screen's backdrop
+    // (full-width gradients, the animated gradient and the aura over them), composed again only when they change;
+    // returns how many items it holds (0: none, they are drawn as items). CopyBackdrop draws it.
     size_t DrawBackdrop(const DrawList& list, const CanvasView& view, const Affine& canvasToPixel);
     // Fills `row` (`width` pixels, ARGB) with what the backdrop layers show on pixel row `y`.
     void ComposeBackdropRow(int y, uint32_t* row, int width);
@@ -202,11 +245,35 @@ private:
         Affine toPixel;
     };
     std::vector<BackdropLayer> layers_;
-    std::vector<float> auraLevels_;  // squared distance (radii) within which the glow reaches each 8-bit level
+    std::vector<float> auraLevels_;     // squared distance (radii) within which the glow reaches each 8-bit level
+    std::vector<uint32_t> auraBlends_;  // the glow at each level over auraBlendBase_
+    std::vector<uint32_t> auraSteps_;   // the levels whose blend differs from the level's below
+    uint32_t auraBlendBase_ = 0, auraBlendGlow_ = 0;
     SDL_Texture* backdrop_ = nullptr;
     int backdropW_ = 0, backdropH_ = 0;
     int backdropOriginX_ = 0;  // the target's column of the texture's first
     uint64_t backdropKey_ = 0;
+    size_t backdropItems_ = 0;  // how many leading items the last draw took as the backdrop, textured or not
+
+    // The foreground's ready picture (in the viewport's pixels) and what it was made for; the rectangles where it
+    // holds the final pixels, and those where the backdrop shows through, with the items that reach each.
+    bool reusesForeground_ = false;
+    SDL_Texture* foreground_ = nullptr;
+    uint64_t foregroundKey_ = 0, lastForegroundKey_ = 0, foregroundFrame_ = 0;
+    bool haveForeground_ = false;
+    SDL_Texture* probe_ = nullptr;  // the target the foreground is drawn into over black and white
+    static constexpr int kTile = 16;
+    int tilesX_ = 0, tilesY_ = 0;
+    std::vector<uint8_t> seeThroughTiles_;       // 1 where a pixel of the tile lets the backdrop through
+    std::vector<uint64_t> itemHashes_, hashes_;  // each item's hash when the picture was made, and now
+    std::vector<SDL_Rect> itemBounds_;           // ItemBounds of each item then (empty: draws nothing)
+    std::vector<SDL_Rect> foregroundCopies_;
+    struct SeeThrough {
+        SDL_Rect rect;
+        std::vector<uint32_t> items;
+    };
+    std::vector<SeeThrough> seeThrough_;
+
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     bool batchOpaque_ = false;  // every vertex of the batch is opaque: drawn without blending
