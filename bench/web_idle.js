@@ -13,14 +13,10 @@
 //
 // Usage: bench/web_idle.js [--runs 3] [--seconds 10] [--settle 5] [--dir build/web]
 
-const path = require('node:path');
 const fs = require('node:fs');
-if (!fs.existsSync(path.join(__dirname, '..', 'tests', 'web', 'node_modules', 'playwright-core'))) {
-  console.error('web_idle: the browser driver is not installed: run `npm ci` in tests/web first ' +
-                '(tests/web/run.sh and tools/bench.sh do)');
-  process.exit(2);
-}
-const h = require(path.join(__dirname, '..', 'tests', 'web', 'helpers.js'));
+const path = require('node:path');
+const {browserHelpers, option, median} = require('./web_bench_support.js');
+const h = browserHelpers('web_idle');
 
 const today = '2025-03-14';
 const flags = {today, seed: '1', consent: 'not-applies'};
@@ -28,17 +24,6 @@ const screens = {
   board: {what: 'the still daily board', flags: {...flags, scene: 'DailyGame', word: 'crane', length: '5'}, bound: 0.05},
   menu: {what: 'the main menu', flags: {...flags, scene: 'MainMenu'}, bound: 0.1},
 };
-
-function option(name, fallback) {
-  const i = process.argv.indexOf('--' + name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-}
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 

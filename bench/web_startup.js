@@ -15,27 +15,10 @@
 'use strict';
 
 const path = require('node:path');
-const fs = require('node:fs');
-// The browser tests' driver is installed by `npm ci` in tests/web; without it, say so instead of a stack trace.
-if (!fs.existsSync(path.join(__dirname, '..', 'tests', 'web', 'node_modules', 'playwright-core'))) {
-  console.error('web_startup: the browser driver is not installed: run `npm ci` in tests/web first ' +
-                '(tests/web/run.sh and tools/bench.sh do)');
-  process.exit(2);
-}
-const h = require(path.join(__dirname, '..', 'tests', 'web', 'helpers.js'));
+const {browserHelpers, option, median} = require('./web_bench_support.js');
+const h = browserHelpers('web_startup');
 
 const kBound = 1.3;
-
-function option(name, fallback) {
-  const i = process.argv.indexOf('--' + name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-}
 
 // Milliseconds from the navigation's start to the first present of the page at `url`.
 async function firstPresent(page, url) {
