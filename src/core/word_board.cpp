@@ -290,6 +290,10 @@ void WordBoard::FailGame() {
 
 void WordBoard::OnSettingChanged(std::string_view key) { mode_->OnSettingChanged(key); }
 
+void WordBoard::ShowAnswer() {
+    if (Text* a = parts_.answerLabel.get()) a->text = definition_.answerPrefix + Upper(View().word);
+}
+
 Row* WordBoard::ActiveRow() const {
     if (rowIndex < 0 || rowIndex >= static_cast<int>(rows.size())) return nullptr;
     return rows[rowIndex].get();

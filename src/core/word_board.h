@@ -191,6 +191,8 @@ struct BoardDefinition {
     std::string lostLine = "❌ Player failed.";
     /// The game behind the fail panel dims over this long, from no dimming; 0: at once.
     float failDimSeconds = 0;
+    /// What the hidden answer label says before the word, in capitals.
+    std::string answerPrefix = "ACTUAL WORD: ";
 };
 
 class Keyboard;
@@ -389,6 +391,8 @@ public:
 
     /// The active row, or nullptr when `rowIndex` is outside the rows.
     Row* ActiveRow() const;
+    /// Writes the hidden word, after the definition's prefix, on the answer label (when the scene has one).
+    void ShowAnswer();
     /// True from the submission of a valid row until its reveal ends: letter, erase, submit and booster
     /// input is ignored, so the shown, scored and saved letters always agree.
     bool revealing() const { return phase_ == Phase::Revealing; }

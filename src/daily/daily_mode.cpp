@@ -106,7 +106,7 @@ void DailyMode::Start() {
     }
     b.WordsOf(length);
     ChooseWord(length, day);
-    if (Text* a = b.parts().answerLabel.get()) a->text = "ACTUAL WORD: " + Upper(b.View().word);
+    b.ShowAnswer();
     // A day without a word is not played: its stored attempt and progress stay as they are.
     if (noWord()) return;
     // A finished day reopens as it ended; a day with a game still going (unfinished, or revived after its loss)

@@ -67,7 +67,7 @@ void EndlessMode::OnCleared() {
 }
 
 void EndlessMode::OnNewGame() {
-    if (Text* a = board().parts().answerLabel.get()) a->text = "ACTUAL WORD: " + Upper(board().View().word);
+    board().ShowAnswer();
     // A new word starts on a grid of one fresh row.
     board().DestroyRows();
 }

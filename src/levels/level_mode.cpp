@@ -42,6 +42,7 @@ BoardDefinition LevelMode::Definition() {
                       .popDelay = 0.03f,
                       .popSeconds = 0.22f,
                       .sentenceFormat = "You found {0}/{1} letters!"},
+        .answerPrefix = "Actual Word  ",
     };
 }
 
@@ -63,7 +64,7 @@ void LevelMode::Start() {
     // The word drawn here is the one played.
     board().SetRandomWord();
     board().ResetRemovableLetters();
-    ShowAnswer();
+    board().ShowAnswer();
     if (Button* b = reviveButton.get()) {
         b->gameObject()->SetActive(false);
         Ref<WordBoard> self = &board();
@@ -81,16 +82,12 @@ void LevelMode::ShowLevel() {
     if (Image* f = fillImage.get()) f->fillAmount = prefs.GetFloat(kLevelBarKey, 0);
 }
 
-void LevelMode::ShowAnswer() {
-    if (Text* a = board().parts().answerLabel.get()) a->text = "Actual Word  " + Upper(board().View().word);
-}
-
 // ---- a new word ----
 
 void LevelMode::OnNewGame() {
     // A bar shown full with its reward empties as the next level starts.
     ShowLevel();
-    ShowAnswer();
+    board().ShowAnswer();
     if (GameObject* r = rewardImage.get()) r->SetActive(false);
     // The ad that came with the win goes with it.
     ads::HideMRec();

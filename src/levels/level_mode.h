@@ -42,7 +42,6 @@ private:
     void ShowLevel();
     /// The level moves on: "LevelCurrent" + 1, the bar a fifth fuller; a full bar grants a reveal booster.
     void AdvanceLevel();
-    void ShowAnswer();
     /// The level of the word last won or lost.
     int playedLevel_ = 1;
 };
