@@ -63,8 +63,13 @@ struct WebGame {
     uint64_t syncedWrites = 0;
     std::string dumpText, pointText;
     AccessibleScreenTracker accessible;
-    // The stored choices and the look the page was last told ("" before the first frame).
-    std::string pageLook;
+    // The stored theme and marks choices and the look the page was last told (none before the first frame).
+    struct PageLook {
+        int32_t theme, marks;
+        Look look;
+        bool operator==(const PageLook&) const = default;
+    };
+    std::optional<PageLook> pageLook;
     // Resting: the main loop paused since `restStart` (ms on the page's clock), the browser's timer that ends the
     // rest (0: none), and the seconds the last rest lasted, for the next frame's clock.
     bool resting = false;
@@ -148,9 +153,9 @@ void UpdatePageLook() {
     const int32_t marks = prefs.GetInt(kHighContrastSettingKey, -1);
     const char* contrastChoice = marks == 1 ? "on" : marks == 0 ? "off" : "system";
     const Look look = CurrentLook();
-    std::string shown = fmt::format("{} {} {} {}", themeChoice, contrastChoice, look.dark, look.highContrast);
-    if (shown == game->pageLook) return;
-    game->pageLook = std::move(shown);
+    const WebGame::PageLook shown{theme, marks, look};
+    if (game->pageLook == shown) return;
+    game->pageLook = shown;
     const Color sky = ColorOf(Role::SkyTop, look);
     const auto channel = [](float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
     const std::string bar = fmt::format("#{:02X}{:02X}{:02X}", channel(sky.r), channel(sky.g), channel(sky.b));
