@@ -26,7 +26,7 @@ constexpr Paint kCellShade = Role::CellShade;
 
 constexpr float kCardWidth = 1000;
 constexpr float kCellWidth = 130;
-constexpr float kCellHeight = 118;
+constexpr float kCellHeight = 130;  // the day's shade, 10 less each way, takes the presses: 120 square
 constexpr float kCellGap = 4;
 constexpr float kWeekGap = 8;
 constexpr float kGridWidth = 7 * kCellWidth + 6 * kCellGap;
@@ -169,8 +169,9 @@ void BuildLegend(GameObject* canvas) {
     };
     for (const Entry& e : entries) {
         GameObject* item = legend->CreateChild(e.name);
-        item->transform()->sizeDelta = {230, 60};
-        GameObject* dot = Placed(item, "Dot", {0, 0.5f}, {44, 44});
+        // The sample day is big enough for its mark to stand clear of its edges.
+        item->transform()->sizeDelta = {250, 64};
+        GameObject* dot = Placed(item, "Dot", {0, 0.5f}, {64, 64});
         Paint color = Color::White();
         Calendar::ProgressPaint(e.status, &color);
         auto dotSprite = MakeRoundedRect("Dot", 12);

@@ -148,14 +148,15 @@ void BuildResultPanels(GameObject* canvas, WordBoard* board, DailyMode* daily, B
     engine().RegisterTemplate("FailPanelTile", BuildFailPanelTile);
     parts.failSentence =
         AddLabel<Text>(Placed(fail, "failProgressText", {0.5f, 0.5f}, {900, 70}, {0, 70}), "", 52, kInk, true);
-    GameObject* revive = Placed(fail, "OnReviveButtonPressed", {0.5f, 0}, {560, 110}, {0, 280});
+    // Stacked a finger's height apart, in the band under the ad's slot.
+    GameObject* revive = Placed(fail, "OnReviveButtonPressed", {0.5f, 0}, {560, 110}, {0, 292});
     WireMode(AddButton(revive, Rounded(revive->name, 55), kCorrect), board, &DailyMode::OnReviveButtonPressed);
     AddIcon(revive, "VideoIcon", "video", {0, 0.5f}, {72, 72}, {56, 0}, kOnAccent);
     AddTextChild(revive, "Label", "Revive", 48, kOnAccent, true);
     revive->SetActive(ads::OffersVideos());
     Button* backFromFail =
-        AddCaptionButton(fail, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 110}, {0, 155});
-    Button* tryAgain = AddCaptionButton(fail, "tryAgainButton", "Try again", {0.5f, 0}, {480, 110}, {0, 30});
+        AddCaptionButton(fail, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 110}, {0, 158});
+    Button* tryAgain = AddCaptionButton(fail, "tryAgainButton", "Try again", {0.5f, 0}, {480, 110}, {0, 24});
     Wire(tryAgain, board, &WordBoard::TryAgain);
     tryAgain->gameObject()->SetActive(false);
     // Back gives up the revive, as the card's way back to the calendar does.

@@ -113,13 +113,14 @@ void BuildFailPanel(GameObject* canvas, WordBoard* board, LevelMode* level, Boar
     parts.failSentence =
         AddLabel<Text>(Placed(card, "failProgressText", {0.5f, 0.5f}, {900, 70}, {0, 90}), "", 48, kInk, true);
 
-    Button* revive = AddCaptionButton(card, "reviveButton", "Try again", {0.5f, 0}, {560, 110}, {0, 280}, kAccent);
+    // Stacked a finger's height apart, in the band under the ad's slot.
+    Button* revive = AddCaptionButton(card, "reviveButton", "Try again", {0.5f, 0}, {560, 110}, {0, 292}, kAccent);
     AddIcon(revive->gameObject(), "VideoIcon", "video", {0, 0.5f}, {64, 64}, {30, 0}, kOnAccent);
     level->reviveButton = revive;
-    Wire(AddCaptionButton(card, "NewGame", "New word", {0.5f, 0}, {560, 110}, {0, 155}, kCorrect), board,
+    Wire(AddCaptionButton(card, "NewGame", "New word", {0.5f, 0}, {560, 110}, {0, 158}, kCorrect), board,
          &WordBoard::NewGame);
     Button* wayBack =
-        AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 30}, kIncorrect);
+        AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 24}, kIncorrect);
     // Back gives up the revive, as the card's way back to the menu does.
     FinishCard(card, wayBack, board, parts.failPanel);
 }

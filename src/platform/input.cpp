@@ -62,7 +62,7 @@ GameObject* TopmostHit(GameObject* obj, Vec2 p) {
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
         if (GameObject* hit = TopmostHit(it->get(), p)) return hit;
     auto* g = obj->GetComponent<Graphic>();
-    if (g && g->raycastTarget && g->enabled() && ContainsPoint(obj, p) && !ClippedOut(obj, p)) return obj;
+    if (g && g->raycastTarget && g->enabled() && InHitArea(obj, p) && !ClippedOut(obj, p)) return obj;
     return nullptr;
 }
 

@@ -19,6 +19,7 @@ namespace {
 using namespace kit;
 
 constexpr float kCardWidth = 1000;
+constexpr float kShortestBar = 116;
 
 void BuildTopBar(GameObject* canvas, StatisticsScreen* screen) {
     GameObject* bar = TopPart(canvas, "TopBar", {1080, 140}, 30);
@@ -31,13 +32,16 @@ void BuildTopBar(GameObject* canvas, StatisticsScreen* screen) {
 void BuildLengths(GameObject* canvas, StatisticsScreen* screen) {
     // In reach of the thumb, over the room kept for the banner (on the bottom edge where no banner shows).
     GameObject* row = BottomPart(canvas, "Lengths", {kCardWidth, 100}, 230);
-    row->AddComponent<LineLayout>()->spacing = 16;
+    row->AddComponent<LineLayout>()->spacing = 12;
     for (int i = 0; i <= kLongestDailyWord - kShortestDailyWord + 1; ++i) {
         const int length = i == 0 ? kAllLengths : kShortestDailyWord + i - 1;
         GameObject* o = row->CreateChild(i == 0 ? std::string("AllLengths") : "Length_" + std::to_string(length));
-        o->transform()->sizeDelta = {i == 0 ? 200.0f : 180.0f, 100};
+        o->transform()->sizeDelta = {i == 0 ? 140.0f : 200.0f, 100};
         Button* b = AddButton(o, Rounded(o->name, 50), kSoftSurface);
-        AddTextChild(o, "Label", i == 0 ? std::string("All") : std::to_string(length) + " letters", 36, kInk, true);
+        Text* label =
+            AddTextChild(o, "Label", i == 0 ? std::string("All") : std::to_string(length) + " letters", 36, kInk, true);
+        label->gameObject()->transform()->sizeDelta = {-2 * kit::kCaptionInset, 0};
+        label->leastFontSize = kit::kLeastCaptionFontSize;
         b->onClick.AddListener([ref = Ref<StatisticsScreen>(screen), length] {
             if (StatisticsScreen* s = ref.get()) s->ShowLength(length);
         });
@@ -80,14 +84,16 @@ void BuildDistribution(GameObject* canvas, StatisticsScreen* screen) {
     for (int i = 0; i < kDailyRows; ++i) {
         GameObject* row = Placed(card, "Row_" + std::to_string(i + 1), {0.5f, 1}, {900, 70}, {0, -120 - 84.0f * i});
         AddLabel<Text>(Placed(row, "Rows", {0, 0.5f}, {60, 70}), std::to_string(i + 1), 44, kInk, true);
-        GameObject* bar = Placed(row, "Distribution_" + std::to_string(i + 1), {0, 0.5f}, {70, 60}, {80, 0});
+        GameObject* bar = Placed(row, "Distribution_" + std::to_string(i + 1), {0, 0.5f}, {kShortestBar, 70}, {80, 0});
         screen->bars[i] = AddImage(bar, barSprite, kIncorrect);
-        screen->barCounts[i] = AddLabel<Text>(Placed(bar, "Count", {1, 0.5f}, {60, 60}, {-6, 0}), "0", 36, kOnAccent,
-                                              true, TextAlign::Right);
+        // The count stands at the bar's end, clear of it; the shortest bar holds three digits, more are drawn smaller.
+        screen->barCounts[i] = AddLabel<Text>(Placed(bar, "Count", {1, 0.5f}, {kShortestBar - 2 * 20, 70}, {-20, 0}),
+                                              "0", 36, kOnAccent, true, TextAlign::Right);
+        screen->barCounts[i]->leastFontSize = 20;
     }
     screen->barColor = kIncorrect;
     screen->latestBarColor = kCorrect;
-    screen->shortestBar = 70;
+    screen->shortestBar = kShortestBar;
     screen->longestBar = 810;
 }
 
