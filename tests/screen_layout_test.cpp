@@ -100,6 +100,8 @@ bool IsEmpty(const Box& b) { return b.hi.x - b.lo.x <= kTouch || b.hi.y - b.lo.y
 
 // How close a text comes to the edge of what it is drawn on, at the least, in canvas units.
 constexpr float kTextRoom = 16;
+// How close a text comes to an icon beside it, at the least.
+constexpr float kIconRoom = 8;
 // The least hit area of a control: the keys of a keyboard need only the height, the days of a calendar a little
 // less.
 constexpr Vec2 kLeastHit{132, 132};
@@ -129,8 +131,8 @@ Box Inset(const Box& b, float by) { return {{b.lo.x + by, b.lo.y + by}, {b.hi.x 
 const GameObject* Holder(const GameObject* obj) {
     for (const GameObject* o = obj; o; o = o->parent()) {
         if (o->GetComponent<Button>()) return o;
-        if (const Image* image = o->GetComponent<Image>(); image && image->enabled() && image->sprite &&
-                                                          image->sprite->icon.empty() && o->activeInHierarchy())
+        if (const Image* image = o->GetComponent<Image>();
+            image && image->enabled() && image->sprite && image->sprite->icon.empty() && o->activeInHierarchy())
             return o;
     }
     return nullptr;
@@ -316,10 +318,9 @@ protected:
                 if (!sameLayer(texts[i].first->object, icon.object)) continue;
                 if (panel && !IsUnder(icon.object, panel) && IsUnder(icon.object, engine.sceneRoot())) continue;
                 if (network && IsUnder(icon.object, network)) continue;
-                if (texts[i].second.Overlaps(BoxOf(icon.corners)))
+                if (texts[i].second.Overlaps(Inset(BoxOf(icon.corners), -kIconRoom)))
                     faults.push_back("the words \"" + texts[i].first->text + "\" " + Describe(texts[i].second) +
-                                     " run into the icon " + icon.object->Path() + " " +
-                                     Describe(BoxOf(icon.corners)));
+                                     " run into the icon " + icon.object->Path() + " " + Describe(BoxOf(icon.corners)));
             }
             for (const Button* b : controls) {
                 const GameObject* obj = b->gameObject();
@@ -376,8 +377,7 @@ protected:
                 if (IsUnder(areas[i].first, areas[j].first) || IsUnder(areas[j].first, areas[i].first)) continue;
                 if (areas[i].second.Overlaps(areas[j].second))
                     faults.push_back("the hit area of " + areas[i].first->Path() + " " + Describe(areas[i].second) +
-                                     " overlaps that of " + areas[j].first->Path() + " " +
-                                     Describe(areas[j].second));
+                                     " overlaps that of " + areas[j].first->Path() + " " + Describe(areas[j].second));
             }
         return faults;
     }

@@ -398,7 +398,7 @@ BoardTopBar AddBoardTopBar(GameObject* content, WordBoard* board, std::string ti
 
     GameObject* coins = Placed(made.bar, "Coins", {1, 1}, {230, 84}, {-40, -18});
     AddImage(coins, Rounded("Coins", 42), kSurface);
-    AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {16, 0}, kCoinGold);
+    AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {52, 52}, {14, 0}, kCoinGold);
     board->coinsLabel = AddLabel<Text>(Placed(coins, "UserMoney", {1, 0.5f}, {126, 72}, {-24, 0}), "0", 44, kInk, true,
                                        TextAlign::Right);
     board->coinsLabel->leastFontSize = 20;
@@ -411,8 +411,8 @@ BoardTopBar AddBoardTopBar(GameObject* content, WordBoard* board, std::string ti
     AddTextChild(hint, "Label", "i", 50, kInk, true);
 
     Text* boosterCount = nullptr;
-    made.reveal = AddBooster(made.bar, "showLetter", "bulb", kCoinGold, {-60 - kBoosterSize.x, -6}, "Booster",
-                             &boosterCount);
+    made.reveal =
+        AddBooster(made.bar, "showLetter", "bulb", kCoinGold, {-60 - kBoosterSize.x, -6}, "Booster", &boosterCount);
     if (wireReveal) Wire(made.reveal, board, &WordBoard::RevealLetter);
     board->showLetter = made.reveal;
     board->revealBoosterLabel = boosterCount;

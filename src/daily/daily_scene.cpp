@@ -33,6 +33,7 @@ constexpr float kTileSize = 128;
 constexpr float kTileGap = 10;  // seven tiles and six gaps: 956 of the 1080 across
 constexpr float kGridWidth = 1000;
 constexpr float kGridHeight = kRowCount * kTileSize + (kRowCount - 1) * kTileGap;
+constexpr float kVideoIconRoom = 50;  // the video icon on a caption button and its gap
 constexpr float kGridTopInset = 380;  // from the top of the 1920-high canvas; the grid keeps to the middle
 
 // ---- parts of the scene ----
@@ -111,6 +112,10 @@ void BuildFinishedDay(GameObject* content, WordBoard* board, DailyMode* daily, c
     Button* retry = small(AddCaptionButton(buttons, "retryButton", "Try again", {0.5f, 0.5f}, kLong, {}));
     AddIcon(retry->gameObject(), "VideoIcon", "video", {0, 0.5f}, {44, 44}, {22, 0}, kOnAccent)
         ->SetActive(ads::OffersVideos());
+    // The caption keeps to the room right of the video icon.
+    RectTransform* retryCaption = retry->gameObject()->Child("Label")->transform();
+    retryCaption->sizeDelta.x -= kVideoIconRoom;
+    retryCaption->anchoredPosition.x += kVideoIconRoom / 2;
     WireMode(retry, board, &DailyMode::RetryFinishedDay);
     daily->retryButton = retry->gameObject();
     Button* showWord =

@@ -77,11 +77,12 @@ void BuildWinPanel(GameObject* canvas, WordBoard* board, LevelMode* level, Board
     AddCardTitle(card, "completeTitle", "Level complete!");
     AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "On to the next word", 38, kMutedInk,
                    false);
-    GameObject* reward = Placed(card, "RewardImage", {0.5f, 1}, {520, 110}, {0, -240});
+    GameObject* reward = Placed(card, "RewardImage", {0.5f, 1}, {560, 110}, {0, -240});
     AddImage(reward, Rounded("RewardImage", 55), kSoftSurface);
     AddIcon(reward, "BulbIcon", "bulb", {0, 0.5f}, {76, 76}, {24, 0}, kCoinGold);
-    AddLabel<Text>(Placed(reward, "RewardText", {1, 0.5f}, {400, 80}, {-24, 0}), "Bar full: +1 hint", 44, kInk, true,
-                   TextAlign::Right);
+    AddLabel<Text>(Placed(reward, "RewardText", {1, 0.5f}, {412, 80}, {-24, 0}), "Bar full: +1 hint", 44, kInk, true,
+                   TextAlign::Right)
+        ->leastFontSize = kLeastCaptionFontSize;
     reward->SetActive(false);
     level->rewardImage = reward;
     Button* wayBack =
