@@ -100,8 +100,8 @@ bool IsEmpty(const Box& b) { return b.hi.x - b.lo.x <= kTouch || b.hi.y - b.lo.y
 
 // How close a text comes to the edge of what it is drawn on, at the least, in canvas units.
 constexpr float kTextRoom = 16;
-// How close a text comes to an icon beside it, at the least.
-constexpr float kIconRoom = 8;
+// How close a text comes to an icon or a control beside it, at the least.
+constexpr float kNeighbourRoom = 8;
 // The least hit area of a control: the keys of a keyboard need only the height, the days of a calendar a little
 // less.
 constexpr Vec2 kLeastHit{132, 132};
@@ -274,15 +274,15 @@ protected:
                                      " " + Describe(BoxOf(item.corners)));
             }
         }
-        for (std::string& fault : TextFaults(list, panel, controls)) faults.push_back(std::move(fault));
+        for (std::string& fault : TextFaults(list, order, panel, controls)) faults.push_back(std::move(fault));
         for (std::string& fault : HitFaults(controls)) faults.push_back(std::move(fault));
         return faults;
     }
 
     // Words that leave what they are drawn on or come closer than kTextRoom to its edge, words that run into other
     // words, and words that run over a control they are not part of.
-    std::vector<std::string> TextFaults(const DrawList& list, const GameObject* panel,
-                                        const std::vector<Button*>& controls) {
+    std::vector<std::string> TextFaults(const DrawList& list, const std::map<const GameObject*, int>& order,
+                                        const GameObject* panel, const std::vector<Button*>& controls) {
         std::vector<std::string> faults;
         const Box canvas = BoxOf(engine.sceneRoot());
         const GameObject* network = engine.persistentRoot()->Child("AdNetwork");
@@ -313,19 +313,35 @@ protected:
                     texts[i].second.Overlaps(texts[j].second))
                     faults.push_back("the words \"" + texts[i].first->text + "\" " + Describe(texts[i].second) +
                                      " run into \"" + texts[j].first->text + "\" " + Describe(texts[j].second));
+            // Words on a shape they do not belong to (a card, a pill drawn under them) lie well inside it or
+            // clear of it, never across its edge.
+            const GameObject* holder = Holder(texts[i].first->object);
+            for (const DrawItem& shape : list.items) {
+                if (shape.kind != DrawItem::Kind::Image || !shape.hasSprite || !shape.icon.empty() ||
+                    shape.color.a < 0.05f || order.at(shape.object) >= order.at(texts[i].first->object))
+                    continue;
+                if (!sameLayer(texts[i].first->object, shape.object) || (holder && IsUnder(holder, shape.object)))
+                    continue;
+                if (panel && !IsUnder(shape.object, panel) && IsUnder(shape.object, engine.sceneRoot())) continue;
+                if (network && IsUnder(shape.object, network)) continue;
+                const Box box = BoxOf(shape.corners);
+                if (texts[i].second.Overlaps(box) && !texts[i].second.Inside(Inset(box, kTextRoom)))
+                    faults.push_back("the words \"" + texts[i].first->text + "\" " + Describe(texts[i].second) +
+                                     " lie across the edge of " + shape.object->Path() + " " + Describe(box));
+            }
             for (const DrawItem& icon : list.items) {
                 if (icon.kind != DrawItem::Kind::Image || icon.icon.empty() || icon.color.a < 0.05f) continue;
                 if (!sameLayer(texts[i].first->object, icon.object)) continue;
                 if (panel && !IsUnder(icon.object, panel) && IsUnder(icon.object, engine.sceneRoot())) continue;
                 if (network && IsUnder(icon.object, network)) continue;
-                if (texts[i].second.Overlaps(Inset(BoxOf(icon.corners), -kIconRoom)))
+                if (texts[i].second.Overlaps(Inset(BoxOf(icon.corners), -kNeighbourRoom)))
                     faults.push_back("the words \"" + texts[i].first->text + "\" " + Describe(texts[i].second) +
                                      " run into the icon " + icon.object->Path() + " " + Describe(BoxOf(icon.corners)));
             }
             for (const Button* b : controls) {
                 const GameObject* obj = b->gameObject();
                 if (IsUnder(texts[i].first->object, obj) || !sameLayer(texts[i].first->object, obj)) continue;
-                if (texts[i].second.Overlaps(BoxOf(obj)))
+                if (texts[i].second.Overlaps(Inset(BoxOf(obj), -kNeighbourRoom)))
                     faults.push_back("the words \"" + texts[i].first->text + "\" " + Describe(texts[i].second) +
                                      " run over " + obj->Path() + " " + Describe(BoxOf(obj)));
             }

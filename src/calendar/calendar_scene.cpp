@@ -26,13 +26,15 @@ constexpr Paint kCellShade = Role::CellShade;
 
 constexpr float kCardWidth = 1000;
 constexpr float kCellWidth = 130;
-constexpr float kCellHeight = 130;  // the day's shade, 10 less each way, takes the presses: 120 square
+constexpr float kCellHeight = 124;
+// The day's shade takes the presses: 120 square, the cell less these.
+constexpr Vec2 kShadeInset{10, 4};
 constexpr float kCellGap = 4;
 constexpr float kWeekGap = 8;
 constexpr float kGridWidth = 7 * kCellWidth + 6 * kCellGap;
 constexpr float kGridHeight = Calendar::kWeekCount * kCellHeight + (Calendar::kWeekCount - 1) * kWeekGap;
-constexpr float kGridTop = 226;  // from the top of the month card
-constexpr float kMonthCardHeight = kGridTop + kGridHeight + 36;
+constexpr float kGridTop = 214;  // from the top of the month card
+constexpr float kMonthCardHeight = kGridTop + kGridHeight + 24;
 
 // ---- building blocks ----
 
@@ -90,16 +92,17 @@ void BuildDayCell(GameObject* week, int index, const std::shared_ptr<Sprite>& ce
                   const std::shared_ptr<Sprite>& ringSprite) {
     GameObject* cell = week->CreateChild("Day_" + std::to_string(index));
     cell->transform()->sizeDelta = {kCellWidth, kCellHeight};
-    GameObject* bg = Placed(cell, "bg", {0.5f, 0.5f}, {kCellWidth - 10, kCellHeight - 10});
+    constexpr Vec2 kShade{kCellWidth - kShadeInset.x, kCellHeight - kShadeInset.y};
+    GameObject* bg = Placed(cell, "bg", {0.5f, 0.5f}, kShade);
     Image* bgImage = AddImage(bg, cellSprite, Color::White(), true);
-    GameObject* marker = Placed(cell, "selected", {0.5f, 0.5f}, {kCellWidth - 10, kCellHeight - 10});
+    GameObject* marker = Placed(cell, "selected", {0.5f, 0.5f}, kShade);
     AddImage(marker, cellSprite, Color::White(), true);
-    GameObject* ring = Placed(marker, "Ring", {0.5f, 0.5f}, {kCellWidth - 4, kCellHeight - 4});
+    GameObject* ring = Placed(marker, "Ring", {0.5f, 0.5f}, {kShade.x + 6, kShade.y + 6});
     AddImage(ring, ringSprite, kAccent);
     marker->SetActive(false);
     AddText(Stretched(cell, "Label"), "", 46, Paint(Role::DayInk), true);
     // The day's progress as a glyph in the corner, for players who do not tell the colours apart.
-    AddText(Placed(cell, "Mark", {1, 1}, {40, 40}, {-12, -10}), "", 28, Paint(Role::DayMarkInk), true);
+    AddText(Placed(cell, "Mark", {1, 1}, {40, 40}, {-16, -14}), "", 28, Paint(Role::DayMarkInk), true);
     auto* button = cell->AddComponent<Button>();
     // The cell has no image of its own: the background shows the button's states (greyed when not pressable).
     button->targetGraphic = bgImage;
@@ -155,7 +158,7 @@ void BuildMonthArrows(GameObject* card, CalendarScreen* screen) {
 
 // The key to the day colours, under the month card.
 void BuildLegend(GameObject* canvas) {
-    GameObject* legend = MiddlePart(canvas, "Legend", {0.5f, 0}, {kCardWidth, 60}, {0, 372});
+    GameObject* legend = MiddlePart(canvas, "Legend", {0.5f, 0}, {kCardWidth, 64}, {0, 354});
     legend->AddComponent<LineLayout>()->spacing = 40;
     struct Entry {
         const char* name;

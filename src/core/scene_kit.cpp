@@ -383,7 +383,7 @@ BoardTopBar AddBoardTopBar(GameObject* content, WordBoard* board, std::string ti
     BoardTopBar made;
     made.bar = TopPart(content, "TopBar", {kCanvasWidth, 230}, 30);
     // Two columns of round buttons on the left, a finger's width apart: back and settings over how-to-play and hint.
-    made.back = Placed(made.bar, std::move(backName), {0, 1}, {100, 100}, {56, -10});
+    made.back = Placed(made.bar, std::move(backName), {0, 1}, {100, 100}, {40, -10});
     Button* backButton = AddButton(made.back, Round(made.back->name, "back"), kSurface);
     Wire(backButton, board, &WordBoard::GoBack);
     SetBackButton(made.back, backButton);
@@ -392,7 +392,7 @@ BoardTopBar AddBoardTopBar(GameObject* content, WordBoard* board, std::string ti
                                      [ref = Ref<WordBoard>(board)](std::string_view key) {
                                          if (WordBoard* b = ref.get()) b->OnSettingChanged(key);
                                      });
-    AddSettingsButton(made.bar, made.settings, {0, 1}, 100, {188, -10});
+    AddSettingsButton(made.bar, made.settings, {0, 1}, 100, {172, -10});
     made.title = AddLabel<Text>(Placed(made.bar, "Title", {0.5f, 1}, {kBoardTitleWidth, 100}, {0, -10}),
                                 std::move(title), 56, kInk, true);
 
@@ -403,10 +403,10 @@ BoardTopBar AddBoardTopBar(GameObject* content, WordBoard* board, std::string ti
                                        TextAlign::Right);
     board->coinsLabel->leastFontSize = 20;
 
-    GameObject* help = Placed(made.bar, "showinstruction", {0, 0}, {88, 88}, {62, -6});
+    GameObject* help = Placed(made.bar, "showinstruction", {0, 0}, {88, 88}, {46, -6});
     Wire(AddButton(help, Round(help->name), kSurface), board, &WordBoard::ShowInstructions);
     AddTextChild(help, "Label", "?", 50, kInk, true);
-    GameObject* hint = Placed(made.bar, "showhint", {0, 0}, {88, 88}, {194, -6});
+    GameObject* hint = Placed(made.bar, "showhint", {0, 0}, {88, 88}, {178, -6});
     Wire(AddButton(hint, Round(hint->name), kSurface), board, &WordBoard::ShowHint);
     AddTextChild(hint, "Label", "i", 50, kInk, true);
 
