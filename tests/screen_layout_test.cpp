@@ -678,3 +678,45 @@ TEST_F(GameOnScreen, HowToPlaySamplesShowCapitalLetters) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings panel is a tidy list: its rows follow one another with no band of nothing between them, each
+// explanation stands right under its own switch, in line with the caption above it, and the card ends with its
+// last row.
+TEST_F(GameOnScreen, SettingsExplanationsStandUnderTheirSwitches) {
+    constexpr float kMostBetweenRows = 24;
+    Open(kMainMenuSceneName);
+    GameObject* layer = engine.sceneRoot()->Find("SettingsPanel");
+    ASSERT_NE(layer, nullptr);
+    layer->GetComponent<SettingsPanel>()->Open();
+    engine.Frame();
+    GameObject* card = layer->Child("Card");
+    ASSERT_NE(card, nullptr);
+    std::vector<Box> rows;
+    int explained = 0;
+    for (const auto& child : card->children()) {
+        GameObject* row = child.get();
+        if (!row->Child("Caption")) continue;
+        SCOPED_TRACE(row->name);
+        rows.push_back(BoxOf(row));
+        GameObject* explanation = row->Child("Explanation");
+        if (!explanation) continue;
+        ++explained;
+        const Button* control = row->GetComponentInChildren<Button>();
+        ASSERT_NE(control, nullptr);
+        const Box under = BoxOf(explanation), toggle = BoxOf(control->gameObject()),
+                  caption = BoxOf(row->Child("Caption"));
+        EXPECT_LE(under.hi.y, toggle.lo.y + kTouch) << "under its switch";
+        EXPECT_LE(toggle.lo.y - under.hi.y, kMostBetweenRows + kTextRoom) << "right under it";
+        EXPECT_NEAR(under.lo.x, caption.lo.x, kTouch) << "in line with its caption";
+    }
+    EXPECT_EQ(explained, 2) << "hard mode and reduced motion say what they do";
+    ASSERT_GE(rows.size(), 6u);
+    std::sort(rows.begin(), rows.end(), [](const Box& a, const Box& b) { return a.hi.y > b.hi.y; });
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LE(rows[i - 1].lo.y - rows[i].hi.y, kMostBetweenRows) << "between rows " << i - 1 << " and " << i;
+    EXPECT_LE(rows.back().lo.y - BoxOf(card).lo.y, 2 * kMostBetweenRows) << "the card ends with its last row";
+}
+
+}  // namespace
