@@ -162,7 +162,7 @@ void AddSwitch(SettingsPanel* panel, GameObject* card, std::string_view key, con
     panel->switches.emplace_back(b);
 }
 
-// Stacks the rows in their places under the title and makes the card as tall as its list.
+// Stacks the rows in their places under the title and makes the card as tall as its list: every row is added before.
 void LayOutRows(GameObject* card) {
     std::vector<GameObject*> rows;
     for (const auto& child : card->children())

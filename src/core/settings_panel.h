@@ -68,8 +68,9 @@ public:
 namespace kit {
 
 /// The hidden panel "SettingsPanel" over the whole of `parent` (an object stretched over the canvas): a veil that
-/// takes every press and a card listing the settings, one row each, a row's explanation under its switch. Its close button is
-/// "CloseSettings"; back closes it. While it shows, `behind` (the screen it covers, when given) takes no presses.
+/// takes every press and a card listing the settings, one row each, a row's explanation under its switch. Its close
+/// button is "CloseSettings"; back closes it. While it shows, `behind` (the screen it covers, when given) takes no
+/// presses.
 SettingsPanel* AddSettingsPanel(GameObject* parent, CanvasGroup* behind = nullptr,
                                 std::function<void(std::string_view key)> changed = {});
 /// A round button "SettingsButton" (`size` across) that opens `panel`.

@@ -70,8 +70,8 @@ void BuildLevelLabel(const BoardTopBar& bar, EndlessMode* endless) {
     const float left = title->anchoredPosition.x - kBoardTitleWidth / 2;
     title->sizeDelta.x = kBoardTitleWidth - kLevelSize.x - kGap;
     title->anchoredPosition.x = left + title->sizeDelta.x / 2;
-    GameObject* level = Placed(bar.bar, "Level", {0.5f, 1}, kLevelSize,
-                               {left + kBoardTitleWidth - kLevelSize.x / 2, -16});
+    GameObject* level =
+        Placed(bar.bar, "Level", {0.5f, 1}, kLevelSize, {left + kBoardTitleWidth - kLevelSize.x / 2, -16});
     AddImage(level, Rounded("Level", 44), kSoftSurface);
     AddLabel<Text>(Placed(level, "LevelCaption", {0, 0.5f}, {92, 72}, {24, 0}), "LEVEL", 26, kMutedInk, true,
                    TextAlign::Left);

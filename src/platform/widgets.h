@@ -2,8 +2,8 @@
 // UI widgets: images, the two label kinds, buttons, canvas groups, scroll bars and areas, layouts.
 // Procedural sprites and materials with named properties.
 
-#include <functional>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
