@@ -100,9 +100,9 @@ TEST_F(FilledAdsProgram, AnEndlessWinTakesTheNextWordPastTheMediumRectangle) {
 
     const json win = ReadJson(Path("win.json"));
     EXPECT_TRUE(Shown(win, "AdMRec"));
-    EXPECT_EQ(win["prefs"].value("EndlessLevel", 1), 1);
+    EXPECT_EQ(win["prefs"].value("EndlessLevel", 1), 2) << "the win is a level up";
     const json next = ReadJson(Path("next.json"));
-    EXPECT_EQ(next["prefs"]["EndlessLevel"], 2) << "the next word is a level up";
+    EXPECT_EQ(next["prefs"]["EndlessLevel"], 2) << "the next word after a win is no second level up";
     EXPECT_FALSE(Shown(next, "AdMRec"));
     EXPECT_GE(CountReports("ad_impression", "MREC"), 1);
     EXPECT_EQ(CountReports("ad_click", ""), 0);

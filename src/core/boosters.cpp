@@ -53,9 +53,11 @@ void WordBoard::RevealLetter() {
     if (!BoostersAllowed()) return;
     // Nothing left to reveal in this row: nothing to pay for, and nothing to tell.
     if (!AllLettersRevealed()) {
-        if (PayForReveal())
+        if (PayForReveal()) {
             ShowRandomLetter();
-        else
+            // The letter paid for is on disk with its payment: a board that keeps it has just written it.
+            engine().prefs().Save();
+        } else
             Notice(kNotEnoughCoins);
     }
     if (AllLettersRevealed()) {

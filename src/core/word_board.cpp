@@ -573,6 +573,54 @@ void WordBoard::ForgetRevealedLetters() {
     if (Button* b = showLetter.get()) b->interactable = true;
 }
 
+void WordBoard::ShowPlayedRow(Row& row, const std::string& letters, const std::vector<Mark>& marks) {
+    const int n = std::min({static_cast<int>(letters.size()), static_cast<int>(marks.size()), row.size()});
+    for (int p = 0; p < n; ++p) {
+        Tile* t = row.TileAt(p);
+        if (!t) continue;
+        t->SetLetter(letters[p]);
+        const StateRef& state = marks[p] == Mark::Correct     ? correctState
+                                : marks[p] == Mark::WrongSpot ? wrongSpotState
+                                                              : incorrectState;
+        UpdateTileState(t, state);
+        UpdateKeyboardState(t->letter, state);
+    }
+}
+
+void WordBoard::RestoreActiveRow(const std::vector<int>& revealed, const std::vector<char>& typed) {
+    Row* row = ActiveRow();
+    if (!row) return;
+    const std::string w = Lower(word);
+    for (int p : revealed) {
+        if (p < 0 || p >= row->size() || p >= static_cast<int>(w.size())) continue;
+        if (std::find(revealedIndices.begin(), revealedIndices.end(), p) != revealedIndices.end()) continue;
+        revealedIndices.push_back(p);
+        PlaceRandomLetterInTile(w[p], p);
+    }
+    int column = FreePositionFrom(*row, 0);
+    for (char c : typed) {
+        if (column >= row->size()) break;
+        row->TypeLetter(c, column);
+        if (Tile* t = row->TileAt(column)) t->SetState(occupiedState);
+        column = FreePositionFrom(*row, column + 1);
+    }
+    if (Tile* next = row->TileAt(column)) next->SetState(availableForInputState);
+    columnIndex = column;
+    if (AllLettersRevealed())
+        if (Button* b = showLetter.get()) b->interactable = false;
+}
+
+std::vector<char> WordBoard::TypedLetters() const {
+    std::vector<char> typed;
+    const Row* row = ActiveRow();
+    if (!row) return typed;
+    for (int i = 0; i < row->size(); ++i) {
+        const Tile* t = row->TileAt(i);
+        if (t && t->letter != 0 && !t->revealed) typed.push_back(t->letter);
+    }
+    return typed;
+}
+
 void WordBoard::ShakeRow(Row* row) {
     auto parent = Sequence();
     // Stilled, the shake keeps its length: the submit key comes back when it would have.

@@ -458,6 +458,15 @@ public:
     void RefreshLabels();
     /// A new row may reveal all its positions again.
     void ForgetRevealedLetters();
+    /// Writes `letters` into `row` with the looks of `marks` and colours their keys: a row played before, shown
+    /// again (without animation while restoring).
+    void ShowPlayedRow(Row& row, const std::string& letters, const std::vector<Mark>& marks);
+    /// Brings back the active row of a kept game: the letters revealed at `revealed` (positions of the word, paid
+    /// for before; those outside the row or given twice are passed over), then `typed` in order into the positions
+    /// they leave free. Entry goes on after the last typed letter.
+    void RestoreActiveRow(const std::vector<int>& revealed, const std::vector<char>& typed);
+    /// The letters the player typed into the active row, in tile order, revealed ones left out; none without a row.
+    std::vector<char> TypedLetters() const;
     /// Passes `text` to onNotice, when one is set.
     void Notice(const std::string& text);
 
