@@ -379,8 +379,8 @@ TEST_P(EndlessRevealPayment, PaysWithCoinsOrABoosterOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(Endless, EndlessRevealPayment,
                          ::testing::Values(
-                             // 70 coins and two boosters: the coins pay, both boosters stay
-                             RevealPaymentCase{"SeventyCoinsTwoBoosters", 70, 2, 0, 2, true},
+                             // 70 coins and two boosters: an owned booster pays, the coins stay
+                             RevealPaymentCase{"SeventyCoinsTwoBoosters", 70, 2, 70, 1, true},
                              // 60 coins and one booster: the booster pays
                              RevealPaymentCase{"SixtyCoinsOneBooster", 60, 1, 60, 0, true},
                              // exactly 70 coins and no booster: the coins pay
@@ -439,13 +439,14 @@ TEST_F(Endless, ARemovalThatRemovesNothingIsFree) {
     Open();
     // Seven removals of three take all 21 letters crane lacks.
     engine->prefs().SetInt("TotalCoins", 1000);
-    engine->prefs().SetInt("Boom", 1);
     engine->Frame();
     for (int i = 0; i < 7; ++i) {
         board()->RemoveLetters();
         engine->Frame();
     }
     ASSERT_TRUE(board()->View().removableLetters.empty());
+    // An owned booster is used first: one held now is what a removal with nothing left would take.
+    engine->prefs().SetInt("Boom", 1);
     engine->prefs().SetInt("TotalCoins", 500);
     engine->Frame();
     board()->RemoveLetters();
@@ -586,6 +587,12 @@ TEST_F(Endless, EveryWordWonIsALevel) {
     Find("EndlessCanvas/Blur/TopBar/switchtosplash")->GetComponent<Button>()->onClick.Invoke();
     engine->Frame();
     EXPECT_EQ(Pref("EndlessLevel"), 5) << "a word left unsolved is no level";
+}
+
+TEST_F(Endless, TheHintCardSaysAnOwnedBoosterIsUsedFirst) {
+    Open();
+    const std::string text = Find("EndlessCanvas/hintPanel/Owned")->GetComponent<Text>()->text;
+    EXPECT_NE(text.find("A booster you own is used first"), std::string::npos) << text;
 }
 
 TEST_F(Endless, TheBackButtonOpensTheMenu) {

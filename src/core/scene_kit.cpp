@@ -310,7 +310,7 @@ GameObject* AddHintCard(GameObject* parent) {
     AddBoosterLine(card, 0, "bulb", kCoinGold, fmt::format("Reveal a letter\n{} coins", kRevealPrice));
     AddBoosterLine(card, 1, "close", kRemoveRed, fmt::format("Remove three letters\n{} coins", kRemovePrice));
     AddLabel<Text>(Placed(card, "Owned", {0.5f, 0}, {840, 130}, {0, 60}),
-                   "Coins pay first; when they fall short,\na booster you own is used.", 40, kMutedInk, false);
+                   "A booster you own is used first;\nwithout one, coins pay.", 40, kMutedInk, false);
     return card;
 }
 

@@ -24,11 +24,11 @@ namespace glimra {
 
 /// How a reveal is paid for.
 enum class RevealPayment {
-    /// Coins when both the shown and the stored balance reach the price, else one owned booster when both its
-    /// label and the store hold one; the label shows what is left.
+    /// One owned booster when both its label and the store hold one (the label shows what is left), else coins
+    /// when both the shown and the stored balance reach the price.
     ShownAndStored,
-    /// Refused when the shown balance is short of the price and no booster is owned; otherwise coins when the
-    /// stored balance reaches the price, else one owned booster. Each step is logged.
+    /// Refused when the shown balance is short of the price and no booster is owned; otherwise one owned booster,
+    /// else coins when the stored balance reaches the price. Each step is logged.
     StoredFirst,
 };
 
@@ -411,10 +411,12 @@ public:
 
     /// Shows the stored coin balance.
     void UpdateCoins();
-    /// The reveal-a-letter booster, paid as the board's rules say (BoardRules::revealPayment).
+    /// The reveal-a-letter booster, paid as the board's rules say (BoardRules::revealPayment): an owned booster
+    /// first, then coins.
     void RevealLetter();
-    /// The remove-letters booster: its price in coins when both the shown and the stored balance are more than it,
-    /// else one owned "Boom".
+    /// The remove-letters booster: one owned "Boom" when the player has one, else its price in coins when both the
+    /// shown and the stored balance are more than it. With no letter left to remove (LettersToRemove) it charges
+    /// nothing and tells the player so.
     void RemoveLetters();
     void ShowRandomLetter();
     /// Writes a revealed letter into the active row at `position`, replacing a typed one there: it takes the
@@ -425,8 +427,11 @@ public:
     /// The letters a to z that `inputWord` does not hold, in alphabetical order.
     void CompareLetters(const std::string& inputWord);
     void CollectButtonLetters();
-    /// Removes three random letters of those not in the word; returns false (and removes none) when fewer
-    /// than three are left.
+    /// The letters a removal may take: those not in the word, not removed yet and not already shown absent on
+    /// their key by a scored row, in alphabetical order.
+    std::vector<char> LettersToRemove() const;
+    /// Removes three random letters of LettersToRemove, or all of them when fewer are left; returns false (and
+    /// removes none) when there are none.
     bool RemoveRandomLetters();
     /// Paints the keys of removed letters black with white labels.
     void UpdateButtonColors();
