@@ -219,8 +219,12 @@ TEST_F(NoAdNetworkProgram, ALostDaysPracticeRetryStartsWithoutAVideo) {
     const json* icon = FindNode(*retry, "VideoIcon");
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(icon->value("active", true)) << "no video is shown on it";
+    EXPECT_FALSE(Shown(reopened, "HandleBackspace")) << "the day shown as it ended takes no entry";
+    EXPECT_FALSE(Shown(reopened, "submitButton"));
     const json after = ReadJson(Path("retry.json"));
     EXPECT_FALSE(Shown(after, "finishedDay")) << "the practice game has begun";
+    EXPECT_TRUE(Shown(after, "HandleBackspace")) << "and takes entry again";
+    EXPECT_TRUE(Shown(after, "submitButton"));
     EXPECT_FALSE(Exists(after, "AdFullscreen"));
 }
 

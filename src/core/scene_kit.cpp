@@ -336,6 +336,7 @@ void BuildKeyRows(GameObject* kbObj, Keyboard* keyboard, WordBoard* board) {
     erase->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
     Wire(AddButton(erase, Rounded("HandleBackspace", 16, "erase"), Role::KeyFace), keyboard,
          &Keyboard::HandleBackspace);
+    keyboard->eraseKey = erase;
 
     for (int r = 0; r < 3; ++r) {
         for (const char* c = kKeyRows[r]; *c; ++c) {
@@ -479,6 +480,16 @@ Text* AddWinWord(GameObject* card, std::string caption, BoardParts& parts) {
     parts.winWord = AddLabel<Text>(Placed(card, "completeWordText", {0.5f, 1}, {900, 110}, {0, -205}), "", 96,
                                    Paint(Role::CorrectInk), true);
     return captionLabel;
+}
+
+void AddFailAnswer(GameObject* card, BoardParts& parts) {
+    AddLabel<Text>(Placed(card, "AnswerCaption", {0.5f, 0.5f}, {900, 50}, {0, -20}), "The word was", 38, kMutedInk,
+                   false);
+    parts.failWord =
+        AddLabel<Text>(Placed(card, "failWordText", {0.5f, 0.5f}, {900, 110}, {0, -100}), "", 88, kInk, true);
+    GameObject* meaning = Placed(card, "WordMeaning", {0.5f, 0.5f}, {900, 96}, {0, -230});
+    parts.failMeaning = AddLabel<Text>(meaning, "", 32, kMutedInk, false);
+    meaning->SetActive(false);
 }
 
 Text* AddCoinReward(GameObject* card, std::string labelName) {

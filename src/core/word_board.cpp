@@ -153,6 +153,18 @@ void WordBoard::HideSubmit() {
     if (GameObject* s = submitButton.get()) s->SetActive(false);
 }
 
+void WordBoard::HideEntryKeys() {
+    HideSubmit();
+    if (Keyboard* k = parts_.keyboard.get())
+        if (GameObject* erase = k->eraseKey.get()) erase->SetActive(false);
+}
+
+void WordBoard::ShowEntryKeys() {
+    ShowSubmit();
+    if (Keyboard* k = parts_.keyboard.get())
+        if (GameObject* erase = k->eraseKey.get()) erase->SetActive(true);
+}
+
 void WordBoard::NewGame() {
     if (!definition_.newGameDrawsWord) {
         PlayWordAgain();
@@ -281,6 +293,9 @@ void WordBoard::FailGame() {
     CloseHelpPanels();
     if (GameObject* f = parts_.failPanel.get()) f->SetActive(true);
     ShowFailPanelProgress();
+    // The game is over: the player learns the word they missed, as a win shows the one found.
+    if (Text* t = parts_.failWord.get()) t->text = Upper(word);
+    kit::ShowMeaning(parts_.failMeaning.get(), word);
     if (definition_.failDimSeconds > 0)
         DimGroup(parts_.dimmingGroup.get(), parts_.dimAlpha, definition_.failDimSeconds, 0, Ease::OutQuad);
     else

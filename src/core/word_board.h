@@ -234,6 +234,8 @@ struct BoardParts {
     Ref<GameObject> noWordMessage;
     /// The win panel's labels of the word and of its meaning (hidden when none is known).
     Ref<Text> winWord, winMeaning;
+    /// The fail panel's labels of the word that was not found and of its meaning (hidden when none is known).
+    Ref<Text> failWord, failMeaning;
     /// The fail panel's letters: the parent of one tile per letter of the word, the template each is copied
     /// from, and the sentence counting the found ones.
     Ref<GameObject> failTiles;
@@ -333,8 +335,8 @@ public:
     /// The game is won: the board takes no more input, the win panel comes up as the definition says and the mode
     /// answers.
     void WinGame();
-    /// Ends the game as lost: the fail panel with the letters found, over the dimmed game. A second call before a
-    /// revive or a new game does nothing.
+    /// Ends the game as lost: the fail panel with the letters found, the word and its meaning, over the dimmed
+    /// game. A second call before a revive or a new game does nothing.
     void FailGame();
     /// Rebuilds the fail panel's letter tiles and its sentence: the letters the rows found, the others blank.
     void ShowFailPanelProgress();
@@ -457,6 +459,11 @@ public:
     void ShowSubmit();
     /// Hides the submit key.
     void HideSubmit();
+    /// A board that only shows a game (nothing can be entered): the erase and submit keys hide, the letter keys stay
+    /// with their marks.
+    void HideEntryKeys();
+    /// The erase key shows again and the submit key shows, usable.
+    void ShowEntryKeys();
     /// The first-run grant of kFirstRunBalance, once per install; shows the balance.
     void GrantFirstRunCoins();
     /// Refreshes the coin and booster labels from the store.

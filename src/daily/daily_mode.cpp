@@ -430,7 +430,8 @@ void DailyMode::ShowFinishedDay(bool won) {
     b.SetEntry(static_cast<int>(rows.size()), 0);
     b.SetPhase(won ? Phase::Won : Phase::Lost);
 
-    b.HideSubmit();
+    // Shown as it ended, it takes no entry: no erase or submit key beside the marked letters.
+    b.HideEntryKeys();
     for (auto& ref : playControls)
         if (GameObject* o = ref.get()) o->SetActive(false);
     if (GameObject* f = finishedDay.get()) f->SetActive(true);
@@ -499,7 +500,7 @@ void DailyMode::StartRetry() {
     // A fresh game: its first row fixes its mode.
     modeFixed_ = false;
     if (Row* first = b.ActiveRow()) b.PrepareRow(first);
-    b.ShowSubmit();
+    b.ShowEntryKeys();
     b.SetPhase(Phase::Entering);
     b.SetEnabled(true);
     // Only starting the new game makes the day unfinished again; its lost result stays until the game ends.

@@ -148,6 +148,7 @@ void BuildResultPanels(GameObject* canvas, WordBoard* board, DailyMode* daily, B
     engine().RegisterTemplate("FailPanelTile", BuildFailPanelTile);
     parts.failSentence =
         AddLabel<Text>(Placed(fail, "failProgressText", {0.5f, 0.5f}, {900, 70}, {0, 70}), "", 52, kInk, true);
+    AddFailAnswer(fail, parts);
     GameObject* revive = Placed(fail, "OnReviveButtonPressed", {0.5f, 0}, {560, 110}, {0, 280});
     WireMode(AddButton(revive, Rounded(revive->name, 55), kCorrect), board, &DailyMode::OnReviveButtonPressed);
     AddIcon(revive, "VideoIcon", "video", {0, 0.5f}, {72, 72}, {56, 0}, kOnAccent);
