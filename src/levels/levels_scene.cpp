@@ -78,10 +78,11 @@ void BuildWinPanel(GameObject* canvas, WordBoard* board, LevelMode* level, Board
     AddCardTitle(card, "completeTitle", "Level complete!");
     // The word found, as the other win cards name it, with its meaning below the ad's slot.
     AddWinWord(card, "The word was", parts);
-    GameObject* reward = Placed(card, "RewardImage", {0.5f, 1}, {520, 110}, {0, -330});
-    AddImage(reward, Rounded("RewardImage", 55), kSoftSurface);
-    AddIcon(reward, "BulbIcon", "bulb", {0, 0.5f}, {76, 76}, {24, 0}, kCoinGold);
-    AddLabel<Text>(Placed(reward, "RewardText", {1, 0.5f}, {400, 80}, {-24, 0}), "Bar full: +1 hint", 44, kInk, true,
+    // Under the word, where the other win cards show their coins, above the ad's slot.
+    GameObject* reward = Placed(card, "RewardImage", {0.5f, 1}, {520, 80}, {0, -320});
+    AddImage(reward, Rounded("RewardImage", 40), kSoftSurface);
+    AddIcon(reward, "BulbIcon", "bulb", {0, 0.5f}, {60, 60}, {24, 0}, kCoinGold);
+    AddLabel<Text>(Placed(reward, "RewardText", {1, 0.5f}, {400, 70}, {-24, 0}), "Bar full: +1 hint", 44, kInk, true,
                    TextAlign::Right);
     reward->SetActive(false);
     level->rewardImage = reward;
