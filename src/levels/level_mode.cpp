@@ -205,6 +205,8 @@ void LevelMode::OnRevived() {
     keeper_.Begin(board());
 }
 
+void LevelMode::OnTryAgain() { keeper_.Begin(board()); }
+
 // ---- leaving and sharing ----
 
 void LevelMode::OnLeave() { ads::HideMRec(); }

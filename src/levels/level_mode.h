@@ -42,6 +42,7 @@ public:
     void OnNewGame() override;
     void OnGameStarted() override;
     void OnRevived() override;
+    void OnTryAgain() override;
     void OnLeave() override;
     std::string ShareTitle() const override;
     void DumpFields(nlohmann::json& out) const override;
