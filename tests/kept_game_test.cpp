@@ -131,7 +131,7 @@ protected:
               R"({"word":"lemon","revealedPositions":[5]})", R"({"word":"lemon","revealedPositions":[1,1]})",
               R"({"word":"lemon","removedLetters":["e"]})",
               R"({"word":"lemon","typedLetters":["a","b","c","d","e","f"]})", R"({"word":"LEMON"})",
-              R"({"word":"lemonade"})"}) {
+              R"({"word":"lemonade"})", R"({"word":"moon","rows":["moan"]})"}) {
             SCOPED_TRACE(text);
             this->engine->prefs().SetString(key, text);
             this->engine->logCapture()->lines.clear();

@@ -96,7 +96,7 @@ void from_json(const nlohmann::json& j, KeptGame& game) {
     }
 }
 
-std::optional<KeptGame> GameKeeper::Load(size_t maxRows) const {
+std::optional<KeptGame> GameKeeper::Load(size_t maxRows, size_t wordLength) const {
     PrefStore& prefs = engine().prefs();
     if (!prefs.HasKey(key_)) return std::nullopt;
     const std::string what = "kept game " + key_;
@@ -104,6 +104,12 @@ std::optional<KeptGame> GameKeeper::Load(size_t maxRows) const {
     if (game && game->rows.size() > maxRows) {
         WarnJson(&engine().log(), what,
                  std::to_string(game->rows.size()) + " rows, more than the grid's " + std::to_string(maxRows));
+        return std::nullopt;
+    }
+    if (game && game->word.size() != wordLength) {
+        WarnJson(
+            &engine().log(), what,
+            "a word of " + std::to_string(game->word.size()) + " letters on a board of " + std::to_string(wordLength));
         return std::nullopt;
     }
     return game;

@@ -40,9 +40,9 @@ public:
     explicit GameKeeper(std::string key) : key_(std::move(key)) {}
 
     const std::string& key() const { return key_; }
-    /// The game kept under the key; none when there is none, or it cannot be read or holds more than `maxRows`
-    /// rows (a warning then).
-    std::optional<KeptGame> Load(size_t maxRows) const;
+    /// The game kept under the key; none when there is none, or it cannot be read, holds more than `maxRows` rows or
+    /// a word of another length than `wordLength` (a warning then).
+    std::optional<KeptGame> Load(size_t maxRows, size_t wordLength) const;
     /// A new game of the board's word begins: kept with no row played, and the letters the board has removed.
     void Begin(const WordBoard& board);
     /// Keeps `game` as it is, the board now showing it.

@@ -50,7 +50,7 @@ Routine EndlessMode::StartUp() {
     ShowLevel();
     board().UpdateCoins();
     // Read before the new game, which keeps its own word in place of it.
-    const std::optional<KeptGame> kept = keeper_.Load(static_cast<size_t>(-1));
+    const std::optional<KeptGame> kept = keeper_.Load(static_cast<size_t>(-1), 5);
     board().NewGame();
     if (kept && board().phase() != Phase::NoWord) Resume(*kept);
     board().CollectButtonLetters();

@@ -61,7 +61,7 @@ void LevelMode::Start() {
     ShowLevel();
     ads::ShowBanner();
     // Read before the new game, which keeps its own word in place of it.
-    const std::optional<KeptGame> kept = keeper_.Load(board().View().rows.size());
+    const std::optional<KeptGame> kept = keeper_.Load(board().View().rows.size(), 5);
     board().NewGame();
     // The word drawn here is the one played.
     board().SetRandomWord();
