@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calendar/calendar_screen.h"
+#include "core/accessible_screen.h"
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
 #include "core/meanings.h"
@@ -518,6 +519,14 @@ TEST_F(DailySceneGame, TheOutOfTriesCardShowsTheWordAndItsMeaning) {
     ASSERT_TRUE(meaningLabel->activeInHierarchy()) << "the card says what the word means";
     EXPECT_EQ(meaningLabel->GetComponent<Text>()->text, MeaningLine(*meaning));
     ExpectButtonsReachable(card);
+    // A screen reader hears what the card shows.
+    const AccessibleScreen screen = DescribeScreen(engine);
+    auto heard = [&](const std::string& text) {
+        return std::any_of(screen.elements.begin(), screen.elements.end(),
+                           [&](const AccessibleElement& e) { return e.name == text; });
+    };
+    EXPECT_TRUE(heard("CRANE"));
+    EXPECT_TRUE(heard(MeaningLine(*meaning)));
 }
 
 TEST_F(DailySceneGame, AReopenedDayHidesEraseAndSubmitAndKeepsItsMarkedLetters) {
