@@ -314,7 +314,7 @@ GameObject* AddHintCard(GameObject* parent) {
     AddBoosterLine(card, 0, "bulb", kCoinGold, fmt::format("Reveal a letter\n{} coins", kRevealPrice));
     AddBoosterLine(card, 1, "close", kRemoveRed, fmt::format("Remove three letters\n{} coins", kRemovePrice));
     AddLabel<Text>(Placed(card, "Owned", {0.5f, 0}, {840, 130}, {0, 60}),
-                   "Coins pay first; when they fall short,\na booster you own is used.", 40, kMutedInk, false);
+                   "A booster you own is used first;\nwithout one, coins pay.", 40, kMutedInk, false);
     return card;
 }
 
@@ -341,6 +341,7 @@ void BuildKeyRows(GameObject* kbObj, Keyboard* keyboard, WordBoard* board) {
     Button* eraseButton = AddButton(erase, Rounded("HandleBackspace", 16, "erase"), Role::KeyFace);
     eraseButton->leastHitSize = kKeyLeastHitSize;
     Wire(eraseButton, keyboard, &Keyboard::HandleBackspace);
+    keyboard->eraseKey = erase;
 
     for (int r = 0; r < 3; ++r) {
         for (const char* c = kKeyRows[r]; *c; ++c) {
@@ -492,6 +493,16 @@ Text* AddWinWord(GameObject* card, std::string caption, BoardParts& parts) {
     parts.winWord = AddLabel<Text>(Placed(card, "completeWordText", {0.5f, 1}, {900, 110}, {0, -205}), "", 96,
                                    Paint(Role::CorrectInk), true);
     return captionLabel;
+}
+
+void AddFailAnswer(GameObject* card, BoardParts& parts) {
+    AddLabel<Text>(Placed(card, "AnswerCaption", {0.5f, 0.5f}, {900, 50}, {0, -20}), "The word was", 38, kMutedInk,
+                   false);
+    parts.failWord =
+        AddLabel<Text>(Placed(card, "failWordText", {0.5f, 0.5f}, {900, 110}, {0, -100}), "", 88, kInk, true);
+    GameObject* meaning = Placed(card, "WordMeaning", {0.5f, 0.5f}, {900, 96}, {0, -230});
+    parts.failMeaning = AddLabel<Text>(meaning, "", 32, kMutedInk, false);
+    meaning->SetActive(false);
 }
 
 Text* AddCoinReward(GameObject* card, std::string labelName) {

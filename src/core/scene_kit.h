@@ -252,6 +252,9 @@ void AddBoardCards(GameObject* canvas, WordBoard* board, BoardParts& parts, cons
 
 /// The win card's caption and, under it, the word found ("completeWordText", kept in `parts`); returns the caption.
 Text* AddWinWord(GameObject* card, std::string caption, BoardParts& parts);
+/// A fail card's answer: the caption, the word missed ("failWordText") and its meaning ("WordMeaning", hidden), in
+/// the middle of the card under its letters, kept in `parts`.
+void AddFailAnswer(GameObject* card, BoardParts& parts);
 /// The win card's reward pill under the word: a coin and the label `labelName` saying what a win pays.
 Text* AddCoinReward(GameObject* card, std::string labelName);
 

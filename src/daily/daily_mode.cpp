@@ -191,8 +191,9 @@ void DailyMode::OnGuessAccepted(Row& row) {
     attempt.hardMode = hardMode_;
     const std::string letters = row.word();
     attempt.AddRow(std::vector<char>(letters.begin(), letters.end()));
-    // The typed letters are a scored row now; the next row starts empty.
+    // The typed and revealed letters are a scored row now; the next row starts empty.
     attempt.typedLetters.clear();
+    attempt.revealedPositions.clear();
     StoreAttempt(false);
 }
 
@@ -217,30 +218,26 @@ void DailyMode::OnInputMoved(int delta, bool onScreen) {
 }
 
 void DailyMode::StoreTypedLetters() {
-    if (showingFinished_ || noWord()) return;
-    const Row* row = board().ActiveRow();
-    if (!row) return;
-    // Revealed letters are not the player's typing: a replay brings back only what was typed, in order.
-    std::vector<char> typed;
-    for (int i = 0; i < row->size(); ++i) {
-        const Tile* t = row->TileAt(i);
-        if (t && t->letter != 0 && !t->revealed) typed.push_back(t->letter);
-    }
-    if (typed == attempt.typedLetters) return;
+    // A replay writes back what the attempt holds: nothing to store until it is done.
+    if (showingFinished_ || noWord() || board().restoring()) return;
+    if (!board().ActiveRow()) return;
+    // Revealed letters are kept by their positions, typed ones in order: a replay puts the revealed ones back
+    // first, and the typed ones into the positions left free, as they were.
+    std::vector<char> typed = board().TypedLetters();
+    const std::vector<int>& revealed = board().View().revealedIndices;
+    if (typed == attempt.typedLetters && revealed == attempt.revealedPositions) return;
     attempt.typedLetters = std::move(typed);
+    attempt.revealedPositions = revealed;
     StoreAttempt(false);
 }
 
-void DailyMode::RestoreTypedLetters(Row& row, int rowIndex) {
+void DailyMode::RestoreEntry(int rowIndex) {
     WordBoard& b = board();
-    const int typed = std::min(static_cast<int>(attempt.typedLetters.size()), row.size());
-    attempt.typedLetters.resize(static_cast<size_t>(typed));
-    for (int p = 0; p < typed; ++p) {
-        row.TypeLetter(attempt.typedLetters[static_cast<size_t>(p)], p);
-        if (Tile* t = row.TileAt(p)) t->SetState(b.occupiedState);
-    }
-    if (Tile* next = row.TileAt(typed)) next->SetState(b.availableForInputState);
-    b.SetEntry(rowIndex, typed);
+    b.SetEntry(rowIndex, 0);
+    b.RestoreActiveRow(attempt.revealedPositions, attempt.typedLetters);
+    // What did not fit the row is dropped, so the next save holds what the row shows.
+    attempt.typedLetters = b.TypedLetters();
+    attempt.revealedPositions = b.View().revealedIndices;
 }
 
 void DailyMode::ReadSavedAttempt() {
@@ -253,17 +250,7 @@ void DailyMode::ReadSavedAttempt() {
 }
 
 void DailyMode::ShowMarks(Row& row, const std::string& letters, const std::vector<Mark>& marks) {
-    WordBoard& b = board();
-    const int n = std::min({static_cast<int>(letters.size()), static_cast<int>(marks.size()), row.size()});
-    for (int p = 0; p < n; ++p) {
-        Tile* t = row.TileAt(p);
-        t->SetLetter(letters[p]);
-        const Tile::StateRef& state = marks[p] == Mark::Correct     ? b.correctState
-                                      : marks[p] == Mark::WrongSpot ? b.wrongSpotState
-                                                                    : b.incorrectState;
-        b.UpdateTileState(t, state);
-        b.UpdateKeyboardState(t->letter, state);
-    }
+    board().ShowPlayedRow(row, letters, marks);
 }
 
 void DailyMode::ReplaySavedAttempt() {
@@ -319,7 +306,7 @@ void DailyMode::ReplaySavedAttempt() {
     b.SetEntry(played, 0);
     if (Row* next = b.ActiveRow()) {
         b.PrepareRow(next);
-        RestoreTypedLetters(*next, played);
+        RestoreEntry(played);
     }
     b.SetPhase(Phase::Entering);
     if (!completedBefore_) UpdateProgress(ProgressStatus::Unfinished);
@@ -443,7 +430,8 @@ void DailyMode::ShowFinishedDay(bool won) {
     b.SetEntry(static_cast<int>(rows.size()), 0);
     b.SetPhase(won ? Phase::Won : Phase::Lost);
 
-    b.HideSubmit();
+    // Shown as it ended, it takes no entry: no erase or submit key beside the marked letters.
+    b.HideEntryKeys();
     for (auto& ref : playControls)
         if (GameObject* o = ref.get()) o->SetActive(false);
     if (GameObject* f = finishedDay.get()) f->SetActive(true);
@@ -512,7 +500,7 @@ void DailyMode::StartRetry() {
     // A fresh game: its first row fixes its mode.
     modeFixed_ = false;
     if (Row* first = b.ActiveRow()) b.PrepareRow(first);
-    b.ShowSubmit();
+    b.ShowEntryKeys();
     b.SetPhase(Phase::Entering);
     b.SetEnabled(true);
     // Only starting the new game makes the day unfinished again; its lost result stays until the game ends.

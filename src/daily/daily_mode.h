@@ -102,10 +102,11 @@ private:
     /// The word of the finished day shown: the one its result was played on, else the day's.
     const std::string& Answer() const;
     void ReadSavedAttempt();
-    /// Stores the letters typed into the active row when they differ from the saved attempt's.
+    /// Stores the letters typed and revealed into the active row when they differ from the saved attempt's.
     void StoreTypedLetters();
-    /// Writes the saved attempt's typed letters back into `row`, the active row of a replayed game.
-    void RestoreTypedLetters(Row& row, int rowIndex);
+    /// Writes the saved attempt's revealed and typed letters back into row `rowIndex`, the active row of a
+    /// replayed game.
+    void RestoreEntry(int rowIndex);
     /// The win panel's caption for the day played, in the device's language for the month.
     std::string WinCaption() const;
     /// The day was already Completed when the board opened: it stays Completed and pays no second win.

@@ -153,6 +153,7 @@ void BuildResultPanels(GameObject* canvas, WordBoard* board, DailyMode* daily, B
     engine().RegisterTemplate("FailPanelTile", BuildFailPanelTile);
     parts.failSentence =
         AddLabel<Text>(Placed(fail, "failProgressText", {0.5f, 0.5f}, {900, 70}, {0, 70}), "", 52, kInk, true);
+    AddFailAnswer(fail, parts);
     // Stacked a finger's height apart, in the band under the ad's slot.
     GameObject* revive = Placed(fail, "OnReviveButtonPressed", {0.5f, 0}, {560, 110}, {0, 292});
     WireMode(AddButton(revive, Rounded(revive->name, 55), kCorrect), board, &DailyMode::OnReviveButtonPressed);
