@@ -516,6 +516,13 @@ TEST(ExitPanel, OffersLeaveWhereTheGameRunsInAPage) {
         device.canLeave = inPage;
         game.engine.RunSeconds(1);
         game.Open("MainMenu");
+        // A game whose store pages are set shows both links.
+        MainMenu* menu = game.engine.sceneRoot()->GetComponentInChildren<MainMenu>();
+        ASSERT_NE(menu, nullptr);
+        menu->rateUsLink = "https://store.example/app";
+        menu->moreGamesLink = "https://store.example/more";
+        menu->ShowLinks();
+        game.engine.Frame();
         EXPECT_EQ(game.Shown("MainMenu/Canvas/Links/Quitpanel"), !inPage);
         EXPECT_TRUE(Reachable(game.engine, game.Find("MainMenu/Canvas/Links/RateUs")));
         EXPECT_TRUE(Reachable(game.engine, game.Find("MainMenu/Canvas/Links/MoreGames")));

@@ -35,7 +35,10 @@ public:
     int currentDay = 0;
     std::string currentMonth;
     int currentYear = 0;
-    /// Store pages, from the settings "storeLinkAndroid" (the maker's other games) and "storeLinkIos" (this app).
+    /// The row of "Rate us", "More games" and "Exit", each shown only where it leads somewhere.
+    Ref<GameObject> links;
+    /// Pages the links open, empty for none: this game's store page ("storeLinkAndroid", else "storeLinkIos") and
+    /// the maker's other games ("moreGamesLink"). An address on example.invalid names no page.
     std::string moreGamesLink;
     std::string rateUsLink;
 
@@ -79,6 +82,11 @@ public:
     /// toast.
     void MoreGames();
     void RateUs();
+    /// Shows "Rate us" and "More games" only when their page is set and "Exit" only where the game can quit, side
+    /// by side in the middle of `links`; the row hides when none shows.
+    void ShowLinks();
+    /// `url` when it names a page; empty for an empty address or one on example.invalid (the shipped placeholder).
+    static std::string PageOrNone(const std::string& url);
 
     const char* TypeName() const override { return "MainMenu"; }
     void DumpFields(nlohmann::json& out) const override;

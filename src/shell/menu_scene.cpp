@@ -192,13 +192,10 @@ void BuildLinks(GameObject* canvas, MainMenu* menu) {
          &MainMenu::MoreGames);
     Button* exit = AddPill(row, "Quitpanel", "Exit", {0.5f, 0.5f}, {300, 100}, {330, 0}, kSurface, kInk);
     Wire(exit, menu, &MainMenu::ShowExitPanel);
-    // A page is left the way the browser leaves it (its back, its tabs), never from a button of the menu: the
-    // two links share the row.
-    if (!engine().app().canQuit) {
-        exit->gameObject()->SetActive(false);
-        row->Child("RateUs")->transform()->anchoredPosition.x = -165;
-        row->Child("MoreGames")->transform()->anchoredPosition.x = 165;
-    }
+    // Which of the three show (a page is left the way the browser leaves it, never from a button of the menu; a
+    // link only where its page is set) is the menu's to say when it starts.
+    menu->links = row;
+    menu->ShowLinks();
 }
 
 void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
