@@ -21,8 +21,8 @@
 #include "platform/engine.h"
 #include "platform/sim/sim_ad_network.h"
 #include "scenes.h"
-#include "shell/main_menu.h"
 #include "shell/menu_scene.h"
+#include "store_pages.h"
 
 using namespace glimra;
 
@@ -91,14 +91,8 @@ bool Has(const std::vector<std::string>& said, const std::string& text) {
 }
 
 TEST_F(AccessibleScreenTest, MenuNamesEachControlByItsTextOrWhatItDoesInScreenOrder) {
+    testing_support::UseStorePages(engine);  // a game whose store pages are set shows both links
     OpenMenu();
-    // A game whose store pages are set shows both links.
-    MainMenu* menu = engine.sceneRoot()->GetComponentInChildren<MainMenu>();
-    ASSERT_NE(menu, nullptr);
-    menu->rateUsLink = "https://store.example/app";
-    menu->moreGamesLink = "https://store.example/more";
-    menu->ShowLinks();
-    engine.Frame();
     const AccessibleScreen screen = DescribeScreen(engine);
     EXPECT_EQ(screen.scene, kMainMenuSceneName);
     std::vector<std::string> controls;

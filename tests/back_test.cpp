@@ -33,6 +33,7 @@
 #include "platform/widgets.h"
 #include "scenes.h"
 #include "shell/main_menu.h"
+#include "store_pages.h"
 #include "tap_support.h"
 
 using namespace glimra;
@@ -515,14 +516,8 @@ TEST(ExitPanel, OffersLeaveWhereTheGameRunsInAPage) {
         device.canQuit = !inPage;
         device.canLeave = inPage;
         game.engine.RunSeconds(1);
+        testing_support::UseStorePages(game.engine);  // a game whose store pages are set shows both links
         game.Open("MainMenu");
-        // A game whose store pages are set shows both links.
-        MainMenu* menu = game.engine.sceneRoot()->GetComponentInChildren<MainMenu>();
-        ASSERT_NE(menu, nullptr);
-        menu->rateUsLink = "https://store.example/app";
-        menu->moreGamesLink = "https://store.example/more";
-        menu->ShowLinks();
-        game.engine.Frame();
         EXPECT_EQ(game.Shown("MainMenu/Canvas/Links/Quitpanel"), !inPage);
         EXPECT_TRUE(Reachable(game.engine, game.Find("MainMenu/Canvas/Links/RateUs")));
         EXPECT_TRUE(Reachable(game.engine, game.Find("MainMenu/Canvas/Links/MoreGames")));

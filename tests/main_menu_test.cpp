@@ -29,6 +29,7 @@
 #include "shell/menu_scene.h"
 #include "shell/services_builder.h"
 #include "shell/toast_manager.h"
+#include "store_pages.h"
 
 using namespace glimra;
 
@@ -485,6 +486,7 @@ TEST_F(MainMenuTest, AStorePageThatCannotBeOpenedIsSaidInAToast) {
         {"Canvas/Links/MoreGames", "", true, true},
         {"Canvas/Links/RateUs", "", true, true},
     };
+    testing_support::UseStorePages(engine);  // both links show
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.button << " '" << c.link << "' opens " << c.opens);
         MainMenu* menu = OpenMenu();

@@ -48,11 +48,14 @@ void MainMenu::Start() {
     UpdateStreak();
     engine().log().Info("Cureent level :" + std::to_string(prefs.GetInt("LevelCurrent")));
 
+    ReadLinks();
+}
+
+void MainMenu::ReadLinks() {
     const Settings& settings = engine().settings();
     if (moreGamesLink.empty()) moreGamesLink = PageOrNone(settings.GetString("moreGamesLink"));
     if (rateUsLink.empty()) rateUsLink = PageOrNone(settings.GetString("storeLinkAndroid"));
     if (rateUsLink.empty()) rateUsLink = PageOrNone(settings.GetString("storeLinkIos"));
-    ShowLinks();
 }
 
 std::string MainMenu::PageOrNone(const std::string& url) {
@@ -62,26 +65,6 @@ std::string MainMenu::PageOrNone(const std::string& url) {
     for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const bool placeholder = host == "example.invalid" || host.ends_with(".example.invalid");
     return host.empty() || placeholder ? std::string() : url;
-}
-
-void MainMenu::ShowLinks() {
-    GameObject* row = links.get();
-    if (!row) return;
-    const std::pair<const char*, bool> wanted[] = {
-        {"RateUs", !rateUsLink.empty()}, {"MoreGames", !moreGamesLink.empty()}, {"Quitpanel", engine().app().canQuit}};
-    std::vector<GameObject*> shown;
-    for (const auto& [name, show] : wanted) {
-        GameObject* o = row->Child(name);
-        if (!o) continue;
-        o->SetActive(show);
-        if (show) shown.push_back(o);
-    }
-    // The shown ones keep the pitch of a full row and stand centred, so one alone sits in the middle.
-    constexpr float kPitch = 330;
-    const float first = -kPitch * static_cast<float>(shown.size() - (shown.empty() ? 0 : 1)) / 2;
-    for (size_t i = 0; i < shown.size(); ++i)
-        shown[i]->transform()->anchoredPosition.x = first + kPitch * static_cast<float>(i);
-    row->SetActive(!shown.empty());
 }
 
 void MainMenu::UpdateCoins() {

@@ -35,8 +35,6 @@ public:
     int currentDay = 0;
     std::string currentMonth;
     int currentYear = 0;
-    /// The row of "Rate us", "More games" and "Exit", each shown only where it leads somewhere.
-    Ref<GameObject> links;
     /// Pages the links open, empty for none: this game's store page ("storeLinkAndroid", else "storeLinkIos") and
     /// the maker's other games ("moreGamesLink"). An address on example.invalid names no page.
     std::string moreGamesLink;
@@ -82,9 +80,9 @@ public:
     /// toast.
     void MoreGames();
     void RateUs();
-    /// Shows "Rate us" and "More games" only when their page is set and "Exit" only where the game can quit, side
-    /// by side in the middle of `links`; the row hides when none shows.
-    void ShowLinks();
+    /// Fills `rateUsLink` and `moreGamesLink`, where empty, from the settings; the scene builds a link's button only
+    /// when it has a page.
+    void ReadLinks();
     /// `url` when it names a page; empty for an empty address or one on example.invalid (the shipped placeholder).
     static std::string PageOrNone(const std::string& url);
 
