@@ -34,11 +34,12 @@ constexpr const char* kAgreeText =
     "tells what is collected and why.";
 
 constexpr const char* kDeclinedText =
-    "The game shows ads to stay free, and it\n"
-    "needs your agreement to show them.\n"
+    "The game stays free with ads that are not\n"
+    "chosen from data about you. You will see\n"
+    "as many ads as before.\n"
     "\n"
-    "Nothing has been shared. Read the text\n"
-    "again, or agree to start playing.";
+    "You can change your choice at any time in\n"
+    "Settings, under Personalised ads.";
 
 // A button named after the operation it runs, with a centred caption.
 Button* AddButton(GameObject* parent, const char* operation, Vec2 offset, Paint face, const char* caption,
@@ -95,11 +96,14 @@ GameObject* BuildConsentPopup(GameObject* parent) {
     GameObject* older = Placed(root, "dontAgreeTermsPanel", {0.5f, 0.5f}, kCardSize);
     older->SetActive(false);
 
-    GameObject* declined = AddPanel(root, "dontAgreeAndroid", "Ads keep the game free", kDeclinedText);
-    AddButton(declined, "AgreeToTermsPressed", {0, 330}, kAccent, "Agree and play", kOnAccent, popup,
+    GameObject* declined = AddPanel(root, "dontAgreeAndroid", "Ads not based on you", kDeclinedText);
+    AddButton(declined, "PlayWithoutPersonalisedAdsPressed", {0, 330}, kAccent, "Play", kOnAccent, popup,
+              &ConsentPopup::PlayWithoutPersonalisedAdsPressed);
+    AddButton(declined, "AgreeToTermsPressed", {0, 174}, kSoftSurface, "Agree instead", kInk, popup,
               &ConsentPopup::AgreeToTermsPressed);
-    AddButton(declined, "BackToTermsPressed", {0, 174}, kSoftSurface, "Read again", kInk, popup,
-              &ConsentPopup::BackToTermsPressed);
+    Button* back = AddButton(declined, "BackToTermsPressed", {0, 30}, Color::Clear(), "Read again", kAccentInk, popup,
+                             &ConsentPopup::BackToTermsPressed);
+    back->colors.highlighted = Color::White();
     declined->SetActive(false);
 
     popup->agreeTermsPanel = agree;
@@ -125,6 +129,12 @@ void ConsentPopup::AgreeToTermsPressed() {
 void ConsentPopup::DontAgreeToTermsPressed() {
     if (GameObject* p = agreeTermsPanel.get()) p->SetActive(false);
     if (GameObject* p = declinedPanel.get()) p->SetActive(true);
+}
+
+void ConsentPopup::PlayWithoutPersonalisedAdsPressed() {
+    engine().log().Info("GDPR declined, lets run game");
+    if (onDeclined) onDeclined();
+    Destroy(gameObject());
 }
 
 void ConsentPopup::BackToTermsPressed() {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ad_consent.h"
 #include "core/look.h"
 #include "core/scene_kit.h"
 #include "platform/back.h"
@@ -67,9 +68,21 @@ void SettingsPanel::OnDisable() {
     behindTook_.reset();
 }
 
+namespace {
+// The personalised-ads switch stands for the answer to the ad service's consent question; it stores an answer,
+// never an on/off of its own.
+bool SwitchOn(std::string_view key) {
+    if (key == kGdprAcceptedKey) return ReadAdConsent(engine().prefs()) == AdConsent::Personalised;
+    return SettingOn(key);
+}
+}  // namespace
+
 void SettingsPanel::Toggle(std::string_view key) {
     PrefStore& prefs = engine().prefs();
-    WriteSwitch(prefs, key, !SettingOn(key));
+    if (key == kGdprAcceptedKey)
+        WriteAdConsent(prefs, SwitchOn(key) ? AdConsent::NotPersonalised : AdConsent::Personalised);
+    else
+        WriteSwitch(prefs, key, !SettingOn(key));
     Changed(key);
 }
 
@@ -89,7 +102,7 @@ void SettingsPanel::Changed(std::string_view key) {
 void SettingsPanel::Refresh() {
     const PrefStore& prefs = engine().prefs();
     for (const auto& ref : switches)
-        if (Button* b = ref.get()) ShowSwitch(b, SettingOn(b->gameObject()->name));
+        if (Button* b = ref.get()) ShowSwitch(b, SwitchOn(b->gameObject()->name));
     const ThemeChoice theme = ReadPlayerSettings(prefs).theme;
     for (int i = 0; i < 3; ++i)
         if (Button* b = themeButtons[i].get()) ShowChoice(b, static_cast<int>(theme) == i);
@@ -174,6 +187,8 @@ SettingsPanel* AddSettingsPanel(GameObject* parent, CanvasGroup* behind,
     AddSwitch(panel, card, kReduceMotionSettingKey, "Reduce motion", false, 0);
     AddSwitch(panel, card, kHardModeSettingKey, "Hard mode", false, 1);
     AddSwitch(panel, card, kHighContrastSettingKey, "High-contrast marks", false, 2);
+    // Only where an ad network runs is there a question of what its ads may know.
+    if (engine().adSdk()) AddSwitch(panel, card, kGdprAcceptedKey, "Personalised ads", false, 3);
 
     AddLabel<Text>(Placed(card, "About", {0.5f, 0.5f}, {860, 600}),
                    "Hard mode: letters you found must be used\nagain in your next guesses. It starts with\n"
