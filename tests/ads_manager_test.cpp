@@ -18,6 +18,7 @@
 #include "ads/analytics_startup.h"
 #include "ads/consent_popup.h"
 #include "board_fixture.h"
+#include "core/scene_names.h"
 #include "platform/application.h"
 #include "platform/attribution_fake.h"
 #include "platform/audio.h"
@@ -315,11 +316,18 @@ TEST_F(AdsStartup, AChangedChoiceReachesTheNextRequestAndTheConsentFlag) {
     }
 }
 
-TEST_F(AdsStartup, PrivacyLinkOpensThePolicyPage) {
-    CreateAnswered(ConsentDialogState::Applies);
+TEST_F(AdsStartup, PrivacyLinkOpensTheGamesOwnPageAndThePopupWaits) {
+    engine->RegisterScene(kPrivacySceneName, [](GameObject* root) { root->CreateChild("PrivacyMarker"); });
+    AdsManager* ads = CreateAnswered(ConsentDialogState::Applies);
     Press("agreeTermsPanel/OpenPrivacyLink");
-    EXPECT_EQ(App().openedUrls, std::vector<std::string>{"https://example.invalid/privacy"});
-    EXPECT_NE(Popup(), nullptr);
+    Frames(2);
+    EXPECT_EQ(engine->activeScene(), kPrivacySceneName);
+    EXPECT_TRUE(App().openedUrls.empty()) << "no page outside the game";
+    GameObject* popup = engine->persistentRoot()->Find("GDPRCanvasSmart");
+    ASSERT_NE(popup, nullptr) << "the popup outlives the screen it was shown over";
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_TRUE(ads->isAskingConsent);
+    EXPECT_EQ(engine->time().timeScale, 0);
 }
 
 // What each answer of the SDK leads to, on a first launch.

@@ -54,6 +54,24 @@ TEST_F(ConsentProgram, DecliningPlaysWithAdsThatAreNotPersonalisedAndIsNotAskedA
     EXPECT_EQ(TextOf(FindNode(*Find(settings, "gdpr_acceptedRow"), "State")), "Off");
 }
 
+TEST_F(ConsentProgram, ThePrivacyLinkOpensTheGamesOwnPageAndBackReturnsToTheQuestion) {
+    const Outcome o = RunScript(Lines({"waitu 1", "click OpenPrivacyLink", "frames 3", "dump " + Path("page.json"),
+                                       "key back", "frames 3", "dump " + Path("back.json"), "click AgreeToTermsPressed",
+                                       "wait 6", "dump " + Path("menu.json"), "quit"}),
+                                {"--ads", "always-fill", "--consent", "applies"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const json page = ReadJson(Path("page.json"));
+    EXPECT_EQ(page.value("scene", ""), "Privacy");
+    EXPECT_TRUE(Shown(page, "BackButton"));
+    EXPECT_FALSE(Shown(page, "GDPRCanvasSmart")) << "the page is not hidden under the question";
+    const json back = ReadJson(Path("back.json"));
+    EXPECT_EQ(back.value("scene", ""), "Splash");
+    EXPECT_TRUE(Shown(back, "GDPRCanvasSmart")) << "the question is asked again";
+    const json menu = ReadJson(Path("menu.json"));
+    EXPECT_EQ(menu.value("scene", ""), "MainMenu");
+    EXPECT_EQ(menu["prefs"].value("gdpr_accepted", -1), 1);
+}
+
 TEST_F(ConsentProgram, WithoutAnAdNetworkThereIsNoQuestionAndNoSwitch) {
     fs::create_directories(dir_ / "data");
     WriteAll(dir_ / "data" / "settings.json", R"({"adNetwork": "none"})");

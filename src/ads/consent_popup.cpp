@@ -5,11 +5,10 @@
 #include <utility>
 
 #include "core/look.h"
+#include "core/privacy_page.h"
 #include "core/scene_kit.h"
-#include "platform/application.h"
 #include "platform/back.h"
 #include "platform/log.h"
-#include "platform/settings.h"
 #include "platform/widgets.h"
 
 namespace glimra {
@@ -143,12 +142,15 @@ void ConsentPopup::BackToTermsPressed() {
 }
 
 void ConsentPopup::OpenPrivacyLink() {
-    const std::string url = engine().settings().GetString("privacyPolicyUrl");
-    if (url.empty()) {
-        engine().log().Warning("No privacy-policy page is set (privacyPolicyUrl)");
-        return;
-    }
-    engine().app().OpenURL(url);
+    // The page is a scene of its own: the popup waits above every scene, hidden, and shows again when the page's
+    // Back has taken the player back to where they were.
+    GameObject* popup = gameObject();
+    engine().DontDestroyOnLoad(popup);
+    popup->SetActive(false);
+    const std::string& scene = engine().activeScene();
+    OpenPrivacyPage({SceneReturn{scene, engine().activeSceneArgument()}, [ref = Ref<GameObject>(popup)] {
+                         if (GameObject* p = ref.get()) p->SetActive(true);
+                     }});
 }
 
 void RegisterAdTemplates(Engine& engine) { engine.RegisterTemplate(kConsentPopupTemplate, BuildConsentPopup); }

@@ -33,7 +33,8 @@ public:
     void PlayWithoutPersonalisedAdsPressed();
     /// The decline panel's way back: shows the consent text again.
     void BackToTermsPressed();
-    /// Opens the privacy-policy page ("privacyPolicyUrl" of the settings) in the browser.
+    /// Opens the game's privacy page in place of the current scene; the popup waits, hidden, and shows again when
+    /// the page's Back returns to that scene.
     void OpenPrivacyLink();
 
     const char* TypeName() const override { return "QuelmGDPRSmart"; }

@@ -1,0 +1,30 @@
+#pragma once
+// The privacy page "Privacy": what the game keeps on the device, that its test ads send nothing anywhere, and how to
+// erase everything, on the desktop and in a browser. Its Back button (and the back key) returns to where the page
+// was opened from (core/privacy_page.h), the menu when it was opened by name.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace glimra {
+
+/// One part of the page: a heading and what it says.
+struct PrivacySection {
+    const char* heading;
+    const char* text;
+};
+
+/// The page's parts, in order.
+const std::vector<PrivacySection>& PrivacySections();
+
+/// `text` broken into lines of at most `maxCharacters` characters (UTF-8 sequences count once) at spaces; a word
+/// longer than that stands alone on its line. Line breaks in `text` are kept; no word is lost or split.
+std::vector<std::string> WrapText(std::string_view text, size_t maxCharacters);
+
+/// Builds the page under `root`.
+void BuildPrivacyScene(GameObject* root);
+
+}  // namespace glimra
