@@ -3,6 +3,8 @@
 // once the cover has gone.
 #include "program_fixture.h"
 
+#include <algorithm>
+
 using namespace program_support;
 using nlohmann::json;
 
@@ -23,7 +25,8 @@ std::vector<std::string> LoseTheDay() {
     return steps;
 }
 
-// A run that leaves the board playable under a cover, and the steps that take the cover away.
+// A run that leaves the board playable under a cover, and the steps that take the cover away. "{word}" in a step
+// stands for the word the endless board plays, read from a first run.
 struct CoverCase {
     const char* name;
     std::vector<std::string> flags;
@@ -32,6 +35,8 @@ struct CoverCase {
     std::vector<std::string> cover;
     const char* coverObject;  // an object that shows while the board is covered
     std::vector<std::string> uncover;
+    const char* boardClass = "Board";  // the board component's dump name
+    const char* scene = "DailyGame";
 };
 
 const std::vector<std::string> kDailyFlags = {"--scene", "DailyGame",  "--word", "crane",
@@ -65,6 +70,16 @@ const CoverCase kCases[] = {
      {"wait 5", "click dailyWord", "frames 2", "click Day_15", "click playWithVideo", "waitu 10.5", "frames 3"},
      "AdFullscreen",
      {"click AdCloseButton", "waitu 1"}},
+    {"InterstitialOverTheNextEndlessWord",
+     {"--seed", "7", "--ads", "always-fill", "--consent", "not-applies"},
+     {},
+     // The win card's interstitial comes half a second after the card: the next word is taken before it.
+     {"wait 5", "click endlessButton", "wait 0.5", "type {word}", "key return", "wait 2.5", "click newWordButton",
+      "wait 0.7"},
+     "AdFullscreen",
+     {"waitu 5.5", "click AdCloseButton", "waitu 1"},
+     "Boardsecond",
+     "Endless"},
     {"ConsentPopup",
      With(kDailyFlags, {"--consent", "applies"}),
      {},
@@ -106,9 +121,23 @@ protected:
             if (Shown(root, part)) return true;
         return false;
     }
-    static json BoardOf(const json& dump) {
+    json BoardOf(const json& dump) const {
         const json* board = FindNode(dump["objects"][0], "Board");
-        return board ? (*board)["components"]["Board"] : json();
+        return board ? (*board)["components"][GetParam().boardClass] : json();
+    }
+    // The steps with "{word}" replaced by the word the endless board plays with these flags.
+    std::vector<std::string> WithWord(std::vector<std::string> steps, const std::vector<std::string>& flags) {
+        const auto at = std::find(steps.begin(), steps.end(), "type {word}");
+        if (at == steps.end()) return steps;
+        std::vector<std::string> opening(steps.begin(), at);
+        opening.insert(opening.end(), {"dump " + Path("word.json"), "quit"});
+        const Outcome o = RunScript(Lines(opening), flags);
+        EXPECT_EQ(o.status, 0) << o.err;
+        const std::string word = BoardOf(ReadJson(Path("word.json"))).value("word", "");
+        EXPECT_EQ(word.size(), 5u);
+        *at = "type " + word;
+        fs::remove_all(dir_ / "data");  // the real run starts afresh
+        return steps;
     }
 };
 
@@ -118,7 +147,7 @@ TEST_P(CoveredBoardProgram, PhysicalKeysDoNotReachTheBoardBehindTheCover) {
         const Outcome o = RunScript(Lines(c.before), c.flags);
         ASSERT_EQ(o.status, 0) << o.err;
     }
-    std::vector<std::string> steps = c.cover;
+    std::vector<std::string> steps = WithWord(c.cover, c.flags);
     steps.insert(steps.end(), {"dump " + Path("before.json"), "type slat", "key backspace", "type e", "key return",
                                "frames 2", "key backspace", "type c", "frames 2", "dump " + Path("covered.json")});
     steps.insert(steps.end(), c.uncover.begin(), c.uncover.end());
@@ -129,7 +158,7 @@ TEST_P(CoveredBoardProgram, PhysicalKeysDoNotReachTheBoardBehindTheCover) {
     const json before = ReadJson(Path("before.json"));
     const json covered = ReadJson(Path("covered.json"));
     const json uncovered = ReadJson(Path("uncovered.json"));
-    ASSERT_EQ(covered.value("scene", ""), "DailyGame");
+    ASSERT_EQ(covered.value("scene", ""), c.scene);
     ASSERT_TRUE(ShownAnywhere(covered, c.coverObject)) << "the cover is still up while the keys are typed";
     const json was = BoardOf(before), is = BoardOf(covered);
     ASSERT_TRUE(was.value("acceptsInput", false)) << "the board behind the cover would take letters";

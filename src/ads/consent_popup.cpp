@@ -34,8 +34,8 @@ constexpr const char* kAgreeText =
 
 constexpr const char* kDeclinedText =
     "The game stays free with ads that are not\n"
-    "chosen from data about you. You will see\n"
-    "as many ads as before.\n"
+    "chosen from data about you. They show\n"
+    "just as often as before.\n"
     "\n"
     "You can change your choice at any time in\n"
     "Settings, under Personalised ads.";
