@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "core/economy.h"
 #include "core/look.h"
 #include "core/open_daily.h"
+#include "core/player_settings.h"
 #include "core/record.h"
 #include "core/settings_panel.h"
 #include "daily/daily_scene.h"
@@ -694,7 +696,7 @@ TEST_F(GameOnScreen, SettingsExplanationsStandUnderTheirSwitches) {
     GameObject* card = layer->Child("Card");
     ASSERT_NE(card, nullptr);
     std::vector<Box> rows;
-    int explained = 0;
+    std::set<std::string> explained;
     for (const auto& child : card->children()) {
         GameObject* row = child.get();
         if (!row->Child("Caption")) continue;
@@ -702,7 +704,7 @@ TEST_F(GameOnScreen, SettingsExplanationsStandUnderTheirSwitches) {
         rows.push_back(BoxOf(row));
         GameObject* explanation = row->Child("Explanation");
         if (!explanation) continue;
-        ++explained;
+        explained.insert(row->name);
         const Button* control = row->GetComponentInChildren<Button>();
         ASSERT_NE(control, nullptr);
         const Box under = BoxOf(explanation), toggle = BoxOf(control->gameObject()),
@@ -711,7 +713,8 @@ TEST_F(GameOnScreen, SettingsExplanationsStandUnderTheirSwitches) {
         EXPECT_LE(toggle.lo.y - under.hi.y, kMostBetweenRows + kTextRoom) << "right under it";
         EXPECT_NEAR(under.lo.x, caption.lo.x, kTouch) << "in line with its caption";
     }
-    EXPECT_EQ(explained, 2) << "hard mode and reduced motion say what they do";
+    for (std::string_view key : {kHardModeSettingKey, kReduceMotionSettingKey})
+        EXPECT_TRUE(explained.count(std::string(key) + "Row")) << key << " says what it does";
     ASSERT_GE(rows.size(), 6u);
     std::sort(rows.begin(), rows.end(), [](const Box& a, const Box& b) { return a.hi.y > b.hi.y; });
     for (size_t i = 1; i < rows.size(); ++i)

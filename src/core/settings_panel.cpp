@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ad_consent.h"
 #include "core/look.h"
 #include "core/scene_kit.h"
 #include "platform/back.h"
@@ -70,9 +71,21 @@ void SettingsPanel::OnDisable() {
     behindTook_.reset();
 }
 
+namespace {
+// The personalised-ads switch stands for the answer to the ad service's consent question; it stores an answer,
+// never an on/off of its own.
+bool SwitchOn(std::string_view key) {
+    if (key == kGdprAcceptedKey) return ReadAdConsent(engine().prefs()) == AdConsent::Personalised;
+    return SettingOn(key);
+}
+}  // namespace
+
 void SettingsPanel::Toggle(std::string_view key) {
     PrefStore& prefs = engine().prefs();
-    WriteSwitch(prefs, key, !SettingOn(key));
+    if (key == kGdprAcceptedKey)
+        WriteAdConsent(prefs, SwitchOn(key) ? AdConsent::NotPersonalised : AdConsent::Personalised);
+    else
+        WriteSwitch(prefs, key, !SettingOn(key));
     Changed(key);
 }
 
@@ -92,7 +105,7 @@ void SettingsPanel::Changed(std::string_view key) {
 void SettingsPanel::Refresh() {
     const PrefStore& prefs = engine().prefs();
     for (const auto& ref : switches)
-        if (Button* b = ref.get()) ShowSwitch(b, SettingOn(b->gameObject()->name));
+        if (Button* b = ref.get()) ShowSwitch(b, SwitchOn(b->gameObject()->name));
     const ThemeChoice theme = ReadPlayerSettings(prefs).theme;
     for (int i = 0; i < 3; ++i)
         if (Button* b = themeButtons[i].get()) ShowChoice(b, static_cast<int>(theme) == i);
@@ -220,6 +233,11 @@ SettingsPanel* AddSettingsPanel(GameObject* parent, CanvasGroup* behind,
     AddSwitch(panel, card, kHardModeSettingKey, "Hard mode", false, 1,
               "Letters you found must be used again in your next guesses. It starts with the first guess of a day.");
     AddSwitch(panel, card, kHighContrastSettingKey, "High-contrast marks", false, 2);
+    // Only where an ad network runs is there a question of what its ads may know.
+    if (engine().adSdk()) {
+        AddSwitch(panel, card, kGdprAcceptedKey, "Personalised ads", false, 3,
+                  "Off, the ads you see are chosen without anything about you.");
+    }
     LayOutRows(card);
 
     SetBackButton(layer, close);

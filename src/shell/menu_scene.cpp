@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "ads/ads.h"
 #include "core/economy.h"
@@ -200,19 +201,27 @@ void BuildShop(GameObject* canvas, MainMenu* menu) {
 
 void BuildLinks(GameObject* canvas, MainMenu* menu) {
     GameObject* row = BottomPart(canvas, "Links", {1000, 100}, 290);
-    Wire(AddPill(row, "RateUs", "Rate us", {0.5f, 0.5f}, {300, 100}, {-330, 0}, kSurface, kInk), menu,
-         &MainMenu::RateUs);
-    Wire(AddPill(row, "MoreGames", "More games", {0.5f, 0.5f}, {300, 100}, {0, 0}, kSurface, kInk), menu,
-         &MainMenu::MoreGames);
-    Button* exit = AddPill(row, "Quitpanel", "Exit", {0.5f, 0.5f}, {300, 100}, {330, 0}, kSurface, kInk);
-    Wire(exit, menu, &MainMenu::ShowExitPanel);
-    // A page is left the way the browser leaves it (its back, its tabs), never from a button of the menu: the
-    // two links share the row.
-    if (!engine().app().canQuit) {
-        exit->gameObject()->SetActive(false);
-        row->Child("RateUs")->transform()->anchoredPosition.x = -165;
-        row->Child("MoreGames")->transform()->anchoredPosition.x = 165;
+    // A link is there only where it has a page to open; a page is left the way the browser leaves it (its back, its
+    // tabs), never from a button of the menu. Those there stand side by side in the middle of the row.
+    menu->ReadLinks();
+    std::vector<Button*> shown;
+    if (!menu->rateUsLink.empty()) {
+        shown.push_back(AddPill(row, "RateUs", "Rate us", {0.5f, 0.5f}, {300, 100}, {}, kSurface, kInk));
+        Wire(shown.back(), menu, &MainMenu::RateUs);
     }
+    if (!menu->moreGamesLink.empty()) {
+        shown.push_back(AddPill(row, "MoreGames", "More games", {0.5f, 0.5f}, {300, 100}, {}, kSurface, kInk));
+        Wire(shown.back(), menu, &MainMenu::MoreGames);
+    }
+    if (engine().app().canQuit) {
+        shown.push_back(AddPill(row, "Quitpanel", "Exit", {0.5f, 0.5f}, {300, 100}, {}, kSurface, kInk));
+        Wire(shown.back(), menu, &MainMenu::ShowExitPanel);
+    }
+    constexpr float kPitch = 330;
+    const float first = -kPitch * static_cast<float>(shown.empty() ? 0 : shown.size() - 1) / 2;
+    for (size_t i = 0; i < shown.size(); ++i)
+        shown[i]->gameObject()->transform()->anchoredPosition.x = first + kPitch * static_cast<float>(i);
+    row->SetActive(!shown.empty());
 }
 
 void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
