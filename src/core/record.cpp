@@ -202,6 +202,19 @@ bool StoreResult(PrefStore& prefs, const Date& day, int length, const GameResult
     return true;
 }
 
+const char* DayStateName(ProgressStatus status) {
+    switch (status) {
+        case ProgressStatus::Completed:
+            return "Solved";
+        case ProgressStatus::Unfinished:
+            return "Started";
+        case ProgressStatus::Failed:
+            return "Not solved";
+        default:
+            return "";
+    }
+}
+
 void RewriteResult(PrefStore& prefs, const Date& day, int length, const GameResult& result) {
     prefs.SetString(ResultKey(day, length), WriteResult(result));
 }

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/daily_keys.h"
 #include "core/scene_names.h"
 #include "core/scoring.h"
 #include "platform/dates.h"
@@ -91,6 +92,9 @@ bool StoreResult(PrefStore& prefs, const Date& day, int length, const GameResult
 /// Writes `result` over the stored result of `day` at `length`, to keep a mark on the same game (its revive, a
 /// retry's find, its word shown); the game finished last stays named as it was.
 void RewriteResult(PrefStore& prefs, const Date& day, int length, const GameResult& result);
+
+/// What a player calls a day in `status`: "Solved", "Started", "Not solved", or empty when it is not played.
+const char* DayStateName(ProgressStatus status);
 
 // ---- statistics ----
 

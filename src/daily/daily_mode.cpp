@@ -484,7 +484,7 @@ void DailyMode::ShowFinishedDay(bool won) {
     if (GameObject* f = finishedDay.get()) f->SetActive(true);
     if (Text* t = finishedStatus.get()) {
         if (!won)
-            t->text = result_ && result_->solvedOnRetry ? "Solved on a retry" : "Not solved";
+            t->text = result_ && result_->solvedOnRetry ? "Solved on a retry" : DayStateName(ProgressStatus::Failed);
         else if (result_ && result_->won)
             t->text = result_->revived ? "Solved after a revive" : "Solved in " + std::to_string(result_->RowCount());
         else
