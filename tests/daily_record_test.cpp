@@ -300,6 +300,17 @@ TEST_F(DailyRecord, AWinAfterARevivedLossIsMarkedAndKeepsEveryRow) {
     const std::string shared = scene.mode->ShareTextOfDay();
     EXPECT_EQ(shared.substr(0, shared.find('\n')), "Glimra 2025-03-14 \u00B7 5 letters \u00B7 revived, solved in 7");
     EXPECT_EQ(std::count(shared.begin(), shared.end(), '\n'), 2 + 6) << "a blank line, then seven rows of squares";
+
+    // Reopened, the grid holds what it held at the win; the lost rows still colour the keys.
+    Frames(61);
+    Reopen();
+    ASSERT_TRUE(scene.mode->showingFinishedDay());
+    EXPECT_EQ(scene.RowAt(0)->word(), "crane");
+    EXPECT_EQ(Looks(0), "CCCCC");
+    EXPECT_EQ(Looks(1), ".....");
+    EXPECT_EQ(scene.KeyImage('s')->color, scene.incorrect->keyBoardColor) << "from the rows before the revive";
+    EXPECT_EQ(scene.KeyImage('c')->color, scene.correct->keyBoardColor);
+    EXPECT_EQ(scene.mode->ShareTextOfDay(), shared);
 }
 
 TEST_F(DailyRecord, AfterTheRevivedGameIsLostToo) {

@@ -472,9 +472,21 @@ void DailyMode::ShowFinishedDay(bool won) {
     // The rows as they ended, with the marks they got, and the keys coloured by them; no animation.
     b.SetPhase(Phase::Restoring);
     const auto& rows = b.View().rows;
-    const int shown = result_ ? std::min(result_->RowCount(), static_cast<int>(rows.size())) : 0;
-    for (int i = 0; i < shown; ++i)
-        if (Row* row = rows[i].get()) ShowMarks(*row, result_->rows[i].letters, result_->rows[i].marks);
+    // After a revive the grid holds what it held as the game ended: the rows played since the revive; the lost
+    // rows before it still colour the keys, as they did then.
+    const int before = result_ && result_->revived && result_->RowCount() > kDailyRows ? kDailyRows : 0;
+    for (int i = 0; i < before; ++i) {
+        const PlayedRow& lost = result_->rows[i];
+        for (size_t p = 0; p < lost.letters.size() && p < lost.marks.size(); ++p)
+            b.UpdateKeyboardState(lost.letters[p], lost.marks[p] == Mark::Correct     ? b.correctState
+                                                   : lost.marks[p] == Mark::WrongSpot ? b.wrongSpotState
+                                                                                      : b.incorrectState);
+    }
+    const int shown = result_ ? std::min(result_->RowCount() - before, static_cast<int>(rows.size())) : 0;
+    for (int i = 0; i < shown; ++i) {
+        const PlayedRow& played = result_->rows[before + i];
+        if (Row* row = rows[i].get()) ShowMarks(*row, played.letters, played.marks);
+    }
     b.SetEntry(static_cast<int>(rows.size()), 0);
     b.SetPhase(won ? Phase::Won : Phase::Lost);
 
