@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "calendar/calendar_scene.h"
 #include "calendar/calendar_screen.h"
+#include "core/accessible_screen.h"
 #include "core/daily_keys.h"
 #include "core/meanings.h"
 #include "core/open_daily.h"
@@ -366,6 +368,14 @@ TEST_F(RecordScreens, CalendarDaysCarryAMarkThatReadsOnTheirColour) {
     }
     EXPECT_EQ(Obj("Legend")->Find("Completed/Dot/Mark")->GetComponent<Text>()->text, "\u2713");
     EXPECT_EQ(Obj("Legend")->Find("Failed/Dot/Mark")->GetComponent<Text>()->text, "\u2717");
+    // A screen reader hears how each day stands.
+    const AccessibleScreen described = DescribeScreen(engine);
+    for (const char* name : {"10, Solved", "11, Not solved", "12, Started", "13"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(std::any_of(described.elements.begin(), described.elements.end(), [&](const AccessibleElement& e) {
+            return e.role == AccessibleRole::Button && e.name == name;
+        }));
+    }
     struct Meaning {
         const char* entry;
         const char* words;

@@ -215,6 +215,25 @@ const char* DayStateName(ProgressStatus status) {
     }
 }
 
+const char* DayStateMark(ProgressStatus status) {
+    switch (status) {
+        case ProgressStatus::Unfinished:
+            return "\u2022";
+        case ProgressStatus::Failed:
+            return "\u2717";
+        case ProgressStatus::Completed:
+            return "\u2713";
+        default:
+            return "";
+    }
+}
+
+const char* DayStateOfMark(std::string_view mark) {
+    for (ProgressStatus s : {ProgressStatus::Completed, ProgressStatus::Unfinished, ProgressStatus::Failed})
+        if (mark == DayStateMark(s)) return DayStateName(s);
+    return "";
+}
+
 void RewriteResult(PrefStore& prefs, const Date& day, int length, const GameResult& result) {
     prefs.SetString(ResultKey(day, length), WriteResult(result));
 }

@@ -95,6 +95,11 @@ void RewriteResult(PrefStore& prefs, const Date& day, int length, const GameResu
 
 /// What a player calls a day in `status`: "Solved", "Started", "Not solved", or empty when it is not played.
 const char* DayStateName(ProgressStatus status);
+/// The glyph a calendar day in `status` carries, so that it reads without its colour: a tick when solved, a cross
+/// when not solved, a dot when started, nothing when unplayed (UTF-8).
+const char* DayStateMark(ProgressStatus status);
+/// What the glyph `mark` of a calendar day says ("Solved" for a tick); empty for any other text.
+const char* DayStateOfMark(std::string_view mark);
 
 // ---- statistics ----
 
