@@ -7,6 +7,7 @@
 #include "ads/ads.h"
 #include "calendar/calendar.h"
 #include "calendar/calendar_screen.h"
+#include "core/record.h"
 #include "core/scene_kit.h"
 #include "effects/backgrounds.h"
 #include "platform/back.h"
@@ -148,10 +149,12 @@ Calendar* BuildMonthCard(GameObject* canvas) {
 void BuildMonthArrows(GameObject* card, CalendarScreen* screen) {
     GameObject* prev = Placed(card, "prevMonth", {0, 1}, {100, 100}, {36, -30});
     screen->prevMonth = AddButton(prev, Round(prev->name), kSoftSurface);
+    prev->AddComponent<CanvasGroup>();  // dims the arrow while it cannot be pressed
     AddIcon(prev, "Icon", "back", {0.5f, 0.5f}, {64, 64}, {0, 0}, kInk);
 
     GameObject* next = Placed(card, "nextMonth", {1, 1}, {100, 100}, {-36, -30});
     screen->nextMonth = AddButton(next, Round(next->name), kSoftSurface);
+    next->AddComponent<CanvasGroup>();
     // The back arrow turned about: pointing forward.
     AddIcon(next, "Icon", "back", {0.5f, 0.5f}, {64, 64}, {0, 0}, kInk)->transform()->localEulerAngles = {0, 0, 180};
 }
@@ -163,17 +166,17 @@ void BuildLegend(GameObject* canvas) {
     struct Entry {
         const char* name;
         ProgressStatus status;
-        const char* meaning;
+        float width;  // room for the dot and the words
     };
     const Entry entries[] = {
-        {"Completed", ProgressStatus::Completed, "Solved"},
-        {"Unfinished", ProgressStatus::Unfinished, "Started"},
-        {"Failed", ProgressStatus::Failed, "Missed"},
+        {"Completed", ProgressStatus::Completed, 240},
+        {"Unfinished", ProgressStatus::Unfinished, 240},
+        {"Failed", ProgressStatus::Failed, 300},
     };
     for (const Entry& e : entries) {
         GameObject* item = legend->CreateChild(e.name);
         // The sample day is big enough for its mark to stand clear of its edges.
-        item->transform()->sizeDelta = {250, 64};
+        item->transform()->sizeDelta = {e.width, 64};
         GameObject* dot = Placed(item, "Dot", {0, 0.5f}, {64, 64});
         Paint color = Color::White();
         Calendar::ProgressPaint(e.status, &color);
@@ -181,7 +184,8 @@ void BuildLegend(GameObject* canvas) {
         SetPaint(dot, dotSprite, kCellShade);
         AddImage(dot, dotSprite, color);
         AddText(Stretched(dot, "Mark"), Calendar::ProgressMark(e.status), 30, Paint(Role::DayMarkInk), true);
-        AddText(Placed(item, "Meaning", {1, 0.5f}, {176, 60}), e.meaning, 38, kInk, false, TextAlign::Left);
+        AddText(Placed(item, "Meaning", {1, 0.5f}, {e.width - 74, 60}), DayStateName(e.status), 38, kInk, false,
+                TextAlign::Left);
     }
 }
 

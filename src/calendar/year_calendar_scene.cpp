@@ -79,11 +79,19 @@ GameObject* BuildDateButton(GameObject* parent, const std::shared_ptr<Sprite>& s
     GameObject* cell = parent->CreateChild("DateButton");
     cell->transform()->sizeDelta = {kCellWidth, kCellHeight};
     AddButton(cell, sprite, Color::White())->leastHitSize = kit::kDayLeastHitSize;
+    // The day's progress fills the button inside its edge, so today's own fill still rings it.
+    GameObject* state =
+        Placed(cell, CalendarGenerator::kDayStateName, {0.5f, 0.5f}, {kCellWidth - 12, kCellHeight - 12});
+    AddImage(state, Rounded("DayState", 22), Color::White());
+    state->SetActive(false);
     GameObject* mark = Stretched(cell, CalendarGenerator::kPickMarkName);
     AddImage(Placed(mark, "Ring", {0.5f, 0.5f}, {kCellWidth, kCellHeight}), ring, kAccent);
     AddImage(Placed(mark, "InnerLine", {0.5f, 0.5f}, {kCellWidth - 14, kCellHeight - 14}), innerLine, kSurface);
     mark->SetActive(false);
     AddText(Stretched(cell, "Label"), "", 46, kInk, true);
+    // The progress as a glyph in the corner, for players who do not tell the colours apart.
+    AddText(Placed(cell, CalendarGenerator::kDayMarkName, {1, 1}, {34, 34}, {-18, -20}), "", 24,
+            Paint(Role::DayMarkInk), true);
     cell->AddComponent<DateButtonSetup>();
     cell->AddComponent<DateLabelShade>();
     return cell;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/economy.h"
+#include "core/record.h"
 #include "core/tile.h"
 #include "platform/engine.h"
 #include "platform/space.h"
@@ -130,6 +131,8 @@ void CollectControlTexts(const GameObject* obj, std::vector<std::string>& texts,
     if (!obj->IsAlive() || !obj->activeSelf()) return;
     if (const Label* label = ShownLabel(obj)) {
         std::string said = LabelSays(obj, *label);
+        // A calendar day's glyph says how the day stands ("13, Not solved").
+        if (const char* state = DayStateOfMark(said); *state) said = state;
         if (HasLetterOrDigit(said)) texts.push_back(std::move(said));
     }
     if (icon.empty())

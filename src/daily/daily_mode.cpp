@@ -121,6 +121,12 @@ void DailyMode::Start() {
         ShowFinishedDay(false);
         return;
     }
+    // A game under way after the day was lost: the first game's revive while its result holds no more than the
+    // lost rows, else practice.
+    if (result_ && !result_->won) {
+        revivingFirstGame_ = result_->revived && result_->RowCount() <= kDailyRows;
+        practice_ = !revivingFirstGame_;
+    }
     ReplaySavedAttempt();
 }
 
@@ -316,19 +322,28 @@ void DailyMode::ReplaySavedAttempt() {
 // ---- outcomes ----
 
 bool DailyMode::PaysForWin() const {
-    // A day already won pays nothing more.
-    return !completedBefore_;
+    // A day already won pays nothing more, and practice pays nothing.
+    return !completedBefore_ && !practice_;
 }
 
 void DailyMode::OnWin() {
     board().Invoke("showInterstitialad", 1.0, [] { ads::ShowInterstitialWithoutConditions("Inter"); });
     const int coins = board().rules().winCoins;
-    if (Text* t = winCoinsLabel.get()) t->text = completedBefore_ ? "+0" : "+" + std::to_string(coins);
+    if (Text* t = winCoinsLabel.get()) t->text = PaysForWin() ? "+" + std::to_string(coins) : "+0";
     if (Text* t = winCaption.get()) t->text = WinCaption();
     board().ResetKeyboardState();
-    completedBefore_ = true;
-    UpdateProgress(ProgressStatus::Completed);
-    StoreDayResult(true);
+    if (practice_) {
+        // The day stays lost as its first game ended; its result only keeps that the word was found later.
+        UpdateProgress(ProgressStatus::Failed);
+        if (result_ && !result_->won && !result_->solvedOnRetry) {
+            result_->solvedOnRetry = true;
+            RewriteDayResult();
+        }
+    } else {
+        completedBefore_ = true;
+        UpdateProgress(ProgressStatus::Completed);
+        StoreDayResult(true);
+    }
     StoreAttempt(true);
 }
 
@@ -350,7 +365,12 @@ void DailyMode::OnLost() {
     // A day won before stays won, whatever a replay of it does.
     if (!completedBefore_) {
         UpdateProgress(ProgressStatus::Failed);
-        StoreDayResult(false);
+        if (!practice_) StoreDayResult(false);
+    }
+    // The first game is over, its revive included: anything played after it is practice.
+    if (revivingFirstGame_) {
+        revivingFirstGame_ = false;
+        practice_ = true;
     }
     StoreAttempt(true);
     ads::ShowInterstitialWithoutConditions("Inter");
@@ -367,7 +387,15 @@ void DailyMode::OnRevived() {
     attempt = DailyChallengeData{};
     // The revived game keeps the day's mode (its cleared grid sets no limits yet).
     attempt.hardMode = modeFixed_ && hardMode_;
-    afterLoss_ = true;
+    // The first revive of the day's first game goes on with that game; it is kept in the result at once, so a
+    // reopen goes on with it too. Any other revive is practice.
+    if (!practice_ && !completedBefore_ && result_ && !result_->won && !result_->revived) {
+        revivingFirstGame_ = true;
+        result_->revived = true;
+        RewriteDayResult();
+    } else if (!completedBefore_) {
+        practice_ = true;
+    }
     // The revived game is a new game of the day: left now, the day reopens on it, not on its loss.
     UpdateProgress(ProgressStatus::Unfinished);
     // The letters paid for stay removed after a reopen.
@@ -387,8 +415,11 @@ void DailyMode::StoreDayResult(bool won) {
     const std::string& word = board().View().word;
     GameResult r;
     r.word = word;
+    // A revive goes on with the lost game: its rows come first.
+    if (revivingFirstGame_ && result_ && result_->word == word) r.rows = result_->rows;
+    const size_t most = static_cast<size_t>(r.rows.size() + kDailyRows);
     for (const DataRow& row : attempt.allRows) {
-        if (static_cast<int>(r.rows.size()) == kDailyRows) break;
+        if (r.rows.size() == most) break;
         const std::string letters(row.letters.begin(), row.letters.end());
         if (letters.size() == word.size()) r.rows.push_back(ScoreRow(letters, word));
     }
@@ -397,13 +428,17 @@ void DailyMode::StoreDayResult(bool won) {
         return;
     }
     r.won = won;
-    r.boostersUsed = boostersUsed_ || !board().View().removedLetters.empty();
-    // A game that follows a loss of the day (a revive, a retry, or a game left after one and reopened) says so.
-    r.revived = afterLoss_ || (result_ && !result_->won);
+    r.boostersUsed = boostersUsed_ || !board().View().removedLetters.empty() ||
+                     (revivingFirstGame_ && result_ && result_->boostersUsed);
+    r.revived = revivingFirstGame_;
     r.played = engine().dates().Today();
-    r.hardMode = modeFixed_ && hardMode_;
+    r.hardMode = (modeFixed_ && hardMode_) || (revivingFirstGame_ && result_ && result_->hardMode);
     // The progress was written in this frame: the frame's commit takes both or, after a crash, neither.
     if (StoreResult(engine().prefs(), wordDay_, length_, r, &engine().log())) result_ = std::move(r);
+}
+
+void DailyMode::RewriteDayResult() {
+    if (result_) RewriteResult(engine().prefs(), wordDay_, length_, *result_);
 }
 
 std::string DailyMode::ShareTextOfDay() const {
@@ -424,9 +459,21 @@ void DailyMode::ShowFinishedDay(bool won) {
     // The rows as they ended, with the marks they got, and the keys coloured by them; no animation.
     b.SetPhase(Phase::Restoring);
     const auto& rows = b.View().rows;
-    const int shown = result_ ? std::min(result_->RowCount(), static_cast<int>(rows.size())) : 0;
-    for (int i = 0; i < shown; ++i)
-        if (Row* row = rows[i].get()) ShowMarks(*row, result_->rows[i].letters, result_->rows[i].marks);
+    // After a revive the grid holds what it held as the game ended: the rows played since the revive; the lost
+    // rows before it still colour the keys, as they did then.
+    const int before = result_ && result_->revived && result_->RowCount() > kDailyRows ? kDailyRows : 0;
+    for (int i = 0; i < before; ++i) {
+        const PlayedRow& lost = result_->rows[i];
+        for (size_t p = 0; p < lost.letters.size() && p < lost.marks.size(); ++p)
+            b.UpdateKeyboardState(lost.letters[p], lost.marks[p] == Mark::Correct     ? b.correctState
+                                                   : lost.marks[p] == Mark::WrongSpot ? b.wrongSpotState
+                                                                                      : b.incorrectState);
+    }
+    const int shown = result_ ? std::min(result_->RowCount() - before, static_cast<int>(rows.size())) : 0;
+    for (int i = 0; i < shown; ++i) {
+        const PlayedRow& played = result_->rows[before + i];
+        if (Row* row = rows[i].get()) ShowMarks(*row, played.letters, played.marks);
+    }
     b.SetEntry(static_cast<int>(rows.size()), 0);
     b.SetPhase(won ? Phase::Won : Phase::Lost);
 
@@ -437,17 +484,19 @@ void DailyMode::ShowFinishedDay(bool won) {
     if (GameObject* f = finishedDay.get()) f->SetActive(true);
     if (Text* t = finishedStatus.get()) {
         if (!won)
-            t->text = "Missed";
+            t->text = result_ && result_->solvedOnRetry ? "Solved on a retry" : DayStateName(ProgressStatus::Failed);
         else if (result_ && result_->won)
-            t->text = "Solved in " + std::to_string(result_->RowCount());
+            t->text = result_->revived ? "Solved after a revive" : "Solved in " + std::to_string(result_->RowCount());
         else
             t->text = "Solved";
     }
+    // The answer shows on a won day, and on a lost one once the player asked for it.
+    const bool answerShown = won || wordShown();
     if (Text* t = finishedWord.get()) {
-        t->text = won ? Upper(Answer()) : std::string();
-        t->gameObject()->SetActive(won);
+        t->text = answerShown ? Upper(Answer()) : std::string();
+        t->gameObject()->SetActive(answerShown);
     }
-    if (won)
+    if (answerShown)
         kit::ShowMeaning(finishedMeaning.get(), Answer());
     else if (Text* m = finishedMeaning.get())
         m->gameObject()->SetActive(false);
@@ -455,9 +504,9 @@ void DailyMode::ShowFinishedDay(bool won) {
         if (GameObject* o = ref.get()) o->SetActive(on);
     };
     show(finishedShareButton, result_.has_value());
-    show(retryButton, !won);
+    show(retryButton, !won && !wordShown());
     // A day lost before results were kept shows its status alone.
-    show(showWordButton, !won && result_.has_value());
+    show(showWordButton, !won && result_.has_value() && !wordShown());
     engine().log().Info(std::string("Reopened ") + (won ? "won" : "lost") + " day " + progressKey);
 }
 
@@ -471,10 +520,16 @@ void DailyMode::ShowTheWord() {
     }
     kit::ShowMeaning(finishedMeaning.get(), Answer());
     if (GameObject* b = showWordButton.get()) b->SetActive(false);
+    // Knowing the word, a retry would be no game: it is not offered again, on this visit or a later one.
+    if (GameObject* b = retryButton.get()) b->SetActive(false);
+    if (result_ && !result_->wordShown) {
+        result_->wordShown = true;
+        RewriteDayResult();
+    }
 }
 
 void DailyMode::RetryFinishedDay() {
-    if (!showingFinished_ || board().phase() != Phase::Lost) return;
+    if (!showingFinished_ || board().phase() != Phase::Lost || wordShown()) return;
     Ref<WordBoard> self = &board();
     ads::ShowRewardedAd([self] {
         if (WordBoard* b = self.get())
@@ -484,9 +539,10 @@ void DailyMode::RetryFinishedDay() {
 
 void DailyMode::StartRetry() {
     WordBoard& b = board();
-    if (!showingFinished_ || b.phase() != Phase::Lost) return;
+    if (!showingFinished_ || b.phase() != Phase::Lost || wordShown()) return;
     showingFinished_ = false;
-    afterLoss_ = true;
+    practice_ = true;
+    revivingFirstGame_ = false;
     boostersUsed_ = false;
     if (GameObject* f = finishedDay.get()) f->SetActive(false);
     for (auto& ref : playControls)

@@ -79,8 +79,7 @@ void MainMenu::UpdateBoosterCounts() {
 
 void MainMenu::UpdateStreak() {
     if (!streakLabel) return;
-    const int streak =
-        LoadStatistics(engine().prefs(), kAllLengths, engine().dates().Today(), &engine().log()).currentStreak;
+    const int streak = LoadCurrentStreak(engine().prefs(), engine().dates().Today(), &engine().log());
     streakLabel->text = streak == 1 ? "Streak: 1 day" : "Streak: " + std::to_string(streak) + " days";
 }
 

@@ -75,26 +75,35 @@ void BuildNumbers(GameObject* canvas, StatisticsScreen* screen) {
     }
 }
 
-// One bar a row count, 1 to 6: its length the games won in that many rows, the latest game's in its own colour.
+// One bar a row count, 1 to 6: its length the games won in that many rows; below them one bar of the games won
+// after a revive, whatever their rows. The latest game's bar is in its own colour.
 void BuildDistribution(GameObject* canvas, StatisticsScreen* screen) {
     GameObject* card = MiddlePart(canvas, "Distribution", {0.5f, 0.5f}, {kCardWidth, 640}, {0, -40});
     AddImage(card, Rounded(card->name, 44), kSurface);
     AddLabel<Text>(Placed(card, "Title", {0.5f, 1}, {900, 70}, {0, -28}), "Guess distribution", 44, kInk, true);
     auto barSprite = MakeRoundedRect("Bar", 14);
-    for (int i = 0; i < kDailyRows; ++i) {
-        GameObject* row = Placed(card, "Row_" + std::to_string(i + 1), {0.5f, 1}, {900, 70}, {0, -120 - 84.0f * i});
-        AddLabel<Text>(Placed(row, "Rows", {0, 0.5f}, {60, 70}), std::to_string(i + 1), 44, kInk, true);
-        GameObject* bar = Placed(row, "Distribution_" + std::to_string(i + 1), {0, 0.5f}, {kShortestBar, 70}, {80, 0});
-        screen->bars[i] = AddImage(bar, barSprite, kIncorrect);
-        // The count stands at the bar's end, clear of it; the shortest bar holds three digits, more are drawn smaller.
-        screen->barCounts[i] = AddLabel<Text>(Placed(bar, "Count", {1, 0.5f}, {kShortestBar - 2 * 20, 70}, {-20, 0}),
-                                              "0", 36, kOnAccent, true, TextAlign::Right);
-        screen->barCounts[i]->leastFontSize = 20;
-    }
+    // The row counts stand right-aligned beside their bars, where "Revived" fits too.
+    auto addBar = [&](const std::string& rowName, const std::string& caption, const std::string& barName, int i,
+                      Ref<Image>& bar, Ref<Text>& count) {
+        GameObject* row = Placed(card, rowName, {0.5f, 1}, {900, 66}, {0, -108 - 74.0f * i});
+        AddLabel<Text>(Placed(row, "Rows", {0, 0.5f}, {150, 66}), caption, i < kDailyRows ? 44 : 34, kInk, true,
+                       TextAlign::Right);
+        GameObject* barObj = Placed(row, barName, {0, 0.5f}, {kShortestBar, 66}, {170, 0});
+        bar = AddImage(barObj, barSprite, kIncorrect);
+        // The count stands at the bar's end, clear of it; the shortest bar holds three digits, more are drawn
+        // smaller.
+        count = AddLabel<Text>(Placed(barObj, "Count", {1, 0.5f}, {kShortestBar - 2 * 20, 66}, {-20, 0}), "0", 34,
+                               kOnAccent, true, TextAlign::Right);
+        count->leastFontSize = 20;
+    };
+    for (int i = 0; i < kDailyRows; ++i)
+        addBar("Row_" + std::to_string(i + 1), std::to_string(i + 1), "Distribution_" + std::to_string(i + 1), i,
+               screen->bars[i], screen->barCounts[i]);
+    addBar("Row_Revived", "Revived", "Distribution_Revived", kDailyRows, screen->revivedBar, screen->revivedCount);
     screen->barColor = kIncorrect;
     screen->latestBarColor = kCorrect;
     screen->shortestBar = kShortestBar;
-    screen->longestBar = 810;
+    screen->longestBar = 720;
 }
 
 void BuildModes(GameObject* canvas, StatisticsScreen* screen) {
