@@ -107,6 +107,7 @@ TEST_F(AccessibleScreenTest, MenuNamesEachControlByItsTextOrWhatItDoesInScreenOr
                                                "Levels, Climb level by level",
                                                "Reveal a letter, 70 coins, Owned: 0",
                                                "Remove letters, 50 coins, Owned: 0",
+                                               "Privacy",
                                                "Rate us",
                                                "More games",
                                                "Exit"};

@@ -19,14 +19,17 @@
 #include "ad_sdk_fake.h"
 #include "ads/ads_manager.h"
 #include "core/economy.h"
+#include "core/scene_names.h"
 #include "platform/application.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/settings.h"
 #include "platform/widgets.h"
 #include "shell/menu_scene.h"
+#include "shell/privacy_scene.h"
 #include "shell/services_builder.h"
 #include "shell/toast_manager.h"
 #include "store_pages.h"
@@ -316,12 +319,12 @@ TEST_F(MainMenuTest, StoreLinksOpenTheConfiguredPages) {
     EXPECT_EQ(app.openedUrls, expected);
 }
 
-TEST_F(MainMenuTest, ALinkShowsOnlyWhereItsPageIsSetAndTheShownOnesStandCentred) {
+TEST_F(MainMenuTest, AStoreLinkShowsOnlyWhereItsPageIsSetBesideThePrivacyPageAndTheShownOnesStandCentred) {
     struct Case {
         const char* name;
         std::string settings;
         bool canQuit;
-        std::vector<std::string> shown;  // left to right
+        std::vector<std::string> shown;  // left to right, after the privacy page's link, always there
         std::string rateUs;              // the page "Rate us" opens
     };
     const std::string shipped = ReadShippedSettings();
@@ -364,19 +367,24 @@ TEST_F(MainMenuTest, ALinkShowsOnlyWhereItsPageIsSetAndTheShownOnesStandCentred)
         MainMenu* menu = OpenMenu();
         GameObject* row = Find("Canvas/Links");
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->activeSelf(), !c.shown.empty()) << "an empty row does not stand in the way";
+        EXPECT_TRUE(row->activeSelf());
         std::vector<std::pair<float, std::string>> placed;
-        for (const auto& child : row->children())
-            if (child->activeSelf()) placed.emplace_back(child->transform()->anchoredPosition.x, child->name);
+        float widest = 0;
+        for (const auto& child : row->children()) {
+            if (!child->activeSelf()) continue;
+            placed.emplace_back(child->transform()->anchoredPosition.x, child->name);
+            widest = std::max(widest, child->transform()->sizeDelta.x);
+        }
         std::sort(placed.begin(), placed.end());
         std::vector<std::string> names;
         for (const auto& [x, name] : placed) names.push_back(name);
-        EXPECT_EQ(names, c.shown);
-        if (!placed.empty()) {
-            EXPECT_FLOAT_EQ(placed.front().first, -placed.back().first) << "centred in the row";
-            for (size_t i = 1; i < placed.size(); ++i)
-                EXPECT_GE(placed[i].first - placed[i - 1].first, 300) << "side by side without overlapping";
-        }
+        std::vector<std::string> expected = {"Privacy"};
+        expected.insert(expected.end(), c.shown.begin(), c.shown.end());
+        EXPECT_EQ(names, expected);
+        EXPECT_FLOAT_EQ(placed.front().first, -placed.back().first) << "centred in the row";
+        for (size_t i = 1; i < placed.size(); ++i)
+            EXPECT_GE(placed[i].first - placed[i - 1].first, widest + 20) << "side by side without overlapping";
+        EXPECT_LE(placed.back().first + widest / 2, row->transform()->sizeDelta.x / 2 + 20) << "inside the row";
         EXPECT_EQ(menu->rateUsLink, c.rateUs);
         app.openedUrls.clear();
         if (!c.rateUs.empty()) {
@@ -384,6 +392,20 @@ TEST_F(MainMenuTest, ALinkShowsOnlyWhereItsPageIsSetAndTheShownOnesStandCentred)
             EXPECT_EQ(app.openedUrls, std::vector<std::string>{c.rateUs});
         }
     }
+}
+
+// The game's own privacy page is a link of the menu wherever the game runs (the players' page has no consent popup
+// to reach it from), and its Back comes back to the menu.
+TEST_F(MainMenuTest, ThePrivacyLinkOpensTheGamesPrivacyPageAndBackReturnsToTheMenu) {
+    engine.RegisterScene(kPrivacySceneName, BuildPrivacyScene);
+    OpenMenu();
+    Click("Canvas/Links/Privacy");
+    engine.RunFrames(2);
+    ASSERT_EQ(engine.activeScene(), kPrivacySceneName);
+    engine.input().PressKey(Key::Back);
+    engine.RunFrames(3);
+    EXPECT_EQ(engine.activeScene(), kMainMenuSceneName);
+    EXPECT_NE(engine.sceneRoot()->GetComponentInChildren<MainMenu>(true), nullptr);
 }
 
 namespace {

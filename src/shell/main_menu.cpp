@@ -9,6 +9,7 @@
 
 #include "ads/ads.h"
 #include "core/economy.h"
+#include "core/privacy_page.h"
 #include "core/record.h"
 #include "core/scene_names.h"
 #include "platform/application.h"
@@ -187,6 +188,8 @@ void MainMenu::MoreGames() {
 }
 
 void MainMenu::RateUs() { OpenStorePage(rateUsLink, "No store link for rating the game (setting \"storeLinkIos\")"); }
+
+void MainMenu::ShowPrivacyPage() { OpenPrivacyPage({SceneReturn{kMainMenuSceneName, {}}, {}}); }
 
 void MainMenu::OpenStorePage(const std::string& url, const char* missingLink) {
     if (url.empty()) {

@@ -80,6 +80,8 @@ public:
     /// toast.
     void MoreGames();
     void RateUs();
+    /// Opens the game's privacy page; its Back comes back to the menu.
+    void ShowPrivacyPage();
     /// Fills `rateUsLink` and `moreGamesLink`, where empty, from the settings; the scene builds a link's button only
     /// when it has a page.
     void ReadLinks();

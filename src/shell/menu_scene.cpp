@@ -1,5 +1,6 @@
 #include "shell/menu_scene.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -201,10 +202,13 @@ void BuildShop(GameObject* canvas, MainMenu* menu) {
 
 void BuildLinks(GameObject* canvas, MainMenu* menu) {
     GameObject* row = BottomPart(canvas, "Links", {1000, 100}, 290);
-    // A link is there only where it has a page to open; a page is left the way the browser leaves it (its back, its
-    // tabs), never from a button of the menu. Those there stand side by side in the middle of the row.
+    // A store link is there only where it has a page to open; a page is left the way the browser leaves it (its
+    // back, its tabs), never from a button of the menu. The privacy page is the game's own, so it is always there.
+    // Those shown stand side by side in the middle of the row, narrower when there are more of them.
     menu->ReadLinks();
     std::vector<Button*> shown;
+    shown.push_back(AddPill(row, "Privacy", "Privacy", {0.5f, 0.5f}, {300, 100}, {}, kSurface, kInk));
+    Wire(shown.back(), menu, &MainMenu::ShowPrivacyPage);
     if (!menu->rateUsLink.empty()) {
         shown.push_back(AddPill(row, "RateUs", "Rate us", {0.5f, 0.5f}, {300, 100}, {}, kSurface, kInk));
         Wire(shown.back(), menu, &MainMenu::RateUs);
@@ -217,10 +221,13 @@ void BuildLinks(GameObject* canvas, MainMenu* menu) {
         shown.push_back(AddPill(row, "Quitpanel", "Exit", {0.5f, 0.5f}, {300, 100}, {}, kSurface, kInk));
         Wire(shown.back(), menu, &MainMenu::ShowExitPanel);
     }
-    constexpr float kPitch = 330;
-    const float first = -kPitch * static_cast<float>(shown.empty() ? 0 : shown.size() - 1) / 2;
-    for (size_t i = 0; i < shown.size(); ++i)
-        shown[i]->gameObject()->transform()->anchoredPosition.x = first + kPitch * static_cast<float>(i);
+    const float pitch = std::min(330.0f, 1040.0f / static_cast<float>(shown.size()));
+    const float first = -pitch * static_cast<float>(shown.size() - 1) / 2;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        RectTransform* t = shown[i]->gameObject()->transform();
+        t->anchoredPosition.x = first + pitch * static_cast<float>(i);
+        t->sizeDelta.x = pitch - 30;
+    }
     row->SetActive(!shown.empty());
 }
 
