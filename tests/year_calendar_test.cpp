@@ -22,6 +22,7 @@
 #include "core/daily_keys.h"
 #include "core/open_daily.h"
 #include "core/snap_scrolling.h"
+#include "key_contrast.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -231,6 +232,21 @@ TEST_F(YearCalendarTest, TheCurrentYearGreysLaterDatesAndMarksToday) {
     EXPECT_TRUE(Logged(LogLevel::Error, "03/05/2024 00:00:00 Checking Today"));
     EXPECT_TRUE(Logged(LogLevel::Info, "Loaded five_letter_word with 365 words."));
     EXPECT_TRUE(Logged(LogLevel::Info, "Selected Word: " + WordOf(64, 5)));
+}
+
+// Today's number reads on today's accent fill, and on the plain button again once the fill is given back.
+TEST_F(YearCalendarTest, TodaysNumberReadsOnWhatItsButtonShows) {
+    Open(Date{2024, 3, 5});
+    Button* today = DateButton(3, 5);
+    auto numberOn = [&](Button* b) {
+        const Text* number = b->gameObject()->Child("Label")->GetComponent<Text>();
+        return testing_support::Contrast(number->color, testing_support::FillOf(b));
+    };
+    ASSERT_EQ(ImageOf(today)->sprite, generator->selectedSprite);
+    EXPECT_GE(numberOn(today), 4.5f) << "on the accent fill";
+    generator->ChangeToPreviousSprite();
+    EXPECT_GE(numberOn(today), 4.5f) << "on the plain button";
+    EXPECT_GE(numberOn(DateButton(3, 4)), 4.5f) << "another day";
 }
 
 // Each date shows its progress at the chosen length as the month calendar shows it: the same colour and mark.

@@ -107,6 +107,21 @@ void CalendarGenerator::ShowProgress() {
             if (GameObject* number = obj->Child("Label"))
                 if (auto* label = number->GetComponent<Text>()) SetPaint(label, shown ? Role::DayInk : Role::Ink);
     }
+    ShadeTodaysNumber();
+}
+
+void CalendarGenerator::ShadeTodaysNumber() {
+    Button* button = CurrentDateButton.get();
+    if (!button) return;
+    GameObject* obj = button->gameObject();
+    // A day with progress wears its progress colour (and that ink) over the button; only the bare button shows
+    // today's accent fill, which needs the light ink.
+    if (GameObject* state = obj->Child(kDayStateName); state && state->activeSelf()) return;
+    auto* image = obj->GetComponent<Image>();
+    GameObject* number = obj->Child("Label");
+    auto* label = number ? number->GetComponent<Text>() : nullptr;
+    if (!image || !label) return;
+    SetPaint(label, image->sprite == selectedSprite ? Role::OnAccent : Role::Ink);
 }
 
 void CalendarGenerator::GenerateFullYearCalendar(int year) {
@@ -237,6 +252,7 @@ void CalendarGenerator::ChangeToggleSelectedSprite() {
     PreviousSprite = image->sprite;
     image->sprite = selectedSprite;
     engine().log().Error("Changing Sprite");
+    ShadeTodaysNumber();
     Invoke("ChangeBool", kSpriteChangeDelay, [this] { ArmTodaysSpriteRestore(); });
 }
 
@@ -249,6 +265,7 @@ void CalendarGenerator::ChangeToPreviousSprite() {
     if (!image) return;
     image->sprite = PreviousSprite;
     engine().log().Error("Converting Sprite to normal");
+    ShadeTodaysNumber();
 }
 
 void CalendarGenerator::ClearDates(GameObject* datesParent) {

@@ -84,6 +84,8 @@ public:
     void ChangeLength(int length);
     /// Colours every date up to today by its stored progress at `lengthOfLetters`.
     void ShowProgress();
+    /// Today's number in the ink that reads on what today's button shows: light on its accent fill.
+    void ShadeTodaysNumber();
 
     const char* TypeName() const override { return "CalendarGenerator"; }
     void DumpFields(nlohmann::json& out) const override;
