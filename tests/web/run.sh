@@ -35,4 +35,4 @@ if ! read -r -t 30 url <&3 || [[ "$url" != http://127.0.0.1:* ]]; then
 fi
 export GLIMRA_WEB_URL="$url"
 echo "web tests: serving $GLIMRA_WEB_DIR at $url; screenshots in $GLIMRA_WEB_SHOTS"
-node --test "$@" page.test.js web.test.js access.test.js player.test.js
+node --test "$@" page.test.js web.test.js access.test.js player.test.js fingers.test.js
