@@ -1,12 +1,16 @@
 #include "core/accessible_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string_view>
+#include <typeinfo>
 
 #include "core/economy.h"
 #include "core/tile.h"
@@ -62,6 +66,52 @@ const char* MarkName(Mark m) {
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
+// What the description looks for on a component, by its class. The walk asks it of every component of every shown
+// object on every frame the layer follows, so each class is worked out once (with casts) and kept in a small table
+// keyed by its type.
+enum Trait : unsigned {
+    kButtonTrait = 1,
+    kGraphicTrait = 2,
+    kLabelTrait = 4,
+    kTileTrait = 8,
+    kRowTrait = 16,
+    kImageTrait = 32
+};
+
+unsigned TraitsOf(const Component& c) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        unsigned traits = 0;
+    };
+    constexpr size_t kSlots = 128;  // many more than the game's component classes
+    thread_local std::array<Known, kSlots> known{};
+    const std::type_info* type = &typeid(c);
+    size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
+    for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) % kSlots) {
+        Known& k = known[slot];
+        if (k.type == type) return k.traits;
+        if (k.type) continue;
+        unsigned traits = 0;
+        if (dynamic_cast<const Button*>(&c)) traits |= kButtonTrait;
+        if (dynamic_cast<const Graphic*>(&c)) traits |= kGraphicTrait;
+        if (dynamic_cast<const Label*>(&c)) traits |= kLabelTrait;
+        if (dynamic_cast<const Tile*>(&c)) traits |= kTileTrait;
+        if (dynamic_cast<const Row*>(&c)) traits |= kRowTrait;
+        if (dynamic_cast<const Image*>(&c)) traits |= kImageTrait;
+        k = {type, traits};
+        return traits;
+    }
+    return 0;
+}
+
+// The first live component of `obj` with `trait`, as the class the trait stands for.
+template <class T>
+T* FindComponent(const GameObject* obj, Trait trait) {
+    for (const auto& c : obj->components())
+        if (c->IsAlive() && (TraitsOf(*c) & trait)) return static_cast<T*>(c.get());
+    return nullptr;
+}
+
 // Controls drawn as a picture or a sign: what they do, by the object's name.
 struct KnownControl {
     std::string_view object;
@@ -108,7 +158,7 @@ bool BesideCoin(const GameObject* obj) {
     if (!parent) return false;
     for (const auto& sibling : parent->children())
         if (sibling.get() != obj && sibling->activeSelf() && sibling->name.find("CoinIcon") != std::string::npos &&
-            sibling->GetComponent<Image>())
+            FindComponent<Image>(sibling.get(), kImageTrait))
             return true;
     return false;
 }
@@ -120,7 +170,7 @@ std::string LabelSays(const GameObject* obj, const Label& label) {
 }
 
 const Label* ShownLabel(const GameObject* obj) {
-    const Label* label = obj->GetComponent<Label>();
+    const Label* label = FindComponent<Label>(obj, kLabelTrait);
     if (!label || !label->enabled() || label->color.a <= 0) return nullptr;
     return label;
 }
@@ -133,7 +183,7 @@ void CollectControlTexts(const GameObject* obj, std::vector<std::string>& texts,
         if (HasLetterOrDigit(said)) texts.push_back(std::move(said));
     }
     if (icon.empty())
-        if (const Image* image = obj->GetComponent<Image>(); image && image->enabled() && image->sprite)
+        if (const Image* image = FindComponent<Image>(obj, kImageTrait); image && image->enabled() && image->sprite)
             icon = image->sprite->icon;
     for (const auto& ch : obj->children()) CollectControlTexts(ch.get(), texts, icon);
 }
@@ -198,17 +248,9 @@ struct Walk {
     int counter = 0;
     // How many groups dimmed behind an open panel (faded and taking no taps) enclose the object being visited.
     int dimmedGroups = 0;
-    // The names from the root down to the object being visited ("Label#1" for a second sibling of one name).
-    std::vector<std::string> names;
-
-    std::string PathNow() const {
-        std::string path;
-        for (const auto& n : names) {
-            if (!path.empty()) path += '/';
-            path += n;
-        }
-        return path;
-    }
+    // The names from the root down to the object being visited, joined by '/' ("Label#1" for a second sibling of
+    // one name).
+    std::string path;
 
     void Visit(GameObject* obj, const Affine& parentWorld, const Box& mask, float alpha, bool blocks, bool interactable,
                bool insideControl) {
@@ -233,15 +275,16 @@ struct Walk {
         for (const auto& c : obj->components()) {
             Component* comp = c.get();
             if (!comp->IsAlive()) continue;
-            if (auto* b = dynamic_cast<Button*>(comp)) {
-                button = b;
-            } else if (auto* g = dynamic_cast<Graphic*>(comp)) {
-                if (!graphic) graphic = g;
-                if (dynamic_cast<Label*>(comp)) isLabel = true;
-            } else if (auto* t = dynamic_cast<Tile*>(comp)) {
-                tile = t;
-            } else if (auto* r = dynamic_cast<Row*>(comp)) {
-                row = r;
+            const unsigned traits = TraitsOf(*comp);
+            if (traits & kButtonTrait) {
+                button = static_cast<Button*>(comp);
+            } else if (traits & kGraphicTrait) {
+                if (!graphic) graphic = static_cast<const Graphic*>(comp);
+                if (traits & kLabelTrait) isLabel = true;
+            } else if (traits & kTileTrait) {
+                tile = static_cast<const Tile*>(comp);
+            } else if (traits & kRowTrait) {
+                row = static_cast<const Row*>(comp);
             }
         }
         const Box box = BoxOf(obj, world);
@@ -254,13 +297,13 @@ struct Walk {
         if (button && button->enabled() && !insideControl) {
             mine = static_cast<int>(candidates.size());
             candidates.push_back(
-                {Found::Control, obj, PathNow(), box, mask, index, 0, alpha, interactable && button->interactable});
+                {Found::Control, obj, path, box, mask, index, 0, alpha, interactable && button->interactable});
         } else if (tile && !insideControl) {
             mine = static_cast<int>(candidates.size());
-            candidates.push_back({Found::Cell, obj, PathNow(), box, mask, index, 0, alpha, false});
+            candidates.push_back({Found::Cell, obj, path, box, mask, index, 0, alpha, false});
         } else if (isLabel && !insideControl && ShownLabel(obj) && HasLetterOrDigit(ShownLabel(obj)->text)) {
             mine = static_cast<int>(candidates.size());
-            candidates.push_back({Found::Text, obj, PathNow(), box, mask, index, 0, alpha, false});
+            candidates.push_back({Found::Text, obj, path, box, mask, index, 0, alpha, false});
         }
         if (row) {
             std::vector<const Tile*> tiles;
@@ -278,9 +321,15 @@ struct Walk {
             int n = 0;
             for (size_t j = 0; j < i; ++j)
                 n += kids[j]->IsAlive() && kids[j]->activeSelf() && kids[j]->name == ch->name;
-            names.push_back(n > 0 ? ch->name + "#" + std::to_string(n) : ch->name);
+            const size_t parentLength = path.size();
+            path += '/';
+            path += ch->name;
+            if (n > 0) {
+                path += '#';
+                path += std::to_string(n);
+            }
             Visit(ch, world, childMask, alpha, blocks, interactable, childrenInside);
-            names.pop_back();
+            path.resize(parentLength);
         }
         if (mine >= 0) {
             candidates[mine].end = counter;
@@ -294,8 +343,11 @@ bool Shown(const Candidate& c, const std::vector<Blocker>& blockers, const Box& 
     if (c.alpha <= 0.01f || c.behindPanel) return false;
     const Vec2 centre = c.box.Center();
     if (!canvas.Contains(centre) || !c.mask.Contains(centre)) return false;
-    for (const Blocker& b : blockers)
-        if (b.index >= c.end && b.box.Contains(centre)) return false;
+    // The blockers are in drawing order: only those drawn after the candidate's subtree can cover it.
+    const auto after = std::lower_bound(blockers.begin(), blockers.end(), c.end,
+                                        [](const Blocker& b, int end) { return b.index < end; });
+    for (auto b = after; b != blockers.end(); ++b)
+        if (b->box.Contains(centre)) return false;
     return true;
 }
 
@@ -391,13 +443,15 @@ std::string ControlName(const GameObject* obj, std::vector<std::string> texts, c
 
 // Screen order: lines from the top, each line left to right. A line holds what overlaps its first element's height.
 void SortInScreenOrder(std::vector<AccessibleElement>& elements) {
-    std::stable_sort(elements.begin(), elements.end(), [](const AccessibleElement& a, const AccessibleElement& b) {
-        return a.bounds.y + a.bounds.h > b.bounds.y + b.bounds.h;
-    });
+    // The elements stay where they are: an order of their indices is sorted, and they are moved once.
+    std::vector<size_t> byTop(elements.size());
+    for (size_t i = 0; i < byTop.size(); ++i) byTop[i] = i;
+    const auto top = [&](size_t i) { return elements[i].bounds.y + elements[i].bounds.h; };
+    std::stable_sort(byTop.begin(), byTop.end(), [&](size_t a, size_t b) { return top(a) > top(b); });
     std::vector<int> line(elements.size(), 0);
     int current = -1;
     float lineMid = 0;
-    for (size_t i = 0; i < elements.size(); ++i) {
+    for (const size_t i : byTop) {
         const AccessibleElement::Bounds& r = elements[i].bounds;
         if (current < 0 || r.y + r.h < lineMid) {
             ++current;
@@ -405,8 +459,7 @@ void SortInScreenOrder(std::vector<AccessibleElement>& elements) {
         }
         line[i] = current;
     }
-    std::vector<size_t> order(elements.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::vector<size_t> order = byTop;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         if (line[a] != line[b]) return line[a] < line[b];
         return elements[a].bounds.x < elements[b].bounds.x;
@@ -438,7 +491,7 @@ AccessibleScreen DescribeScreen(Engine& engine) {
     const Box everywhere{{-1e9f, -1e9f}, {1e9f, 1e9f}};
     for (GameObject* root : {engine.sceneRoot(), engine.persistentRoot()})
         if (root) {
-            walk.names.assign(1, root->name);
+            walk.path = root->name;
             walk.Visit(root, Affine{}, everywhere, 1, true, true, false);
         }
 
@@ -484,7 +537,7 @@ AccessibleScreen DescribeScreen(Engine& engine) {
                 break;
             }
             case Found::Cell: {
-                const Tile* tile = c.obj->GetComponent<Tile>();
+                const Tile* tile = FindComponent<Tile>(c.obj, kTileTrait);
                 e.role = AccessibleRole::Cell;
                 e.enabled = false;
                 e.name = CellName(*tile);
@@ -604,10 +657,28 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
+// "%.1f" without the formatting machinery: the layer gets four numbers an element after every changed frame.
 void AppendNumber(std::string& out, float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
-    out += text;
+    const double tenths = std::round(static_cast<double>(value) * 10);
+    if (!std::isfinite(tenths) || std::fabs(tenths) >= 1e15) {
+        out += '0';
+        return;
+    }
+    long long t = static_cast<long long>(tenths);
+    if (t < 0) {
+        out += '-';
+        t = -t;
+    }
+    char digits[24];
+    int n = 0;
+    long long whole = t / 10;
+    do {
+        digits[n++] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    while (n > 0) out += digits[--n];
+    out += '.';
+    out += static_cast<char>('0' + t % 10);
 }
 
 }  // namespace
