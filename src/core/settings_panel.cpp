@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/accessible_screen.h"
 #include "core/look.h"
 #include "core/scene_kit.h"
 #include "platform/back.h"
@@ -168,6 +169,9 @@ SettingsPanel* AddSettingsPanel(GameObject* parent, CanvasGroup* behind,
         b->onClick.AddListener([ref = Ref<SettingsPanel>(panel), i] {
             if (SettingsPanel* p = ref.get()) p->ChooseTheme(static_cast<ThemeChoice>(i));
         });
+        o->AddComponent<AccessibleLabel>()->chosen = [ref = Ref<SettingsPanel>(panel), i] {
+            return ref.get() && static_cast<int>(ReadPlayerSettings(engine().prefs()).theme) == i;
+        };
         panel->themeButtons[i] = b;
     }
     // Listed from the bottom up.

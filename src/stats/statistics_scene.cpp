@@ -1,10 +1,12 @@
 #include "stats/statistics_scene.h"
 
+#include <algorithm>
 #include <any>
 #include <string>
 #include <utility>
 
 #include "ads/ads.h"
+#include "core/accessible_screen.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
 #include "platform/back.h"
@@ -19,6 +21,12 @@ namespace {
 using namespace kit;
 
 constexpr float kCardWidth = 1000;
+
+// A caption broken over lines, as one line of speech.
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
 
 void BuildTopBar(GameObject* canvas, StatisticsScreen* screen) {
     GameObject* bar = TopPart(canvas, "TopBar", {1080, 140}, 30);
@@ -41,6 +49,10 @@ void BuildLengths(GameObject* canvas, StatisticsScreen* screen) {
         b->onClick.AddListener([ref = Ref<StatisticsScreen>(screen), length] {
             if (StatisticsScreen* s = ref.get()) s->ShowLength(length);
         });
+        o->AddComponent<AccessibleLabel>()->chosen = [ref = Ref<StatisticsScreen>(screen), length] {
+            const StatisticsScreen* s = ref.get();
+            return s && s->length() == length;
+        };
         screen->lengthButtons.emplace_back(b);
     }
     screen->chosenColor = kAccent;
@@ -64,10 +76,18 @@ void BuildNumbers(GameObject* canvas, StatisticsScreen* screen) {
                               {"BestStreak", "Best\nstreak", &StatisticsScreen::BestStreak}};
     for (int i = 0; i < 4; ++i) {
         const float x = -375.0f + 250.0f * i;
-        screen->*columns[i].field =
+        Text* figure =
             AddLabel<Text>(Placed(card, columns[i].name, {0.5f, 1}, {240, 110}, {x, -30}), "0", 84, kInk, true);
-        AddLabel<Text>(Placed(card, std::string(columns[i].name) + "Caption", {0.5f, 1}, {240, 90}, {x, -145}),
-                       columns[i].caption, 32, kMutedInk, false);
+        screen->*columns[i].field = figure;
+        Text* caption =
+            AddLabel<Text>(Placed(card, std::string(columns[i].name) + "Caption", {0.5f, 1}, {240, 90}, {x, -145}),
+                           columns[i].caption, 32, kMutedInk, false);
+        // Said as one: the caption, then its figure ("Played: 3"); the caption is not read again on its own.
+        figure->gameObject()->AddComponent<AccessibleLabel>()->name = [figure = Ref<Text>(figure),
+                                                                       caption = Ref<Text>(caption)] {
+            return figure && caption ? OneLine(caption->text) + ": " + figure->text : std::string();
+        };
+        caption->gameObject()->AddComponent<AccessibleLabel>()->name = [] { return std::string(); };
     }
 }
 
@@ -84,6 +104,16 @@ void BuildDistribution(GameObject* canvas, StatisticsScreen* screen) {
         screen->bars[i] = AddImage(bar, barSprite, kIncorrect);
         screen->barCounts[i] = AddLabel<Text>(Placed(bar, "Count", {1, 0.5f}, {60, 60}, {-6, 0}), "0", 36, kOnAccent,
                                               true, TextAlign::Right);
+        // A bar is heard as its row count and the wins it counts, and as the latest game's when it is drawn so.
+        row->AddComponent<AccessibleLabel>()->name = [ref = Ref<StatisticsScreen>(screen), rows = i + 1] {
+            const StatisticsScreen* s = ref.get();
+            const Text* count = s ? s->barCounts[rows - 1].get() : nullptr;
+            if (!count) return std::string();
+            std::string said = "In " + std::to_string(rows) + (rows == 1 ? " row: " : " rows: ") + count->text +
+                               (count->text == "1" ? " win" : " wins");
+            if (s->shown().latestRows == rows) said += ", latest game";
+            return said;
+        };
     }
     screen->barColor = kIncorrect;
     screen->latestBarColor = kCorrect;
