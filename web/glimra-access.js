@@ -119,8 +119,8 @@
   }
 
   // Canvas units (y up) to the layer's CSS pixels: the game maps two corners, the rest is linear. The layer and the
-  // canvas both lie fixed over the whole page from its top-left corner, so the canvas's own place is never read
-  // (no layout is asked of the page); the map is asked again only when the screen was resized or a new screen comes.
+  // canvas both lie fixed over the whole page from its top-left corner, so the canvas's own place is never read; the
+  // game's map (which asks the page for the canvas's size) is asked again only once the window was resized.
   let pageMap = null;
 
   function canvasMap(Module) {
@@ -205,7 +205,6 @@
     const Module = game();
     if (!layer || !Module) return;
     if (screen.elements) {
-      pageMap = null;
       updateAll(screen.elements, canvasMap(Module));
     } else if (screen.changed) {
       const toPage = canvasMap(Module);
@@ -321,9 +320,25 @@
     Module._glimra_system_preferences(asks('(prefers-reduced-motion: reduce)'), asks('(prefers-contrast: more)'));
   }
 
+  // Pinch zoom stays the player's: the game's touch input cancels every touch's start, which would keep the browser
+  // from ever zooming, so that cancel is left undone. The game still cancels the touch's end, so a tap makes no
+  // mouse click of its own, and the canvas takes no double-tap zoom (its touch-action), so quick taps stay taps.
+  function keepPinchZoom(event) {
+    Object.defineProperty(event, 'preventDefault', {value: function () {}, configurable: true});
+  }
+
+  // Once the browser zooms or pans, the rest of that touch can no longer be cancelled; the game's try would only
+  // be an error line in the console.
+  function skipUncancellable(event) {
+    if (!event.cancelable) keepPinchZoom(event);
+  }
+
   function start() {
     createLayer();
     window.addEventListener('resize', function () { pageMap = null; });
+    window.addEventListener('touchstart', keepPinchZoom, {capture: true, passive: true});
+    window.addEventListener('touchmove', skipUncancellable, {capture: true, passive: true});
+    window.addEventListener('touchend', skipUncancellable, {capture: true, passive: true});
     window.addEventListener('keydown', keepKeys, true);
     window.addEventListener('keyup', keepKeys, true);
     if (window.matchMedia) {
