@@ -407,6 +407,40 @@ TEST_F(AccessibleScreenTest, CalendarDaysSayTheirDateAndProgressAsTheyShowThem) 
             EXPECT_NE(e.name.find(" March, "), std::string::npos) << e.id << ": " << e.name;
         }
     EXPECT_EQ(days, 31);
+    // The year's view says each date of the month in sight, and which is picked once one is.
+    engine.LoadScene(kYearCalendarSceneName);
+    engine.RunSeconds(1);
+    ASSERT_EQ(engine.activeScene(), kYearCalendarSceneName);
+    const auto yearDates = [this](std::vector<std::string>* chosen) {
+        std::vector<std::string> dates;
+        for (const auto& e : DescribeScreen(engine).elements)
+            if (e.id.find("/DateButton") != std::string::npos) {
+                dates.push_back(e.name);
+                EXPECT_TRUE(e.choice) << e.name;
+                if (e.selected) chosen->push_back(e.name);
+            }
+        return dates;
+    };
+    std::vector<std::string> chosen;
+    const std::vector<std::string> dates = yearDates(&chosen);
+    EXPECT_LE(chosen.size(), 1u);
+    ASSERT_GE(dates.size(), 28u);
+    const std::vector<std::string> month = {"January", "February", "March",     "April",   "May",      "June",
+                                            "July",    "August",   "September", "October", "November", "December"};
+    for (size_t i = 0; i < dates.size(); ++i) {
+        const std::string day = std::to_string(i + 1) + " ";
+        EXPECT_EQ(dates[i].rfind(day, 0), 0u) << dates[i];
+        EXPECT_TRUE(std::any_of(month.begin(), month.end(), [&](const std::string& m) {
+            return dates[i].rfind(day + m, 0) == 0;
+        })) << dates[i];
+    }
+    Press(dates[0]);
+    chosen.clear();
+    yearDates(&chosen);
+    EXPECT_EQ(chosen, std::vector<std::string>{dates[0]});
+    // Today, and the days after it, as the month in sight shows them.
+    EXPECT_TRUE(std::find(dates.begin(), dates.end(), "14 March, today") != dates.end());
+    EXPECT_TRUE(std::find(dates.begin(), dates.end(), "15 March, locked") != dates.end());
 }
 
 TEST_F(AccessibleScreenTest, StatisticsSayEachFigureWithItsCaptionAndEachBarWithItsCount) {
@@ -459,6 +493,10 @@ TEST_F(AccessibleScreenTest, TheChosenOptionOfASetIsMarked) {
         OpenMenu();
         Press("Settings");
     };
+    const auto year = [this] {
+        engine.LoadScene(kYearCalendarSceneName);
+        engine.RunSeconds(1);
+    };
     for (const Case& c :
          std::vector<Case>{{"the calendar's lengths",
                             calendar,
@@ -475,7 +513,12 @@ TEST_F(AccessibleScreenTest, TheChosenOptionOfASetIsMarked) {
                             {"All", "4 letters", "5 letters", "6 letters"},
                             "All",
                             "6 letters"},
-                           {"the themes", settings, {"Light", "Dark", "System"}, "System", "Dark"}}) {
+                           {"the themes", settings, {"Light", "Dark", "System"}, "System", "Dark"},
+                           {"the year's lengths",
+                            year,
+                            {"4 letters", "5 letters", "6 letters", "7 letters"},
+                            "5 letters",
+                            "4 letters"}}) {
         SCOPED_TRACE(c.what);
         engine.prefs().SetInt(std::string(kThemeSettingKey), static_cast<int>(ThemeChoice::System));
         c.open();
@@ -486,9 +529,9 @@ TEST_F(AccessibleScreenTest, TheChosenOptionOfASetIsMarked) {
     // A control that is no option of a set says nothing of being chosen.
     calendar();
     const AccessibleScreen screen = DescribeScreen(engine);
-    const AccessibleElement* year = Named(screen, "Year");
-    ASSERT_TRUE(year);
-    EXPECT_FALSE(year->choice);
+    const AccessibleElement* yearButton = Named(screen, "Year");
+    ASSERT_TRUE(yearButton);
+    EXPECT_FALSE(yearButton->choice);
 }
 
 TEST_F(AccessibleScreenTest, NoCellIsReadThatTheBoardDoesNotShow) {

@@ -345,7 +345,10 @@ struct Walk {
                 if (const Tile* shown = t.get(); shown && shown->started() && shown->gameObject()->activeInHierarchy())
                     tiles.push_back(shown);
         }
-        const bool childrenInside = insideControl || mine >= 0;
+        // What a control, a cell or a name its scene gives says covers what it holds; a plain text (a month's
+        // title on the container of its days) leaves what it holds to be read on its own.
+        const bool childrenInside =
+            insideControl || (mine >= 0 && (candidates[mine].kind != Found::Text || (label && label->name)));
         const auto& kids = obj->children();
         for (size_t i = 0; i < kids.size(); ++i) {
             GameObject* ch = kids[i].get();
