@@ -15,6 +15,7 @@
 #include "platform/prefs.h"
 #include "platform/sim/sim_ad_network.h"
 #include "shell/menu_scene.h"
+#include "shell/privacy_scene.h"
 #include "shell/services_builder.h"
 #include "shell/splash_builder.h"
 #include "shell/toast_manager.h"
@@ -31,6 +32,7 @@ void RegisterGameScenes(Engine& engine) {
     engine.RegisterScene(kEndlessSceneName, BuildEndlessScene);
     engine.RegisterScene(kLevelsSceneName, BuildLevelsScene);
     engine.RegisterScene(kStatisticsSceneName, BuildStatisticsScene);
+    engine.RegisterScene(kPrivacySceneName, BuildPrivacyScene);
     // The menu and the calendar screens open the daily game with the day the player picked.
     SetDailyGameOpener([&engine](const DailyPick& pick) { engine.LoadScene(kDailyGameSceneName, pick); });
 }

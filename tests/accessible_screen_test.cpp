@@ -27,6 +27,7 @@
 #include "platform/sim/sim_ad_network.h"
 #include "scenes.h"
 #include "shell/menu_scene.h"
+#include "store_pages.h"
 
 using namespace glimra;
 
@@ -135,6 +136,7 @@ bool Has(const std::vector<std::string>& said, const std::string& text) {
 }
 
 TEST_F(AccessibleScreenTest, MenuNamesEachControlByItsTextOrWhatItDoesInScreenOrder) {
+    testing_support::UseStorePages(engine);  // a game whose store pages are set shows both links
     OpenMenu();
     const AccessibleScreen screen = DescribeScreen(engine);
     EXPECT_EQ(screen.scene, kMainMenuSceneName);

@@ -53,9 +53,10 @@ bool AdSdkFake::IsAdReady(AdFormat format, const std::string& adUnitId) {
     return it != ready_.end() && it->second;
 }
 
-void AdSdkFake::LoadAd(AdFormat format, const std::string& adUnitId) {
+void AdSdkFake::LoadAd(AdFormat format, const std::string& adUnitId, const AdRequest& request) {
     assert(IsFullscreen(format));
     Record(fmt::format("LoadAd({}, {})", AdFormatName(format), adUnitId));
+    requests.push_back({calls.back(), request});
 }
 
 void AdSdkFake::ShowAd(AdFormat format, const std::string& adUnitId) {
@@ -63,9 +64,11 @@ void AdSdkFake::ShowAd(AdFormat format, const std::string& adUnitId) {
     Record(fmt::format("ShowAd({}, {})", AdFormatName(format), adUnitId));
 }
 
-void AdSdkFake::CreateAdView(AdFormat format, const std::string& adUnitId, AdViewPosition position) {
+void AdSdkFake::CreateAdView(AdFormat format, const std::string& adUnitId, AdViewPosition position,
+                             const AdRequest& request) {
     assert(!IsFullscreen(format));
     Record(fmt::format("CreateAdView({}, {}, {})", AdFormatName(format), adUnitId, PositionName(position)));
+    requests.push_back({calls.back(), request});
     viewShowing_.try_emplace({format, adUnitId}, false);
 }
 
@@ -75,9 +78,10 @@ void AdSdkFake::SetAdViewBackgroundColor(AdFormat format, const std::string& adU
                        color.g, color.b, color.a));
 }
 
-void AdSdkFake::ShowAdView(AdFormat format, const std::string& adUnitId) {
+void AdSdkFake::ShowAdView(AdFormat format, const std::string& adUnitId, const AdRequest& request) {
     assert(!IsFullscreen(format));
     Record(fmt::format("ShowAdView({}, {})", AdFormatName(format), adUnitId));
+    requests.push_back({calls.back(), request});
     if (auto it = viewShowing_.find({format, adUnitId}); it != viewShowing_.end()) it->second = true;
 }
 

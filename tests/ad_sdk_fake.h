@@ -20,11 +20,12 @@ public:
     void SetHasUserConsent(bool consent) override;
     void SetDoNotSell(bool doNotSell) override;
     bool IsAdReady(AdFormat format, const std::string& adUnitId) override;
-    void LoadAd(AdFormat format, const std::string& adUnitId) override;
+    void LoadAd(AdFormat format, const std::string& adUnitId, const AdRequest& request) override;
     void ShowAd(AdFormat format, const std::string& adUnitId) override;
-    void CreateAdView(AdFormat format, const std::string& adUnitId, AdViewPosition position) override;
+    void CreateAdView(AdFormat format, const std::string& adUnitId, AdViewPosition position,
+                      const AdRequest& request) override;
     void SetAdViewBackgroundColor(AdFormat format, const std::string& adUnitId, Color color) override;
-    void ShowAdView(AdFormat format, const std::string& adUnitId) override;
+    void ShowAdView(AdFormat format, const std::string& adUnitId, const AdRequest& request) override;
     void HideAdView(AdFormat format, const std::string& adUnitId) override;
 
     // What the game did, in order: one line per call, e.g. "Initialise", "SetHasUserConsent(true)",
@@ -35,6 +36,12 @@ public:
     std::string sdkKey;
     std::optional<bool> hasUserConsent;  ///< empty until set
     std::optional<bool> doNotSell;       ///< empty until set
+    /// What each ad request carried (LoadAd, CreateAdView, ShowAdView), in order, beside its line in `calls`.
+    struct Request {
+        std::string call;
+        AdRequest request;
+    };
+    std::vector<Request> requests;
 
     /// How many recorded calls equal `call` exactly.
     int Count(std::string_view call) const;

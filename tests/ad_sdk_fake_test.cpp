@@ -60,12 +60,12 @@ TEST(AdSdkFake, RecordsEveryCallInOrderWithoutTheKey) {
     sdk.SetDoNotSell(false);
     sdk.AddAdListener(AdFormat::Interstitial, {});
     EXPECT_FALSE(sdk.IsAdReady(AdFormat::Interstitial, "i1"));
-    sdk.LoadAd(AdFormat::Interstitial, "i1");
+    sdk.LoadAd(AdFormat::Interstitial, "i1", {});
     sdk.ShowAd(AdFormat::Rewarded, "r1");
-    sdk.CreateAdView(AdFormat::Banner, "b1", AdViewPosition::BottomCenter);
+    sdk.CreateAdView(AdFormat::Banner, "b1", AdViewPosition::BottomCenter, {});
     sdk.SetAdViewBackgroundColor(AdFormat::Banner, "b1", Color(0, 0, 0, 1));
-    sdk.CreateAdView(AdFormat::MRec, "m1", AdViewPosition::Centered);
-    sdk.ShowAdView(AdFormat::MRec, "m1");
+    sdk.CreateAdView(AdFormat::MRec, "m1", AdViewPosition::Centered, {});
+    sdk.ShowAdView(AdFormat::MRec, "m1", {});
     sdk.HideAdView(AdFormat::Banner, "b1");
     sdk.SetAdViewBackgroundColor(AdFormat::MRec, "m1", Color(1, 0.5f, 0, 0.25f));
 
@@ -258,12 +258,12 @@ TEST(AdSdkFake, EventsNobodyListensToAreHarmless) {
 
 TEST(AdSdkFake, AdViewsShowOnlyOnceCreated) {
     AdSdkFake fake;
-    fake.ShowAdView(AdFormat::Banner, "b1");
+    fake.ShowAdView(AdFormat::Banner, "b1", {});
     EXPECT_FALSE(fake.IsAdViewShowing(AdFormat::Banner, "b1")) << "no banner exists before it is created";
 
-    fake.CreateAdView(AdFormat::Banner, "b1", AdViewPosition::BottomCenter);
+    fake.CreateAdView(AdFormat::Banner, "b1", AdViewPosition::BottomCenter, {});
     EXPECT_FALSE(fake.IsAdViewShowing(AdFormat::Banner, "b1")) << "created hidden";
-    fake.ShowAdView(AdFormat::Banner, "b1");
+    fake.ShowAdView(AdFormat::Banner, "b1", {});
     EXPECT_TRUE(fake.IsAdViewShowing(AdFormat::Banner, "b1"));
     EXPECT_FALSE(fake.IsAdViewShowing(AdFormat::MRec, "b1")) << "views are kept per format";
 

@@ -100,9 +100,9 @@ TEST_F(FilledAdsProgram, AnEndlessWinTakesTheNextWordPastTheMediumRectangle) {
 
     const json win = ReadJson(Path("win.json"));
     EXPECT_TRUE(Shown(win, "AdMRec"));
-    EXPECT_EQ(win["prefs"].value("EndlessLevel", 1), 1);
+    EXPECT_EQ(win["prefs"].value("EndlessLevel", 1), 2) << "the win is a level up";
     const json next = ReadJson(Path("next.json"));
-    EXPECT_EQ(next["prefs"]["EndlessLevel"], 2) << "the next word is a level up";
+    EXPECT_EQ(next["prefs"]["EndlessLevel"], 2) << "the next word after a win is no second level up";
     EXPECT_FALSE(Shown(next, "AdMRec"));
     EXPECT_GE(CountReports("ad_impression", "MREC"), 1);
     EXPECT_EQ(CountReports("ad_click", ""), 0);
@@ -219,8 +219,12 @@ TEST_F(NoAdNetworkProgram, ALostDaysPracticeRetryStartsWithoutAVideo) {
     const json* icon = FindNode(*retry, "VideoIcon");
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(icon->value("active", true)) << "no video is shown on it";
+    EXPECT_FALSE(Shown(reopened, "HandleBackspace")) << "the day shown as it ended takes no entry";
+    EXPECT_FALSE(Shown(reopened, "submitButton"));
     const json after = ReadJson(Path("retry.json"));
     EXPECT_FALSE(Shown(after, "finishedDay")) << "the practice game has begun";
+    EXPECT_TRUE(Shown(after, "HandleBackspace")) << "and takes entry again";
+    EXPECT_TRUE(Shown(after, "submitButton"));
     EXPECT_FALSE(Exists(after, "AdFullscreen"));
 }
 

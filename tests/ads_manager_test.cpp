@@ -18,6 +18,7 @@
 #include "ads/analytics_startup.h"
 #include "ads/consent_popup.h"
 #include "board_fixture.h"
+#include "core/scene_names.h"
 #include "platform/application.h"
 #include "platform/attribution_fake.h"
 #include "platform/audio.h"
@@ -236,11 +237,97 @@ TEST_F(AdsStartup, DeclineOnlySwapsPanelsAndALaterAgreeIsAFirstAgree) {
     EXPECT_EQ(Count("LoadAd(AppOpen, " + kAppOpen + ")"), 1);
 }
 
-TEST_F(AdsStartup, PrivacyLinkOpensThePolicyPage) {
-    CreateAnswered(ConsentDialogState::Applies);
+// Every request the service made carried `personalised`; at least one was made.
+void ExpectEveryRequest(const AdSdkFake& sdk, bool personalised, size_t from = 0) {
+    ASSERT_GT(sdk.requests.size(), from) << "ads were asked for";
+    for (size_t i = from; i < sdk.requests.size(); ++i)
+        EXPECT_EQ(sdk.requests[i].request.personalised, personalised) << sdk.requests[i].call;
+}
+
+TEST_F(AdsStartup, DecliningPlaysOnWithAdsThatAreNotPersonalised) {
+    AdsManager* ads = CreateAnswered(ConsentDialogState::Applies);
+    Frames(1);
+    Press("agreeTermsPanel/DontAgreeToTermsPressed");
+    Press("dontAgreeAndroid/PlayWithoutPersonalisedAdsPressed");
+    EXPECT_EQ(engine->prefs().GetInt(kGdprAcceptedKey), 2) << "the choice is stored";
+    EXPECT_FALSE(engine->prefs().Dirty()) << "and saved at once";
+    EXPECT_EQ(engine->time().timeScale, 1) << "the game goes on";
+    EXPECT_FALSE(ads->isAskingConsent);
+    EXPECT_EQ(sdk->hasUserConsent, false);
+    Frames(1);
+    EXPECT_EQ(Popup(), nullptr) << "the popup removes itself";
+    // The formats are set up and keep loading, every request without the player's data.
+    EXPECT_EQ(Count("CreateAdView(Banner, " + kBanner + ", BottomCenter)"), 1);
+    Frames(120);
+    EXPECT_GE(Count("LoadAd(Rewarded, " + kRewarded + ")"), 1);
+    ads->ShowBanner();
+    ads->ShowMRec();
+    ExpectEveryRequest(*sdk, false);
+}
+
+TEST_F(AdsStartup, AStoredAnswerIsNotAskedAgainAndDecidesEveryRequest) {
+    struct Case {
+        const char* name;
+        int stored;
+        ConsentDialogState state;
+        bool personalised;
+        int storedAfter;
+    };
+    const Case cases[] = {
+        {"agreed in a consent region", 1, ConsentDialogState::Applies, true, 1},
+        {"declined in a consent region", 2, ConsentDialogState::Applies, false, 2},
+        {"declined where no consent is needed: the choice stays", 2, ConsentDialogState::DoesNotApply, false, 2},
+        {"nothing stored where no consent is needed", 0, ConsentDialogState::DoesNotApply, true, 1},
+        {"nothing stored and the answer unknown", 0, ConsentDialogState::Unknown, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.stored) engine->prefs().SetInt(kGdprAcceptedKey, c.stored);
+        AdsManager* ads = CreateAnswered(c.state);
+        EXPECT_EQ(Popup(), nullptr);
+        EXPECT_EQ(engine->prefs().GetInt(kGdprAcceptedKey), c.storedAfter);
+        EXPECT_EQ(sdk->hasUserConsent, c.personalised);
+        Frames(120);
+        ads->ShowBanner();
+        ExpectEveryRequest(*sdk, c.personalised);
+    }
+}
+
+TEST_F(AdsStartup, AChangedChoiceReachesTheNextRequestAndTheConsentFlag) {
+    engine->prefs().SetInt(kGdprAcceptedKey, 1);
+    AdsManager* ads = CreateAnswered(ConsentDialogState::Applies);
+    ads->ShowBanner();
+    ExpectEveryRequest(*sdk, true);
+    // The settings panel's switch stores the other answer; the service reads it at the next request.
+    for (const int answer : {2, 1}) {
+        SCOPED_TRACE(answer);
+        engine->prefs().SetInt(kGdprAcceptedKey, answer);
+        const size_t from = sdk->requests.size();
+        const size_t callsFrom = sdk->calls.size();
+        ads->ShowBanner();
+        ExpectEveryRequest(*sdk, answer == 1, from);
+        EXPECT_EQ(sdk->hasUserConsent, answer == 1);
+        const std::vector<std::string> actions = Actions(callsFrom);
+        ASSERT_FALSE(actions.empty());
+        EXPECT_EQ(actions.front(), answer == 1 ? "SetHasUserConsent(true)" : "SetHasUserConsent(false)")
+            << "the flag changes before the request";
+    }
+}
+
+TEST_F(AdsStartup, PrivacyLinkOpensTheGamesOwnPageAndThePopupWaits) {
+    engine->RegisterScene(kPrivacySceneName, [](GameObject* root) { root->CreateChild("PrivacyMarker"); });
+    AdsManager* ads = CreateAnswered(ConsentDialogState::Applies);
     Press("agreeTermsPanel/OpenPrivacyLink");
-    EXPECT_EQ(App().openedUrls, std::vector<std::string>{"https://example.invalid/privacy"});
-    EXPECT_NE(Popup(), nullptr);
+    Frames(2);
+    EXPECT_EQ(engine->activeScene(), kPrivacySceneName);
+    EXPECT_TRUE(App().openedUrls.empty()) << "no page outside the game";
+    GameObject* popup = engine->persistentRoot()->Find("GDPRCanvasSmart");
+    ASSERT_NE(popup, nullptr) << "the popup outlives the screen it was shown over";
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_TRUE(ads->isAskingConsent);
+    EXPECT_EQ(engine->time().timeScale, 0);
 }
 
 // What each answer of the SDK leads to, on a first launch.

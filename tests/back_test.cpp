@@ -33,6 +33,7 @@
 #include "platform/widgets.h"
 #include "scenes.h"
 #include "shell/main_menu.h"
+#include "store_pages.h"
 #include "tap_support.h"
 
 using namespace glimra;
@@ -515,6 +516,7 @@ TEST(ExitPanel, OffersLeaveWhereTheGameRunsInAPage) {
         device.canQuit = !inPage;
         device.canLeave = inPage;
         game.engine.RunSeconds(1);
+        testing_support::UseStorePages(game.engine);  // a game whose store pages are set shows both links
         game.Open("MainMenu");
         EXPECT_EQ(game.Shown("MainMenu/Canvas/Links/Quitpanel"), !inPage);
         EXPECT_TRUE(Reachable(game.engine, game.Find("MainMenu/Canvas/Links/RateUs")));

@@ -68,14 +68,18 @@ TEST_P(BoostersPayment, TakesCoinsOrABoosterOrTellsThePlayer) {
 
 INSTANTIATE_TEST_SUITE_P(Boosters, BoostersPayment,
                          ::testing::Values(
-                             // reveal at 70 takes coins, boosters kept
-                             PaymentCase{"RevealAt70TakesCoinsBoostersKept", true, 70, 2, 0, 0, 2, 0, true},
+                             // reveal at 70 with two boosters uses one, coins kept
+                             PaymentCase{"RevealAt70WithTwoBoostersUsesOne", true, 70, 2, 0, 70, 1, 0, true},
+                             // reveal at 70 without boosters takes coins
+                             PaymentCase{"RevealAt70WithoutBoostersTakesCoins", true, 70, 0, 0, 0, 0, 0, true},
                              // reveal at 69 with a booster uses it
                              PaymentCase{"RevealAt69WithABoosterUsesIt", true, 69, 1, 0, 69, 0, 0, true},
                              // reveal at 69 without boosters does nothing
                              PaymentCase{"RevealAt69WithoutBoostersDoesNothing", true, 69, 0, 0, 69, 0, 0, false},
-                             // remove at 51 takes coins, booster kept
-                             PaymentCase{"RemoveAt51TakesCoinsBoosterKept", false, 51, 0, 1, 1, 0, 1, true},
+                             // remove at 51 with a booster uses it, coins kept
+                             PaymentCase{"RemoveAt51WithABoosterUsesIt", false, 51, 0, 1, 51, 0, 0, true},
+                             // remove at 51 without boosters takes coins
+                             PaymentCase{"RemoveAt51WithoutBoostersTakesCoins", false, 51, 0, 0, 1, 0, 0, true},
                              // remove at 50 uses the booster
                              PaymentCase{"RemoveAt50UsesTheBooster", false, 50, 0, 1, 50, 0, 0, true},
                              // remove at 50 without boosters does nothing
@@ -127,16 +131,19 @@ INSTANTIATE_TEST_SUITE_P(
         StalePaymentCase{"Remove100Shown20StoredOneOwnedTheBoosterPays", false, 100, 20, 1, 1, 20, 0, true}),
     CaseName<StalePaymentCase>);
 
-TEST_F(Boosters, NoNoticeWhenThereIsNothingTheBoosterCouldDo) {
+TEST_F(Boosters, NothingLeftToDoIsNotPaidForAndOnlyARemovalSaysSo) {
     OpenWith(1000, 0, 0);
     for (int i = 0; i < 7; ++i) scene.board->RemoveLetters();  // every removable letter gone
     for (int i = 0; i < 5; ++i) scene.board->RevealLetter();   // every position revealed
     ASSERT_EQ(Coins(), 1000 - 7 * 50 - 5 * 70);
     engine->prefs().SetInt("TotalCoins", 0);
     Frames(1);
-    scene.board->RemoveLetters();
     scene.board->RevealLetter();
-    EXPECT_TRUE(notices.empty()) << "nothing left to remove or to reveal: nothing to pay for";
+    EXPECT_TRUE(notices.empty()) << "nothing left to reveal: the button rests, nothing to tell";
+    scene.board->RemoveLetters();
+    EXPECT_EQ(notices, std::vector<std::string>{"No more letters to remove"})
+        << "nothing left to remove: not a matter of coins";
+    notices.clear();
     scene.keyboard->HandleEnter();  // crane: the reveal runs, then the game is won
     scene.board->RevealLetter();
     scene.board->RemoveLetters();
@@ -144,6 +151,34 @@ TEST_F(Boosters, NoNoticeWhenThereIsNothingTheBoosterCouldDo) {
     scene.board->RevealLetter();
     scene.board->RemoveLetters();
     EXPECT_TRUE(notices.empty()) << "during a reveal and after the game";
+}
+
+TEST_F(Boosters, ARemovalPassesOverLettersTheKeysShowAbsentAndTakesWhatIsLeft) {
+    OpenWith(1000, 0, 0);
+    GuessAndReveal("slate");
+    GuessAndReveal("lemon");
+    const std::string absent = "sltmo";  // scored not in crane: their keys say so already
+    // 21 letters crane lacks, less the five shown: five removals of three, then one of the last letter.
+    for (int i = 0; i < 5; ++i) scene.board->RemoveLetters();
+    EXPECT_EQ(scene.board->View().removedLetters.size(), 15u);
+    EXPECT_EQ(Coins(), 1000 - 5 * 50);
+    scene.board->RemoveLetters();
+    EXPECT_EQ(scene.board->View().removedLetters.size(), 16u) << "fewer than three left: those are removed";
+    EXPECT_EQ(Coins(), 1000 - 6 * 50);
+    for (char c : scene.board->View().removedLetters) {
+        EXPECT_EQ(absent.find(c), std::string::npos) << c << " was shown absent already";
+        EXPECT_EQ(std::string("crane").find(c), std::string::npos) << c;
+    }
+    for (char c : absent) EXPECT_EQ(scene.KeyImage(c)->color, scene.incorrect->keyBoardColor) << c;
+    EXPECT_TRUE(notices.empty());
+
+    scene.board->RemoveLetters();
+    EXPECT_EQ(Coins(), 1000 - 6 * 50) << "nothing left to remove: nothing charged";
+    EXPECT_EQ(notices, std::vector<std::string>{"No more letters to remove"});
+    engine->prefs().SetInt("Boom", 2);
+    Frames(1);
+    scene.board->RemoveLetters();
+    EXPECT_EQ(RemovalsOwned(), 2) << "nor an owned booster";
 }
 
 TEST_F(Boosters, RemovalPaintsThreeKeysNotInTheWordBlack) {

@@ -116,6 +116,24 @@ TEST_F(CalendarScreenTest, OpensAtFiveLettersOnTodayWithOnlyEarlierMonthsReachab
     EXPECT_EQ(screen->sixLetters->gameObject()->GetComponent<Image>()->color, screen->lengthColor);
 }
 
+// An arrow that cannot be pressed looks so: it is dimmed, and a tap on it does nothing.
+TEST_F(CalendarScreenTest, AnArrowThatCannotBePressedIsDimmed) {
+    Open(Date{2025, 3, 14});
+    const auto alpha = [](const Ref<Button>& b) { return EffectiveGroupAlpha(b->gameObject()); };
+    EXPECT_FALSE(screen->nextMonth->IsInteractable());
+    EXPECT_LT(alpha(screen->nextMonth), 0.5f) << "the current month's next arrow";
+    EXPECT_FLOAT_EQ(alpha(screen->prevMonth), 1.0f);
+    Tap(screen->nextMonth->gameObject());
+    EXPECT_EQ(calendar->shownMonth.date, (Date{2025, 3, 1}));
+    Tap(screen->prevMonth->gameObject());
+    EXPECT_FLOAT_EQ(alpha(screen->nextMonth), 1.0f) << "a month back it can be pressed";
+    EXPECT_TRUE(screen->nextMonth->IsInteractable());
+    for (int i = 0; i < 11; ++i) screen->ChangeMonth(-1);
+    EXPECT_LT(alpha(screen->prevMonth), 0.5f) << "the oldest month's previous arrow";
+    screen->ChangeMonth(1);
+    EXPECT_FLOAT_EQ(alpha(screen->prevMonth), 1.0f);
+}
+
 TEST_F(CalendarScreenTest, OpensAtTheStoredLength) {
     engine.prefs().SetInt(kWordLengthKey, 7);
     Open(Date{2025, 3, 14});

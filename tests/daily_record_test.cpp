@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +73,17 @@ protected:
         engine->prefs().SetInt("TotalCoins", 500);
     }
     void OpenDay() { Open("crane", 5, 73); }  // 14 March 2025
+    // The ad service on a scripted network; `ads` is the service.
+    AdSdkFake* WithAds() {
+        auto owned = std::make_unique<AdSdkFake>();
+        AdSdkFake* sdk = owned.get();
+        engine->SetAdSdk(std::move(owned));
+        auto* adsObj = engine->persistentRoot()->CreateChild("AdsManager");
+        ads = adsObj->AddComponent<AdsManager>();
+        engine->Awaken(adsObj);
+        return sdk;
+    }
+    AdsManager* ads = nullptr;
     void Reopen() {
         engine->LoadScene("DailyGame", lastPick);
         Frames(2);
@@ -177,16 +189,12 @@ TEST_F(DailyRecord, AReopenedWonDayShowsItsGameAndChargesNothing) {
     EXPECT_EQ(scene.mode->ShareTextOfDay(), DailyShareText(*Stored(), {2025, 3, 14}, 5));
 }
 
-TEST_F(DailyRecord, AReopenedLostDayStaysLostUntilARetryStarts) {
-    auto owned = std::make_unique<AdSdkFake>();
-    AdSdkFake* sdk = owned.get();
-    engine->SetAdSdk(std::move(owned));
-    auto* adsObj = engine->persistentRoot()->CreateChild("AdsManager");
-    auto* ads = adsObj->AddComponent<AdsManager>();
-    engine->Awaken(adsObj);
+TEST_F(DailyRecord, AReopenedLostDayStaysLostAndItsRetryIsPractice) {
+    AdSdkFake* sdk = WithAds();
     OpenDay();
     sdk->FinishInitialisation(ConsentDialogState::DoesNotApply, "US");
     Lose();
+    const std::string lostResult = engine->prefs().GetString(kResult);
     const int coins = Pref("TotalCoins");
     Reopen();
     ASSERT_TRUE(scene.mode->showingFinishedDay());
@@ -194,9 +202,8 @@ TEST_F(DailyRecord, AReopenedLostDayStaysLostUntilARetryStarts) {
     EXPECT_EQ(Looks(5), "IIWII");
     EXPECT_FALSE(scene.board->parts().failPanel->activeSelf());
     TryEverything();
-    scene.mode->ShowTheWord();
     EXPECT_EQ(Pref("TotalCoins"), coins);
-    EXPECT_EQ(Pref(kProgress), 2) << "showing the word leaves it lost";
+    EXPECT_EQ(Pref(kProgress), 2);
     EXPECT_FALSE(engine->prefs().HasKey(kSave));
 
     // The retry waits for its video; the new game then makes the day unfinished.
@@ -210,25 +217,122 @@ TEST_F(DailyRecord, AReopenedLostDayStaysLostUntilARetryStarts) {
     EXPECT_EQ(Pref(kProgress), 1);
     EXPECT_EQ(scene.board->View().rowIndex, 0);
     EXPECT_EQ(Looks(0), ".....");
-    EXPECT_FALSE(Stored()->won) << "the lost result stands until the new game ends";
+    EXPECT_EQ(engine->prefs().GetString(kResult), lostResult);
     GuessAndReveal("crane");
-    ASSERT_TRUE(Stored()->won);
-    EXPECT_TRUE(Stored()->revived);
-    EXPECT_EQ(Stored()->RowCount(), 1);
-    EXPECT_EQ(Pref(kProgress), 3);
-    EXPECT_EQ(Pref("TotalCoins"), coins + 50);
+    EXPECT_EQ(Pref("TotalCoins"), coins) << "practice pays nothing";
+    EXPECT_EQ(Pref(kProgress), 2) << "the day stays lost";
+    ASSERT_TRUE(Stored().has_value());
+    EXPECT_FALSE(Stored()->won);
+    EXPECT_FALSE(Stored()->revived);
+    EXPECT_TRUE(Stored()->solvedOnRetry);
+    EXPECT_EQ(Stored()->RowCount(), 6) << "the first game's rows";
+    EXPECT_EQ(Stored()->rows[0], ScoreRow("slate", "crane"));
+    const Statistics stats = LoadStatistics(engine->prefs(), 5, {2025, 3, 14}, nullptr);
+    EXPECT_EQ(stats.played, 1);
+    EXPECT_EQ(stats.won, 0);
+
+    // Left in the middle of a retry and reopened, it is practice still.
+    Reopen();
+    ASSERT_TRUE(scene.mode->showingFinishedDay());
+    sdk->SetReady(AdFormat::Rewarded, unit, true);
+    scene.mode->RetryFinishedDay();
+    sdk->GrantReward(unit);
+    ASSERT_TRUE(scene.board->enabled());
+    GuessAndReveal("slate");
+    Reopen();
+    ASSERT_FALSE(scene.mode->showingFinishedDay());
+    GuessAndReveal("crane");
+    EXPECT_EQ(Pref("TotalCoins"), coins);
+    EXPECT_EQ(Pref(kProgress), 2);
+    EXPECT_FALSE(Stored()->won);
+    EXPECT_EQ(Stored()->RowCount(), 6);
 }
 
-TEST_F(DailyRecord, AWinAfterARevivedLossIsMarkedAndReplacesIt) {
+TEST_F(DailyRecord, ShowingTheWordOfALostDayEndsItsRetries) {
+    AdSdkFake* sdk = WithAds();
+    OpenDay();
+    sdk->FinishInitialisation(ConsentDialogState::DoesNotApply, "US");
+    Lose();
+    const int coins = Pref("TotalCoins");
+    Reopen();
+    scene.mode->ShowTheWord();
+    EXPECT_EQ(Pref(kProgress), 2) << "showing the word leaves it lost";
+    ASSERT_TRUE(Stored().has_value());
+    EXPECT_TRUE(Stored()->wordShown) << "kept for the next visit";
+    EXPECT_FALSE(Stored()->won);
+    const std::string unit = ads->rewardedAdUnitId;
+    for (bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "reopened" : "as shown");
+        if (reopened) Reopen();
+        sdk->SetReady(AdFormat::Rewarded, unit, true);
+        scene.mode->RetryFinishedDay();
+        sdk->GrantReward(unit);
+        EXPECT_TRUE(scene.mode->showingFinishedDay()) << "no retry starts";
+        EXPECT_FALSE(scene.board->enabled());
+        TryEverything();
+        EXPECT_EQ(Pref(kProgress), 2);
+        EXPECT_EQ(Pref("TotalCoins"), coins);
+        EXPECT_FALSE(Stored()->won);
+    }
+}
+
+TEST_F(DailyRecord, AWinAfterARevivedLossIsMarkedAndKeepsEveryRow) {
     OpenDay();
     Lose();
     ASSERT_FALSE(Stored()->won);
+    const int coins = Pref("TotalCoins");
     scene.board->ReviveGame();
     EXPECT_EQ(Pref(kProgress), 1) << "the revived game is a new game of the day";
+    EXPECT_FALSE(Stored()->won) << "the loss stands until the revived game ends";
     GuessAndReveal("crane");
     ASSERT_TRUE(Stored()->won);
     EXPECT_TRUE(Stored()->revived);
-    EXPECT_EQ(Stored()->rows, std::vector<PlayedRow>{ScoreRow("crane", "crane")});
+    std::vector<PlayedRow> rows;
+    for (const char* g : kLoss) rows.push_back(ScoreRow(g, "crane"));
+    rows.push_back(ScoreRow("crane", "crane"));
+    EXPECT_EQ(Stored()->rows, rows);
+    EXPECT_EQ(Pref(kProgress), 3);
+    EXPECT_EQ(Pref("TotalCoins"), coins + 50) << "the day's first win";
+    const Statistics stats = LoadStatistics(engine->prefs(), 5, {2025, 3, 14}, nullptr);
+    EXPECT_EQ(stats.won, 1);
+    EXPECT_EQ(stats.revivedWins, 1);
+    EXPECT_EQ(stats.currentStreak, 1);
+    const std::string shared = scene.mode->ShareTextOfDay();
+    EXPECT_EQ(shared.substr(0, shared.find('\n')), "Glimra 2025-03-14 \u00B7 5 letters \u00B7 revived, solved in 7");
+    EXPECT_EQ(std::count(shared.begin(), shared.end(), '\n'), 2 + 6) << "a blank line, then seven rows of squares";
+
+    // Reopened, the grid holds what it held at the win; the lost rows still colour the keys.
+    Frames(61);
+    Reopen();
+    ASSERT_TRUE(scene.mode->showingFinishedDay());
+    EXPECT_EQ(scene.RowAt(0)->word(), "crane");
+    EXPECT_EQ(Looks(0), "CCCCC");
+    EXPECT_EQ(Looks(1), ".....");
+    EXPECT_EQ(scene.KeyImage('s')->color, scene.incorrect->keyBoardColor) << "from the rows before the revive";
+    EXPECT_EQ(scene.KeyImage('c')->color, scene.correct->keyBoardColor);
+    EXPECT_EQ(scene.mode->ShareTextOfDay(), shared);
+}
+
+TEST_F(DailyRecord, AfterTheRevivedGameIsLostToo) {
+    OpenDay();
+    Lose();
+    scene.board->ReviveGame();
+    Lose();
+    ASSERT_TRUE(Stored().has_value());
+    EXPECT_FALSE(Stored()->won);
+    EXPECT_TRUE(Stored()->revived);
+    EXPECT_EQ(Stored()->RowCount(), 12) << "the first game and its revive";
+    const std::string lost = engine->prefs().GetString(kResult);
+    const int coins = Pref("TotalCoins");
+    // Another revive is practice.
+    scene.board->ReviveGame();
+    GuessAndReveal("crane");
+    EXPECT_EQ(Pref("TotalCoins"), coins);
+    EXPECT_EQ(Pref(kProgress), 2);
+    EXPECT_FALSE(Stored()->won);
+    EXPECT_EQ(Stored()->RowCount(), 12);
+    EXPECT_TRUE(Stored()->solvedOnRetry);
+    EXPECT_EQ(LoadStatistics(engine->prefs(), 5, {2025, 3, 14}, nullptr).won, 0);
 }
 
 TEST_F(DailyRecord, DaysFinishedBeforeResultsWereKeptShowTheirStatus) {
@@ -261,8 +365,9 @@ TEST_F(DailyRecord, AnUnfinishedDayStillReplaysAfterAnEarlierLoss) {
     EXPECT_TRUE(scene.board->enabled());
     EXPECT_EQ(scene.board->View().rowIndex, 1);
     GuessAndReveal("crane");
-    EXPECT_TRUE(Stored()->revived) << "the game left after the revive is still one after a loss";
-    EXPECT_EQ(Stored()->RowCount(), 2);
+    EXPECT_TRUE(Stored()->revived) << "the game left after the revive is still the revive";
+    ASSERT_TRUE(Stored()->won);
+    EXPECT_EQ(Stored()->RowCount(), 8) << "the six lost rows and the two after the revive";
 }
 
 }  // namespace

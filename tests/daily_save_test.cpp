@@ -281,6 +281,55 @@ TEST_F(DailySave, TheLettersTypedInTheRowBeingEnteredAreKeptAndComeBackOnReopeni
     EXPECT_EQ(scene.board->View().columnIndex, 0);
 }
 
+TEST_F(DailySave, ALetterPaidForIsKeptWithTheAttemptAndComesBackOnReopening) {
+    engine->prefs().SetInt("FixedCoins", 1);
+    engine->prefs().SetInt("TotalCoins", 1000);
+    OpenDay();
+    Frames(1);
+    GuessAndReveal("slate");
+    scene.board->RevealLetter();
+    ASSERT_EQ(scene.board->View().revealedIndices.size(), 1u);
+    const int p = scene.board->View().revealedIndices[0];
+    Type("b");
+    const int paid = engine->prefs().GetInt("TotalCoins");
+    EXPECT_EQ(Saved()["revealedPositions"], nlohmann::json::array({p}));
+    EXPECT_EQ(Saved()["typedLetters"], nlohmann::json::parse(R"(["b"])")) << "the revealed letter is not typing";
+    const std::string shown = scene.RowAt(1)->word();
+
+    Reopen();
+    Frames(1);
+    Row* row = scene.RowAt(1);
+    EXPECT_EQ(row->word(), shown) << "the revealed letter in its place, the typed one where it was";
+    EXPECT_EQ(row->TileAt(p)->letter, std::string("crane")[p]);
+    EXPECT_TRUE(row->IsRevealed(p));
+    EXPECT_EQ(row->TileAt(p)->state, scene.correct);
+    EXPECT_EQ(scene.board->View().revealedIndices, std::vector<int>{p});
+    EXPECT_EQ(engine->prefs().GetInt("TotalCoins"), paid) << "nothing is paid again";
+    scene.keyboard->HandleBackspace();
+    EXPECT_EQ(row->TileAt(p)->letter, std::string("crane")[p]) << "an erase passes over it, as before";
+    scene.board->RevealLetter();
+    ASSERT_EQ(scene.board->View().revealedIndices.size(), 2u);
+    EXPECT_NE(scene.board->View().revealedIndices[1], p) << "the next reveal shows another position";
+    EXPECT_EQ(Saved()["revealedPositions"].size(), 2u);
+
+    // The revealed letters play their part in the row: the rest typed, it wins.
+    std::string rest;
+    for (int i = 0; i < 5; ++i)
+        if (!row->IsRevealed(i)) rest += "crane"[i];
+    Type(rest);
+    scene.keyboard->HandleEnter();
+    Frames(70);
+    EXPECT_EQ(Progress(), static_cast<int>(ProgressStatus::Completed));
+}
+
+TEST_F(DailySave, AllRevealedLettersComeBackWithTheRevealButtonResting) {
+    engine->prefs().SetString(kSave, R"({"allRemovedLetters":[],"allRows":[],"revealedPositions":[4,0,1,2,3]})");
+    OpenDay();
+    EXPECT_EQ(scene.RowAt(0)->word(), "crane");
+    EXPECT_FALSE(scene.board->showLetter->interactable) << "nothing is left to reveal in the row";
+    EXPECT_EQ(scene.board->View().columnIndex, 5);
+}
+
 TEST_F(DailySave, ReplayOfAWinningRowFinishesTheWin) {
     // The app stopped during the reveal of the winning row: the row was saved, the win not yet recorded.
     engine->prefs().SetString(kSave, R"({"allRemovedLetters":[],"allRows":[{"allCharactes":["s","l","a","t","e"]},)"
@@ -362,7 +411,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableAttemptCase{"ATypedDigit", R"({"allRows":[],"typedLetters":["c","4"]})"},
                       UnreadableAttemptCase{"TypedLettersAsOneString", R"({"allRows":[],"typedLetters":"cr"})"},
                       UnreadableAttemptCase{"EightTypedLetters",
-                                            R"({"allRows":[],"typedLetters":["a","b","c","d","e","f","g","h"]})"}),
+                                            R"({"allRows":[],"typedLetters":["a","b","c","d","e","f","g","h"]})"},
+                      UnreadableAttemptCase{"ARevealedPositionOutsideARow",
+                                            R"({"allRows":[],"revealedPositions":[7]})"},
+                      UnreadableAttemptCase{"ANegativeRevealedPosition", R"({"allRows":[],"revealedPositions":[-1]})"},
+                      UnreadableAttemptCase{"ARevealedPositionTwice", R"({"allRows":[],"revealedPositions":[1,1]})"},
+                      UnreadableAttemptCase{"ARevealedPositionAsText", R"({"allRows":[],"revealedPositions":["1"]})"},
+                      UnreadableAttemptCase{"RevealedPositionsAsANumber", R"({"allRows":[],"revealedPositions":3})"}),
     CaseName<UnreadableAttemptCase>);
 
 // A save no board could have written (more rows than the grid, a row of more or fewer letters than any day has)

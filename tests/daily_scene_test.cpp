@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "calendar/calendar_screen.h"
+#include "core/accessible_screen.h"
 #include "core/daily_keys.h"
 #include "core/keyboard.h"
+#include "core/meanings.h"
 #include "daily/daily_mode.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
@@ -500,6 +502,61 @@ TEST_F(DailySceneGame, WinPanelNamesTheDayWhoseWordItWas) {
         EXPECT_EQ(board->parts().winWord->text, "CRANE");
     }
     engine.dates().SetLanguage("en");
+}
+
+TEST_F(DailySceneGame, TheOutOfTriesCardShowsTheWordAndItsMeaning) {
+    Play("crane", {2025, 3, 14}, {2025, 3, 14});
+    for (const char* g : {"slate", "brick", "lemon", "melon", "stone", "sheet"}) {
+        TapGuess(g);
+        UntilRevealEnds();
+    }
+    GameObject* card = Obj("failImage");
+    ASSERT_TRUE(card->activeSelf());
+    EXPECT_EQ(card->Child("failWordText")->GetComponent<Text>()->text, "CRANE");
+    const std::optional<WordMeaning> meaning = FindMeaning("crane");
+    ASSERT_TRUE(meaning.has_value()) << "the shipped meanings know the word";
+    GameObject* meaningLabel = card->Child("WordMeaning");
+    ASSERT_TRUE(meaningLabel->activeInHierarchy()) << "the card says what the word means";
+    EXPECT_EQ(meaningLabel->GetComponent<Text>()->text, MeaningLine(*meaning));
+    ExpectButtonsReachable(card);
+    // A screen reader hears what the card shows.
+    const AccessibleScreen screen = DescribeScreen(engine);
+    auto heard = [&](const std::string& text) {
+        return std::any_of(screen.elements.begin(), screen.elements.end(),
+                           [&](const AccessibleElement& e) { return e.name == text; });
+    };
+    EXPECT_TRUE(heard("CRANE"));
+    EXPECT_TRUE(heard(MeaningLine(*meaning)));
+}
+
+TEST_F(DailySceneGame, AReopenedDayHidesEraseAndSubmitAndKeepsItsMarkedLetters) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> guesses;
+    };
+    for (const Case& c :
+         {Case{"won", {"slate", "crane"}}, Case{"lost", {"slate", "brick", "lemon", "melon", "stone", "sheet"}}}) {
+        SCOPED_TRACE(c.what);
+        engine.prefs().DeleteKey("progress_20250314_5");
+        engine.prefs().DeleteKey("result_20250314_5");
+        Play("crane", {2025, 3, 14}, {2025, 3, 14});
+        EXPECT_TRUE(Obj("HandleBackspace")->activeInHierarchy()) << "a day in play takes entry";
+        EXPECT_TRUE(Obj("submitButton")->activeInHierarchy());
+        for (const std::string& g : c.guesses) {
+            TapGuess(g);
+            UntilRevealEnds();
+        }
+        Play("crane", {2025, 3, 14}, {2025, 3, 14});
+        ASSERT_TRUE(board->ModeAs<DailyMode>()->showingFinishedDay());
+        EXPECT_FALSE(Obj("HandleBackspace")->activeInHierarchy());
+        EXPECT_FALSE(Obj("submitButton")->activeInHierarchy());
+        for (char k : std::string("slatecr")) {
+            GameObject* key = Obj(std::string("Key_") + static_cast<char>(k - 'a' + 'A'));
+            EXPECT_TRUE(key->activeInHierarchy()) << k;
+        }
+        EXPECT_EQ(Obj("Key_S")->GetComponent<Image>()->color, board->incorrectState->keyBoardColor);
+        EXPECT_EQ(Obj("Key_A")->GetComponent<Image>()->color, board->correctState->keyBoardColor);
+    }
 }
 
 TEST_F(DailySceneGame, AWinShowsTheNewBalanceInTheTopBar) {

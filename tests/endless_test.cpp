@@ -379,8 +379,8 @@ TEST_P(EndlessRevealPayment, PaysWithCoinsOrABoosterOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(Endless, EndlessRevealPayment,
                          ::testing::Values(
-                             // 70 coins and two boosters: the coins pay, both boosters stay
-                             RevealPaymentCase{"SeventyCoinsTwoBoosters", 70, 2, 0, 2, true},
+                             // 70 coins and two boosters: an owned booster pays, the coins stay
+                             RevealPaymentCase{"SeventyCoinsTwoBoosters", 70, 2, 70, 1, true},
                              // 60 coins and one booster: the booster pays
                              RevealPaymentCase{"SixtyCoinsOneBooster", 60, 1, 60, 0, true},
                              // exactly 70 coins and no booster: the coins pay
@@ -439,13 +439,14 @@ TEST_F(Endless, ARemovalThatRemovesNothingIsFree) {
     Open();
     // Seven removals of three take all 21 letters crane lacks.
     engine->prefs().SetInt("TotalCoins", 1000);
-    engine->prefs().SetInt("Boom", 1);
     engine->Frame();
     for (int i = 0; i < 7; ++i) {
         board()->RemoveLetters();
         engine->Frame();
     }
     ASSERT_TRUE(board()->View().removableLetters.empty());
+    // An owned booster is used first: one held now is what a removal with nothing left would take.
+    engine->prefs().SetInt("Boom", 1);
     engine->prefs().SetInt("TotalCoins", 500);
     engine->Frame();
     board()->RemoveLetters();
@@ -522,6 +523,76 @@ TEST_F(Endless, TheScenesButtonsReachTheirPanels) {
         EXPECT_FLOAT_EQ(blur->alpha, 1);
         EXPECT_TRUE(blur->interactable);
     }
+}
+
+// However the win card is left, the word won is a level up, and only one.
+struct LeaveWinCase {
+    const char* name;
+    const char* button;  // on the win card; nullptr: the back key, or (with `quits`) nothing at all
+    bool quits;
+};
+class EndlessLevelRisesWithTheWin : public Endless, public ::testing::WithParamInterface<LeaveWinCase> {};
+
+TEST_P(EndlessLevelRisesWithTheWin, HoweverTheCardIsLeft) {
+    const LeaveWinCase& c = GetParam();
+    for (const char* scene : {kMainMenuSceneName, kStatisticsSceneName})
+        engine->RegisterScene(scene, [](GameObject* root) { root->CreateChild("Elsewhere"); });
+    Open();
+    Guess("crane");
+    engine->RunSeconds(2.5);
+    ASSERT_TRUE(board()->parts().winPanel->activeSelf());
+    EXPECT_EQ(Pref("EndlessLevel"), 2) << "raised by the win";
+    EXPECT_FALSE(engine->prefs().Dirty()) << "and flushed: a quit now keeps it";
+    if (c.button) {
+        Find("EndlessCanvas/completeImage/" + std::string(c.button))->GetComponent<Button>()->onClick.Invoke();
+    } else if (!c.quits) {
+        engine->input().PressKey(Key::Back);
+    }
+    engine->RunSeconds(0.5);
+    EXPECT_EQ(Pref("EndlessLevel"), 2) << "the way out adds no second level";
+    if (c.quits) return;
+    if (engine->activeScene() != kEndlessSceneName) Open();
+    EXPECT_EQ(Pref("EndlessLevel"), 2) << "nor does the next word after coming back";
+    EXPECT_EQ(mode()->levelLabel->text, "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Endless, EndlessLevelRisesWithTheWin,
+                         ::testing::Values(LeaveWinCase{"NextWord", "newWordButton", false},
+                                           LeaveWinCase{"Statistics", "StatisticsButton", false},
+                                           LeaveWinCase{"Menu", "switchtosplash", false},
+                                           LeaveWinCase{"BackKey", nullptr, false},
+                                           LeaveWinCase{"Quit", nullptr, true}),
+                         testing_support::CaseName<LeaveWinCase>);
+
+TEST_F(Endless, EveryWordWonIsALevel) {
+    engine->RegisterScene(kMainMenuSceneName, [](GameObject* root) { root->CreateChild("Menu"); });
+    Open();
+    for (int won = 1; won <= 4; ++won) {
+        Guess("crane");
+        engine->RunSeconds(2.5);
+        EXPECT_EQ(Pref("EndlessLevel"), 1 + won);
+        // Every other word is left through the menu instead of the next-word button.
+        if (won % 2 == 0) {
+            Find("EndlessCanvas/completeImage/switchtosplash")->GetComponent<Button>()->onClick.Invoke();
+            engine->Frame();
+            Open();
+        } else {
+            mode()->NextWord();
+            engine->RunSeconds(0.6);
+        }
+    }
+    EXPECT_EQ(Pref("EndlessLevel"), 5);
+    EXPECT_EQ(mode()->levelLabel->text, "5");
+    Guess("slate");
+    Find("EndlessCanvas/Blur/TopBar/switchtosplash")->GetComponent<Button>()->onClick.Invoke();
+    engine->Frame();
+    EXPECT_EQ(Pref("EndlessLevel"), 5) << "a word left unsolved is no level";
+}
+
+TEST_F(Endless, TheHintCardSaysAnOwnedBoosterIsUsedFirst) {
+    Open();
+    const std::string text = Find("EndlessCanvas/hintPanel/Owned")->GetComponent<Text>()->text;
+    EXPECT_NE(text.find("A booster you own is used first"), std::string::npos) << text;
 }
 
 TEST_F(Endless, TheBackButtonOpensTheMenu) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "platform/back.h"
 #include "platform/engine.h"
 #include "platform/space.h"
 #include "platform/widgets.h"
@@ -209,4 +211,46 @@ TEST(KeyInput, KeysOfAFrameKeepTheOrderTheyArrivedIn) {
     EXPECT_FALSE(in.GetKeyDown(Key::T));
     in.PressKey(Key::Count);  // not a key
     EXPECT_TRUE(in.KeysDown().empty());
+}
+
+TEST(KeyInput, TheScreenIsCoveredWhileAStepAboveItsOwnOrABlockShows) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* scene, GameObject* persistent)> show;  // what the case shows over the screen
+        bool covered;
+    };
+    const Case cases[] = {
+        {"the screen alone", nullptr, false},
+        {"a panel of the screen", [](GameObject* scene, GameObject*) { scene->Find("Screen/Panel")->SetActive(true); },
+         true},
+        {"a result card beside the screen",
+         [](GameObject* scene, GameObject*) { scene->Find("Card")->SetActive(true); }, true},
+        {"a full-screen ad over every scene",
+         [](GameObject*, GameObject* persistent) { persistent->Find("Ad")->SetActive(true); }, true},
+        {"a popup put into the scene", [](GameObject* scene, GameObject*) { BlockBack(scene->CreateChild("Popup")); },
+         true},
+        {"a panel shown under a hidden parent",
+         [](GameObject* scene, GameObject*) {
+             scene->Find("Card")->SetActive(false);
+             scene->Find("Card/Inner")->SetActive(true);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        GameObject* screen = e.sceneRoot()->CreateChild("Screen");
+        SetBackStep(screen, [] {});
+        SetBackStep(screen->CreateChild("Panel"), [] {})->gameObject()->SetActive(false);
+        GameObject* card = e.sceneRoot()->CreateChild("Card");
+        SetBackStep(card, [] {});
+        card->SetActive(false);
+        SetBackStep(card->CreateChild("Inner"), [] {})->gameObject()->SetActive(false);
+        BlockBack(e.persistentRoot()->CreateChild("Ad"))->gameObject()->SetActive(false);
+        e.Awaken(e.sceneRoot());
+        e.Awaken(e.persistentRoot());
+        EXPECT_FALSE(e.ScreenCovered());
+        if (c.show) c.show(e.sceneRoot(), e.persistentRoot());
+        EXPECT_EQ(e.ScreenCovered(), c.covered);
+    }
 }

@@ -13,6 +13,7 @@
 #include "board_fixtures_all.h"
 #include "core/economy.h"
 #include "core/keyboard.h"
+#include "core/look.h"
 #include "key_contrast.h"
 #include "levels/level_mode.h"
 #include "levels/levels_scene.h"
@@ -65,6 +66,55 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelsStartUp,
                          testing_support::CaseName<StoredLevelCase>);
 
 // ---- the win and the progression ----
+
+TEST_F(Levels, TheLevelBarShowsEmptyAtLevelOneInEveryLook) {
+    Open();
+    GameObject* track = engine->sceneRoot()->Find("LevelsCanvas/blureEffect/Level/ProgressBar");
+    ASSERT_NE(track, nullptr);
+    EXPECT_TRUE(track->activeInHierarchy());
+    EXPECT_FLOAT_EQ(mode()->fillImage->fillAmount, 0) << "nothing won yet";
+    for (const Look look : {Look{false, false}, Look{true, false}, Look{false, true}, Look{true, true}}) {
+        SCOPED_TRACE(std::string(look.dark ? "dark" : "light") + (look.highContrast ? ", high contrast" : ""));
+        ApplyLook(look);
+        const Color fill = track->GetComponent<Image>()->color;
+        // An empty bar stands out from the sky at least as well as an empty tile's outline does.
+        for (const Role sky : {Role::SkyTop, Role::SkyBottom})
+            EXPECT_GE(ContrastRatio(fill, ColorOf(sky, look)),
+                      ContrastRatio(ColorOf(Role::EmptyOutline, look), ColorOf(sky, look)) - 1e-4f);
+    }
+    ApplyLook(Look{});
+}
+
+// Each result card names the word, lost or found, and says what it means.
+TEST_F(Levels, TheResultCardsNameTheWordAndItsMeaning) {
+    WriteList("meanings", "crane\tnoun\ta large wading bird\n");
+    struct Case {
+        const char* what;
+        bool won;
+        const char* card;
+        const char* wordLabel;
+    };
+    for (const Case c : {Case{"the fail card", false, "failPanel", "failWordText"},
+                         Case{"the level-complete card", true, "completeImage", "completeWordText"}}) {
+        SCOPED_TRACE(c.what);
+        Open();
+        if (c.won)
+            FinalGuess("crane");
+        else
+            LoseWithSecondAndFifthFound();
+        GameObject* card = engine->sceneRoot()->Find(std::string("LevelsCanvas/") + c.card);
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->activeSelf());
+        GameObject* word = card->Child(c.wordLabel);
+        ASSERT_NE(word, nullptr);
+        EXPECT_TRUE(word->activeInHierarchy());
+        EXPECT_EQ(word->GetComponent<Text>()->text, "CRANE");
+        GameObject* meaning = card->Child("WordMeaning");
+        ASSERT_NE(meaning, nullptr);
+        EXPECT_TRUE(meaning->activeInHierarchy());
+        EXPECT_EQ(meaning->GetComponent<Text>()->text, "noun: a large wading bird");
+    }
+}
 
 TEST_F(Levels, AWinOnTheThirdRowShowsThePanelAtOnceAndPaysNoCoins) {
     engine->prefs().SetInt("TotalCoins", 30);

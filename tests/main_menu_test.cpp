@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +29,7 @@
 #include "shell/menu_scene.h"
 #include "shell/services_builder.h"
 #include "shell/toast_manager.h"
+#include "store_pages.h"
 
 using namespace glimra;
 
@@ -96,6 +99,10 @@ protected:
         return ads;
     }
     int Coins() { return engine.prefs().GetInt("TotalCoins"); }
+    static std::string ReadShippedSettings() {
+        std::ifstream in(std::filesystem::path(GLIMRA_SOURCE_DIR) / "resources/settings.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
     void TearDown() override {
         std::error_code ignored;
@@ -298,15 +305,85 @@ TEST_F(MainMenuTest, StoreLinksOpenTheConfiguredPages) {
     const std::filesystem::path& dir = scratchDir;
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "settings.json")
-        << R"({"storeLinkAndroid": "https://example.invalid/dev", "storeLinkIos": "https://example.invalid/app"})";
+        << R"({"moreGamesLink": "https://store.example/dev", "storeLinkAndroid": "https://store.example/app"})";
     engine.SetSettings(std::make_unique<Settings>(
         Settings::Load((dir / "settings.json").string(), (dir / "none.json").string(), &engine.log())));
     OpenMenu();
     Click("Canvas/Links/MoreGames");
     Click("Canvas/Links/RateUs");
     auto& app = dynamic_cast<FakeApplication&>(engine.app());
-    const std::vector<std::string> expected = {"https://example.invalid/dev", "https://example.invalid/app"};
+    const std::vector<std::string> expected = {"https://store.example/dev", "https://store.example/app"};
     EXPECT_EQ(app.openedUrls, expected);
+}
+
+TEST_F(MainMenuTest, ALinkShowsOnlyWhereItsPageIsSetAndTheShownOnesStandCentred) {
+    struct Case {
+        const char* name;
+        std::string settings;
+        bool canQuit;
+        std::vector<std::string> shown;  // left to right
+        std::string rateUs;              // the page "Rate us" opens
+    };
+    const std::string shipped = ReadShippedSettings();
+    const Case cases[] = {
+        {"the shipped placeholders", shipped, true, {"Quitpanel"}, ""},
+        {"the shipped placeholders in a page", shipped, false, {}, ""},
+        {"every page set",
+         R"({"storeLinkAndroid": "https://store.example/a", "storeLinkIos": "https://store.example/i",
+             "moreGamesLink": "https://store.example/more"})",
+         true,
+         {"RateUs", "MoreGames", "Quitpanel"},
+         "https://store.example/a"},
+        {"only the second store",
+         R"({"storeLinkAndroid": "", "storeLinkIos": "https://store.example/i"})",
+         false,
+         {"RateUs"},
+         "https://store.example/i"},
+        {"only more games", R"({"moreGamesLink": "https://store.example/more"})", false, {"MoreGames"}, ""},
+        {"placeholders in any case and under any name",
+         R"({"storeLinkAndroid": "https://EXAMPLE.invalid/a", "storeLinkIos": "https://shop.example.invalid:8080/i",
+             "moreGamesLink": "https://example.invalid"})",
+         true,
+         {"Quitpanel"},
+         ""},
+        {"a name that only ends like the placeholder",
+         R"({"storeLinkIos": "https://notexample.invalid/i", "moreGamesLink": "https://example.invalid.store.example"})",
+         true,
+         {"RateUs", "MoreGames", "Quitpanel"},
+         "https://notexample.invalid/i"},
+    };
+    scratchDir = std::filesystem::path(::testing::TempDir()) / ("main_menu_shown_links_" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratchDir);
+    auto& app = dynamic_cast<FakeApplication&>(engine.app());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(scratchDir / "settings.json") << c.settings;
+        engine.SetSettings(std::make_unique<Settings>(Settings::Load(
+            (scratchDir / "settings.json").string(), (scratchDir / "none.json").string(), &engine.log())));
+        app.canQuit = c.canQuit;
+        MainMenu* menu = OpenMenu();
+        GameObject* row = Find("Canvas/Links");
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->activeSelf(), !c.shown.empty()) << "an empty row does not stand in the way";
+        std::vector<std::pair<float, std::string>> placed;
+        for (const auto& child : row->children())
+            if (child->activeSelf()) placed.emplace_back(child->transform()->anchoredPosition.x, child->name);
+        std::sort(placed.begin(), placed.end());
+        std::vector<std::string> names;
+        for (const auto& [x, name] : placed) names.push_back(name);
+        EXPECT_EQ(names, c.shown);
+        if (!placed.empty()) {
+            EXPECT_FLOAT_EQ(placed.front().first, -placed.back().first) << "centred in the row";
+            for (size_t i = 1; i < placed.size(); ++i)
+                EXPECT_GE(placed[i].first - placed[i - 1].first, 300) << "side by side without overlapping";
+        }
+        EXPECT_EQ(menu->rateUsLink, c.rateUs);
+        app.openedUrls.clear();
+        if (!c.rateUs.empty()) {
+            Click("Canvas/Links/RateUs");
+            EXPECT_EQ(app.openedUrls, std::vector<std::string>{c.rateUs});
+        }
+    }
 }
 
 namespace {
@@ -409,6 +486,7 @@ TEST_F(MainMenuTest, AStorePageThatCannotBeOpenedIsSaidInAToast) {
         {"Canvas/Links/MoreGames", "", true, true},
         {"Canvas/Links/RateUs", "", true, true},
     };
+    testing_support::UseStorePages(engine);  // both links show
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.button << " '" << c.link << "' opens " << c.opens);
         MainMenu* menu = OpenMenu();

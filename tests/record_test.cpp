@@ -51,6 +51,34 @@ TEST(RecordResult, ScoresEachRowAndReadsBackWhatItWrote) {
     EXPECT_EQ(*back, r);
 }
 
+// A revived game keeps its lost rows and those after: more than six; the marks of a lost day join only when set.
+TEST(RecordResult, ARevivedGameAndTheMarksOfALostDayReadBack) {
+    GameResult revived =
+        Won({"slate", "slate", "slate", "slate", "slate", "slate", "nacre", "crane"}, "crane", {2025, 3, 14});
+    revived.revived = true;
+    revived.hardMode = true;
+    const auto back = ReadResult(WriteResult(revived), nullptr, "result");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, revived);
+    EXPECT_EQ(back->RowCount(), 8);
+
+    GameResult lost = Lost({"slate"}, "crane", {2025, 3, 14});
+    const std::string plain = WriteResult(lost);
+    EXPECT_EQ(plain.find("retrySolved"), std::string::npos) << "an older build's text, unless the mark is set";
+    EXPECT_EQ(plain.find("wordShown"), std::string::npos);
+    for (auto field : {&GameResult::solvedOnRetry, &GameResult::wordShown}) {
+        GameResult marked = lost;
+        marked.*field = true;
+        const auto read = ReadResult(WriteResult(marked), nullptr, "result");
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, marked);
+    }
+    const auto older = ReadResult(plain, nullptr, "result");
+    ASSERT_TRUE(older.has_value());
+    EXPECT_FALSE(older->solvedOnRetry);
+    EXPECT_FALSE(older->wordShown);
+}
+
 struct MalformedCase {
     const char* name;
     const char* text;
@@ -94,7 +122,18 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"SevenRows",
                       R"({"word":"crane","rows":["slate","slate","slate","slate","slate","slate","crane"],)"
                       R"("marks":["XXCXC","XXCXC","XXCXC","XXCXC","XXCXC","XXCXC","CCCCC"],"won":true,"n":7,)"
-                      R"("played":"2025-03-14","revived":false,"boosters":false,"v":1})"}),
+                      R"("played":"2025-03-14","revived":false,"boosters":false,"v":1})"},
+        MalformedCase{"ThirteenRowsRevived",
+                      R"({"word":"crane","rows":["slate","slate","slate","slate","slate","slate","slate","slate",)"
+                      R"("slate","slate","slate","slate","crane"],"marks":["XXCXC","XXCXC","XXCXC","XXCXC","XXCXC",)"
+                      R"("XXCXC","XXCXC","XXCXC","XXCXC","XXCXC","XXCXC","XXCXC","CCCCC"],"won":true,"n":13,)"
+                      R"("played":"2025-03-14","revived":true,"boosters":false,"v":1})"},
+        MalformedCase{"RetrySolvedNotABool",
+                      R"({"word":"crane","rows":["slate"],"marks":["XXCXC"],"won":false,"retrySolved":1,)" GOOD_TAIL
+                      "}"},
+        MalformedCase{"WordShownNotABool",
+                      R"({"word":"crane","rows":["slate"],"marks":["XXCXC"],"won":false,"wordShown":"yes",)" GOOD_TAIL
+                      "}"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 #undef GOOD_TAIL
 
@@ -137,6 +176,17 @@ FinishedGame Game(Date day, bool won, int length = 5, std::optional<Date> played
     g.length = length;
     g.won = won;
     g.result = won ? Won({"crane"}, "crane", played.value_or(day)) : Lost({"slate"}, "crane", played.value_or(day));
+    return g;
+}
+
+// A game of `day` lost in six rows and won after its revive.
+FinishedGame RevivedWin(Date day) {
+    FinishedGame g;
+    g.day = day;
+    g.won = true;
+    GameResult r = Won({"slate", "slate", "slate", "slate", "slate", "slate", "crane"}, "crane", day);
+    r.revived = true;
+    g.result = r;
     return g;
 }
 
@@ -219,8 +269,32 @@ INSTANTIATE_TEST_SUITE_P(
                    {Game({2025, 3, 10}, true, 5), Game({2025, 3, 11}, true, 6), Game({2025, 3, 11}, false, 5)},
                    5,
                    {2025, 3, 11},
+                   0,
+                   1},
+        StreakCase{"TodaysLossEndsIt",
+                   {Game({2025, 3, 13}, true), Game({2025, 3, 14}, false)},
+                   kAllLengths,
+                   {2025, 3, 14},
+                   0,
+                   1},
+        StreakCase{"YesterdaysLossEndedItAndTodayIsNotPlayed",
+                   {Game({2025, 3, 12}, true), Game({2025, 3, 13}, false)},
+                   kAllLengths,
+                   {2025, 3, 14},
+                   0,
+                   1},
+        StreakCase{"ALossOfAnotherDayTodayKeepsIt",
+                   {Game({2025, 3, 13}, true), Game({2025, 3, 10}, false, 5, Date{2025, 3, 14})},
+                   kAllLengths,
+                   {2025, 3, 14},
                    1,
                    1},
+        StreakCase{"ARevivedWinCountsAsWon",
+                   {Game({2025, 3, 13}, true), RevivedWin({2025, 3, 14})},
+                   kAllLengths,
+                   {2025, 3, 14},
+                   2,
+                   2},
         StreakCase{"ADayWonBeforeResultsWereKeptCountsNone",
                    {Game({2025, 3, 10}, true), OlderBuildWin({2025, 3, 11})},
                    kAllLengths,
@@ -282,6 +356,39 @@ TEST(RecordStatistics, TheLatestGameLostHighlightsNoBar) {
     EXPECT_EQ(ComputeStatistics(games, kAllLengths, {2025, 3, 11}).latestRows, 1);
 }
 
+TEST(RecordStatistics, AWinAfterARevive) {
+    std::vector<FinishedGame> games = {Game({2025, 3, 12}, true), RevivedWin({2025, 3, 13})};
+    games[1].latest = true;
+    const Statistics s = ComputeStatistics(games, kAllLengths, {2025, 3, 13});
+    EXPECT_EQ(s.played, 2);
+    EXPECT_EQ(s.won, 2);
+    EXPECT_EQ(s.winPercent, 100);
+    EXPECT_EQ(s.revivedWins, 1) << "a bar of its own";
+    EXPECT_EQ(s.distribution, (std::array<int, 6>{1, 0, 0, 0, 0, 0})) << "not among the wins in six rows";
+    EXPECT_TRUE(s.latestRevived);
+    EXPECT_EQ(s.latestRows, 7);
+    games[1].latest = false;
+    games[0].latest = true;
+    EXPECT_FALSE(ComputeStatistics(games, kAllLengths, {2025, 3, 13}).latestRevived);
+}
+
+TEST(RecordStatistics, TheMenusStreakIsTheStatisticsOfAllLengths) {
+    auto prefs = MakeMemoryPrefStore();
+    const auto store = [&](Date day, int length, const GameResult& r) {
+        ASSERT_TRUE(StoreResult(*prefs, day, length, r, nullptr));
+    };
+    store({2025, 3, 12}, 5, Won({"crane"}, "crane", {2025, 3, 12}));
+    store({2025, 3, 13}, 4, Won({"bird"}, "bird", {2025, 3, 13}));
+    const Date today{2025, 3, 14};
+    EXPECT_EQ(LoadCurrentStreak(*prefs, today, nullptr), 2);
+    store(today, 5, Lost({"slate"}, "crane", today));
+    EXPECT_EQ(LoadCurrentStreak(*prefs, today, nullptr), 0) << "today's loss ends it";
+    EXPECT_EQ(LoadCurrentStreak(*prefs, today, nullptr),
+              LoadStatistics(*prefs, kAllLengths, today, nullptr).currentStreak);
+    store(today, 4, Won({"bird"}, "bird", today));
+    EXPECT_EQ(LoadCurrentStreak(*prefs, today, nullptr), 3) << "won today at another length";
+}
+
 // ---- the modes' totals ----
 
 TEST(RecordModes, CountWordsAndRowsAndSayThemPerWord) {
@@ -315,6 +422,25 @@ TEST(RecordShare, AKnownGameAlwaysSharesTheSameText) {
     white.whiteAbsent = true;
     EXPECT_EQ(DailyShareText(lost, {2025, 3, 14}, 4, white),
               "Glimra 2025-03-14 \u00B7 4 letters \u00B7 X/6\n\n\u2B1C\u2B1C\u2B1C\u2B1C");
+}
+
+TEST(RecordShare, ARevivedWinSaysSoAboveAllItsRows) {
+    GameResult revived = Won({"moon", "moon", "moon", "moon", "moon", "moon", "cake", "bird"}, "bird", {2025, 3, 14});
+    revived.revived = true;
+    const std::string moon = "\u2B1B\u2B1B\u2B1B\u2B1B\n";
+    std::string grid;
+    for (int i = 0; i < 6; ++i) grid += moon;
+    grid += "\u2B1B\u2B1B\u2B1B\u2B1B\n\U0001F7E9\U0001F7E9\U0001F7E9\U0001F7E9";
+    struct Case {
+        bool hard;
+        const char* first;
+    };
+    for (const Case& c : {Case{false, "Glimra 2025-03-14 \u00B7 4 letters \u00B7 revived, solved in 8"},
+                          Case{true, "Glimra 2025-03-14 \u00B7 4 letters \u00B7 revived, solved in 8*"}}) {
+        SCOPED_TRACE(c.hard);
+        revived.hardMode = c.hard;
+        EXPECT_EQ(DailyShareText(revived, {2025, 3, 14}, 4), std::string(c.first) + "\n\n" + grid);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // rectangle filled by the simulated network and a toast up, no part of an interactable control lies under another
 // drawn widget (an ad included), no control overlaps a shown ad, nothing is drawn over a shown ad, every ad and
 // every control lies wholly on the canvas, and the screen keeps to the canvas's edges: its top bar at the top,
-// its keyboard and the banner at the bottom, no band of nothing above or below its controls.
+// its keyboard and the banner at the bottom, no band of nothing above or below its controls. Every text fits its
+// control with room to spare, in the light look and the dark one, and every control is big enough for a finger, its
+// hit area clear of every other control's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,8 +24,12 @@
 #include "calendar/calendar_screen.h"
 #include "calendar/year_calendar_scene.h"
 #include "core/daily_keys.h"
+#include "core/economy.h"
+#include "core/look.h"
 #include "core/open_daily.h"
+#include "core/player_settings.h"
 #include "core/record.h"
+#include "core/settings_panel.h"
 #include "daily/daily_scene.h"
 #include "endless/endless_scene.h"
 #include "levels/levels_scene.h"
@@ -92,6 +100,46 @@ Box VisiblePart(const GameObject* obj, Box box) {
 }
 bool IsEmpty(const Box& b) { return b.hi.x - b.lo.x <= kTouch || b.hi.y - b.lo.y <= kTouch; }
 
+// How close a text comes to the edge of what it is drawn on, at the least, in canvas units.
+constexpr float kTextRoom = 16;
+// How close a text comes to an icon or a control beside it, at the least.
+constexpr float kNeighbourRoom = 8;
+// The least hit area of a control: the keys of a keyboard need only the height, the days of a calendar a little
+// less.
+constexpr Vec2 kLeastHit{132, 132};
+constexpr Vec2 kLeastKeyHit{0, 132};
+constexpr Vec2 kLeastDayHit{120, 120};
+
+// Where the words of a drawn label lie on the canvas: its widest line across, as its alignment places it in the
+// rect, and its lines' height centred up and down (a line as tall as the font's size: the ink of capitals and
+// descenders).
+Box TextBox(const DrawItem& item) {
+    const Box rect = BoxOf(item.corners);
+    const float scale = item.size.x > 0 ? (rect.hi.x - rect.lo.x) / item.size.x : 1;
+    const float width = TextWidth(item.text, item.fontSize, item.bold) * scale;
+    const int lines = LineCount(item.text);
+    const float height = item.fontSize * scale * (1 + (lines - 1) * kLineHeight);
+    const float left = item.align == TextAlign::Left    ? rect.lo.x
+                       : item.align == TextAlign::Right ? rect.hi.x - width
+                                                        : (rect.lo.x + rect.hi.x - width) / 2;
+    const float bottom = (rect.lo.y + rect.hi.y - height) / 2;
+    return {{left, bottom}, {left + width, bottom + height}};
+}
+
+Box Inset(const Box& b, float by) { return {{b.lo.x + by, b.lo.y + by}, {b.hi.x - by, b.hi.y - by}}; }
+
+// What a label is drawn on: the nearest object at or above it that draws a shape (a pill, a card, a key) or takes
+// presses; none for words on the backdrop.
+const GameObject* Holder(const GameObject* obj) {
+    for (const GameObject* o = obj; o; o = o->parent()) {
+        if (o->GetComponent<Button>()) return o;
+        if (const Image* image = o->GetComponent<Image>();
+            image && image->enabled() && image->sprite && image->sprite->icon.empty() && o->activeInHierarchy())
+            return o;
+    }
+    return nullptr;
+}
+
 // How close a screen keeps to the canvas's edges, in canvas units. The top bar's top edge and the highest control
 // stand just under the top edge; the lowest control stands on the room kept for the banner; the keyboard's bottom
 // edge lies less than a bar's height above the banner's top. A screen drawn for one height only misses these by the
@@ -118,6 +166,10 @@ protected:
             o.loadSeconds = 0.1;
             engine.SetAdSdk(MakeSimAdNetwork(engine, o));
         }
+        // The longest counts the screens show: the most coins and boosters a player can hold.
+        engine.prefs().SetInt(kFirstRunKey, 1);
+        for (std::string_view key : {kCoinsKey, kRevealBoosterKey, kRemoveBoosterKey})
+            engine.prefs().SetInt(key, kMaxCount);
         RegisterGameScenes(engine);
         CreatePersistentServices(engine, use);
         engine.RunSeconds(1);  // the network answers, the formats are set up and the views load
@@ -224,6 +276,127 @@ protected:
                                      " " + Describe(BoxOf(item.corners)));
             }
         }
+        for (std::string& fault : TextFaults(list, order, panel, controls)) faults.push_back(std::move(fault));
+        for (std::string& fault : HitFaults(controls)) faults.push_back(std::move(fault));
+        return faults;
+    }
+
+    // Words that leave what they are drawn on or come closer than kTextRoom to its edge, words that run into other
+    // words, and words that run over a control they are not part of.
+    std::vector<std::string> TextFaults(const DrawList& list, const std::map<const GameObject*, int>& order,
+                                        const GameObject* panel, const std::vector<Button*>& controls) {
+        std::vector<std::string> faults;
+        const Box canvas = BoxOf(engine.sceneRoot());
+        const GameObject* network = engine.persistentRoot()->Child("AdNetwork");
+        // A toast slides over the screen for a moment: words it covers are not run into.
+        auto sameLayer = [this](const GameObject* a, const GameObject* b) {
+            return IsUnder(a, engine.persistentRoot()) == IsUnder(b, engine.persistentRoot());
+        };
+        std::vector<std::pair<const DrawItem*, Box>> texts;
+        for (const DrawItem& item : list.items) {
+            if (item.kind != DrawItem::Kind::Label || item.text.empty() || item.color.a < 0.05f) continue;
+            const GameObject* obj = item.object;
+            if (panel && !IsUnder(obj, panel) && IsUnder(obj, engine.sceneRoot())) continue;
+            if (network && IsUnder(obj, network)) continue;  // the ads' own words
+            const Box text = TextBox(item);
+            // Words a mask cuts (a page of a calendar beside the one in view, a row scrolled away) are not read.
+            if (item.clipped && !text.Inside(Box{item.clipMin, item.clipMax})) continue;
+            texts.emplace_back(&item, text);
+            const GameObject* holder = Holder(obj);
+            const Box room = holder ? BoxOf(holder) : canvas;
+            if (!text.Inside(Inset(room, kTextRoom)))
+                faults.push_back("the words \"" + item.text + "\" of " + obj->Path() + " " + Describe(text) +
+                                 " do not keep " + std::to_string(int(kTextRoom)) + " units inside " +
+                                 (holder ? holder->Path() : std::string("the canvas")) + " " + Describe(room));
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            for (size_t j = i + 1; j < texts.size(); ++j)
+                if (sameLayer(texts[i].first->object, texts[j].first->object) &&
+                    texts[i].second.Overlaps(texts[j].second))
+                    faults.push_back("the words \"" + texts[i].first->text + "\" " + Describe(texts[i].second) +
+                                     " run into \"" + texts[j].first->text + "\" " + Describe(texts[j].second));
+            // Words on a shape they do not belong to (a card, a pill drawn under them) lie well inside it or
+            // clear of it, never across its edge.
+            const GameObject* holder = Holder(texts[i].first->object);
+            for (const DrawItem& shape : list.items) {
+                if (shape.kind != DrawItem::Kind::Image || !shape.hasSprite || !shape.icon.empty() ||
+                    shape.color.a < 0.05f || order.at(shape.object) >= order.at(texts[i].first->object))
+                    continue;
+                if (!sameLayer(texts[i].first->object, shape.object) || (holder && IsUnder(holder, shape.object)))
+                    continue;
+                if (panel && !IsUnder(shape.object, panel) && IsUnder(shape.object, engine.sceneRoot())) continue;
+                if (network && IsUnder(shape.object, network)) continue;
+                const Box box = BoxOf(shape.corners);
+                if (texts[i].second.Overlaps(box) && !texts[i].second.Inside(Inset(box, kTextRoom)))
+                    faults.push_back("the words \"" + texts[i].first->text + "\" " + Describe(texts[i].second) +
+                                     " lie across the edge of " + shape.object->Path() + " " + Describe(box));
+            }
+            for (const DrawItem& icon : list.items) {
+                if (icon.kind != DrawItem::Kind::Image || icon.icon.empty() || icon.color.a < 0.05f) continue;
+                if (!sameLayer(texts[i].first->object, icon.object)) continue;
+                if (panel && !IsUnder(icon.object, panel) && IsUnder(icon.object, engine.sceneRoot())) continue;
+                if (network && IsUnder(icon.object, network)) continue;
+                if (texts[i].second.Overlaps(Inset(BoxOf(icon.corners), -kNeighbourRoom)))
+                    faults.push_back("the words \"" + texts[i].first->text + "\" " + Describe(texts[i].second) +
+                                     " run into the icon " + icon.object->Path() + " " + Describe(BoxOf(icon.corners)));
+            }
+            for (const Button* b : controls) {
+                const GameObject* obj = b->gameObject();
+                if (IsUnder(texts[i].first->object, obj) || !sameLayer(texts[i].first->object, obj)) continue;
+                if (texts[i].second.Overlaps(Inset(BoxOf(obj), -kNeighbourRoom)))
+                    faults.push_back("the words \"" + texts[i].first->text + "\" " + Describe(texts[i].second) +
+                                     " run over " + obj->Path() + " " + Describe(BoxOf(obj)));
+            }
+        }
+        return faults;
+    }
+
+    // The area where presses on `b` land: the hit areas of the drawn parts that take its presses.
+    static Box HitBox(const Button* b) {
+        const GameObject* obj = b->gameObject();
+        std::optional<Box> area;
+        ForEach(const_cast<GameObject*>(obj), [&](GameObject* o) {
+            if (!o->activeInHierarchy()) return;
+            const Graphic* g = o->GetComponent<Graphic>();
+            if (!g || !g->raycastTarget || !g->enabled() || o->GetComponentInParent<Button>() != b) return;
+            const Box part = BoxOf(HitCorners(o));
+            area = area ? Box{{std::min(area->lo.x, part.lo.x), std::min(area->lo.y, part.lo.y)},
+                              {std::max(area->hi.x, part.hi.x), std::max(area->hi.y, part.hi.y)}}
+                        : part;
+        });
+        return area.value_or(Box{});
+    }
+
+    static Vec2 LeastHit(const GameObject* obj) {
+        if (obj->name == "DateButton") return kLeastDayHit;
+        for (const GameObject* o = obj->parent(); o; o = o->parent()) {
+            if (o->name == "Keyboard") return kLeastKeyHit;
+            if (o->name == "Weeks" || o->name == "Grid" || o->name == "Days") return kLeastDayHit;
+        }
+        return kLeastHit;
+    }
+
+    // Controls too small for a finger, and controls whose hit areas overlap.
+    std::vector<std::string> HitFaults(const std::vector<Button*>& controls) {
+        std::vector<std::string> faults;
+        std::vector<std::pair<const GameObject*, Box>> areas;
+        for (const Button* b : controls) {
+            const GameObject* obj = b->gameObject();
+            if (IsEmpty(VisiblePart(obj, BoxOf(obj)))) continue;
+            const Box hit = HitBox(b);
+            const Vec2 least = LeastHit(obj);
+            if (hit.hi.x - hit.lo.x < least.x - kTouch || hit.hi.y - hit.lo.y < least.y - kTouch)
+                faults.push_back(obj->Path() + " takes presses only on " + Describe(hit) + ", under " +
+                                 std::to_string(int(least.x)) + "x" + std::to_string(int(least.y)));
+            areas.emplace_back(obj, VisiblePart(obj, hit));
+        }
+        for (size_t i = 0; i < areas.size(); ++i)
+            for (size_t j = i + 1; j < areas.size(); ++j) {
+                if (IsUnder(areas[i].first, areas[j].first) || IsUnder(areas[j].first, areas[i].first)) continue;
+                if (areas[i].second.Overlaps(areas[j].second))
+                    faults.push_back("the hit area of " + areas[i].first->Path() + " " + Describe(areas[i].second) +
+                                     " overlaps that of " + areas[j].first->Path() + " " + Describe(areas[j].second));
+            }
         return faults;
     }
 
@@ -235,10 +408,12 @@ protected:
             was.emplace_back(obj, obj->activeSelf());
             obj->SetActive(true);
         });
-        AdsService()->ShowMRec();
+        // The settings list opens only from a screen's top bar, never over a result card and its ad.
+        const bool withMRec = !panel->GetComponent<SettingsPanel>();
+        if (withMRec) AdsService()->ShowMRec();
         ShowToast();
         std::vector<std::string> faults = Faults(panel);
-        if (GameObject* mrec = Ad("AdMRec"); withAds && (!mrec || !mrec->activeInHierarchy()))
+        if (GameObject* mrec = Ad("AdMRec"); withAds && withMRec && (!mrec || !mrec->activeInHierarchy()))
             faults.push_back("the medium rectangle did not show");
         if (!withAds && engine.persistentRoot()->Child("AdNetwork")) faults.push_back("an ad view with no network");
         AdsService()->HideMRec();
@@ -294,14 +469,24 @@ protected:
         return faults;
     }
 
+    // The longest message the game toasts.
     void ShowToast() {
-        ToastService()->ShowToast("A toast over the screen", ToastManager::MessageType::Simple);
+        ToastService()->ShowToast("You cannot hold any more of this booster", ToastManager::MessageType::Warning);
         engine.RunSeconds(0.6);  // slid in and resting
     }
 
     // Opens every screen with the banner asked for, checks its ads with `checkAds`, then its edges, the screen with a
     // toast up and each of its panels: nothing covers a control.
     void CheckEveryScreenAndPanel(const std::function<void()>& checkAds) {
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(dark ? "dark" : "light");
+            ApplyLook(Look{dark, false});
+            CheckEveryScreenAndPanelInTheLook(checkAds);
+            if (testing::Test::HasFatalFailure()) break;
+        }
+        ApplyLook(Look{});
+    }
+    void CheckEveryScreenAndPanelInTheLook(const std::function<void()>& checkAds) {
         const char* scenes[] = {kMainMenuSceneName, kCalendarSceneName, kYearCalendarSceneName, kDailyGameSceneName,
                                 kEndlessSceneName,  kLevelsSceneName,   kStatisticsSceneName};
         for (const char* scene : scenes) {
@@ -492,6 +677,49 @@ TEST_F(GameOnScreen, HowToPlaySamplesShowCapitalLetters) {
         }
         EXPECT_EQ(letters, "WOR");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The settings panel is a tidy list: its rows follow one another with no band of nothing between them, each
+// explanation stands right under its own switch, in line with the caption above it, and the card ends with its
+// last row.
+TEST_F(GameOnScreen, SettingsExplanationsStandUnderTheirSwitches) {
+    constexpr float kMostBetweenRows = 24;
+    Open(kMainMenuSceneName);
+    GameObject* layer = engine.sceneRoot()->Find("SettingsPanel");
+    ASSERT_NE(layer, nullptr);
+    layer->GetComponent<SettingsPanel>()->Open();
+    engine.Frame();
+    GameObject* card = layer->Child("Card");
+    ASSERT_NE(card, nullptr);
+    std::vector<Box> rows;
+    std::set<std::string> explained;
+    for (const auto& child : card->children()) {
+        GameObject* row = child.get();
+        if (!row->Child("Caption")) continue;
+        SCOPED_TRACE(row->name);
+        rows.push_back(BoxOf(row));
+        GameObject* explanation = row->Child("Explanation");
+        if (!explanation) continue;
+        explained.insert(row->name);
+        const Button* control = row->GetComponentInChildren<Button>();
+        ASSERT_NE(control, nullptr);
+        const Box under = BoxOf(explanation), toggle = BoxOf(control->gameObject()),
+                  caption = BoxOf(row->Child("Caption"));
+        EXPECT_LE(under.hi.y, toggle.lo.y + kTouch) << "under its switch";
+        EXPECT_LE(toggle.lo.y - under.hi.y, kMostBetweenRows + kTextRoom) << "right under it";
+        EXPECT_NEAR(under.lo.x, caption.lo.x, kTouch) << "in line with its caption";
+    }
+    for (std::string_view key : {kHardModeSettingKey, kReduceMotionSettingKey})
+        EXPECT_TRUE(explained.count(std::string(key) + "Row")) << key << " says what it does";
+    ASSERT_GE(rows.size(), 6u);
+    std::sort(rows.begin(), rows.end(), [](const Box& a, const Box& b) { return a.hi.y > b.hi.y; });
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LE(rows[i - 1].lo.y - rows[i].hi.y, kMostBetweenRows) << "between rows " << i - 1 << " and " << i;
+    EXPECT_LE(rows.back().lo.y - BoxOf(card).lo.y, 2 * kMostBetweenRows) << "the card ends with its last row";
 }
 
 }  // namespace

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ad_sdk_fake.h"
 #include "calendar/calendar_screen.h"
+#include "core/accessible_screen.h"
+#include "core/ad_consent.h"
 #include "core/daily_keys.h"
 #include "core/open_daily.h"
 #include "core/record.h"
@@ -162,6 +167,53 @@ TEST_F(SettingsScreens, EachSwitchStoresItsKeyAndTheLookIsAppliedForTheLookOnly)
         Tap(t.button);
         EXPECT_EQ(engine.prefs().GetInt("SettingTheme", -1), t.stored) << t.button;
         EXPECT_EQ(looksApplied - before, 1) << t.button;
+    }
+}
+
+TEST_F(SettingsScreens, PersonalisedAdsIsARowOnlyWhereAnAdNetworkRunsAndChangesTheStoredAnswer) {
+    struct Case {
+        const char* name;
+        bool network;
+        int stored;  // the consent answer before (0: none)
+        bool on;     // what the switch shows
+    };
+    const Case cases[] = {
+        {"no ad network", false, 0, false},
+        {"agreed", true, 1, true},
+        {"declined", true, 2, false},
+        {"never answered", true, 0, false},
+    };
+    Engine& game = engine;
+    for (const Case& c : cases) {  // the case without a network comes first: the engine keeps the one it is given
+        SCOPED_TRACE(c.name);
+        if (c.network && !game.adSdk()) game.SetAdSdk(std::make_unique<AdSdkFake>());
+        game.prefs().DeleteKey(kGdprAcceptedKey);
+        if (c.stored) game.prefs().SetInt(kGdprAcceptedKey, c.stored);
+        Open("MainMenu");
+        GameObject* open = game.sceneRoot()->Find("SettingsButton");
+        ASSERT_NE(open, nullptr);
+        testing_support::Tap(game, open);
+        GameObject* row = game.sceneRoot()->Find("gdpr_acceptedRow");
+        const AccessibleScreen screen = DescribeScreen(game);
+        const auto said = std::find_if(screen.elements.begin(), screen.elements.end(),
+                                       [](const AccessibleElement& e) { return e.name == "Personalised ads"; });
+        if (!c.network) {
+            EXPECT_EQ(row, nullptr);
+            EXPECT_EQ(said, screen.elements.end()) << "nothing to say where no ad shows";
+            continue;
+        }
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(said, screen.elements.end()) << "a screen reader hears the row";
+        EXPECT_EQ(said->role, AccessibleRole::Switch);
+        EXPECT_EQ(said->checked, c.on);
+        GameObject* toggle = row->Child("gdpr_accepted");
+        ASSERT_TRUE(Reachable(game, toggle));
+        EXPECT_EQ(toggle->Child("State")->GetComponent<Text>()->text, c.on ? "On" : "Off");
+        testing_support::Tap(game, toggle);
+        EXPECT_EQ(ReadAdConsent(game.prefs()), c.on ? AdConsent::NotPersonalised : AdConsent::Personalised);
+        EXPECT_EQ(toggle->Child("State")->GetComponent<Text>()->text, c.on ? "Off" : "On");
+        testing_support::Tap(game, toggle);
+        EXPECT_EQ(ReadAdConsent(game.prefs()), c.on ? AdConsent::Personalised : AdConsent::NotPersonalised);
     }
 }
 

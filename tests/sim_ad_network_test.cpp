@@ -89,7 +89,7 @@ protected:
     }
     // A loaded full-screen ad of `format`, shown.
     void ShowLoaded(AdFormat format) {
-        network->LoadAd(format, kUnit);
+        network->LoadAd(format, kUnit, {});
         Seconds(1.05);
         ASSERT_TRUE(network->IsAdReady(format, kUnit));
         TakeEvents();
@@ -147,8 +147,8 @@ TEST_F(SimNetwork, LoadsAnswerAfterTheirDelayByMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.fill));
         CreateNetwork(c.fill, ConsentDialogState::Applies, c.rate);
-        network->LoadAd(AdFormat::Interstitial, kUnit);
-        network->LoadAd(AdFormat::Interstitial, kUnit);  // a second request while loading adds nothing
+        network->LoadAd(AdFormat::Interstitial, kUnit, {});
+        network->LoadAd(AdFormat::Interstitial, kUnit, {});  // a second request while loading adds nothing
         Seconds(0.95);
         EXPECT_TRUE(events.empty());
         EXPECT_FALSE(network->IsAdReady(AdFormat::Interstitial, kUnit));
@@ -216,7 +216,7 @@ TEST_F(SimNetwork, DisplayFailures) {
     engine->RunFrames(1);
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{"Interstitial displayFailed NotReady"});
     ShowLoaded(AdFormat::Interstitial);
-    network->LoadAd(AdFormat::Rewarded, kUnit);
+    network->LoadAd(AdFormat::Rewarded, kUnit, {});
     Seconds(1.05);
     TakeEvents();
     network->ShowAd(AdFormat::Rewarded, kUnit);
@@ -224,7 +224,7 @@ TEST_F(SimNetwork, DisplayFailures) {
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{"Rewarded displayFailed AlreadyShowing"});
 
     CreateNetwork(SimAdFill::FailDisplay);
-    network->LoadAd(AdFormat::Rewarded, kUnit);
+    network->LoadAd(AdFormat::Rewarded, kUnit, {});
     Seconds(1.05);
     TakeEvents();
     network->ShowAd(AdFormat::Rewarded, kUnit);
@@ -236,10 +236,10 @@ TEST_F(SimNetwork, DisplayFailures) {
 
 TEST_F(SimNetwork, ViewsShowAtTheirPlaceOnlyWithAnAdAndEarnPerImpression) {
     CreateNetwork(SimAdFill::AlwaysFill);
-    network->CreateAdView(AdFormat::Banner, kUnit, AdViewPosition::BottomCenter);
+    network->CreateAdView(AdFormat::Banner, kUnit, AdViewPosition::BottomCenter, {});
     network->SetAdViewBackgroundColor(AdFormat::Banner, kUnit, Color(0, 0, 0, 1));
-    network->CreateAdView(AdFormat::MRec, kUnit, AdViewPosition::Centered);
-    network->ShowAdView(AdFormat::Banner, kUnit);
+    network->CreateAdView(AdFormat::MRec, kUnit, AdViewPosition::Centered, {});
+    network->ShowAdView(AdFormat::Banner, kUnit, {});
     GameObject* banner = Find("AdBanner");
     GameObject* mrec = Find("AdMRec");
     ASSERT_NE(banner, nullptr);
@@ -254,7 +254,7 @@ TEST_F(SimNetwork, ViewsShowAtTheirPlaceOnlyWithAnAdAndEarnPerImpression) {
     EXPECT_EQ(banner->GetComponent<Image>()->color, Color(0, 0, 0, 1));
     EXPECT_EQ(mrec->transform()->anchorMin, Vec2(0.5f, 0.5f));
 
-    network->ShowAdView(AdFormat::MRec, kUnit);
+    network->ShowAdView(AdFormat::MRec, kUnit, {});
     EXPECT_TRUE(mrec->activeSelf());
     EXPECT_EQ(ButtonAtScreenCentre(), mrec->GetComponent<Button>());
     Click("AdMRec");
@@ -277,8 +277,8 @@ TEST_F(SimNetwork, TellsTheFrameLoopWhenItsNextCallbackOrCountComes) {
     engine->RunFrames(2);
     EXPECT_EQ(engine->SecondsToNextChange(), Engine::kNever) << "nothing asked of it";
 
-    network->CreateAdView(AdFormat::Banner, kUnit, AdViewPosition::BottomCenter);
-    network->ShowAdView(AdFormat::Banner, kUnit);
+    network->CreateAdView(AdFormat::Banner, kUnit, AdViewPosition::BottomCenter, {});
+    network->ShowAdView(AdFormat::Banner, kUnit, {});
     engine->RunFrames(2);
     EXPECT_NEAR(engine->SecondsToNextChange(), 1 - 2 / 60.0, 1e-3) << "the banner's first ad";
     Seconds(1.05);
@@ -304,8 +304,8 @@ TEST_F(SimNetwork, TellsTheFrameLoopWhenItsNextCallbackOrCountComes) {
 
 TEST_F(SimNetwork, WithoutFillViewsStayEmptyAndKeepTrying) {
     CreateNetwork(SimAdFill::NoFill);
-    network->CreateAdView(AdFormat::Banner, kUnit, AdViewPosition::BottomCenter);
-    network->ShowAdView(AdFormat::Banner, kUnit);
+    network->CreateAdView(AdFormat::Banner, kUnit, AdViewPosition::BottomCenter, {});
+    network->ShowAdView(AdFormat::Banner, kUnit, {});
     Seconds(3.1);
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Banner loadFailed NoFill", "Banner loadFailed NoFill",
                                                       "Banner loadFailed NoFill"}));
@@ -426,6 +426,45 @@ TEST_F(AdsProgram, AScriptSeesNoPopupAndNoAdUnlessItAsks) {
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ((*banner)["active"], false) << "no fill: the banner view stays empty";
     EXPECT_EQ(quiet["prefs"]["gdpr_accepted"], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The text of the "AdKind" label under `ad`.
+std::string KindShown(GameObject* ad) {
+    GameObject* kind = ad ? ad->Find("AdKind") : nullptr;
+    return kind ? kind->GetComponent<Text>()->text : "(no label)";
+}
+
+TEST_F(SimNetwork, EachTestAdSaysWhetherItsRequestAskedForAPersonalisedAd) {
+    for (const bool personalised : {false, true}) {
+        SCOPED_TRACE(personalised ? "personalised" : "not personalised");
+        const std::string expected = personalised ? "Personalised" : "Non-personalised";
+        CreateNetwork(SimAdFill::AlwaysFill);
+        network->CreateAdView(AdFormat::Banner, kUnit, AdViewPosition::BottomCenter, AdRequest{personalised});
+        network->CreateAdView(AdFormat::MRec, kUnit, AdViewPosition::Centered, AdRequest{personalised});
+        network->ShowAdView(AdFormat::Banner, kUnit, AdRequest{personalised});
+        network->ShowAdView(AdFormat::MRec, kUnit, AdRequest{personalised});
+        Seconds(1.05);
+        EXPECT_EQ(KindShown(Find("AdBanner")), expected);
+        EXPECT_EQ(KindShown(Find("AdMRec")), expected);
+        // A view shown again follows its latest request.
+        network->ShowAdView(AdFormat::Banner, kUnit, AdRequest{!personalised});
+        EXPECT_EQ(KindShown(Find("AdBanner")), personalised ? "Non-personalised" : "Personalised");
+
+        for (AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded}) {
+            SCOPED_TRACE(AdFormatName(format));
+            network->LoadAd(format, kUnit, AdRequest{personalised});
+            Seconds(1.05);
+            network->ShowAd(format, kUnit);
+            engine->RunFrames(1);
+            EXPECT_EQ(KindShown(Find("AdFullscreen")), expected);
+            Click("AdCloseButton");
+            engine->RunFrames(2);
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "ads/ads_manager.h"
 #include "core/player_settings.h"
+#include "platform/back.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/widgets.h"
@@ -197,6 +198,25 @@ TEST_F(SplashTest, ATapEndsTheWaitOnceTheMenuHasLoaded) {
         EXPECT_EQ(lastText, "100%");
         EXPECT_EQ(lastFill, 1);
     }
+}
+
+// A tap on what covers the splash (the consent popup, whose buttons are the player's answer) is not a tap on the
+// splash: it stays, and with it what covers it.
+TEST_F(SplashTest, ATapOnACoverDoesNotEndTheWait) {
+    OpenSplash();
+    engine.RunSeconds(0.5);
+    GameObject* cover = engine.sceneRoot()->CreateChild("Cover");
+    cover->transform()->Stretch();
+    BlockBack(cover);
+    engine.Awaken(cover);
+    const Vec2 middle{540, 960};
+    for (int i = 0; i < 3; ++i) {
+        engine.input().PointerDown(middle);
+        engine.input().PointerUp(middle);
+        engine.RunFrames(20);
+    }
+    EXPECT_EQ(engine.activeScene(), "Splash");
+    EXPECT_NE(engine.sceneRoot()->Find("Cover"), nullptr);
 }
 
 // Without a tap the splash keeps its pace: still up a second in.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "calendar/calendar_scene.h"
 #include "calendar/calendar_screen.h"
+#include "core/accessible_screen.h"
 #include "core/daily_keys.h"
 #include "core/meanings.h"
 #include "core/open_daily.h"
@@ -41,6 +43,19 @@ GameResult Won(std::vector<std::string> rows, std::string word, Date played) {
     for (const auto& row : rows) r.rows.push_back(ScoreRow(row, word));
     r.won = true;
     r.played = played;
+    return r;
+}
+
+GameResult Lost(std::vector<std::string> rows, std::string word, Date played) {
+    GameResult r = Won(std::move(rows), std::move(word), played);
+    r.won = false;
+    return r;
+}
+
+// Six rows lost and the word found in the seventh after the revive.
+GameResult RevivedWin(Date played) {
+    GameResult r = Won({"slate", "slate", "slate", "slate", "slate", "slate", "crane"}, "crane", played);
+    r.revived = true;
     return r;
 }
 
@@ -134,6 +149,97 @@ TEST_F(RecordScreens, StatisticsShowTheStoredGamesForTheChosenLength) {
     testing_support::Tap(engine, Obj("BackButton"));
     engine.RunFrames(2);
     EXPECT_EQ(engine.activeScene(), "Levels") << "back to where it came from";
+}
+
+TEST_F(RecordScreens, WinsAfterAReviveHaveABarOfTheirOwn) {
+    Store({2025, 3, 12}, 5, Won({"slate", "crane"}, "crane", {2025, 3, 12}));
+    Store({2025, 3, 13}, 5, Won({"slate", "crane"}, "crane", {2025, 3, 13}));
+    Store(kToday, 5, RevivedWin(kToday));
+    OpenStatistics(kMainMenuSceneName);
+    engine.RunFrames(3);
+    ASSERT_EQ(engine.activeScene(), kStatisticsSceneName);
+    auto* screen = engine.sceneRoot()->GetComponentInChildren<StatisticsScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(TextOf("Played"), "3");
+    EXPECT_EQ(TextOf("WinPercent"), "100");
+    EXPECT_EQ(TextOf("CurrentStreak"), "3") << "a win after a revive keeps the streak";
+    EXPECT_EQ(TextOf("Row_Revived"), "Revived");
+    EXPECT_EQ(TextOf("Distribution_Revived"), "1");
+    EXPECT_EQ(TextOf("Distribution_2"), "2");
+    for (int i : {1, 3, 4, 5, 6}) EXPECT_EQ(TextOf("Distribution_" + std::to_string(i)), "0") << i;
+    EXPECT_EQ(Obj("Distribution_Revived")->GetComponent<Image>()->color, screen->latestBarColor.Get())
+        << "the latest game's bar";
+    EXPECT_EQ(Obj("Distribution_2")->GetComponent<Image>()->color, screen->barColor.Get());
+    EXPECT_FLOAT_EQ(Obj("Distribution_2")->transform()->sizeDelta.x, screen->longestBar);
+    EXPECT_LT(Obj("Distribution_Revived")->transform()->sizeDelta.x, screen->longestBar);
+}
+
+TEST_F(RecordScreens, TodaysLossEndsTheStreakOnTheMenuAndTheStatistics) {
+    engine.RegisterScene(kMainMenuSceneName, BuildMainMenuScene);
+    Store({2025, 3, 13}, 5, Won({"crane"}, "crane", {2025, 3, 13}));
+    Load(kMainMenuSceneName);
+    EXPECT_EQ(TextOf("MenuStreak"), "Streak: 1 day");
+    Store(kToday, 5, Lost({"slate", "slate", "slate", "slate", "slate", "slate"}, "crane", kToday));
+    Load(kMainMenuSceneName);
+    EXPECT_EQ(TextOf("MenuStreak"), "Streak: 0 days");
+    OpenStatistics(kMainMenuSceneName);
+    engine.RunFrames(3);
+    ASSERT_EQ(engine.activeScene(), kStatisticsSceneName);
+    EXPECT_EQ(TextOf("CurrentStreak"), "0");
+    EXPECT_EQ(TextOf("BestStreak"), "1");
+}
+
+// A finished day reopened says how its first game ended, and offers a retry only while the word is unseen.
+TEST_F(RecordScreens, AReopenedDaySaysHowItsFirstGameEnded) {
+    engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
+    engine.RegisterScene("Calendar", [](GameObject*) {});
+    const Date day{2025, 3, 10};
+    GameResult lost = Lost({"slate", "slate", "slate", "slate", "slate", "slate"}, "crane", day);
+    GameResult retried = lost;
+    retried.solvedOnRetry = true;
+    GameResult seen = lost;
+    seen.wordShown = true;
+    struct Case {
+        const char* what;
+        GameResult result;
+        const char* status;
+        bool retry;
+        const char* word;
+    };
+    for (const Case& c :
+         {Case{"revived win", RevivedWin(day), "Solved after a revive", false, "CRANE"},
+          Case{"lost", lost, "Not solved", true, ""}, Case{"solved on a retry", retried, "Solved on a retry", true, ""},
+          Case{"lost, word shown", seen, "Not solved", false, "CRANE"}}) {
+        SCOPED_TRACE(c.what);
+        engine.prefs().DeleteKey(ResultKey(day, 5));
+        Store(day, 5, c.result);
+        Load(kDailyGameSceneName, DailyPick{day, 5, "crane"});
+        const WordBoard* board = engine.sceneRoot()->GetComponentInChildren<WordBoard>(true);
+        ASSERT_TRUE(board->ModeAs<DailyMode>()->showingFinishedDay());
+        EXPECT_EQ(TextOf("finishedStatus"), c.status);
+        EXPECT_EQ(Obj("retryButton")->activeInHierarchy(), c.retry);
+        EXPECT_EQ(Obj("finishedWord")->activeInHierarchy(), std::string(c.word) != "");
+        if (*c.word) {
+            EXPECT_EQ(TextOf("finishedWord"), c.word);
+        }
+    }
+}
+
+TEST_F(RecordScreens, ShowingTheWordTakesTheRetryAway) {
+    engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
+    engine.RegisterScene("Calendar", [](GameObject*) {});
+    const Date day{2025, 3, 10};
+    Store(day, 5, Lost({"slate", "slate", "slate", "slate", "slate", "slate"}, "crane", day));
+    Load(kDailyGameSceneName, DailyPick{day, 5, "crane"});
+    ASSERT_TRUE(Obj("retryButton")->activeInHierarchy());
+    testing_support::Tap(engine, Obj("showWordButton"));
+    EXPECT_EQ(TextOf("finishedWord"), "CRANE");
+    EXPECT_FALSE(Obj("showWordButton")->activeInHierarchy());
+    EXPECT_FALSE(Obj("retryButton")->activeInHierarchy()) << "no retry once the word is known";
+    EXPECT_EQ(TextOf("finishedStatus"), "Not solved");
+    Load(kDailyGameSceneName, DailyPick{day, 5, "crane"});
+    EXPECT_FALSE(Obj("retryButton")->activeInHierarchy()) << "nor on the next visit";
+    EXPECT_EQ(TextOf("finishedWord"), "CRANE");
 }
 
 TEST_F(RecordScreens, TheDailyScenesShareButtonsCopyTheDaysResult) {
@@ -262,6 +368,21 @@ TEST_F(RecordScreens, CalendarDaysCarryAMarkThatReadsOnTheirColour) {
     }
     EXPECT_EQ(Obj("Legend")->Find("Completed/Dot/Mark")->GetComponent<Text>()->text, "\u2713");
     EXPECT_EQ(Obj("Legend")->Find("Failed/Dot/Mark")->GetComponent<Text>()->text, "\u2717");
+    // A screen reader hears how each day stands.
+    const AccessibleScreen described = DescribeScreen(engine);
+    for (const char* name : {"10 March, solved", "11 March, not solved", "12 March, started", "13 March, not played"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(std::any_of(described.elements.begin(), described.elements.end(), [&](const AccessibleElement& e) {
+            return e.role == AccessibleRole::Button && e.name == name;
+        }));
+    }
+    struct Meaning {
+        const char* entry;
+        const char* words;
+    };
+    for (const Meaning& m :
+         {Meaning{"Completed", "Solved"}, Meaning{"Unfinished", "Started"}, Meaning{"Failed", "Not solved"}})
+        EXPECT_EQ(Obj("Legend")->Find(std::string(m.entry) + "/Meaning")->GetComponent<Text>()->text, m.words);
 }
 
 }  // namespace

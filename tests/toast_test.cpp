@@ -361,8 +361,8 @@ TEST_F(ToastPlacement, TheToastKeepsClearOfTheBannerAndTheMediumRectangle) {
     options.loadSeconds = 0.1;
     e.SetAdSdk(MakeSimAdNetwork(e, options));
     AdSdk& ads = *e.adSdk();
-    ads.CreateAdView(AdFormat::Banner, "banner", AdViewPosition::BottomCenter);
-    ads.CreateAdView(AdFormat::MRec, "mrec", AdViewPosition::Centered);
+    ads.CreateAdView(AdFormat::Banner, "banner", AdViewPosition::BottomCenter, {});
+    ads.CreateAdView(AdFormat::MRec, "mrec", AdViewPosition::Centered, {});
     e.RunSeconds(1);
 
     // One band of controls over the usual place: below it is nearest, then above it.
@@ -380,11 +380,11 @@ TEST_F(ToastPlacement, TheToastKeepsClearOfTheBannerAndTheMediumRectangle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "banner " << c.banner << ", mrec " << c.mrec);
         if (c.banner)
-            ads.ShowAdView(AdFormat::Banner, "banner");
+            ads.ShowAdView(AdFormat::Banner, "banner", {});
         else
             ads.HideAdView(AdFormat::Banner, "banner");
         if (c.mrec)
-            ads.ShowAdView(AdFormat::MRec, "mrec");
+            ads.ShowAdView(AdFormat::MRec, "mrec", {});
         else
             ads.HideAdView(AdFormat::MRec, "mrec");
         e.RunSeconds(0.5);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/calendar.h"
 #include "calendar/calendar_dates.h"
 #include "calendar/calendar_generator.h"
 #include "calendar/calendar_screen.h"
@@ -230,6 +231,50 @@ TEST_F(YearCalendarTest, TheCurrentYearGreysLaterDatesAndMarksToday) {
     EXPECT_TRUE(Logged(LogLevel::Error, "03/05/2024 00:00:00 Checking Today"));
     EXPECT_TRUE(Logged(LogLevel::Info, "Loaded five_letter_word with 365 words."));
     EXPECT_TRUE(Logged(LogLevel::Info, "Selected Word: " + WordOf(64, 5)));
+}
+
+// Each date shows its progress at the chosen length as the month calendar shows it: the same colour and mark.
+TEST_F(YearCalendarTest, DatesShowTheirProgressInTheMonthCalendarsColoursAndMarks) {
+    struct Case {
+        Date date;
+        ProgressStatus progress;
+    };
+    const Case cases[] = {{{2025, 3, 10}, ProgressStatus::Completed},
+                          {{2025, 3, 11}, ProgressStatus::Failed},
+                          {{2025, 3, 12}, ProgressStatus::Unfinished},
+                          {{2025, 3, 13}, ProgressStatus::Unplayed}};
+    for (const Case& c : cases)
+        engine.prefs().SetInt(GeneratePrefKey(c.date, "progress", 5), static_cast<int>(c.progress));
+    engine.prefs().SetInt(GeneratePrefKey({2025, 3, 10}, "progress", 6), static_cast<int>(ProgressStatus::Failed));
+    engine.prefs().SetInt(GeneratePrefKey({2025, 3, 20}, "progress", 5), static_cast<int>(ProgressStatus::Completed));
+    Open(Date{2025, 3, 14});
+    const auto state = [&](Date d) { return DateButton(d.month, d.day)->gameObject()->Child("DayState"); };
+    const auto mark = [&](Date d) {
+        return DateButton(d.month, d.day)->gameObject()->Child("Mark")->GetComponent<Text>()->text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Format(c.date, "yyyy-MM-dd"));
+        ASSERT_NE(state(c.date), nullptr);
+        EXPECT_EQ(mark(c.date), Calendar::ProgressMark(c.progress));
+        const bool played = c.progress != ProgressStatus::Unplayed;
+        EXPECT_EQ(state(c.date)->activeSelf(), played);
+        if (!played) continue;
+        Color expected;
+        ASSERT_TRUE(Calendar::ProgressColor(c.progress, &expected));
+        EXPECT_EQ(state(c.date)->GetComponent<Image>()->color, expected);
+    }
+    EXPECT_FALSE(state({2025, 3, 20})->activeSelf()) << "a later date shows no progress";
+    EXPECT_EQ(mark({2025, 3, 20}), "");
+
+    // Another length shows its own progress.
+    generator->ChangeLength(6);
+    EXPECT_TRUE(state({2025, 3, 10})->activeSelf());
+    EXPECT_EQ(mark({2025, 3, 10}), "\u2717");
+    Color failed;
+    ASSERT_TRUE(Calendar::ProgressColor(ProgressStatus::Failed, &failed));
+    EXPECT_EQ(state({2025, 3, 10})->GetComponent<Image>()->color, failed);
+    EXPECT_FALSE(state({2025, 3, 11})->activeSelf());
+    EXPECT_EQ(mark({2025, 3, 11}), "");
 }
 
 TEST_F(YearCalendarTest, TodaysSpriteComesBackOnlyWithAPickTwoSecondsAfterTheBuild) {

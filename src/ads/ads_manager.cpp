@@ -104,12 +104,15 @@ void AdsManager::OnSdkReady(const SdkConfiguration& configuration) {
         AdLog().Info("CountryCode" + configuration.countryCode);
         AdLog().Info("FS Max show gdpr dialog");
         AdLog().Info("its a gdpr zone");
-        if (StoredConsent() != 1) {
+        if (ReadAdConsent(engine().prefs()) == AdConsent::Unanswered) {
             stage_ = Stage::ConsentPending;
             if (GameObject* popup = engine().Instantiate(kConsentPopupTemplate, engine().sceneRoot())) {
                 if (auto* consent = popup->GetComponent<ConsentPopup>()) {
                     consent->onAgreed = [self = Ref<AdsManager>(this)] {
                         if (AdsManager* service = self.get()) service->GDPRPopupAccepted();
+                    };
+                    consent->onDeclined = [self = Ref<AdsManager>(this)] {
+                        if (AdsManager* service = self.get()) service->GDPRPopupDeclined();
                     };
                 }
                 // Game time stands still until the player agrees; the popup runs on clicks alone.
@@ -121,7 +124,8 @@ void AdsManager::OnSdkReady(const SdkConfiguration& configuration) {
         }
     } else if (state == ConsentDialogState::DoesNotApply) {
         AdLog().Info("FS Max gdpr concent does not apply, Loading next scene");
-        StoredConsent(1);
+        // A choice the player made in the settings stays theirs.
+        if (ReadAdConsent(engine().prefs()) == AdConsent::Unanswered) StoredConsent(1);
         engine().prefs().Save();
     } else {
         AdLog().Info("GDPR Consent dialog state is unknown, but will check later , Loading next scene");
@@ -136,6 +140,23 @@ void AdsManager::GDPRPopupAccepted() {
     ShowPopUp();
 }
 
+void AdsManager::GDPRPopupDeclined() {
+    engine().time().timeScale = 1;
+    WriteAdConsent(engine().prefs(), AdConsent::NotPersonalised);
+    engine().prefs().Save();
+    AdLog().Info("GDPR declined, the game runs with ads that are not personalised");
+    ShowPopUp();
+}
+
+AdRequest AdsManager::Request() {
+    const bool personalised = ReadAdConsent(engine().prefs()) == AdConsent::Personalised;
+    if (AdSdk* sdk = Network(); sdk && consentPassed_ && *consentPassed_ != personalised) {
+        sdk->SetHasUserConsent(personalised);
+        consentPassed_ = personalised;
+    }
+    return AdRequest{personalised};
+}
+
 void AdsManager::ShowPopUp() {
     if (stage_ == Stage::Live) {
         AdLog().Warning("The ad formats are set up already; a second set-up is skipped");
@@ -143,9 +164,10 @@ void AdsManager::ShowPopUp() {
     }
     stage_ = Stage::Live;
     if (AdSdk* sdk = Network()) {
-        // Consent is reported only when it was given or is not needed (both store 1); an unknown answer with
-        // nothing stored is no consent.
-        sdk->SetHasUserConsent(StoredConsent() == 1);
+        // Consent is reported only when it was given or is not needed (both store 1); a declined one, or an unknown
+        // answer with nothing stored, is no consent.
+        consentPassed_ = ReadAdConsent(engine().prefs()) == AdConsent::Personalised;
+        sdk->SetHasUserConsent(*consentPassed_);
         sdk->SetDoNotSell(false);
     }
     InitializeInterstitialAds();
@@ -204,7 +226,7 @@ void AdsManager::InitializeAppOpenAds() {
 void AdsManager::InitializeBannerAds() {
     AdSdk* sdk = Network();
     if (!sdk) return;
-    sdk->CreateAdView(AdFormat::Banner, bannerAdUnitId, AdViewPosition::BottomCenter);
+    sdk->CreateAdView(AdFormat::Banner, bannerAdUnitId, AdViewPosition::BottomCenter, Request());
     sdk->SetAdViewBackgroundColor(AdFormat::Banner, bannerAdUnitId, Color(0, 0, 0, 1));
 }
 
@@ -239,25 +261,26 @@ void AdsManager::InitializeMRecAds() {
     l.loadFailed = Handler(this, &AdsManager::OnMRecAdFailedEvent);
     l.revenuePaid = Handler(this, &AdsManager::OnMRecAdRevenuePaidEvent);
     sdk->AddAdListener(AdFormat::MRec, std::move(l));
-    sdk->CreateAdView(AdFormat::MRec, mrecAdUnitId, AdViewPosition::Centered);
+    sdk->CreateAdView(AdFormat::MRec, mrecAdUnitId, AdViewPosition::Centered, Request());
 }
 
 // ---- loads ----
 
 void AdsManager::LoadInterstitial(const std::string& adUnit) {
     AdSdk* sdk = Network();
-    if (sdk && !sdk->IsAdReady(AdFormat::Interstitial, adUnit)) sdk->LoadAd(AdFormat::Interstitial, adUnit);
+    if (sdk && !sdk->IsAdReady(AdFormat::Interstitial, adUnit)) sdk->LoadAd(AdFormat::Interstitial, adUnit, Request());
 }
 
 void AdsManager::LoadRewardedAd(const std::string& adUnit) {
     AdLog().Info("Rewarded ad requesting to load " + adUnit);
     AdSdk* sdk = Network();
-    if (sdk && !sdk->IsAdReady(AdFormat::Rewarded, adUnit)) sdk->LoadAd(AdFormat::Rewarded, adUnit);
+    if (sdk && !sdk->IsAdReady(AdFormat::Rewarded, adUnit)) sdk->LoadAd(AdFormat::Rewarded, adUnit, Request());
 }
 
 void AdsManager::LoadAppOpen() {
     AdSdk* sdk = Network();
-    if (sdk && !sdk->IsAdReady(AdFormat::AppOpen, appOpenAdUnitId)) sdk->LoadAd(AdFormat::AppOpen, appOpenAdUnitId);
+    if (sdk && !sdk->IsAdReady(AdFormat::AppOpen, appOpenAdUnitId))
+        sdk->LoadAd(AdFormat::AppOpen, appOpenAdUnitId, Request());
 }
 
 void AdsManager::LoadInterstitialLater(const std::string& adUnit) {
@@ -277,7 +300,7 @@ void AdsManager::LoadAppOpenLater(const std::string& adUnit) {
 // ---- banner and MREC ----
 
 void AdsManager::ShowBanner() {
-    if (AdSdk* sdk = Network()) sdk->ShowAdView(AdFormat::Banner, bannerAdUnitId);
+    if (AdSdk* sdk = Network()) sdk->ShowAdView(AdFormat::Banner, bannerAdUnitId, Request());
     banner_ = AfterShow(banner_);
     AdLog().Error("Banner Showing -----");
 }
@@ -319,7 +342,7 @@ void AdsManager::ShowHiddenBannersNow() {
 
 void AdsManager::ShowMRec() {
     if (OnScreen(mrec_)) return;
-    if (AdSdk* sdk = Network()) sdk->ShowAdView(AdFormat::MRec, mrecAdUnitId);
+    if (AdSdk* sdk = Network()) sdk->ShowAdView(AdFormat::MRec, mrecAdUnitId, Request());
     mrec_ = AfterShow(mrec_);
 }
 
@@ -481,7 +504,7 @@ void AdsManager::ShowAppOpenAdIfReady(std::function<void()> continuation) {
     }
     AdLog().Info("Loading appopen");
     RunIfSet(appOpenContinuation);
-    if (sdk) sdk->LoadAd(AdFormat::AppOpen, appOpenAdUnitId);
+    if (sdk) sdk->LoadAd(AdFormat::AppOpen, appOpenAdUnitId, Request());
 }
 
 void AdsManager::ShowDueAppOpen() {

@@ -16,13 +16,11 @@
 #include <optional>
 #include <string>
 
+#include "core/ad_consent.h"
 #include "platform/ad_sdk.h"
 #include "platform/engine.h"
 
 namespace glimra {
-
-/// The preference key of the consent answer (integer; 1 once agreed to or not needed).
-inline constexpr const char* kGdprAcceptedKey = "gdpr_accepted";
 
 /// A read-only yes/no view of a state held elsewhere. It reads the state each time, so it never disagrees with
 /// it; it lives as long as the object that holds both.
@@ -147,7 +145,7 @@ public:
     /// (empty: nothing is said).
     std::function<void()> onRewardedNotReady;
 
-    /// The stored consent answer ("gdpr_accepted", 0 when absent).
+    /// The stored consent answer ("gdpr_accepted", 0 when absent; see AdConsent).
     int StoredConsent() const;
     /// Stores the consent answer without saving the store.
     void StoredConsent(int value);
@@ -155,6 +153,10 @@ public:
     /// Ends the consent step after the player agreed (the consent popup's agreement runs it): game time runs again, the
     /// answer is stored and saved, and the formats are set up.
     void GDPRPopupAccepted();
+    /// Ends the consent step after the player declined (the consent popup's play button runs it): game time runs
+    /// again, the answer is stored and saved, and the formats are set up; every ad asked for from then on is one
+    /// that is not personalised.
+    void GDPRPopupDeclined();
 
     // ---- what the screens ask for (through ads/ads.h) ----
 
@@ -195,6 +197,9 @@ private:
     // ---- consent and set-up ----
 
     void OnSdkReady(const SdkConfiguration& configuration);
+    /// What an ad request carries now: personalised only while the stored answer says so. A changed answer (the
+    /// settings panel's switch) is passed to the SDK's consent flag before the request that first follows it.
+    AdRequest Request();
     /// Passes the consent flags to the SDK and sets up every format, once per run; the consent step calls it.
     void ShowPopUp();
     /// Format set-ups: each attaches its handlers to the SDK's events and starts its first load.
@@ -268,6 +273,8 @@ private:
         bool adShowing = false;
     };
     std::optional<RewardedRequest> rewardedRequest_;
+    // The consent flag last passed to the SDK; empty before the set-up passed one.
+    std::optional<bool> consentPassed_;
 };
 
 /// The live engine's ad service: the first AdsManager that woke on it and still lives; nullptr when none runs.

@@ -5,11 +5,10 @@
 #include <utility>
 
 #include "core/look.h"
+#include "core/privacy_page.h"
 #include "core/scene_kit.h"
-#include "platform/application.h"
 #include "platform/back.h"
 #include "platform/log.h"
-#include "platform/settings.h"
 #include "platform/widgets.h"
 
 namespace glimra {
@@ -34,11 +33,12 @@ constexpr const char* kAgreeText =
     "tells what is collected and why.";
 
 constexpr const char* kDeclinedText =
-    "The game shows ads to stay free, and it\n"
-    "needs your agreement to show them.\n"
+    "The game stays free with ads that are not\n"
+    "chosen from data about you. They show\n"
+    "just as often as before.\n"
     "\n"
-    "Nothing has been shared. Read the text\n"
-    "again, or agree to start playing.";
+    "You can change your choice at any time in\n"
+    "Settings, under Personalised ads.";
 
 // A button named after the operation it runs, with a centred caption.
 Button* AddButton(GameObject* parent, const char* operation, Vec2 offset, Paint face, const char* caption,
@@ -95,11 +95,14 @@ GameObject* BuildConsentPopup(GameObject* parent) {
     GameObject* older = Placed(root, "dontAgreeTermsPanel", {0.5f, 0.5f}, kCardSize);
     older->SetActive(false);
 
-    GameObject* declined = AddPanel(root, "dontAgreeAndroid", "Ads keep the game free", kDeclinedText);
-    AddButton(declined, "AgreeToTermsPressed", {0, 330}, kAccent, "Agree and play", kOnAccent, popup,
+    GameObject* declined = AddPanel(root, "dontAgreeAndroid", "Ads not based on you", kDeclinedText);
+    AddButton(declined, "PlayWithoutPersonalisedAdsPressed", {0, 330}, kAccent, "Play", kOnAccent, popup,
+              &ConsentPopup::PlayWithoutPersonalisedAdsPressed);
+    AddButton(declined, "AgreeToTermsPressed", {0, 174}, kSoftSurface, "Agree instead", kInk, popup,
               &ConsentPopup::AgreeToTermsPressed);
-    AddButton(declined, "BackToTermsPressed", {0, 174}, kSoftSurface, "Read again", kInk, popup,
-              &ConsentPopup::BackToTermsPressed);
+    Button* back = AddButton(declined, "BackToTermsPressed", {0, 30}, Color::Clear(), "Read again", kAccentInk, popup,
+                             &ConsentPopup::BackToTermsPressed);
+    back->colors.highlighted = Color::White();
     declined->SetActive(false);
 
     popup->agreeTermsPanel = agree;
@@ -127,18 +130,27 @@ void ConsentPopup::DontAgreeToTermsPressed() {
     if (GameObject* p = declinedPanel.get()) p->SetActive(true);
 }
 
+void ConsentPopup::PlayWithoutPersonalisedAdsPressed() {
+    engine().log().Info("GDPR declined, lets run game");
+    if (onDeclined) onDeclined();
+    Destroy(gameObject());
+}
+
 void ConsentPopup::BackToTermsPressed() {
     if (GameObject* p = declinedPanel.get()) p->SetActive(false);
     if (GameObject* p = agreeTermsPanel.get()) p->SetActive(true);
 }
 
 void ConsentPopup::OpenPrivacyLink() {
-    const std::string url = engine().settings().GetString("privacyPolicyUrl");
-    if (url.empty()) {
-        engine().log().Warning("No privacy-policy page is set (privacyPolicyUrl)");
-        return;
-    }
-    engine().app().OpenURL(url);
+    // The page is a scene of its own: the popup waits above every scene, hidden, and shows again when the page's
+    // Back has taken the player back to where they were.
+    GameObject* popup = gameObject();
+    engine().DontDestroyOnLoad(popup);
+    popup->SetActive(false);
+    const std::string& scene = engine().activeScene();
+    OpenPrivacyPage({SceneReturn{scene, engine().activeSceneArgument()}, [ref = Ref<GameObject>(popup)] {
+                         if (GameObject* p = ref.get()) p->SetActive(true);
+                     }});
 }
 
 void RegisterAdTemplates(Engine& engine) { engine.RegisterTemplate(kConsentPopupTemplate, BuildConsentPopup); }

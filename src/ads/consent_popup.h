@@ -21,14 +21,20 @@ public:
     Ref<GameObject> declinedPanel;
     /// Runs when the player agrees, before the popup goes; set by whoever asked the question (the ad service).
     std::function<void()> onAgreed;
+    /// Runs when the player declines and plays on with ads that are not personalised, before the popup goes; set
+    /// by whoever asked the question.
+    std::function<void()> onDeclined;
 
     /// The agree button: runs `onAgreed` and removes the popup.
     void AgreeToTermsPressed();
-    /// The decline button: swaps to the decline panel; nothing is stored and the game stays stopped.
+    /// The decline button: swaps to the decline panel, which tells what declining means; nothing is stored yet.
     void DontAgreeToTermsPressed();
+    /// The decline panel's play button: runs `onDeclined` and removes the popup.
+    void PlayWithoutPersonalisedAdsPressed();
     /// The decline panel's way back: shows the consent text again.
     void BackToTermsPressed();
-    /// Opens the privacy-policy page ("privacyPolicyUrl" of the settings) in the browser.
+    /// Opens the game's privacy page in place of the current scene; the popup waits, hidden, and shows again when
+    /// the page's Back returns to that scene.
     void OpenPrivacyLink();
 
     const char* TypeName() const override { return "QuelmGDPRSmart"; }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/record.h"
 #include "core/scene_kit.h"
 #include "platform/prefs.h"
 
@@ -57,18 +58,7 @@ bool Calendar::ProgressPaint(ProgressStatus status, Paint* out) {
     return false;
 }
 
-const char* Calendar::ProgressMark(ProgressStatus status) {
-    switch (status) {
-        case ProgressStatus::Unfinished:
-            return "\u2022";
-        case ProgressStatus::Failed:
-            return "\u2717";
-        case ProgressStatus::Completed:
-            return "\u2713";
-        default:
-            return "";
-    }
-}
+const char* Calendar::ProgressMark(ProgressStatus status) { return DayStateMark(status); }
 
 // ---- Day ----
 

@@ -59,8 +59,8 @@ public:
     static bool ProgressColor(ProgressStatus status, Color* out);
     /// The same as a paint of the palette, so that a change of look re-colours it.
     static bool ProgressPaint(ProgressStatus status, Paint* out);
-    /// The mark of a day cell with `status`: a tick when solved, a cross when missed, a dot when started, nothing
-    /// when unplayed (UTF-8).
+    /// The mark of a day cell with `status` (DayStateMark): a tick when solved, a cross when not solved, a dot when
+    /// started, nothing when unplayed (UTF-8).
     static const char* ProgressMark(ProgressStatus status);
 
     /// Raised after every drawing and every selection.

@@ -7,11 +7,13 @@
 #include <optional>
 #include <string_view>
 
+#include "calendar/calendar.h"
 #include "calendar/calendar_dates.h"
 #include "calendar/date_button_setup.h"
 #include "calendar/start_day.h"
 #include "core/accessible_screen.h"
 #include "core/daily_keys.h"
+#include "core/look.h"
 #include "core/word_lists.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -76,7 +78,36 @@ void CalendarGenerator::ChangeLength(int length) {
     LoadWords(*file);
     lengthOfLetters = length;
     engine().prefs().SetInt(kWordLengthKey, length);
+    ShowProgress();
     SetCurrentDateWord();
+}
+
+void CalendarGenerator::ShowProgress() {
+    const Date today = engine().dates().Today();
+    const PrefStore& prefs = engine().prefs();
+    for (size_t i = 0; i < dateButtons_.size(); ++i) {
+        Button* button = dateButtons_[i].get();
+        if (!button) continue;
+        const Date date = FromDayOfYear(builtYear_, static_cast<int>(i) + 1);
+        const auto progress =
+            date > today
+                ? ProgressStatus::Unplayed
+                : static_cast<ProgressStatus>(prefs.GetInt(GeneratePrefKey(date, "progress", lengthOfLetters), 0));
+        // The month calendar's colours and marks; an unplayed day keeps the button's own look.
+        Paint fill = Color::White();
+        const bool shown = progress != ProgressStatus::Unplayed && Calendar::ProgressPaint(progress, &fill);
+        GameObject* obj = button->gameObject();
+        if (GameObject* state = obj->Child(kDayStateName)) {
+            state->SetActive(shown);
+            if (auto* image = state->GetComponent<Image>(); image && shown) SetPaint(image, fill);
+        }
+        if (GameObject* mark = obj->Child(kDayMarkName))
+            if (auto* label = mark->GetComponent<Text>()) label->text = shown ? Calendar::ProgressMark(progress) : "";
+        // The day number in the ink that reads on the progress colours, as on the month calendar.
+        if (date <= today)
+            if (GameObject* number = obj->Child("Label"))
+                if (auto* label = number->GetComponent<Text>()) SetPaint(label, shown ? Role::DayInk : Role::Ink);
+    }
 }
 
 void CalendarGenerator::GenerateFullYearCalendar(int year) {
@@ -144,6 +175,7 @@ void CalendarGenerator::GenerateFullYearCalendar(int year) {
             ++running;
         }
     }
+    ShowProgress();
 }
 
 const std::string* CalendarGenerator::WordFor(int dayOfYear) const {

@@ -21,6 +21,10 @@ public:
     std::string dateButtonTemplate;
     /// The name of the date button's child that marks the picked date.
     static constexpr const char* kPickMarkName = "selected";
+    /// The date button's children that show the day's progress at the chosen length, in the month calendar's
+    /// colours and marks: an image (hidden while the day is unplayed) and a text label.
+    static constexpr const char* kDayStateName = "DayState";
+    static constexpr const char* kDayMarkName = "Mark";
     /// Holds the month blocks; not read here.
     Ref<GameObject> allMonthsParent;
     /// The twelve month containers, January first. Each holds its title label on itself and its date buttons as
@@ -75,8 +79,11 @@ public:
     void ClearDates(GameObject* datesParent);
     /// ClearDates on every month container.
     void ClearCalendar();
-    /// A length button: loads the `length`-letter list (4..7), stores it as "Glimra" and picks today again.
+    /// A length button: loads the `length`-letter list (4..7), stores it as "Glimra", shows that length's progress
+    /// and picks today again.
     void ChangeLength(int length);
+    /// Colours every date up to today by its stored progress at `lengthOfLetters`.
+    void ShowProgress();
 
     const char* TypeName() const override { return "CalendarGenerator"; }
     void DumpFields(nlohmann::json& out) const override;

@@ -8,6 +8,7 @@
 #include "calendar/calendar.h"
 #include "calendar/calendar_screen.h"
 #include "core/accessible_screen.h"
+#include "core/record.h"
 #include "core/scene_kit.h"
 #include "effects/backgrounds.h"
 #include "platform/back.h"
@@ -27,13 +28,15 @@ constexpr Paint kCellShade = Role::CellShade;
 
 constexpr float kCardWidth = 1000;
 constexpr float kCellWidth = 130;
-constexpr float kCellHeight = 118;
+constexpr float kCellHeight = 124;
+// The day's shade takes the presses: 120 square, the cell less these.
+constexpr Vec2 kShadeInset{10, 4};
 constexpr float kCellGap = 4;
 constexpr float kWeekGap = 8;
 constexpr float kGridWidth = 7 * kCellWidth + 6 * kCellGap;
 constexpr float kGridHeight = Calendar::kWeekCount * kCellHeight + (Calendar::kWeekCount - 1) * kWeekGap;
-constexpr float kGridTop = 226;  // from the top of the month card
-constexpr float kMonthCardHeight = kGridTop + kGridHeight + 36;
+constexpr float kGridTop = 214;  // from the top of the month card
+constexpr float kMonthCardHeight = kGridTop + kGridHeight + 24;
 
 // ---- building blocks ----
 
@@ -95,16 +98,17 @@ void BuildDayCell(GameObject* week, int index, Calendar* calendar, const std::sh
                   const std::shared_ptr<Sprite>& ringSprite) {
     GameObject* cell = week->CreateChild("Day_" + std::to_string(index));
     cell->transform()->sizeDelta = {kCellWidth, kCellHeight};
-    GameObject* bg = Placed(cell, "bg", {0.5f, 0.5f}, {kCellWidth - 10, kCellHeight - 10});
+    constexpr Vec2 kShade{kCellWidth - kShadeInset.x, kCellHeight - kShadeInset.y};
+    GameObject* bg = Placed(cell, "bg", {0.5f, 0.5f}, kShade);
     Image* bgImage = AddImage(bg, cellSprite, Color::White(), true);
-    GameObject* marker = Placed(cell, "selected", {0.5f, 0.5f}, {kCellWidth - 10, kCellHeight - 10});
+    GameObject* marker = Placed(cell, "selected", {0.5f, 0.5f}, kShade);
     AddImage(marker, cellSprite, Color::White(), true);
-    GameObject* ring = Placed(marker, "Ring", {0.5f, 0.5f}, {kCellWidth - 4, kCellHeight - 4});
+    GameObject* ring = Placed(marker, "Ring", {0.5f, 0.5f}, {kShade.x + 6, kShade.y + 6});
     AddImage(ring, ringSprite, kAccent);
     marker->SetActive(false);
     AddText(Stretched(cell, "Label"), "", 46, Paint(Role::DayInk), true);
     // The day's progress as a glyph in the corner, for players who do not tell the colours apart.
-    AddText(Placed(cell, "Mark", {1, 1}, {40, 40}, {-12, -10}), "", 28, Paint(Role::DayMarkInk), true);
+    AddText(Placed(cell, "Mark", {1, 1}, {40, 40}, {-16, -14}), "", 28, Paint(Role::DayMarkInk), true);
     auto* button = cell->AddComponent<Button>();
     // The cell has no image of its own: the background shows the button's states (greyed when not pressable).
     button->targetGraphic = bgImage;
@@ -160,39 +164,43 @@ Calendar* BuildMonthCard(GameObject* canvas) {
 void BuildMonthArrows(GameObject* card, CalendarScreen* screen) {
     GameObject* prev = Placed(card, "prevMonth", {0, 1}, {100, 100}, {36, -30});
     screen->prevMonth = AddButton(prev, Round(prev->name), kSoftSurface);
+    prev->AddComponent<CanvasGroup>();  // dims the arrow while it cannot be pressed
     AddIcon(prev, "Icon", "back", {0.5f, 0.5f}, {64, 64}, {0, 0}, kInk);
 
     GameObject* next = Placed(card, "nextMonth", {1, 1}, {100, 100}, {-36, -30});
     screen->nextMonth = AddButton(next, Round(next->name), kSoftSurface);
+    next->AddComponent<CanvasGroup>();
     // The back arrow turned about: pointing forward.
     AddIcon(next, "Icon", "back", {0.5f, 0.5f}, {64, 64}, {0, 0}, kInk)->transform()->localEulerAngles = {0, 0, 180};
 }
 
 // The key to the day colours, under the month card.
 void BuildLegend(GameObject* canvas) {
-    GameObject* legend = MiddlePart(canvas, "Legend", {0.5f, 0}, {kCardWidth, 60}, {0, 372});
+    GameObject* legend = MiddlePart(canvas, "Legend", {0.5f, 0}, {kCardWidth, 64}, {0, 354});
     legend->AddComponent<LineLayout>()->spacing = 40;
     struct Entry {
         const char* name;
         ProgressStatus status;
-        const char* meaning;
+        float width;  // room for the dot and the words
     };
     const Entry entries[] = {
-        {"Completed", ProgressStatus::Completed, "Solved"},
-        {"Unfinished", ProgressStatus::Unfinished, "Started"},
-        {"Failed", ProgressStatus::Failed, "Missed"},
+        {"Completed", ProgressStatus::Completed, 240},
+        {"Unfinished", ProgressStatus::Unfinished, 240},
+        {"Failed", ProgressStatus::Failed, 300},
     };
     for (const Entry& e : entries) {
         GameObject* item = legend->CreateChild(e.name);
-        item->transform()->sizeDelta = {230, 60};
-        GameObject* dot = Placed(item, "Dot", {0, 0.5f}, {44, 44});
+        // The sample day is big enough for its mark to stand clear of its edges.
+        item->transform()->sizeDelta = {e.width, 64};
+        GameObject* dot = Placed(item, "Dot", {0, 0.5f}, {64, 64});
         Paint color = Color::White();
         Calendar::ProgressPaint(e.status, &color);
         auto dotSprite = MakeRoundedRect("Dot", 12);
         SetPaint(dot, dotSprite, kCellShade);
         AddImage(dot, dotSprite, color);
         AddText(Stretched(dot, "Mark"), Calendar::ProgressMark(e.status), 30, Paint(Role::DayMarkInk), true);
-        AddText(Placed(item, "Meaning", {1, 0.5f}, {176, 60}), e.meaning, 38, kInk, false, TextAlign::Left);
+        AddText(Placed(item, "Meaning", {1, 0.5f}, {e.width - 74, 60}), DayStateName(e.status), 38, kInk, false,
+                TextAlign::Left);
     }
 }
 

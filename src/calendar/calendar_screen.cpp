@@ -93,8 +93,13 @@ void CalendarScreen::CheckForNavButtons() {
         next = false;
     else if (currentIndex <= 0)
         previous = false;
-    if (Button* b = prevMonth.get()) b->interactable = previous;
-    if (Button* b = nextMonth.get()) b->interactable = next;
+    // A disabled arrow is dimmed too, so it does not look like one that can be pressed.
+    for (auto [ref, on] : {std::pair{&prevMonth, previous}, std::pair{&nextMonth, next}}) {
+        Button* b = ref->get();
+        if (!b) continue;
+        b->interactable = on;
+        if (auto* group = b->gameObject()->GetComponent<CanvasGroup>()) group->alpha = on ? 1.0f : disabledArrowAlpha;
+    }
 }
 
 void CalendarScreen::UpdateDate() {

@@ -29,6 +29,8 @@ public:
     /// The selected date's parts, filled by UpdateDate.
     int day = 0, month = 0, year = 0;
     Ref<Button> nextMonth, prevMonth;
+    /// The alpha of an arrow's canvas group (when it has one) while the arrow cannot be pressed.
+    float disabledArrowAlpha = 0.35f;
     /// The daily words of the current length, in file order; a dropped line is an empty entry.
     std::vector<std::string> words;
     /// The current word length.

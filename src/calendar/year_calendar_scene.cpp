@@ -37,7 +37,7 @@ constexpr float kPagerTop = 400;  // from the top of the 1920-high canvas; the p
 constexpr float kCardWidth = 960;
 constexpr float kCardHeight = 1030;
 constexpr float kCellWidth = 124;
-constexpr float kCellHeight = 118;
+constexpr float kCellHeight = 120;
 constexpr float kCellGap = 8;
 constexpr float kRowGap = 12;
 constexpr float kGridWidth = 7 * kCellWidth + 6 * kCellGap;
@@ -79,12 +79,20 @@ GameObject* BuildDateButton(GameObject* parent, const std::shared_ptr<Sprite>& s
                             const std::shared_ptr<Sprite>& ring, const std::shared_ptr<Sprite>& innerLine) {
     GameObject* cell = parent->CreateChild("DateButton");
     cell->transform()->sizeDelta = {kCellWidth, kCellHeight};
-    AddButton(cell, sprite, Color::White());
+    AddButton(cell, sprite, Color::White())->leastHitSize = kit::kDayLeastHitSize;
+    // The day's progress fills the button inside its edge, so today's own fill still rings it.
+    GameObject* state =
+        Placed(cell, CalendarGenerator::kDayStateName, {0.5f, 0.5f}, {kCellWidth - 12, kCellHeight - 12});
+    AddImage(state, Rounded("DayState", 22), Color::White());
+    state->SetActive(false);
     GameObject* mark = Stretched(cell, CalendarGenerator::kPickMarkName);
     AddImage(Placed(mark, "Ring", {0.5f, 0.5f}, {kCellWidth, kCellHeight}), ring, kAccent);
     AddImage(Placed(mark, "InnerLine", {0.5f, 0.5f}, {kCellWidth - 14, kCellHeight - 14}), innerLine, kSurface);
     mark->SetActive(false);
     AddText(Stretched(cell, "Label"), "", 46, kInk, true);
+    // The progress as a glyph in the corner, for players who do not tell the colours apart.
+    AddText(Placed(cell, CalendarGenerator::kDayMarkName, {1, 1}, {34, 34}, {-18, -20}), "", 24,
+            Paint(Role::DayMarkInk), true);
     cell->AddComponent<DateButtonSetup>();
     cell->AddComponent<DateLabelShade>();
     return cell;
@@ -105,7 +113,7 @@ void BuildTopBar(GameObject* canvas) {
 // The four length pills; the marker behind the chosen one is an accent outline.
 void BuildLengthButtons(GameObject* canvas, CalendarGenerator* generator, ButtonManager* markers) {
     GameObject* row = MiddlePart(canvas, "LengthButtons", {0.5f, 1}, {1000, 110}, {0, -230});
-    row->AddComponent<LineLayout>()->spacing = 24;
+    row->AddComponent<LineLayout>()->spacing = 16;
     const std::pair<const char*, Ref<Button>*> lengths[] = {
         {"fourLetterWordButton", &generator->fourLetterWordButton},
         {"fiveLetterWordButton", &generator->fiveLetterWordButton},
@@ -114,11 +122,13 @@ void BuildLengthButtons(GameObject* canvas, CalendarGenerator* generator, Button
     int letters = 4;
     for (auto [name, field] : lengths) {
         GameObject* pill = row->CreateChild(name);
-        pill->transform()->sizeDelta = {220, 100};
+        pill->transform()->sizeDelta = {232, 100};
         Button* button = AddButton(pill, Rounded(name, 50), kSurface);
         GameObject* marker = Stretched(pill, "Marker");
         AddImage(marker, Rounded("Marker", 50, "", 6, kAccent, marker), Color::White());
-        AddText(Stretched(pill, "Label"), std::to_string(letters) + " letters", 40, kInk, true);
+        Text* label = AddText(Stretched(pill, "Label"), std::to_string(letters) + " letters", 40, kInk, true);
+        label->gameObject()->transform()->sizeDelta = {-2 * kit::kCaptionInset, 0};
+        label->leastFontSize = kit::kLeastCaptionFontSize;
         // The marker shows the chosen length: a screen reader hears that one as chosen.
         pill->AddComponent<AccessibleLabel>()->chosen = [shown = Ref<GameObject>(marker)] {
             return shown && shown->activeSelf();

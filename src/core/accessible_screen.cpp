@@ -13,6 +13,7 @@
 #include <typeinfo>
 
 #include "core/economy.h"
+#include "core/record.h"
 #include "core/tile.h"
 #include "platform/engine.h"
 #include "platform/space.h"
@@ -39,26 +40,26 @@ const char* AccessibleRoleName(AccessibleRole role) {
 namespace {
 
 // A tile's mark as a player says it, from the name of its look; empty for a look that is no mark (empty, typed).
-enum class Mark { None = 0, Absent = 1, WrongPlace = 2, RightPlace = 3 };
+enum class CellMark { None = 0, Absent = 1, WrongPlace = 2, RightPlace = 3 };
 
-Mark MarkOf(const Tile& tile) {
-    if (!tile.state) return Mark::None;
+CellMark MarkOf(const Tile& tile) {
+    if (!tile.state) return CellMark::None;
     const std::string& n = tile.state->name;
-    if (n == "correctState") return Mark::RightPlace;
-    if (n == "wrongSpotState") return Mark::WrongPlace;
-    if (n == "incorrectState") return Mark::Absent;
-    return Mark::None;
+    if (n == "correctState") return CellMark::RightPlace;
+    if (n == "wrongSpotState") return CellMark::WrongPlace;
+    if (n == "incorrectState") return CellMark::Absent;
+    return CellMark::None;
 }
 
-const char* MarkName(Mark m) {
+const char* MarkName(CellMark m) {
     switch (m) {
-        case Mark::RightPlace:
+        case CellMark::RightPlace:
             return "right place";
-        case Mark::WrongPlace:
+        case CellMark::WrongPlace:
             return "wrong place";
-        case Mark::Absent:
+        case CellMark::Absent:
             return "absent";
-        case Mark::None:
+        case CellMark::None:
             break;
     }
     return "";
@@ -182,6 +183,8 @@ void CollectControlTexts(const GameObject* obj, std::vector<std::string>& texts,
     if (!obj->IsAlive() || !obj->activeSelf()) return;
     if (const Label* label = ShownLabel(obj)) {
         std::string said = LabelSays(obj, *label);
+        // A calendar day's glyph says how the day stands ("13, Not solved").
+        if (const char* state = DayStateOfMark(said); *state) said = state;
         if (HasLetterOrDigit(said)) texts.push_back(std::move(said));
     }
     if (icon.empty())
@@ -388,24 +391,24 @@ bool Shown(const Candidate& c, const std::vector<Blocker>& blockers, const Box& 
 }
 
 // The best mark each letter A to Z has had on the board's scored tiles.
-using LetterMarks = std::array<Mark, 26>;
+using LetterMarks = std::array<CellMark, 26>;
 
 LetterMarks BestMarks(const std::vector<std::vector<const Tile*>>& rows, size_t rowCount) {
     LetterMarks best{};
     for (size_t r = 0; r < rowCount; ++r)
         for (const Tile* t : rows[r]) {
-            const Mark m = MarkOf(*t);
+            const CellMark m = MarkOf(*t);
             const char letter = Upper(t->letter);
-            if (m == Mark::None || letter < 'A' || letter > 'Z') continue;
-            Mark& b = best[static_cast<size_t>(letter - 'A')];
+            if (m == CellMark::None || letter < 'A' || letter > 'Z') continue;
+            CellMark& b = best[static_cast<size_t>(letter - 'A')];
             b = std::max(b, m);
         }
     return best;
 }
 
-void WriteMarked(std::string& out, char letter, Mark m) {
+void WriteMarked(std::string& out, char letter, CellMark m) {
     out.assign(1, letter);
-    if (m != Mark::None) {
+    if (m != CellMark::None) {
         out += ", ";
         out += MarkName(m);
     }
@@ -422,8 +425,8 @@ std::string ScoredRowText(int number, const std::vector<const Tile*>& tiles) {
     if (tiles.empty()) return "";
     std::vector<std::string> parts;
     for (const Tile* t : tiles) {
-        const Mark m = MarkOf(*t);
-        if (m == Mark::None || t->letter == 0) return "";
+        const CellMark m = MarkOf(*t);
+        if (m == CellMark::None || t->letter == 0) return "";
         parts.push_back(std::string(1, Upper(t->letter)) + " " + MarkName(m));
     }
     return "Row " + std::to_string(number) + ": " + Joined(parts);
@@ -612,7 +615,7 @@ void DescribeScreen(Engine& engine, AccessibleScreen& screen) {
             e.role = AccessibleRole::Key;
             const char letter = Upper(said[0][0]);
             WriteMarked(e.name, letter,
-                        letter >= 'A' && letter <= 'Z' ? marks[static_cast<size_t>(letter - 'A')] : Mark::None);
+                        letter >= 'A' && letter <= 'Z' ? marks[static_cast<size_t>(letter - 'A')] : CellMark::None);
         } else {
             e.role = AccessibleRole::Button;
             e.name = ControlName(c.obj, std::move(said), icon);

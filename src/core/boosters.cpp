@@ -14,6 +14,7 @@ namespace glimra {
 
 namespace {
 constexpr const char* kNotEnoughCoins = "Not enough coins";
+constexpr const char* kNothingToRemove = "No more letters to remove";
 
 // The value a label shows, as the booster decisions read it; a label that shows no number reads as 0.
 int LabelNumber(const Ref<Text>& label) {
@@ -53,9 +54,11 @@ void WordBoard::RevealLetter() {
     if (!BoostersAllowed()) return;
     // Nothing left to reveal in this row: nothing to pay for, and nothing to tell.
     if (!AllLettersRevealed()) {
-        if (PayForReveal())
+        if (PayForReveal()) {
             ShowRandomLetter();
-        else
+            // The letter paid for is on disk with its payment: a board that keeps it has just written it.
+            engine().prefs().Save();
+        } else
             Notice(kNotEnoughCoins);
     }
     if (AllLettersRevealed()) {
@@ -72,28 +75,28 @@ bool WordBoard::PayForReveal() {
         const int owned = prefs.GetInt(kRevealBoosterKey);
         if (LabelNumber(coinsLabel) < price && owned <= 0) return false;
         engine().log().Info("Search Letter Boster Function IF Statement Check");
-        // A reveal is paid once: with coins when the balance allows, otherwise with one owned booster.
-        if (StoredCoins(prefs) >= price) {
-            AddToStored(prefs, kCoinsKey, -price);
+        // A reveal is paid once: with a booster the player owns (bought to be used), otherwise with coins.
+        if (owned > 0) {
+            AddToStored(prefs, kRevealBoosterKey, -1);
             prefs.Save();
             return true;
         }
-        if (owned <= 0) return false;
-        AddToStored(prefs, kRevealBoosterKey, -1);
-        prefs.Save();
-        return true;
-    }
-    // Coins first, then an owned booster. The labels are what the player saw, the store what there is (another
-    // screen may have spent it since): a payment needs both, so nothing ever goes below zero.
-    if (LabelNumber(coinsLabel) >= price && StoredCoins(prefs) >= price) {
+        if (StoredCoins(prefs) < price) return false;
         AddToStored(prefs, kCoinsKey, -price);
         prefs.Save();
         return true;
     }
-    if (LabelNumber(revealBoosterLabel) <= 0 || prefs.GetInt(kRevealBoosterKey) <= 0) return false;
-    const int left = AddToStored(prefs, kRevealBoosterKey, -1);
+    // An owned booster first: it was bought to be used. Then coins. The labels are what the player saw, the store
+    // what there is (another screen may have spent it since): a payment needs both, so nothing ever goes below zero.
+    if (LabelNumber(revealBoosterLabel) > 0 && prefs.GetInt(kRevealBoosterKey) > 0) {
+        const int left = AddToStored(prefs, kRevealBoosterKey, -1);
+        prefs.Save();
+        if (Text* t = revealBoosterLabel.get()) t->text = std::to_string(left);
+        return true;
+    }
+    if (LabelNumber(coinsLabel) < price || StoredCoins(prefs) < price) return false;
+    AddToStored(prefs, kCoinsKey, -price);
     prefs.Save();
-    if (Text* t = revealBoosterLabel.get()) t->text = std::to_string(left);
     return true;
 }
 
@@ -132,15 +135,20 @@ bool WordBoard::AllLettersRevealed() const { return revealedIndices.size() >= wo
 
 void WordBoard::RemoveLetters() {
     if (!BoostersAllowed()) return;
-    PrefStore& prefs = engine().prefs();
-    // As for a reveal, the shown and the stored balance must both allow it.
-    const int price = definition_.rules.removePrice;
-    const bool withCoins = LabelNumber(coinsLabel) > price && StoredCoins(prefs) > price;
-    if (!withCoins && prefs.GetInt(kRemoveBoosterKey) <= 0) {
-        if (removableLetters.size() >= 3) Notice(kNotEnoughCoins);
+    // A removal that could remove nothing is not paid for: the player is told there is nothing left.
+    if (LettersToRemove().empty()) {
+        engine().log().Warning("Not enough letters to remove 3 random letters.");
+        Notice(kNothingToRemove);
         return;
     }
-    // A removal that removes nothing is not paid for.
+    PrefStore& prefs = engine().prefs();
+    // An owned booster first; else coins, the shown and the stored balance both allowing it, as for a reveal.
+    const int price = definition_.rules.removePrice;
+    const bool withCoins = prefs.GetInt(kRemoveBoosterKey) <= 0;
+    if (withCoins && (LabelNumber(coinsLabel) <= price || StoredCoins(prefs) <= price)) {
+        Notice(kNotEnoughCoins);
+        return;
+    }
     if (!RemoveRandomLetters()) return;
     if (withCoins) {
         AddToStored(prefs, kCoinsKey, -price);
@@ -198,18 +206,29 @@ void WordBoard::CollectButtonLetters() {
     engine().log().Info("Collected Button Letters: " + joined);
 }
 
-bool WordBoard::RemoveRandomLetters() {
-    if (removableLetters.size() < 3) {
-        engine().log().Warning("Not enough letters to remove 3 random letters.");
-        return false;
+std::vector<char> WordBoard::LettersToRemove() const {
+    std::vector<char> out;
+    for (char c : removableLetters) {
+        // A key the scoring already marked as not in the word tells the player nothing new when it turns black.
+        const auto mark = keyMarks_.find(c);
+        if (mark != keyMarks_.end() && mark->second && mark->second == incorrectState) continue;
+        out.push_back(c);
     }
+    return out;
+}
+
+bool WordBoard::RemoveRandomLetters() {
+    std::vector<char> candidates = LettersToRemove();
+    if (candidates.size() < 3) engine().log().Warning("Not enough letters to remove 3 random letters.");
+    if (candidates.empty()) return false;
     Random& rng = engine().random();
-    for (int n = 0; n < 3; ++n) {
-        const int i = rng.Range(0, static_cast<int>(removableLetters.size()));
-        const char letter = removableLetters[i];
+    for (int n = 0; n < 3 && !candidates.empty(); ++n) {
+        const int i = rng.Range(0, static_cast<int>(candidates.size()));
+        const char letter = candidates[i];
+        candidates.erase(candidates.begin() + i);
         removedLetters.push_back(letter);
         mode_->OnLetterRemoved(letter);
-        removableLetters.erase(removableLetters.begin() + i);
+        std::erase(removableLetters, letter);
     }
     if (definition_.rules.logsBoosterSteps) {
         engine().log().Info("Removed Letters: " + Joined(removedLetters));

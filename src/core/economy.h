@@ -18,6 +18,10 @@ inline constexpr std::string_view kFirstRunKey = "FixedCoins";
 inline constexpr std::string_view kLevelKey = "LevelCurrent";
 inline constexpr std::string_view kLevelBarKey = "FillAmount";
 inline constexpr std::string_view kEndlessLevelKey = "EndlessLevel";
+/// Stored keys of the endless and the level board's word in play (a kept game, JSON): the word, its rows and its
+/// letters paid for stay across leaving the board and a restart.
+inline constexpr std::string_view kEndlessGameKey = "EndlessGame";
+inline constexpr std::string_view kLevelGameKey = "LevelGame";
 
 /// What the boards charge for a reveal and a removal; the shop sells a booster at the same price.
 inline constexpr int kRevealPrice = 70;

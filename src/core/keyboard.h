@@ -19,6 +19,8 @@ public:
     std::vector<Ref<Button>> letterButtons;
     /// The board this keyboard drives (empty: presses do nothing); set with the scene.
     Ref<WordBoard> board;
+    /// The erase key (empty: the scene has none); hidden with the submit key on a board that takes no entry.
+    Ref<GameObject> eraseKey;
 
     KeyboardKind kind() const { return kind_; }
     /// Types the first character of `letter` on the driven board; empty is ignored.

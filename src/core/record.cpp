@@ -67,7 +67,7 @@ std::string Check(const nlohmann::json& j, GameResult& out) {
     const auto* rows = member("rows");
     const auto* marks = member("marks");
     if (!rows || !rows->is_array() || !marks || !marks->is_array()) return "no rows or no marks";
-    if (rows->empty() || rows->size() > static_cast<size_t>(kDailyRows)) return "not 1 to 6 rows";
+    if (rows->empty() || rows->size() > static_cast<size_t>(kMostResultRows)) return "not 1 to 12 rows";
     if (rows->size() != marks->size()) return "rows and marks differ in number";
     for (size_t i = 0; i < rows->size(); ++i) {
         const auto& r = (*rows)[i];
@@ -94,9 +94,15 @@ std::string Check(const nlohmann::json& j, GameResult& out) {
     out.won = member("won")->get<bool>();
     out.boostersUsed = member("boosters")->get<bool>();
     out.revived = member("revived")->get<bool>();
-    if (const auto* hard = member("hardMode")) {
-        if (!hard->is_boolean()) return "hardMode is not true or false";
-        out.hardMode = hard->get<bool>();
+    // Only a revived game goes on past its six rows.
+    if (!out.revived && out.rows.size() > static_cast<size_t>(kDailyRows)) return "more than 6 rows without a revive";
+    for (auto [name, field] :
+         {std::pair{"hardMode", &GameResult::hardMode}, std::pair{"retrySolved", &GameResult::solvedOnRetry},
+          std::pair{"wordShown", &GameResult::wordShown}}) {
+        if (const auto* f = member(name)) {
+            if (!f->is_boolean()) return std::string(name) + " is not true or false";
+            out.*field = f->get<bool>();
+        }
     }
     // A win ends on its first all-correct row; a loss has none.
     for (size_t i = 0; i < out.rows.size(); ++i) {
@@ -156,8 +162,10 @@ std::string WriteResult(const GameResult& result) {
                         {"boosters", result.boostersUsed},
                         {"revived", result.revived},
                         {"played", Format(result.played, "yyyy-MM-dd")}};
-    // Only a hard game says so: the others keep the text older builds wrote.
+    // Only what is so is said: the others keep the text older builds wrote.
     if (result.hardMode) j["hardMode"] = true;
+    if (result.solvedOnRetry) j["retrySolved"] = true;
+    if (result.wordShown) j["wordShown"] = true;
     return DumpJson(j);
 }
 
@@ -192,6 +200,42 @@ bool StoreResult(PrefStore& prefs, const Date& day, int length, const GameResult
     prefs.SetString(ResultKey(day, length), WriteResult(result));
     prefs.SetString(kLatestResultKey, LatestName(day, length));
     return true;
+}
+
+const char* DayStateName(ProgressStatus status) {
+    switch (status) {
+        case ProgressStatus::Completed:
+            return "Solved";
+        case ProgressStatus::Unfinished:
+            return "Started";
+        case ProgressStatus::Failed:
+            return "Not solved";
+        default:
+            return "";
+    }
+}
+
+const char* DayStateMark(ProgressStatus status) {
+    switch (status) {
+        case ProgressStatus::Unfinished:
+            return "\u2022";
+        case ProgressStatus::Failed:
+            return "\u2717";
+        case ProgressStatus::Completed:
+            return "\u2713";
+        default:
+            return "";
+    }
+}
+
+const char* DayStateOfMark(std::string_view mark) {
+    for (ProgressStatus s : {ProgressStatus::Completed, ProgressStatus::Unfinished, ProgressStatus::Failed})
+        if (mark == DayStateMark(s)) return DayStateName(s);
+    return "";
+}
+
+void RewriteResult(PrefStore& prefs, const Date& day, int length, const GameResult& result) {
+    prefs.SetString(ResultKey(day, length), WriteResult(result));
 }
 
 // ---- statistics ----
@@ -237,8 +281,9 @@ int BestStreak(const std::vector<Date>& days) {
     return best;
 }
 
-int CurrentStreak(const std::vector<Date>& days, const Date& today) {
+int CurrentStreak(const std::vector<Date>& days, const Date& today, bool lostToday) {
     auto has = [&](const Date& d) { return std::binary_search(days.begin(), days.end(), d); };
+    if (!has(today) && lostToday) return 0;
     Date d = has(today) ? today : AddDays(today, -1);
     int streak = 0;
     while (has(d)) {
@@ -252,14 +297,21 @@ Statistics ComputeStatistics(const std::vector<FinishedGame>& games, int length,
     Statistics s;
     std::vector<Date> streakDays;
     const FinishedGame* latest = nullptr;
+    bool lostToday = false;
     for (const FinishedGame& g : games) {
         if (length != kAllLengths && g.length != length) continue;
         ++s.played;
-        if (!g.won) continue;
+        if (!g.won) {
+            lostToday = lostToday || g.day == today;
+            continue;
+        }
         ++s.won;
         if (!g.result) continue;
         const int rows = g.result->RowCount();
-        if (rows >= 1 && rows <= kDailyRows) ++s.distribution[rows - 1];
+        if (g.result->revived)
+            ++s.revivedWins;
+        else if (rows >= 1 && rows <= kDailyRows)
+            ++s.distribution[rows - 1];
         if (g.result->played == g.day) streakDays.push_back(g.day);
     }
     for (const FinishedGame& g : games) {
@@ -268,17 +320,24 @@ Statistics ComputeStatistics(const std::vector<FinishedGame>& games, int length,
         auto rank = [](const FinishedGame& x) { return std::make_tuple(x.latest, x.result->played, x.day); };
         if (!latest || rank(g) > rank(*latest)) latest = &g;
     }
-    if (latest && latest->won) s.latestRows = latest->result->RowCount();
+    if (latest && latest->won) {
+        s.latestRows = latest->result->RowCount();
+        s.latestRevived = latest->result->revived;
+    }
     if (s.played > 0) s.winPercent = static_cast<int>(std::lround(100.0 * s.won / s.played));
     std::sort(streakDays.begin(), streakDays.end());
     streakDays.erase(std::unique(streakDays.begin(), streakDays.end()), streakDays.end());
-    s.currentStreak = CurrentStreak(streakDays, today);
+    s.currentStreak = CurrentStreak(streakDays, today, lostToday);
     s.bestStreak = BestStreak(streakDays);
     return s;
 }
 
 Statistics LoadStatistics(const PrefStore& prefs, int length, const Date& today, Log* log) {
     return ComputeStatistics(CollectFinishedGames(prefs, log), length, today);
+}
+
+int LoadCurrentStreak(const PrefStore& prefs, const Date& today, Log* log) {
+    return LoadStatistics(prefs, kAllLengths, today, log).currentStreak;
 }
 
 // ---- the endless and level modes ----
@@ -325,9 +384,10 @@ std::string ShareGrid(const std::vector<PlayedRow>& rows, const ShareOptions& op
 }
 
 std::string DailyShareText(const GameResult& result, const Date& day, int length, const ShareOptions& options) {
-    const std::string score =
-        (result.won ? fmt::format("{}/{}", result.RowCount(), kDailyRows) : fmt::format("X/{}", kDailyRows)) +
-        (result.hardMode ? "*" : "");
+    std::string score = !result.won      ? fmt::format("X/{}", kDailyRows)
+                        : result.revived ? fmt::format("revived, solved in {}", result.RowCount())
+                                         : fmt::format("{}/{}", result.RowCount(), kDailyRows);
+    if (result.hardMode) score += "*";
     return ModeShareText(fmt::format("{} \u00B7 {} letters", Format(day, "yyyy-MM-dd"), length), score, result.rows,
                          options);
 }

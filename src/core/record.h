@@ -6,8 +6,13 @@
 // A result is stored under "result_yyyyMMdd_L" (the day and length of the day's other keys) as compact JSON:
 //   {"boosters":false,"marks":["XXWXC","CCCCC"],"n":2,"played":"2025-03-14","revived":false,
 //    "rows":["slate","crane"],"v":1,"won":true,"word":"crane"}
-// where a mark is C (right place), W (wrong place) or X (not in the word), and "hardMode":true joins them for a game
-// played in hard mode (absent: not). "ResultLatest" names the day and length finished last ("20250314_5").
+// where a mark is C (right place), W (wrong place) or X (not in the word). Three members join them only when true
+// (absent: false): "hardMode" for a game played in hard mode, "retrySolved" for a lost day solved later on a retry,
+// and "wordShown" for a lost day whose word the player asked to see. "ResultLatest" names the day and length
+// finished last ("20250314_5").
+//
+// A day's result is its first game: the six rows, and the rows after the one revive its fail card offered then
+// ("revived", up to twice six rows in all). Whatever is played after that is practice and changes no result.
 
 #include <any>
 #include <array>
@@ -17,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/daily_keys.h"
 #include "core/scene_names.h"
 #include "core/scoring.h"
 #include "platform/dates.h"
@@ -26,8 +32,10 @@ namespace glimra {
 class Log;
 class PrefStore;
 
-/// The rows a daily game has, the most a result may hold.
+/// The rows a daily game has.
 inline constexpr int kDailyRows = 6;
+/// The most rows a result may hold: a game's rows and those of its revive.
+inline constexpr int kMostResultRows = 2 * kDailyRows;
 /// The shortest and longest daily words.
 inline constexpr int kShortestDailyWord = 4;
 inline constexpr int kLongestDailyWord = 7;
@@ -46,15 +54,19 @@ PlayedRow ScoreRow(std::string_view letters, std::string_view word);
 struct GameResult {
     /// The hidden word, lower case.
     std::string word;
-    /// The rows of the game, in the order played (after a revive or a retry: those played since).
+    /// The rows of the game, in the order played: with a revive, the lost rows and then those played since.
     std::vector<PlayedRow> rows;
     bool won = false;
     /// A booster revealed or removed a letter during the game.
     bool boostersUsed = false;
-    /// The game was a revive or a retry of a day lost before.
+    /// The game was lost and revived from its fail card; a win then counts as won after a revive.
     bool revived = false;
     /// The game was played in hard mode.
     bool hardMode = false;
+    /// The day stays lost, but a later retry found its word (practice: it changes no statistic).
+    bool solvedOnRetry = false;
+    /// The player asked to see the word of the lost day: no retry is offered from then on.
+    bool wordShown = false;
     /// The local date the game ended on.
     Date played;
     int RowCount() const { return static_cast<int>(rows.size()); }
@@ -77,6 +89,17 @@ std::optional<GameResult> LoadResult(const PrefStore& prefs, const Date& day, in
 /// before is never replaced: then nothing is written and the answer is false. Nothing is flushed here, so the
 /// frame's commit takes the result with whatever the game wrote beside it.
 bool StoreResult(PrefStore& prefs, const Date& day, int length, const GameResult& result, Log* log);
+/// Writes `result` over the stored result of `day` at `length`, to keep a mark on the same game (its revive, a
+/// retry's find, its word shown); the game finished last stays named as it was.
+void RewriteResult(PrefStore& prefs, const Date& day, int length, const GameResult& result);
+
+/// What a player calls a day in `status`: "Solved", "Started", "Not solved", or empty when it is not played.
+const char* DayStateName(ProgressStatus status);
+/// The glyph a calendar day in `status` carries, so that it reads without its colour: a tick when solved, a cross
+/// when not solved, a dot when started, nothing when unplayed (UTF-8).
+const char* DayStateMark(ProgressStatus status);
+/// What the glyph `mark` of a calendar day says ("Solved" for a tick); empty for any other text.
+const char* DayStateOfMark(std::string_view mark);
 
 // ---- statistics ----
 
@@ -102,23 +125,31 @@ struct Statistics {
     int winPercent = 0;
     int currentStreak = 0;
     int bestStreak = 0;
-    /// Won games by the rows they took, 1 to kDailyRows.
+    /// Games won without a revive by the rows they took, 1 to kDailyRows.
     std::array<int, kDailyRows> distribution{};
-    /// The rows the latest game took when it was won (1 to kDailyRows); 0 when it was lost or there is none.
+    /// Games won after a revive, whatever rows they took.
+    int revivedWins = 0;
+    /// The rows the latest game took when it was won (1 to kMostResultRows); 0 when it was lost or there is none.
     int latestRows = 0;
+    /// The latest game was won after a revive.
+    bool latestRevived = false;
 };
 
 /// Every length together.
 inline constexpr int kAllLengths = 0;
 /// The statistics of the games at `length` (kAllLengths: every length, a day won at any length counting for its
 /// streak). A day counts towards a streak only when it was won on its own date; a streak is current while today or
-/// yesterday holds its last day.
+/// yesterday holds its last day, and today was not lost (a loss today ends it at once).
 Statistics ComputeStatistics(const std::vector<FinishedGame>& games, int length, const Date& today);
 /// The same, read from the store.
 Statistics LoadStatistics(const PrefStore& prefs, int length, const Date& today, Log* log);
 
-/// Consecutive days of `days` (sorted, no repeats) ending today or, when today is not among them, yesterday.
-int CurrentStreak(const std::vector<Date>& days, const Date& today);
+/// The current streak of all lengths together, as the statistics count it.
+int LoadCurrentStreak(const PrefStore& prefs, const Date& today, Log* log);
+
+/// Consecutive days of `days` (sorted, no repeats) ending today or, when today is not among them, yesterday; 0
+/// when today is not among them and `lostToday`.
+int CurrentStreak(const std::vector<Date>& days, const Date& today, bool lostToday = false);
 /// The longest run of consecutive days of `days` (sorted, no repeats).
 int BestStreak(const std::vector<Date>& days);
 
@@ -149,8 +180,9 @@ ShareOptions StoredShareOptions();
 /// One line of squares per row (no letters): green right place, yellow wrong place (orange and blue with high
 /// contrast), black (or white) absent.
 std::string ShareGrid(const std::vector<PlayedRow>& rows, const ShareOptions& options = {});
-/// The daily game's text: "Glimra 2025-03-14 · 5 letters · 4/6" (X/6 for a loss; 4/6* for a game in hard mode) and
-/// its grid. The same game always gives the same text.
+/// The daily game's text: "Glimra 2025-03-14 · 5 letters · 4/6" (X/6 for a loss; "revived, solved in 8" for a win
+/// after a revive; a `*` after the score for a game in hard mode) and its grid. The same game always gives the same
+/// text.
 std::string DailyShareText(const GameResult& result, const Date& day, int length, const ShareOptions& options = {});
 /// Another mode's text: "Glimra " + `heading` + " · " + `score`, then the grid.
 std::string ModeShareText(std::string_view heading, std::string_view score, const std::vector<PlayedRow>& rows,

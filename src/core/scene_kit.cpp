@@ -116,7 +116,7 @@ Button* AddStatisticsButton(GameObject* parent, std::string fromScene, Vec2 anch
 
 void AddResultCardShortcuts(GameObject* card, std::function<std::string()> shareText, std::string fromScene,
                             std::function<void()> beforeLeaving) {
-    constexpr Vec2 kSize{170, 110};
+    constexpr Vec2 kSize{190, 110};
     AddShareButton(card, std::move(shareText), {0, 0}, kSize, {25, 40});
     AddStatisticsButton(card, std::move(fromScene), {1, 0}, kSize, {-25, 40}, std::move(beforeLeaving));
 }
@@ -176,7 +176,9 @@ Button* AddCaptionButton(GameObject* parent, std::string name, std::string capti
                          Paint color) {
     GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
     Button* b = AddButton(o, Rounded(o->name, size.y / 2), color);
-    AddTextChild(o, "Label", std::move(caption), 46, kOnAccent, true);
+    Text* label = AddTextChild(o, "Label", std::move(caption), 46, kOnAccent, true);
+    label->gameObject()->transform()->sizeDelta = {-2 * kCaptionInset, 0};
+    label->leastFontSize = kLeastCaptionFontSize;
     return b;
 }
 
@@ -184,11 +186,13 @@ Button* AddCaptionButton(GameObject* parent, std::string name, std::string capti
 // of that booster the player holds.
 Button* AddBooster(GameObject* parent, std::string name, const char* icon, Paint iconColor, Vec2 offset,
                    std::string countName, Text** countLabel) {
-    GameObject* o = Placed(parent, std::move(name), {1, 0}, {190, 88}, offset);
-    Button* b = AddButton(o, Rounded(o->name, 44), kSurface);
+    GameObject* o = Placed(parent, std::move(name), {1, 0}, kBoosterSize, offset);
+    Button* b = AddButton(o, Rounded(o->name, kBoosterSize.y / 2), kSurface);
     AddIcon(o, "Icon", icon, {0, 0.5f}, {64, 64}, {24, 0}, iconColor);
-    GameObject* count = Placed(o, std::move(countName), {1, 0.5f}, {96, 72}, {-14, 0});
+    // The count takes the room right of the icon; a count of many digits is drawn smaller.
+    GameObject* count = Placed(o, std::move(countName), {1, 0.5f}, {kBoosterSize.x - 124, 72}, {-24, 0});
     *countLabel = AddLabel<Text>(count, "0", 44, kInk, true);
+    (*countLabel)->leastFontSize = 20;
     return b;
 }
 
@@ -310,7 +314,7 @@ GameObject* AddHintCard(GameObject* parent) {
     AddBoosterLine(card, 0, "bulb", kCoinGold, fmt::format("Reveal a letter\n{} coins", kRevealPrice));
     AddBoosterLine(card, 1, "close", kRemoveRed, fmt::format("Remove three letters\n{} coins", kRemovePrice));
     AddLabel<Text>(Placed(card, "Owned", {0.5f, 0}, {840, 130}, {0, 60}),
-                   "Coins pay first; when they fall short,\na booster you own is used.", 40, kMutedInk, false);
+                   "A booster you own is used first;\nwithout one, coins pay.", 40, kMutedInk, false);
     return card;
 }
 
@@ -334,14 +338,17 @@ void BuildKeyRows(GameObject* kbObj, Keyboard* keyboard, WordBoard* board) {
 
     GameObject* erase = rows[2]->CreateChild("HandleBackspace");
     erase->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
-    Wire(AddButton(erase, Rounded("HandleBackspace", 16, "erase"), Role::KeyFace), keyboard,
-         &Keyboard::HandleBackspace);
+    Button* eraseButton = AddButton(erase, Rounded("HandleBackspace", 16, "erase"), Role::KeyFace);
+    eraseButton->leastHitSize = kKeyLeastHitSize;
+    Wire(eraseButton, keyboard, &Keyboard::HandleBackspace);
+    keyboard->eraseKey = erase;
 
     for (int r = 0; r < 3; ++r) {
         for (const char* c = kKeyRows[r]; *c; ++c) {
             GameObject* key = rows[r]->CreateChild("Key_" + UpperLetter(*c));
             key->transform()->sizeDelta = {kKeyWidth, kKeyHeight};
             Button* b = AddButton(key, keySprite, Role::KeyFace);
+            b->leastHitSize = kKeyLeastHitSize;
             AddLabel<RichText>(Stretched(key, "Label"), UpperLetter(*c), 52, kInk, true);
             keyboard->letterButtons.emplace_back(b);
         }
@@ -349,8 +356,12 @@ void BuildKeyRows(GameObject* kbObj, Keyboard* keyboard, WordBoard* board) {
 
     GameObject* enter = rows[2]->CreateChild("submitButton");
     enter->transform()->sizeDelta = {kWideKeyWidth, kKeyHeight};
-    Wire(AddButton(enter, Rounded("submitButton", 16), kAccent), keyboard, &Keyboard::HandleEnter);
-    AddTextChild(enter, "Label", "ENTER", 36, kOnAccent, true);
+    Button* enterButton = AddButton(enter, Rounded("submitButton", 16), kAccent);
+    enterButton->leastHitSize = kKeyLeastHitSize;
+    Wire(enterButton, keyboard, &Keyboard::HandleEnter);
+    Text* enterLabel = AddTextChild(enter, "Label", "ENTER", 36, kOnAccent, true);
+    enterLabel->gameObject()->transform()->sizeDelta = {-32, 0};
+    enterLabel->leastFontSize = kLeastCaptionFontSize;
     board->submitButton = enter;
 }
 
@@ -372,6 +383,7 @@ BoardTopBar AddBoardTopBar(GameObject* content, WordBoard* board, std::string ti
                            bool wireReveal) {
     BoardTopBar made;
     made.bar = TopPart(content, "TopBar", {kCanvasWidth, 230}, 30);
+    // Two columns of round buttons on the left, a finger's width apart: back and settings over how-to-play and hint.
     made.back = Placed(made.bar, std::move(backName), {0, 1}, {100, 100}, {40, -10});
     Button* backButton = AddButton(made.back, Round(made.back->name, "back"), kSurface);
     Wire(backButton, board, &WordBoard::GoBack);
@@ -381,30 +393,32 @@ BoardTopBar AddBoardTopBar(GameObject* content, WordBoard* board, std::string ti
                                      [ref = Ref<WordBoard>(board)](std::string_view key) {
                                          if (WordBoard* b = ref.get()) b->OnSettingChanged(key);
                                      });
-    AddSettingsButton(made.bar, made.settings, {0, 1}, 100, {160, -10});
+    AddSettingsButton(made.bar, made.settings, {0, 1}, 100, {172, -10});
     made.title = AddLabel<Text>(Placed(made.bar, "Title", {0.5f, 1}, {kBoardTitleWidth, 100}, {0, -10}),
                                 std::move(title), 56, kInk, true);
 
     GameObject* coins = Placed(made.bar, "Coins", {1, 1}, {230, 84}, {-40, -18});
     AddImage(coins, Rounded("Coins", 42), kSurface);
-    AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {16, 0}, kCoinGold);
-    board->coinsLabel = AddLabel<Text>(Placed(coins, "UserMoney", {1, 0.5f}, {140, 72}, {-18, 0}), "0", 44, kInk, true,
+    AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {52, 52}, {14, 0}, kCoinGold);
+    board->coinsLabel = AddLabel<Text>(Placed(coins, "UserMoney", {1, 0.5f}, {126, 72}, {-24, 0}), "0", 44, kInk, true,
                                        TextAlign::Right);
+    board->coinsLabel->leastFontSize = 20;
 
-    GameObject* help = Placed(made.bar, "showinstruction", {0, 0}, {88, 88}, {40, 4});
+    GameObject* help = Placed(made.bar, "showinstruction", {0, 0}, {88, 88}, {46, -6});
     Wire(AddButton(help, Round(help->name), kSurface), board, &WordBoard::ShowInstructions);
     AddTextChild(help, "Label", "?", 50, kInk, true);
-    GameObject* hint = Placed(made.bar, "showhint", {0, 0}, {88, 88}, {148, 4});
+    GameObject* hint = Placed(made.bar, "showhint", {0, 0}, {88, 88}, {178, -6});
     Wire(AddButton(hint, Round(hint->name), kSurface), board, &WordBoard::ShowHint);
     AddTextChild(hint, "Label", "i", 50, kInk, true);
 
     Text* boosterCount = nullptr;
-    made.reveal = AddBooster(made.bar, "showLetter", "bulb", kCoinGold, {-250, 4}, "Booster", &boosterCount);
+    made.reveal =
+        AddBooster(made.bar, "showLetter", "bulb", kCoinGold, {-60 - kBoosterSize.x, -6}, "Booster", &boosterCount);
     if (wireReveal) Wire(made.reveal, board, &WordBoard::RevealLetter);
     board->showLetter = made.reveal;
     board->revealBoosterLabel = boosterCount;
     Text* boomCount = nullptr;
-    made.remove = AddBooster(made.bar, "NotInword", "close", kRemoveRed, {-40, 4}, "Boom", &boomCount);
+    made.remove = AddBooster(made.bar, "NotInword", "close", kRemoveRed, {-40, -6}, "Boom", &boomCount);
     Wire(made.remove, board, &WordBoard::RemoveLetters);
     board->removeBoosterLabel = boomCount;
     return made;
@@ -479,6 +493,16 @@ Text* AddWinWord(GameObject* card, std::string caption, BoardParts& parts) {
     parts.winWord = AddLabel<Text>(Placed(card, "completeWordText", {0.5f, 1}, {900, 110}, {0, -205}), "", 96,
                                    Paint(Role::CorrectInk), true);
     return captionLabel;
+}
+
+void AddFailAnswer(GameObject* card, BoardParts& parts) {
+    AddLabel<Text>(Placed(card, "AnswerCaption", {0.5f, 0.5f}, {900, 50}, {0, -20}), "The word was", 38, kMutedInk,
+                   false);
+    parts.failWord =
+        AddLabel<Text>(Placed(card, "failWordText", {0.5f, 0.5f}, {900, 110}, {0, -100}), "", 88, kInk, true);
+    GameObject* meaning = Placed(card, "WordMeaning", {0.5f, 0.5f}, {900, 96}, {0, -230});
+    parts.failMeaning = AddLabel<Text>(meaning, "", 32, kMutedInk, false);
+    meaning->SetActive(false);
 }
 
 Text* AddCoinReward(GameObject* card, std::string labelName) {

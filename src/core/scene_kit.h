@@ -155,9 +155,13 @@ void ShowMeaning(Text* label, std::string_view word);
 inline constexpr float kHelpCardHeight = 1000;
 /// A round close button in the card's upper-right corner.
 Button* AddCloseButton(GameObject* card, std::string name);
+/// How far a button's caption keeps from its sides, and the least size a long caption shrinks to.
+inline constexpr float kCaptionInset = 24;
+inline constexpr float kLeastCaptionFontSize = 24;
 /// A wide rounded button with a white caption.
 Button* AddCaptionButton(GameObject* parent, std::string name, std::string caption, Vec2 anchor, Vec2 size, Vec2 offset,
                          Paint color = kAccent);
+inline constexpr Vec2 kBoosterSize{320, 88};
 /// A booster: a white pill with its icon on the left and, on the right, the label `countName` showing how many
 /// of that booster the player holds.
 Button* AddBooster(GameObject* parent, std::string name, const char* icon, Paint iconColor, Vec2 offset,
@@ -187,6 +191,10 @@ inline constexpr float kKeyHeight = 136;
 inline constexpr float kKeyGap = 10;
 inline constexpr float kKeyRowGap = 14;
 inline constexpr float kKeyboardHeight = 3 * kKeyHeight + 2 * kKeyRowGap;
+/// A key takes presses on its own width (the keys stand close side by side), and at least a finger's height.
+inline constexpr Vec2 kKeyLeastHitSize{0, kLeastHitSize.y};
+/// A calendar's day takes presses on at least this much.
+inline constexpr Vec2 kDayLeastHitSize{120, 120};
 
 /// The object "Keyboard" under `parent`: full width, standing `bottom` units above the canvas's lower edge, its rows
 /// stacked by a layout. Add the keyboard component of the board's kind to it, then BuildKeyRows.
@@ -244,6 +252,9 @@ void AddBoardCards(GameObject* canvas, WordBoard* board, BoardParts& parts, cons
 
 /// The win card's caption and, under it, the word found ("completeWordText", kept in `parts`); returns the caption.
 Text* AddWinWord(GameObject* card, std::string caption, BoardParts& parts);
+/// A fail card's answer: the caption, the word missed ("failWordText") and its meaning ("WordMeaning", hidden), in
+/// the middle of the card under its letters, kept in `parts`.
+void AddFailAnswer(GameObject* card, BoardParts& parts);
 /// The win card's reward pill under the word: a coin and the label `labelName` saying what a win pays.
 Text* AddCoinReward(GameObject* card, std::string labelName);
 

@@ -20,5 +20,7 @@ inline constexpr const char* kEndlessSceneName = "Endless";
 inline constexpr const char* kLevelsSceneName = "Levels";
 /// The statistics screen, loaded with the way back to the screen that opened it.
 inline constexpr const char* kStatisticsSceneName = "Statistics";
+/// The privacy page: what the game keeps and sends, and how to erase it (core/privacy_page.h).
+inline constexpr const char* kPrivacySceneName = "Privacy";
 
 }  // namespace glimra

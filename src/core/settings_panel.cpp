@@ -2,7 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/accessible_screen.h"
+#include "core/ad_consent.h"
 #include "core/look.h"
 #include "core/scene_kit.h"
 #include "platform/back.h"
@@ -68,9 +72,21 @@ void SettingsPanel::OnDisable() {
     behindTook_.reset();
 }
 
+namespace {
+// The personalised-ads switch stands for the answer to the ad service's consent question; it stores an answer,
+// never an on/off of its own.
+bool SwitchOn(std::string_view key) {
+    if (key == kGdprAcceptedKey) return ReadAdConsent(engine().prefs()) == AdConsent::Personalised;
+    return SettingOn(key);
+}
+}  // namespace
+
 void SettingsPanel::Toggle(std::string_view key) {
     PrefStore& prefs = engine().prefs();
-    WriteSwitch(prefs, key, !SettingOn(key));
+    if (key == kGdprAcceptedKey)
+        WriteAdConsent(prefs, SwitchOn(key) ? AdConsent::NotPersonalised : AdConsent::Personalised);
+    else
+        WriteSwitch(prefs, key, !SettingOn(key));
     Changed(key);
 }
 
@@ -90,7 +106,7 @@ void SettingsPanel::Changed(std::string_view key) {
 void SettingsPanel::Refresh() {
     const PrefStore& prefs = engine().prefs();
     for (const auto& ref : switches)
-        if (Button* b = ref.get()) ShowSwitch(b, SettingOn(b->gameObject()->name));
+        if (Button* b = ref.get()) ShowSwitch(b, SwitchOn(b->gameObject()->name));
     const ThemeChoice theme = ReadPlayerSettings(prefs).theme;
     for (int i = 0; i < 3; ++i)
         if (Button* b = themeButtons[i].get()) ShowChoice(b, static_cast<int>(theme) == i);
@@ -110,23 +126,46 @@ namespace kit {
 
 namespace {
 
-constexpr Vec2 kRowSize{900, 76};
-constexpr float kRowPitch = 84;
-constexpr float kFirstRowFromTop = 150;  // under the title
-constexpr float kLastRowFromBottom = 40;
+// The panel is a list: each row a caption with its control on the right, a finger's height tall, and under a row
+// that needs one, the explanation of what it does.
+constexpr float kCardWidth = 1000;
+constexpr float kRowWidth = 900;
+constexpr float kRowHeight = 132;
+constexpr float kFirstRowFromTop = 160;  // under the title
+constexpr float kLastRowFromBottom = 36;
+constexpr float kExplanationFontSize = 32;
+constexpr float kExplanationGap = 16;  // after the explanation, before the next row
 constexpr Vec2 kSwitchSize{150, 76};
 constexpr Vec2 kChoiceSize{170, 76};
 
-GameObject* AddRow(GameObject* card, const std::string& name, const char* caption, bool top, int index) {
-    const float y = top ? -(kFirstRowFromTop + kRowPitch * index) : kLastRowFromBottom + kRowPitch * index;
-    GameObject* row = Placed(card, name + "Row", {0.5f, top ? 1.0f : 0.0f}, kRowSize, {0, y});
-    AddLabel<Text>(Placed(row, "Caption", {0, 0.5f}, {380, 76}), caption, 40, kInk, true, TextAlign::Left);
+GameObject* AddRow(GameObject* card, const std::string& name, const char* caption, bool top, int index,
+                   const char* explanation = nullptr) {
+    float height = kRowHeight;
+    std::string lines;
+    if (explanation) {
+        lines = WrapText(explanation, kExplanationFontSize, false, kRowWidth);
+        height += std::ceil(kExplanationFontSize * (1 + (LineCount(lines) - 1) * kLineHeight)) + kExplanationGap;
+    }
+    GameObject* row = Placed(card, name + "Row", {0.5f, 1}, {kRowWidth, height});
+    row->transform()->pivot = {0.5f, 1};
+    row->AddComponent<SettingsRowPlace>()->place = {top, index};
+    AddLabel<Text>(Placed(row, "Caption", {0, 1}, {380, kRowHeight}), caption, 40, kInk, true, TextAlign::Left);
+    if (explanation)
+        AddLabel<Text>(Placed(row, "Explanation", {0.5f, 0}, {kRowWidth, height - kRowHeight - kExplanationGap},
+                              {0, kExplanationGap}),
+                       lines, kExplanationFontSize, kMutedInk, false, TextAlign::Left);
     return row;
 }
 
-void AddSwitch(SettingsPanel* panel, GameObject* card, std::string_view key, const char* caption, bool top, int index) {
-    GameObject* row = AddRow(card, std::string(key), caption, top, index);
-    GameObject* o = Placed(row, std::string(key), {1, 0.5f}, kSwitchSize);
+// The control on the right of a row's caption band.
+GameObject* AddRowControl(GameObject* row, const std::string& name, Vec2 size, float fromRight = 0) {
+    return Placed(row, name, {1, 1}, size, {-fromRight, -(kRowHeight - size.y) / 2});
+}
+
+void AddSwitch(SettingsPanel* panel, GameObject* card, std::string_view key, const char* caption, bool top, int index,
+               const char* explanation = nullptr) {
+    GameObject* row = AddRow(card, std::string(key), caption, top, index, explanation);
+    GameObject* o = AddRowControl(row, std::string(key), kSwitchSize);
     Button* b = AddButton(o, Rounded(o->name, kSwitchSize.y / 2), kEmptyOutline);
     AddLabel<Text>(Placed(o, "State", {0, 0.5f}, {74, 60}, {8, 0}), "", 28, Color::White(), true);
     GameObject* knob = Placed(o, "Knob", {0, 0.5f}, {60, 60}, {8, 0});
@@ -135,6 +174,24 @@ void AddSwitch(SettingsPanel* panel, GameObject* card, std::string_view key, con
         if (SettingsPanel* p = ref.get()) p->Toggle(key);
     });
     panel->switches.emplace_back(b);
+}
+
+// Stacks the rows in their places under the title and makes the card as tall as its list: every row is added before.
+void LayOutRows(GameObject* card) {
+    std::vector<GameObject*> rows;
+    for (const auto& child : card->children())
+        if (child->GetComponent<SettingsRowPlace>()) rows.push_back(child.get());
+    std::stable_sort(rows.begin(), rows.end(), [](GameObject* a, GameObject* b) {
+        const auto pa = a->GetComponent<SettingsRowPlace>()->place, pb = b->GetComponent<SettingsRowPlace>()->place;
+        if (pa.top != pb.top) return pa.top;
+        return pa.top ? pa.index < pb.index : pa.index > pb.index;
+    });
+    float y = kFirstRowFromTop;
+    for (GameObject* row : rows) {
+        row->transform()->anchoredPosition = {0, -y};
+        y += row->transform()->sizeDelta.y;
+    }
+    card->transform()->sizeDelta = {kCardWidth, y + kLastRowFromBottom};
 }
 
 }  // namespace
@@ -147,9 +204,7 @@ SettingsPanel* AddSettingsPanel(GameObject* parent, CanvasGroup* behind,
     panel->behind = behind;
     AddImage(Stretched(layer, "Veil"), nullptr, Paint(Role::Veil), true);  // takes the presses around it
 
-    // The rows stand in the bands above and below the slot the medium rectangle may take; what the choices do is
-    // told in between.
-    GameObject* card = AddAdCard(layer, "Card", false);
+    GameObject* card = AddCard(layer, "Card", {kCardWidth, kFirstRowFromTop});
     card->SetActive(true);
     AddCardTitle(card, "Title", "Settings");
     Button* close = AddCloseButton(card, "CloseSettings");
@@ -160,12 +215,14 @@ SettingsPanel* AddSettingsPanel(GameObject* parent, CanvasGroup* behind,
     GameObject* theme = AddRow(card, "Theme", "Theme", true, 2);
     // The three choices take the row's right part: the caption keeps to what is left of it.
     constexpr float kChoicesWidth = 3 * kChoiceSize.x + 2 * 10;
-    theme->Child("Caption")->transform()->sizeDelta.x = kRowSize.x - kChoicesWidth - 10;
+    theme->Child("Caption")->transform()->sizeDelta.x = kRowWidth - kChoicesWidth - 10;
     constexpr const char* kCaptions[3] = {"Light", "Dark", "System"};
     for (int i = 0; i < 3; ++i) {
-        GameObject* o = Placed(theme, kThemeNames[i], {1, 0.5f}, kChoiceSize, {-(2 - i) * (kChoiceSize.x + 10), 0});
+        GameObject* o = AddRowControl(theme, kThemeNames[i], kChoiceSize, (2 - i) * (kChoiceSize.x + 10));
         Button* b = AddButton(o, Rounded(o->name, kChoiceSize.y / 2), kSoftSurface);
-        AddTextChild(o, "Label", kCaptions[i], 34, kInk, true);
+        Text* label = AddTextChild(o, "Label", kCaptions[i], 34, kInk, true);
+        label->gameObject()->transform()->sizeDelta = {-2 * kCaptionInset, 0};
+        label->leastFontSize = kLeastCaptionFontSize;
         b->onClick.AddListener([ref = Ref<SettingsPanel>(panel), i] {
             if (SettingsPanel* p = ref.get()) p->ChooseTheme(static_cast<ThemeChoice>(i));
         });
@@ -175,15 +232,17 @@ SettingsPanel* AddSettingsPanel(GameObject* parent, CanvasGroup* behind,
         panel->themeButtons[i] = b;
     }
     // Listed from the bottom up.
-    AddSwitch(panel, card, kReduceMotionSettingKey, "Reduce motion", false, 0);
-    AddSwitch(panel, card, kHardModeSettingKey, "Hard mode", false, 1);
+    AddSwitch(panel, card, kReduceMotionSettingKey, "Reduce motion", false, 0,
+              "Tiles fade instead of flipping, and backgrounds hold still.");
+    AddSwitch(panel, card, kHardModeSettingKey, "Hard mode", false, 1,
+              "Letters you found must be used again in your next guesses. It starts with the first guess of a day.");
     AddSwitch(panel, card, kHighContrastSettingKey, "High-contrast marks", false, 2);
-
-    AddLabel<Text>(Placed(card, "About", {0.5f, 0.5f}, {860, 600}),
-                   "Hard mode: letters you found must be used\nagain in your next guesses. It starts with\n"
-                   "the first guess of a day.\n\nReduce motion: tiles fade instead of\nflipping, and backgrounds "
-                   "hold still.",
-                   36, kMutedInk, false);
+    // Only where an ad network runs is there a question of what its ads may know.
+    if (engine().adSdk()) {
+        AddSwitch(panel, card, kGdprAcceptedKey, "Personalised ads", false, 3,
+                  "Off, the ads you see are chosen without anything about you.");
+    }
+    LayOutRows(card);
 
     SetBackButton(layer, close);
     panel->Refresh();

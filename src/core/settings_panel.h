@@ -53,11 +53,24 @@ private:
     std::optional<bool> behindTook_;
 };
 
+/// Where a row of the settings list stands: in the upper group, `index` rows from the top, or in the lower group,
+/// `index` rows from the bottom of the list.
+class SettingsRowPlace : public Component {
+public:
+    struct Place {
+        bool top = true;
+        int index = 0;
+    };
+    Place place;
+    const char* TypeName() const override { return "SettingsRowPlace"; }
+};
+
 namespace kit {
 
 /// The hidden panel "SettingsPanel" over the whole of `parent` (an object stretched over the canvas): a veil that
-/// takes every press and a card whose rows keep clear of the medium rectangle's slot. Its close button is
-/// "CloseSettings"; back closes it. While it shows, `behind` (the screen it covers, when given) takes no presses.
+/// takes every press and a card listing the settings, one row each, a row's explanation under its switch. Its close
+/// button is "CloseSettings"; back closes it. While it shows, `behind` (the screen it covers, when given) takes no
+/// presses.
 SettingsPanel* AddSettingsPanel(GameObject* parent, CanvasGroup* behind = nullptr,
                                 std::function<void(std::string_view key)> changed = {});
 /// A round button "SettingsButton" (`size` across) that opens `panel`.

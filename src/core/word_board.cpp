@@ -153,6 +153,18 @@ void WordBoard::HideSubmit() {
     if (GameObject* s = submitButton.get()) s->SetActive(false);
 }
 
+void WordBoard::HideEntryKeys() {
+    HideSubmit();
+    if (Keyboard* k = parts_.keyboard.get())
+        if (GameObject* erase = k->eraseKey.get()) erase->SetActive(false);
+}
+
+void WordBoard::ShowEntryKeys() {
+    ShowSubmit();
+    if (Keyboard* k = parts_.keyboard.get())
+        if (GameObject* erase = k->eraseKey.get()) erase->SetActive(true);
+}
+
 void WordBoard::NewGame() {
     if (!definition_.newGameDrawsWord) {
         PlayWordAgain();
@@ -281,6 +293,9 @@ void WordBoard::FailGame() {
     CloseHelpPanels();
     if (GameObject* f = parts_.failPanel.get()) f->SetActive(true);
     ShowFailPanelProgress();
+    // The game is over: the player learns the word they missed, as a win shows the one found.
+    if (Text* t = parts_.failWord.get()) t->text = Upper(word);
+    kit::ShowMeaning(parts_.failMeaning.get(), word);
     if (definition_.failDimSeconds > 0)
         DimGroup(parts_.dimmingGroup.get(), parts_.dimAlpha, definition_.failDimSeconds, 0, Ease::OutQuad);
     else
@@ -370,6 +385,8 @@ int FreePositionBefore(const Row& row, int before) {
 void WordBoard::PollPhysicalKeys() {
     // Every press of the frame in the order it arrived: a quick typist's letters all land, and an erase or a
     // submit between them acts where it was pressed. Walked over a copy, so nothing they set off can disturb it.
+    // Keys go to what lies on top: none reaches the board under an ad, the consent popup, a panel or a card.
+    if (engine().ScreenCovered()) return;
     const std::vector<Key> keys = engine().input().KeysDown();
     for (Key k : keys) {
         if (!AcceptsInput()) return;
@@ -571,6 +588,54 @@ void WordBoard::FinishReveal(Ref<Row> rowRef) {
 void WordBoard::ForgetRevealedLetters() {
     revealedIndices.clear();
     if (Button* b = showLetter.get()) b->interactable = true;
+}
+
+void WordBoard::ShowPlayedRow(Row& row, const std::string& letters, const std::vector<Mark>& marks) {
+    const int n = std::min({static_cast<int>(letters.size()), static_cast<int>(marks.size()), row.size()});
+    for (int p = 0; p < n; ++p) {
+        Tile* t = row.TileAt(p);
+        if (!t) continue;
+        t->SetLetter(letters[p]);
+        const StateRef& state = marks[p] == Mark::Correct     ? correctState
+                                : marks[p] == Mark::WrongSpot ? wrongSpotState
+                                                              : incorrectState;
+        UpdateTileState(t, state);
+        UpdateKeyboardState(t->letter, state);
+    }
+}
+
+void WordBoard::RestoreActiveRow(const std::vector<int>& revealed, const std::vector<char>& typed) {
+    Row* row = ActiveRow();
+    if (!row) return;
+    const std::string w = Lower(word);
+    for (int p : revealed) {
+        if (p < 0 || p >= row->size() || p >= static_cast<int>(w.size())) continue;
+        if (std::find(revealedIndices.begin(), revealedIndices.end(), p) != revealedIndices.end()) continue;
+        revealedIndices.push_back(p);
+        PlaceRandomLetterInTile(w[p], p);
+    }
+    int column = FreePositionFrom(*row, 0);
+    for (char c : typed) {
+        if (column >= row->size()) break;
+        row->TypeLetter(c, column);
+        if (Tile* t = row->TileAt(column)) t->SetState(occupiedState);
+        column = FreePositionFrom(*row, column + 1);
+    }
+    if (Tile* next = row->TileAt(column)) next->SetState(availableForInputState);
+    columnIndex = column;
+    if (AllLettersRevealed())
+        if (Button* b = showLetter.get()) b->interactable = false;
+}
+
+std::vector<char> WordBoard::TypedLetters() const {
+    std::vector<char> typed;
+    const Row* row = ActiveRow();
+    if (!row) return typed;
+    for (int i = 0; i < row->size(); ++i) {
+        const Tile* t = row->TileAt(i);
+        if (t && t->letter != 0 && !t->revealed) typed.push_back(t->letter);
+    }
+    return typed;
 }
 
 void WordBoard::ShakeRow(Row* row) {

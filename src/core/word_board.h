@@ -24,11 +24,11 @@ namespace glimra {
 
 /// How a reveal is paid for.
 enum class RevealPayment {
-    /// Coins when both the shown and the stored balance reach the price, else one owned booster when both its
-    /// label and the store hold one; the label shows what is left.
+    /// One owned booster when both its label and the store hold one (the label shows what is left), else coins
+    /// when both the shown and the stored balance reach the price.
     ShownAndStored,
-    /// Refused when the shown balance is short of the price and no booster is owned; otherwise coins when the
-    /// stored balance reaches the price, else one owned booster. Each step is logged.
+    /// Refused when the shown balance is short of the price and no booster is owned; otherwise one owned booster,
+    /// else coins when the stored balance reaches the price. Each step is logged.
     StoredFirst,
 };
 
@@ -234,6 +234,8 @@ struct BoardParts {
     Ref<GameObject> noWordMessage;
     /// The win panel's labels of the word and of its meaning (hidden when none is known).
     Ref<Text> winWord, winMeaning;
+    /// The fail panel's labels of the word that was not found and of its meaning (hidden when none is known).
+    Ref<Text> failWord, failMeaning;
     /// The fail panel's letters: the parent of one tile per letter of the word, the template each is copied
     /// from, and the sentence counting the found ones.
     Ref<GameObject> failTiles;
@@ -333,8 +335,8 @@ public:
     /// The game is won: the board takes no more input, the win panel comes up as the definition says and the mode
     /// answers.
     void WinGame();
-    /// Ends the game as lost: the fail panel with the letters found, over the dimmed game. A second call before a
-    /// revive or a new game does nothing.
+    /// Ends the game as lost: the fail panel with the letters found, the word and its meaning, over the dimmed
+    /// game. A second call before a revive or a new game does nothing.
     void FailGame();
     /// Rebuilds the fail panel's letter tiles and its sentence: the letters the rows found, the others blank.
     void ShowFailPanelProgress();
@@ -411,10 +413,12 @@ public:
 
     /// Shows the stored coin balance.
     void UpdateCoins();
-    /// The reveal-a-letter booster, paid as the board's rules say (BoardRules::revealPayment).
+    /// The reveal-a-letter booster, paid as the board's rules say (BoardRules::revealPayment): an owned booster
+    /// first, then coins.
     void RevealLetter();
-    /// The remove-letters booster: its price in coins when both the shown and the stored balance are more than it,
-    /// else one owned "Boom".
+    /// The remove-letters booster: one owned "Boom" when the player has one, else its price in coins when both the
+    /// shown and the stored balance are more than it. With no letter left to remove (LettersToRemove) it charges
+    /// nothing and tells the player so.
     void RemoveLetters();
     void ShowRandomLetter();
     /// Writes a revealed letter into the active row at `position`, replacing a typed one there: it takes the
@@ -425,8 +429,11 @@ public:
     /// The letters a to z that `inputWord` does not hold, in alphabetical order.
     void CompareLetters(const std::string& inputWord);
     void CollectButtonLetters();
-    /// Removes three random letters of those not in the word; returns false (and removes none) when fewer
-    /// than three are left.
+    /// The letters a removal may take: those not in the word, not removed yet and not already shown absent on
+    /// their key by a scored row, in alphabetical order.
+    std::vector<char> LettersToRemove() const;
+    /// Removes three random letters of LettersToRemove, or all of them when fewer are left; returns false (and
+    /// removes none) when there are none.
     bool RemoveRandomLetters();
     /// Paints the keys of removed letters black with white labels.
     void UpdateButtonColors();
@@ -452,12 +459,26 @@ public:
     void ShowSubmit();
     /// Hides the submit key.
     void HideSubmit();
+    /// A board that only shows a game (nothing can be entered): the erase and submit keys hide, the letter keys stay
+    /// with their marks.
+    void HideEntryKeys();
+    /// The erase key shows again and the submit key shows, usable.
+    void ShowEntryKeys();
     /// The first-run grant of kFirstRunBalance, once per install; shows the balance.
     void GrantFirstRunCoins();
     /// Refreshes the coin and booster labels from the store.
     void RefreshLabels();
     /// A new row may reveal all its positions again.
     void ForgetRevealedLetters();
+    /// Writes `letters` into `row` with the looks of `marks` and colours their keys: a row played before, shown
+    /// again (without animation while restoring).
+    void ShowPlayedRow(Row& row, const std::string& letters, const std::vector<Mark>& marks);
+    /// Brings back the active row of a kept game: the letters revealed at `revealed` (positions of the word, paid
+    /// for before; those outside the row or given twice are passed over), then `typed` in order into the positions
+    /// they leave free. Entry goes on after the last typed letter.
+    void RestoreActiveRow(const std::vector<int>& revealed, const std::vector<char>& typed);
+    /// The letters the player typed into the active row, in tile order, revealed ones left out; none without a row.
+    std::vector<char> TypedLetters() const;
     /// Passes `text` to onNotice, when one is set.
     void Notice(const std::string& text);
 

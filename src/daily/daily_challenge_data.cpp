@@ -51,6 +51,7 @@ void to_json(nlohmann::json& j, const DailyChallengeData& data) {
     // Only a hard game says so: every other save keeps the form older builds wrote.
     if (data.hardMode) j["hardMode"] = true;
     if (!data.typedLetters.empty()) j["typedLetters"] = Letters(data.typedLetters);
+    if (!data.revealedPositions.empty()) j["revealedPositions"] = data.revealedPositions;
 }
 
 void from_json(const nlohmann::json& j, DailyChallengeData& data) {
@@ -75,6 +76,21 @@ void from_json(const nlohmann::json& j, DailyChallengeData& data) {
     data.typedLetters = j.contains("typedLetters") ? ReadLetters(j.at("typedLetters")) : std::vector<char>{};
     if (data.typedLetters.size() > kLongestRow)
         throw std::runtime_error(std::to_string(data.typedLetters.size()) + " typed letters, more than a row holds");
+    data.revealedPositions.clear();
+    if (j.contains("revealedPositions")) {
+        const auto& positions = j.at("revealedPositions");
+        if (!positions.is_array()) throw std::runtime_error("revealed positions are not a list");
+        for (const auto& p : positions) {
+            if (!p.is_number_integer()) throw std::runtime_error("a revealed position is not a whole number");
+            const long long at = p.get<long long>();
+            if (at < 0 || at >= static_cast<long long>(kLongestRow))
+                throw std::runtime_error("revealed position " + std::to_string(at) + " is outside a row");
+            const int position = static_cast<int>(at);
+            for (int seen : data.revealedPositions)
+                if (seen == position) throw std::runtime_error("revealed position " + std::to_string(at) + " twice");
+            data.revealedPositions.push_back(position);
+        }
+    }
 }
 
 }  // namespace glimra

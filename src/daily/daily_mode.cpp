@@ -121,6 +121,12 @@ void DailyMode::Start() {
         ShowFinishedDay(false);
         return;
     }
+    // A game under way after the day was lost: the first game's revive while its result holds no more than the
+    // lost rows, else practice.
+    if (result_ && !result_->won) {
+        revivingFirstGame_ = result_->revived && result_->RowCount() <= kDailyRows;
+        practice_ = !revivingFirstGame_;
+    }
     ReplaySavedAttempt();
 }
 
@@ -191,8 +197,9 @@ void DailyMode::OnGuessAccepted(Row& row) {
     attempt.hardMode = hardMode_;
     const std::string letters = row.word();
     attempt.AddRow(std::vector<char>(letters.begin(), letters.end()));
-    // The typed letters are a scored row now; the next row starts empty.
+    // The typed and revealed letters are a scored row now; the next row starts empty.
     attempt.typedLetters.clear();
+    attempt.revealedPositions.clear();
     StoreAttempt(false);
 }
 
@@ -217,30 +224,26 @@ void DailyMode::OnInputMoved(int delta, bool onScreen) {
 }
 
 void DailyMode::StoreTypedLetters() {
-    if (showingFinished_ || noWord()) return;
-    const Row* row = board().ActiveRow();
-    if (!row) return;
-    // Revealed letters are not the player's typing: a replay brings back only what was typed, in order.
-    std::vector<char> typed;
-    for (int i = 0; i < row->size(); ++i) {
-        const Tile* t = row->TileAt(i);
-        if (t && t->letter != 0 && !t->revealed) typed.push_back(t->letter);
-    }
-    if (typed == attempt.typedLetters) return;
+    // A replay writes back what the attempt holds: nothing to store until it is done.
+    if (showingFinished_ || noWord() || board().restoring()) return;
+    if (!board().ActiveRow()) return;
+    // Revealed letters are kept by their positions, typed ones in order: a replay puts the revealed ones back
+    // first, and the typed ones into the positions left free, as they were.
+    std::vector<char> typed = board().TypedLetters();
+    const std::vector<int>& revealed = board().View().revealedIndices;
+    if (typed == attempt.typedLetters && revealed == attempt.revealedPositions) return;
     attempt.typedLetters = std::move(typed);
+    attempt.revealedPositions = revealed;
     StoreAttempt(false);
 }
 
-void DailyMode::RestoreTypedLetters(Row& row, int rowIndex) {
+void DailyMode::RestoreEntry(int rowIndex) {
     WordBoard& b = board();
-    const int typed = std::min(static_cast<int>(attempt.typedLetters.size()), row.size());
-    attempt.typedLetters.resize(static_cast<size_t>(typed));
-    for (int p = 0; p < typed; ++p) {
-        row.TypeLetter(attempt.typedLetters[static_cast<size_t>(p)], p);
-        if (Tile* t = row.TileAt(p)) t->SetState(b.occupiedState);
-    }
-    if (Tile* next = row.TileAt(typed)) next->SetState(b.availableForInputState);
-    b.SetEntry(rowIndex, typed);
+    b.SetEntry(rowIndex, 0);
+    b.RestoreActiveRow(attempt.revealedPositions, attempt.typedLetters);
+    // What did not fit the row is dropped, so the next save holds what the row shows.
+    attempt.typedLetters = b.TypedLetters();
+    attempt.revealedPositions = b.View().revealedIndices;
 }
 
 void DailyMode::ReadSavedAttempt() {
@@ -253,17 +256,7 @@ void DailyMode::ReadSavedAttempt() {
 }
 
 void DailyMode::ShowMarks(Row& row, const std::string& letters, const std::vector<Mark>& marks) {
-    WordBoard& b = board();
-    const int n = std::min({static_cast<int>(letters.size()), static_cast<int>(marks.size()), row.size()});
-    for (int p = 0; p < n; ++p) {
-        Tile* t = row.TileAt(p);
-        t->SetLetter(letters[p]);
-        const Tile::StateRef& state = marks[p] == Mark::Correct     ? b.correctState
-                                      : marks[p] == Mark::WrongSpot ? b.wrongSpotState
-                                                                    : b.incorrectState;
-        b.UpdateTileState(t, state);
-        b.UpdateKeyboardState(t->letter, state);
-    }
+    board().ShowPlayedRow(row, letters, marks);
 }
 
 void DailyMode::ReplaySavedAttempt() {
@@ -319,7 +312,7 @@ void DailyMode::ReplaySavedAttempt() {
     b.SetEntry(played, 0);
     if (Row* next = b.ActiveRow()) {
         b.PrepareRow(next);
-        RestoreTypedLetters(*next, played);
+        RestoreEntry(played);
     }
     b.SetPhase(Phase::Entering);
     if (!completedBefore_) UpdateProgress(ProgressStatus::Unfinished);
@@ -329,19 +322,28 @@ void DailyMode::ReplaySavedAttempt() {
 // ---- outcomes ----
 
 bool DailyMode::PaysForWin() const {
-    // A day already won pays nothing more.
-    return !completedBefore_;
+    // A day already won pays nothing more, and practice pays nothing.
+    return !completedBefore_ && !practice_;
 }
 
 void DailyMode::OnWin() {
     board().Invoke("showInterstitialad", 1.0, [] { ads::ShowInterstitialWithoutConditions("Inter"); });
     const int coins = board().rules().winCoins;
-    if (Text* t = winCoinsLabel.get()) t->text = completedBefore_ ? "+0" : "+" + std::to_string(coins);
+    if (Text* t = winCoinsLabel.get()) t->text = PaysForWin() ? "+" + std::to_string(coins) : "+0";
     if (Text* t = winCaption.get()) t->text = WinCaption();
     board().ResetKeyboardState();
-    completedBefore_ = true;
-    UpdateProgress(ProgressStatus::Completed);
-    StoreDayResult(true);
+    if (practice_) {
+        // The day stays lost as its first game ended; its result only keeps that the word was found later.
+        UpdateProgress(ProgressStatus::Failed);
+        if (result_ && !result_->won && !result_->solvedOnRetry) {
+            result_->solvedOnRetry = true;
+            RewriteDayResult();
+        }
+    } else {
+        completedBefore_ = true;
+        UpdateProgress(ProgressStatus::Completed);
+        StoreDayResult(true);
+    }
     StoreAttempt(true);
 }
 
@@ -363,7 +365,12 @@ void DailyMode::OnLost() {
     // A day won before stays won, whatever a replay of it does.
     if (!completedBefore_) {
         UpdateProgress(ProgressStatus::Failed);
-        StoreDayResult(false);
+        if (!practice_) StoreDayResult(false);
+    }
+    // The first game is over, its revive included: anything played after it is practice.
+    if (revivingFirstGame_) {
+        revivingFirstGame_ = false;
+        practice_ = true;
     }
     StoreAttempt(true);
     ads::ShowInterstitialWithoutConditions("Inter");
@@ -380,7 +387,15 @@ void DailyMode::OnRevived() {
     attempt = DailyChallengeData{};
     // The revived game keeps the day's mode (its cleared grid sets no limits yet).
     attempt.hardMode = modeFixed_ && hardMode_;
-    afterLoss_ = true;
+    // The first revive of the day's first game goes on with that game; it is kept in the result at once, so a
+    // reopen goes on with it too. Any other revive is practice.
+    if (!practice_ && !completedBefore_ && result_ && !result_->won && !result_->revived) {
+        revivingFirstGame_ = true;
+        result_->revived = true;
+        RewriteDayResult();
+    } else if (!completedBefore_) {
+        practice_ = true;
+    }
     // The revived game is a new game of the day: left now, the day reopens on it, not on its loss.
     UpdateProgress(ProgressStatus::Unfinished);
     // The letters paid for stay removed after a reopen.
@@ -400,8 +415,11 @@ void DailyMode::StoreDayResult(bool won) {
     const std::string& word = board().View().word;
     GameResult r;
     r.word = word;
+    // A revive goes on with the lost game: its rows come first.
+    if (revivingFirstGame_ && result_ && result_->word == word) r.rows = result_->rows;
+    const size_t most = static_cast<size_t>(r.rows.size() + kDailyRows);
     for (const DataRow& row : attempt.allRows) {
-        if (static_cast<int>(r.rows.size()) == kDailyRows) break;
+        if (r.rows.size() == most) break;
         const std::string letters(row.letters.begin(), row.letters.end());
         if (letters.size() == word.size()) r.rows.push_back(ScoreRow(letters, word));
     }
@@ -410,13 +428,17 @@ void DailyMode::StoreDayResult(bool won) {
         return;
     }
     r.won = won;
-    r.boostersUsed = boostersUsed_ || !board().View().removedLetters.empty();
-    // A game that follows a loss of the day (a revive, a retry, or a game left after one and reopened) says so.
-    r.revived = afterLoss_ || (result_ && !result_->won);
+    r.boostersUsed = boostersUsed_ || !board().View().removedLetters.empty() ||
+                     (revivingFirstGame_ && result_ && result_->boostersUsed);
+    r.revived = revivingFirstGame_;
     r.played = engine().dates().Today();
-    r.hardMode = modeFixed_ && hardMode_;
+    r.hardMode = (modeFixed_ && hardMode_) || (revivingFirstGame_ && result_ && result_->hardMode);
     // The progress was written in this frame: the frame's commit takes both or, after a crash, neither.
     if (StoreResult(engine().prefs(), wordDay_, length_, r, &engine().log())) result_ = std::move(r);
+}
+
+void DailyMode::RewriteDayResult() {
+    if (result_) RewriteResult(engine().prefs(), wordDay_, length_, *result_);
 }
 
 std::string DailyMode::ShareTextOfDay() const {
@@ -437,29 +459,44 @@ void DailyMode::ShowFinishedDay(bool won) {
     // The rows as they ended, with the marks they got, and the keys coloured by them; no animation.
     b.SetPhase(Phase::Restoring);
     const auto& rows = b.View().rows;
-    const int shown = result_ ? std::min(result_->RowCount(), static_cast<int>(rows.size())) : 0;
-    for (int i = 0; i < shown; ++i)
-        if (Row* row = rows[i].get()) ShowMarks(*row, result_->rows[i].letters, result_->rows[i].marks);
+    // After a revive the grid holds what it held as the game ended: the rows played since the revive; the lost
+    // rows before it still colour the keys, as they did then.
+    const int before = result_ && result_->revived && result_->RowCount() > kDailyRows ? kDailyRows : 0;
+    for (int i = 0; i < before; ++i) {
+        const PlayedRow& lost = result_->rows[i];
+        for (size_t p = 0; p < lost.letters.size() && p < lost.marks.size(); ++p)
+            b.UpdateKeyboardState(lost.letters[p], lost.marks[p] == Mark::Correct     ? b.correctState
+                                                   : lost.marks[p] == Mark::WrongSpot ? b.wrongSpotState
+                                                                                      : b.incorrectState);
+    }
+    const int shown = result_ ? std::min(result_->RowCount() - before, static_cast<int>(rows.size())) : 0;
+    for (int i = 0; i < shown; ++i) {
+        const PlayedRow& played = result_->rows[before + i];
+        if (Row* row = rows[i].get()) ShowMarks(*row, played.letters, played.marks);
+    }
     b.SetEntry(static_cast<int>(rows.size()), 0);
     b.SetPhase(won ? Phase::Won : Phase::Lost);
 
-    b.HideSubmit();
+    // Shown as it ended, it takes no entry: no erase or submit key beside the marked letters.
+    b.HideEntryKeys();
     for (auto& ref : playControls)
         if (GameObject* o = ref.get()) o->SetActive(false);
     if (GameObject* f = finishedDay.get()) f->SetActive(true);
     if (Text* t = finishedStatus.get()) {
         if (!won)
-            t->text = "Missed";
+            t->text = result_ && result_->solvedOnRetry ? "Solved on a retry" : DayStateName(ProgressStatus::Failed);
         else if (result_ && result_->won)
-            t->text = "Solved in " + std::to_string(result_->RowCount());
+            t->text = result_->revived ? "Solved after a revive" : "Solved in " + std::to_string(result_->RowCount());
         else
             t->text = "Solved";
     }
+    // The answer shows on a won day, and on a lost one once the player asked for it.
+    const bool answerShown = won || wordShown();
     if (Text* t = finishedWord.get()) {
-        t->text = won ? Upper(Answer()) : std::string();
-        t->gameObject()->SetActive(won);
+        t->text = answerShown ? Upper(Answer()) : std::string();
+        t->gameObject()->SetActive(answerShown);
     }
-    if (won)
+    if (answerShown)
         kit::ShowMeaning(finishedMeaning.get(), Answer());
     else if (Text* m = finishedMeaning.get())
         m->gameObject()->SetActive(false);
@@ -467,9 +504,9 @@ void DailyMode::ShowFinishedDay(bool won) {
         if (GameObject* o = ref.get()) o->SetActive(on);
     };
     show(finishedShareButton, result_.has_value());
-    show(retryButton, !won);
+    show(retryButton, !won && !wordShown());
     // A day lost before results were kept shows its status alone.
-    show(showWordButton, !won && result_.has_value());
+    show(showWordButton, !won && result_.has_value() && !wordShown());
     engine().log().Info(std::string("Reopened ") + (won ? "won" : "lost") + " day " + progressKey);
 }
 
@@ -483,10 +520,16 @@ void DailyMode::ShowTheWord() {
     }
     kit::ShowMeaning(finishedMeaning.get(), Answer());
     if (GameObject* b = showWordButton.get()) b->SetActive(false);
+    // Knowing the word, a retry would be no game: it is not offered again, on this visit or a later one.
+    if (GameObject* b = retryButton.get()) b->SetActive(false);
+    if (result_ && !result_->wordShown) {
+        result_->wordShown = true;
+        RewriteDayResult();
+    }
 }
 
 void DailyMode::RetryFinishedDay() {
-    if (!showingFinished_ || board().phase() != Phase::Lost) return;
+    if (!showingFinished_ || board().phase() != Phase::Lost || wordShown()) return;
     Ref<WordBoard> self = &board();
     ads::ShowRewardedAd([self] {
         if (WordBoard* b = self.get())
@@ -496,9 +539,10 @@ void DailyMode::RetryFinishedDay() {
 
 void DailyMode::StartRetry() {
     WordBoard& b = board();
-    if (!showingFinished_ || b.phase() != Phase::Lost) return;
+    if (!showingFinished_ || b.phase() != Phase::Lost || wordShown()) return;
     showingFinished_ = false;
-    afterLoss_ = true;
+    practice_ = true;
+    revivingFirstGame_ = false;
     boostersUsed_ = false;
     if (GameObject* f = finishedDay.get()) f->SetActive(false);
     for (auto& ref : playControls)
@@ -512,7 +556,7 @@ void DailyMode::StartRetry() {
     // A fresh game: its first row fixes its mode.
     modeFixed_ = false;
     if (Row* first = b.ActiveRow()) b.PrepareRow(first);
-    b.ShowSubmit();
+    b.ShowEntryKeys();
     b.SetPhase(Phase::Entering);
     b.SetEnabled(true);
     // Only starting the new game makes the day unfinished again; its lost result stays until the game ends.

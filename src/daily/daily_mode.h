@@ -55,9 +55,10 @@ public:
 
     /// Asks for a rewarded ad whose reward revives the day.
     void OnReviveButtonPressed();
-    /// The reopened lost day's retry: a fresh game of the same word once a rewarded video was watched.
+    /// The reopened lost day's retry: a fresh game of the same word once a rewarded video was watched. A retry is
+    /// practice: its win pays nothing and the day stays lost. Not offered once the word was shown.
     void RetryFinishedDay();
-    /// The reopened lost day's answer and meaning; the day stays lost.
+    /// The reopened lost day's answer and meaning; the day stays lost, and is no longer offered a retry.
     void ShowTheWord();
     /// The text the day's stored result is shared as; empty without one.
     std::string ShareTextOfDay() const;
@@ -99,13 +100,18 @@ private:
     void StartRetry();
     /// Stores the result of the game just ended, in the frame that stores its progress.
     void StoreDayResult(bool won);
+    /// Keeps a mark on the day's stored result (`result_`) without naming it the game finished last.
+    void RewriteDayResult();
+    /// True once the player saw the word of the lost day: a retry is no longer offered.
+    bool wordShown() const { return result_ && result_->wordShown; }
     /// The word of the finished day shown: the one its result was played on, else the day's.
     const std::string& Answer() const;
     void ReadSavedAttempt();
-    /// Stores the letters typed into the active row when they differ from the saved attempt's.
+    /// Stores the letters typed and revealed into the active row when they differ from the saved attempt's.
     void StoreTypedLetters();
-    /// Writes the saved attempt's typed letters back into `row`, the active row of a replayed game.
-    void RestoreTypedLetters(Row& row, int rowIndex);
+    /// Writes the saved attempt's revealed and typed letters back into row `rowIndex`, the active row of a
+    /// replayed game.
+    void RestoreEntry(int rowIndex);
     /// The win panel's caption for the day played, in the device's language for the month.
     std::string WinCaption() const;
     /// The day was already Completed when the board opened: it stays Completed and pays no second win.
@@ -117,8 +123,12 @@ private:
     bool showingFinished_ = false;
     /// A booster helped in the game being played.
     bool boostersUsed_ = false;
-    /// The game being played follows a loss of the day (a revive or a retry).
-    bool afterLoss_ = false;
+    /// The game being played is the revive of the day's first game, taken from its fail card: its rows join the
+    /// lost ones in the day's result.
+    bool revivingFirstGame_ = false;
+    /// The game being played is practice after the day's first game was lost (a retry, or a revive after the
+    /// first one): it pays nothing and leaves the day's result as it was, but for the mark of a find.
+    bool practice_ = false;
     /// The game's hard mode, once its first row fixed it (`modeFixed_`).
     bool hardMode_ = false;
     bool modeFixed_ = false;

@@ -33,6 +33,7 @@ constexpr float kTileSize = 128;
 constexpr float kTileGap = 10;  // seven tiles and six gaps: 956 of the 1080 across
 constexpr float kGridWidth = 1000;
 constexpr float kGridHeight = kRowCount * kTileSize + (kRowCount - 1) * kTileGap;
+constexpr float kVideoIconRoom = 50;  // the video icon on a caption button and its gap
 constexpr float kGridTopInset = 380;  // from the top of the 1920-high canvas; the grid keeps to the middle
 
 // ---- parts of the scene ----
@@ -111,6 +112,10 @@ void BuildFinishedDay(GameObject* content, WordBoard* board, DailyMode* daily, c
     Button* retry = small(AddCaptionButton(buttons, "retryButton", "Try again", {0.5f, 0.5f}, kLong, {}));
     AddIcon(retry->gameObject(), "VideoIcon", "video", {0, 0.5f}, {44, 44}, {22, 0}, kOnAccent)
         ->SetActive(ads::OffersVideos());
+    // The caption keeps to the room right of the video icon.
+    RectTransform* retryCaption = retry->gameObject()->Child("Label")->transform();
+    retryCaption->sizeDelta.x -= kVideoIconRoom;
+    retryCaption->anchoredPosition.x += kVideoIconRoom / 2;
     WireMode(retry, board, &DailyMode::RetryFinishedDay);
     daily->retryButton = retry->gameObject();
     Button* showWord =
@@ -148,14 +153,16 @@ void BuildResultPanels(GameObject* canvas, WordBoard* board, DailyMode* daily, B
     engine().RegisterTemplate("FailPanelTile", BuildFailPanelTile);
     parts.failSentence =
         AddLabel<Text>(Placed(fail, "failProgressText", {0.5f, 0.5f}, {900, 70}, {0, 70}), "", 52, kInk, true);
-    GameObject* revive = Placed(fail, "OnReviveButtonPressed", {0.5f, 0}, {560, 110}, {0, 280});
+    AddFailAnswer(fail, parts);
+    // Stacked a finger's height apart, in the band under the ad's slot.
+    GameObject* revive = Placed(fail, "OnReviveButtonPressed", {0.5f, 0}, {560, 110}, {0, 292});
     WireMode(AddButton(revive, Rounded(revive->name, 55), kCorrect), board, &DailyMode::OnReviveButtonPressed);
     AddIcon(revive, "VideoIcon", "video", {0, 0.5f}, {72, 72}, {56, 0}, kOnAccent);
     AddTextChild(revive, "Label", "Revive", 48, kOnAccent, true);
     revive->SetActive(ads::OffersVideos());
     Button* backFromFail =
-        AddCaptionButton(fail, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 110}, {0, 155});
-    Button* tryAgain = AddCaptionButton(fail, "tryAgainButton", "Try again", {0.5f, 0}, {480, 110}, {0, 30});
+        AddCaptionButton(fail, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 110}, {0, 158});
+    Button* tryAgain = AddCaptionButton(fail, "tryAgainButton", "Try again", {0.5f, 0}, {480, 110}, {0, 24});
     Wire(tryAgain, board, &WordBoard::TryAgain);
     tryAgain->gameObject()->SetActive(false);
     // Back gives up the revive, as the card's way back to the calendar does.

@@ -49,9 +49,34 @@ Routine EndlessMode::StartUp() {
     GrantFirstRun(engine().prefs(), FirstRunGrant::CoinsAndLevels);
     ShowLevel();
     board().UpdateCoins();
+    // Read before the new game, which keeps its own word in place of it.
+    const std::optional<KeptGame> kept = keeper_.Load(static_cast<size_t>(-1), 5);
     board().NewGame();
+    if (kept && board().phase() != Phase::NoWord) Resume(*kept);
     board().CollectButtonLetters();
     if (Text* a = board().parts().answerLabel.get()) a->text = "Actuall Word  " + Upper(board().View().word);
+}
+
+void EndlessMode::Resume(const KeptGame& game) {
+    WordBoard& b = board();
+    // The new game's single row is the first; every row played on adds the next, as it did then.
+    auto rowFor = [this](int i) -> Row* {
+        const auto& rows = board().View().rows;
+        if (i >= static_cast<int>(rows.size())) GenerateNewRow();
+        return i < static_cast<int>(rows.size()) ? rows[i].get() : nullptr;
+    };
+    bool won = false;
+    ReplayKeptGame(b, game, rowFor, won);
+    b.ShowAnswer();
+    keeper_.Keep(game);
+    engine().log().Info("Endless word resumed with " + std::to_string(game.rows.size()) + " rows played");
+    if (won) {
+        // Left during the reveal of the winning row: the word is won now.
+        b.WinGame();
+        return;
+    }
+    if (const Row* row = b.ActiveRow()) lettersInRow = row->LetterCount();
+    KeepActiveRowInView();
 }
 
 void EndlessMode::ShowLevel() {
@@ -72,7 +97,11 @@ void EndlessMode::OnNewGame() {
     board().DestroyRows();
 }
 
-void EndlessMode::OnGameStarted() { GenerateNewRow(); }
+void EndlessMode::OnGameStarted() {
+    levelRaised_ = false;
+    GenerateNewRow();
+    keeper_.Begin(board());
+}
 
 void EndlessMode::GenerateNewRow() {
     GameObject* container = RowsContainer();
@@ -143,12 +172,16 @@ void EndlessMode::KeepActiveRowInView() {
     AnchorPosTo(content, {content->anchoredPosition.x, y}, kScrollSeconds).SetEase(Ease::OutQuad);
 }
 
-void EndlessMode::OnTryAgain() { KeepActiveRowInView(); }
+void EndlessMode::OnTryAgain() {
+    keeper_.Begin(board());
+    KeepActiveRowInView();
+}
 
 // ---- entry ----
 
 void EndlessMode::OnInputMoved(int delta, bool onScreen) {
     lettersInRow += delta;
+    keeper_.EntryChanged(board());
     if (delta >= 0 || !onScreen) return;
     // An on-screen erase also settles the tiles left of the input position that show no letter look.
     Row* row = board().ActiveRow();
@@ -171,7 +204,7 @@ void EndlessMode::OnEnterPressed(const Row& row) {
 }
 
 void EndlessMode::OnGuessAccepted(Row& row) {
-    (void)row;
+    keeper_.RowPlayed(row);
     // The row after this one starts its own count; nothing reads it while the row is revealed.
     lettersInRow = 0;
 }
@@ -187,7 +220,10 @@ void EndlessMode::OnLetterRevealed(char letter, int position) {
     (void)position;
     // A revealed letter may take the place of a typed one: the count is what the row holds.
     if (const Row* row = board().ActiveRow()) lettersInRow = row->LetterCount();
+    keeper_.EntryChanged(board());
 }
+
+void EndlessMode::OnLetterRemoved(char letter) { keeper_.LetterRemoved(letter); }
 
 // ---- the win and the next word ----
 
@@ -196,6 +232,11 @@ void EndlessMode::OnWin() {
     engine().log().Info("Coins Added: ");
     CountModeWin(engine().prefs(), kEndlessWordsKey, kEndlessRowsKey, board().View().rowIndex + 1);
     board().ForgetRevealedLetters();
+    // The level rises with the win itself, however the card is left; the bar shows the level won until the next
+    // word starts.
+    wonLevel_ = engine().prefs().GetInt(kEndlessLevelKey, 1);
+    keeper_.Forget();
+    RaiseLevelOnce();
 }
 
 void EndlessMode::OnWinPanelUp() {
@@ -212,17 +253,30 @@ void EndlessMode::OnWinPanelUp() {
 }
 
 std::string EndlessMode::ShareTitle() const {
-    return fmt::format("Endless \u00B7 level {}", engine().prefs().GetInt(kEndlessLevelKey, 1));
+    const int level = wonLevel_ > 0 ? wonLevel_ : engine().prefs().GetInt(kEndlessLevelKey, 1);
+    return fmt::format("Endless \u00B7 level {}", level);
 }
 
 void EndlessMode::NextWord() {
     ads::HideMRec();
-    IncreaseLevel();
+    RaiseLevelOnce();
+    ShowLevel();
+    wonLevel_ = 0;
     board().NewGame();
     // The new word's row starts from empty tiles, whatever the template's looks.
     if (Row* first = board().ActiveRow()) board().PrepareRow(first);
     engine().log().Info("Input system reset for the new row.");
     if (GameObject* b = board().parts().newWordButton.get()) b->SetActive(false);
+    // The new word is kept in the same flush as the level.
+    engine().prefs().Save();
+}
+
+void EndlessMode::RaiseLevelOnce() {
+    if (levelRaised_) return;
+    levelRaised_ = true;
+    PrefStore& prefs = engine().prefs();
+    prefs.SetInt(kEndlessLevelKey, SaturatingAdd(prefs.GetInt(kEndlessLevelKey, 1), 1));
+    prefs.Save();
 }
 
 void EndlessMode::IncreaseLevel() {

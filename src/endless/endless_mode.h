@@ -1,10 +1,13 @@
 #pragma once
 // The endless mode: five-letter words one after another, a grid that grows by a row for every valid guess until
-// the word is found, 50 coins a win and a level number that rises with every next word.
+// the word is found, 50 coins a win and a level number that rises with every word found. The word in play is kept
+// with its rows and the letters paid for, so leaving and coming back plays it on.
 
 #include <string>
 
 #include "core/board_mode.h"
+#include "core/economy.h"
+#include "core/kept_game.h"
 
 namespace glimra {
 
@@ -26,7 +29,8 @@ public:
     /// Adds a copy of the row template below the others and makes it the active row, popping its tiles in
     /// over 0.5 s. The rows container grows to hold every row, 10 units apart.
     void GenerateNewRow();
-    /// The next word: one level up, a new word on a single row, the keys white again.
+    /// The next word: a new word on a single row, the keys white again; one level up unless the word left was
+    /// won (its win raised the level already).
     void NextWord();
     /// Stores "EndlessLevel" one higher (flushed) and shows it.
     void IncreaseLevel();
@@ -41,6 +45,7 @@ public:
     void OnInputMoved(int delta, bool onScreen) override;
     void OnEnterPressed(const Row& row) override;
     void OnLetterRevealed(char letter, int position) override;
+    void OnLetterRemoved(char letter) override;
     void OnCleared() override;
     void OnNewGame() override;
     void OnGameStarted() override;
@@ -52,10 +57,20 @@ public:
 
 private:
     Routine StartUp();
+    /// Plays `game` on from where it was left.
+    void Resume(const KeptGame& game);
+    /// Stores "EndlessLevel" one higher (flushed), once per word.
+    void RaiseLevelOnce();
     void PopIn(Row* row);
     /// Scrolls the rows view so the active row shows.
     void KeepActiveRowInView();
     void ShowLevel();
+
+    GameKeeper keeper_{std::string(kEndlessGameKey)};
+    /// The word in play has raised the level (it was won).
+    bool levelRaised_ = false;
+    /// The level the word last won was played at; 0: none won yet.
+    int wonLevel_ = 0;
 };
 
 }  // namespace glimra

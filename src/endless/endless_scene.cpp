@@ -61,14 +61,23 @@ private:
 
 // ---- parts of the scene ----
 
-// The level sits in the free stretch of the top bar between the panel buttons and the boosters.
-void BuildLevelLabel(GameObject* bar, EndlessMode* endless) {
-    GameObject* level = Placed(bar, "Level", {0, 0}, {250, 88}, {296, 4});
+// The level shares the title's room: the short title on its left, the level on its right, where the daily board's
+// longer title would stand.
+void BuildLevelLabel(const BoardTopBar& bar, EndlessMode* endless) {
+    constexpr Vec2 kLevelSize{214, 88};
+    constexpr float kGap = 12;
+    RectTransform* title = bar.title->gameObject()->transform();
+    const float left = title->anchoredPosition.x - kBoardTitleWidth / 2;
+    title->sizeDelta.x = kBoardTitleWidth - kLevelSize.x - kGap;
+    title->anchoredPosition.x = left + title->sizeDelta.x / 2;
+    GameObject* level =
+        Placed(bar.bar, "Level", {0.5f, 1}, kLevelSize, {left + kBoardTitleWidth - kLevelSize.x / 2, -16});
     AddImage(level, Rounded("Level", 44), kSoftSurface);
-    AddLabel<Text>(Placed(level, "LevelCaption", {0, 0.5f}, {130, 72}, {24, 0}), "LEVEL", 34, kMutedInk, true,
+    AddLabel<Text>(Placed(level, "LevelCaption", {0, 0.5f}, {92, 72}, {24, 0}), "LEVEL", 26, kMutedInk, true,
                    TextAlign::Left);
     endless->levelLabel =
-        AddLabel<Text>(Placed(level, "levelNo", {1, 0.5f}, {100, 72}, {-24, 0}), "1", 46, kInk, true, TextAlign::Right);
+        AddLabel<Text>(Placed(level, "levelNo", {1, 0.5f}, {72, 72}, {-24, 0}), "1", 46, kInk, true, TextAlign::Right);
+    endless->levelLabel->leastFontSize = 20;
 }
 
 // One row of the grid: five tiles centred in a row hung from its top edge, as the board stacks them.
@@ -141,7 +150,7 @@ void BuildEndlessScene(GameObject* root) {
 
     BuildGrid(board, endless);
     const BoardTopBar bar = AddBoardTopBar(frame.content, board, "Endless", "switchtosplash");
-    BuildLevelLabel(bar.bar, endless);
+    BuildLevelLabel(bar, endless);
     AddBoardKeyboard(frame.content, board, parts, KeyboardKind::Endless, kKeyboardBottom);
     AddBoardMessages(frame.content, board, parts, 274, GridKeeps::Top);
     AddBoardCards(frame.canvas, board, parts,

@@ -60,11 +60,19 @@ void LevelMode::Awake() {
 void LevelMode::Start() {
     ShowLevel();
     ads::ShowBanner();
+    // Read before the new game, which keeps its own word in place of it.
+    const std::optional<KeptGame> kept = keeper_.Load(board().View().rows.size(), 5);
     board().NewGame();
     // The word drawn here is the one played.
     board().SetRandomWord();
     board().ResetRemovableLetters();
     board().ShowAnswer();
+    if (board().phase() != Phase::NoWord) {
+        if (kept)
+            Resume(*kept);
+        else
+            keeper_.Begin(board());
+    }
     if (Button* b = reviveButton.get()) {
         b->gameObject()->SetActive(false);
         Ref<WordBoard> self = &board();
@@ -74,6 +82,24 @@ void LevelMode::Start() {
         });
     }
     if (GameObject* p = board().parts().failPanel.get()) p->SetActive(false);
+}
+
+void LevelMode::Resume(const KeptGame& game) {
+    WordBoard& b = board();
+    auto rowFor = [this](int i) -> Row* {
+        const auto& rows = board().View().rows;
+        return i < static_cast<int>(rows.size()) ? rows[i].get() : nullptr;
+    };
+    bool won = false;
+    const int shown = ReplayKeptGame(b, game, rowFor, won);
+    b.ShowAnswer();
+    keeper_.Keep(game);
+    engine().log().Info("Level word resumed with " + std::to_string(shown) + " rows played");
+    // Left during the reveal of the row that ended the word: it ends now.
+    if (won)
+        b.WinGame();
+    else if (!b.ActiveRow())
+        b.FailGame();
 }
 
 void LevelMode::ShowLevel() {
@@ -104,6 +130,7 @@ void LevelMode::OnWin() {
     for (auto& ref : buttonsToHide)
         if (GameObject* o = ref.get()) o->SetActive(false);
     CountModeWin(engine().prefs(), kLevelWordsKey, kLevelRowsKey, board().View().rowIndex + 1);
+    keeper_.Forget();
     playedLevel_ = engine().prefs().GetInt(kLevelKey, 1);
     AdvanceLevel();
     // A disabled board no longer refreshes its labels each frame: show a granted booster now.
@@ -135,6 +162,8 @@ void LevelMode::AdvanceLevel() {
 // ---- the loss and the revive ----
 
 void LevelMode::OnLost() {
+    // A lost word is over: the board opens on a new one.
+    keeper_.Forget();
     playedLevel_ = engine().prefs().GetInt(kLevelKey, 1);
     if (Button* b = reviveButton.get()) b->gameObject()->SetActive(ads::OffersVideos());
 }
@@ -156,7 +185,27 @@ void LevelMode::OnLetterRevealed(char letter, int position) {
     (void)position;
     // Its tile already shows it found; here its key does too, at once.
     board().UpdateKeyboardState(letter, board().correctState);
+    keeper_.EntryChanged(board());
 }
+
+void LevelMode::OnLetterRemoved(char letter) { keeper_.LetterRemoved(letter); }
+
+void LevelMode::OnInputMoved(int delta, bool onScreen) {
+    (void)delta;
+    (void)onScreen;
+    keeper_.EntryChanged(board());
+}
+
+void LevelMode::OnGuessAccepted(Row& row) { keeper_.RowPlayed(row); }
+
+void LevelMode::OnGameStarted() { keeper_.Begin(board()); }
+
+void LevelMode::OnRevived() {
+    // The same word again on an empty grid, its removed letters kept.
+    keeper_.Begin(board());
+}
+
+void LevelMode::OnTryAgain() { keeper_.Begin(board()); }
 
 // ---- leaving and sharing ----
 

@@ -42,7 +42,8 @@ void BuildLevelBar(GameObject* content, LevelMode* mode) {
     mode->levelLabel =
         AddLabel<Text>(Placed(level, "levelNo", {0, 0.5f}, {90, 60}, {130, 0}), "1", 46, kInk, true, TextAlign::Left);
     GameObject* track = Placed(level, "ProgressBar", {1, 0.5f}, {500, 36}, {-20, 0});
-    AddImage(track, Rounded("ProgressBar", 18), kSoftSurface);
+    // The track has the grey of an empty tile's outline, so an empty bar at level 1 still reads as a bar.
+    AddImage(track, Rounded("ProgressBar", 18), Paint(Role::EmptyOutline));
     GameObject* fill = Stretched(track, "fillImage");
     Image* fillImage = AddImage(fill, Rounded("fillImage", 18), kCorrect);
     fillImage->fillAmount = 0;
@@ -75,13 +76,15 @@ void FinishCard(GameObject* card, Button* wayBack, WordBoard* board, Ref<GameObj
 void BuildWinPanel(GameObject* canvas, WordBoard* board, LevelMode* level, BoardParts& parts) {
     GameObject* card = AddAdCard(canvas, "completeImage");
     AddCardTitle(card, "completeTitle", "Level complete!");
-    AddLabel<Text>(Placed(card, "Caption", {0.5f, 1}, {900, 50}, {0, -150}), "On to the next word", 38, kMutedInk,
-                   false);
-    GameObject* reward = Placed(card, "RewardImage", {0.5f, 1}, {520, 110}, {0, -240});
-    AddImage(reward, Rounded("RewardImage", 55), kSoftSurface);
-    AddIcon(reward, "BulbIcon", "bulb", {0, 0.5f}, {76, 76}, {24, 0}, kCoinGold);
-    AddLabel<Text>(Placed(reward, "RewardText", {1, 0.5f}, {400, 80}, {-24, 0}), "Bar full: +1 hint", 44, kInk, true,
-                   TextAlign::Right);
+    // The word found, as the other win cards name it, with its meaning below the ad's slot.
+    AddWinWord(card, "The word was", parts);
+    // Under the word, where the other win cards show their coins, above the ad's slot.
+    GameObject* reward = Placed(card, "RewardImage", {0.5f, 1}, {520, 80}, {0, -320});
+    AddImage(reward, Rounded("RewardImage", 40), kSoftSurface);
+    AddIcon(reward, "BulbIcon", "bulb", {0, 0.5f}, {60, 60}, {24, 0}, kCoinGold);
+    AddLabel<Text>(Placed(reward, "RewardText", {1, 0.5f}, {400, 70}, {-24, 0}), "Bar full: +1 hint", 44, kInk, true,
+                   TextAlign::Right)
+        ->leastFontSize = kLeastCaptionFontSize;
     reward->SetActive(false);
     level->rewardImage = reward;
     Button* wayBack =
@@ -112,14 +115,16 @@ void BuildFailPanel(GameObject* canvas, WordBoard* board, LevelMode* level, Boar
     parts.failTileTemplate = kLevelFailTileTemplate;
     parts.failSentence =
         AddLabel<Text>(Placed(card, "failProgressText", {0.5f, 0.5f}, {900, 70}, {0, 90}), "", 48, kInk, true);
+    AddFailAnswer(card, parts);
 
-    Button* revive = AddCaptionButton(card, "reviveButton", "Try again", {0.5f, 0}, {560, 110}, {0, 280}, kAccent);
+    // Stacked a finger's height apart, in the band under the ad's slot.
+    Button* revive = AddCaptionButton(card, "reviveButton", "Try again", {0.5f, 0}, {560, 110}, {0, 292}, kAccent);
     AddIcon(revive->gameObject(), "VideoIcon", "video", {0, 0.5f}, {64, 64}, {30, 0}, kOnAccent);
     level->reviveButton = revive;
-    Wire(AddCaptionButton(card, "NewGame", "New word", {0.5f, 0}, {560, 110}, {0, 155}, kCorrect), board,
+    Wire(AddCaptionButton(card, "NewGame", "New word", {0.5f, 0}, {560, 110}, {0, 158}, kCorrect), board,
          &WordBoard::NewGame);
     Button* wayBack =
-        AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 30}, kIncorrect);
+        AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 24}, kIncorrect);
     // Back gives up the revive, as the card's way back to the menu does.
     FinishCard(card, wayBack, board, parts.failPanel);
 }

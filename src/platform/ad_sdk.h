@@ -70,6 +70,14 @@ struct AdReward {
     bool operator==(const AdReward&) const = default;
 };
 
+/// What every ad request carries besides its unit.
+struct AdRequest {
+    /// True when the ad may be chosen from the player's data (they agreed to it); false asks for an ad that is not
+    /// personalised.
+    bool personalised = false;
+    bool operator==(const AdRequest&) const = default;
+};
+
 /// Where an ad view sits on the screen.
 enum class AdViewPosition { BottomCenter, Centered };
 
@@ -111,16 +119,18 @@ public:
     /// True when an ad of that full-screen format is loaded for the unit and can be shown now.
     virtual bool IsAdReady(AdFormat format, const std::string& adUnitId) = 0;
     /// Asks for an ad of that full-screen format for the unit; answered by a loaded or load-failed event.
-    virtual void LoadAd(AdFormat format, const std::string& adUnitId) = 0;
+    virtual void LoadAd(AdFormat format, const std::string& adUnitId, const AdRequest& request) = 0;
     /// Shows the unit's loaded full-screen ad; answered by displayed (then hidden) or display-failed events.
     virtual void ShowAd(AdFormat format, const std::string& adUnitId) = 0;
 
     /// Creates the view (Banner or MRec) of the unit, hidden; it loads and refreshes by itself.
-    virtual void CreateAdView(AdFormat format, const std::string& adUnitId, AdViewPosition position) = 0;
+    virtual void CreateAdView(AdFormat format, const std::string& adUnitId, AdViewPosition position,
+                              const AdRequest& request) = 0;
     /// Sets the colour behind the view's ad.
     virtual void SetAdViewBackgroundColor(AdFormat format, const std::string& adUnitId, Color color) = 0;
-    /// Shows the view over the game, across scene changes; does nothing for a view never created.
-    virtual void ShowAdView(AdFormat format, const std::string& adUnitId) = 0;
+    /// Shows the view over the game, across scene changes; does nothing for a view never created. The ads it loads
+    /// from now on follow `request`.
+    virtual void ShowAdView(AdFormat format, const std::string& adUnitId, const AdRequest& request) = 0;
     /// Hides the view; does nothing for a view never created.
     virtual void HideAdView(AdFormat format, const std::string& adUnitId) = 0;
 };

@@ -141,7 +141,13 @@ private:
         it.text = label.text;
         if (label.allCaps)
             for (char& c : it.text) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-        it.fontSize = label.fontSize;
+        if (label.wrap) {
+            std::string lines;
+            it.fontSize = label.DrawnFontSize(it.text, it.size, &lines);
+            it.text = std::move(lines);
+        } else {
+            it.fontSize = label.DrawnFontSize(it.text, it.size);
+        }
         it.bold = label.bold;
         it.align = label.align;
     }

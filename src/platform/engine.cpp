@@ -171,6 +171,11 @@ void Engine::SwapScene(const std::string& name, std::unique_ptr<GameObject> buil
     Awaken(sceneRoot_.get());
 }
 
+bool Engine::ScreenCovered() {
+    GameObject* roots[] = {sceneRoot_.get(), persistentRoot_.get()};
+    return InputRouter::ScreenCovered(roots, 2);
+}
+
 void Engine::DontDestroyOnLoad(GameObject* obj) {
     if (!obj || IsUnder(obj, persistentRoot_.get())) return;
     // Only whole root-level objects move; a child takes its topmost scene ancestor along.

@@ -78,6 +78,9 @@ public:
     Log& log() { return *log_; }
     Clock& time() { return clock_; }
     Input& input() { return input_; }
+    /// True while a panel, a card, a popup or a full-screen ad covers the current screen (InputRouter::ScreenCovered):
+    /// the keys typed this frame are not the screen's then.
+    bool ScreenCovered();
     Random& random() { return *random_; }
     Dates& dates() { return *dates_; }
     Settings& settings() { return *settings_; }

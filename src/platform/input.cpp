@@ -62,11 +62,30 @@ GameObject* TopmostHit(GameObject* obj, Vec2 p) {
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
         if (GameObject* hit = TopmostHit(it->get(), p)) return hit;
     auto* g = obj->GetComponent<Graphic>();
-    if (g && g->raycastTarget && g->enabled() && ContainsPoint(obj, p) && !ClippedOut(obj, p)) return obj;
+    if (g && g->raycastTarget && g->enabled() && InHitArea(obj, p) && !ClippedOut(obj, p)) return obj;
+    return nullptr;
+}
+
+// The first back step in play in hierarchy order, a blocking one included.
+BackStep* FirstStepInPlay(GameObject* obj) {
+    if (!obj->IsAlive() || !obj->activeSelf()) return nullptr;
+    if (BackStep* step = obj->GetComponent<BackStep>()) return step;
+    for (auto& child : obj->children())
+        if (BackStep* step = FirstStepInPlay(child.get())) return step;
     return nullptr;
 }
 
 }  // namespace
+
+bool InputRouter::ScreenCovered(GameObject* const* roots, int rootCount) {
+    BackStep* first = nullptr;
+    for (int i = 0; i < rootCount && !first; ++i)
+        if (roots[i]) first = FirstStepInPlay(roots[i]);
+    if (!first) return false;
+    // No step in play while one exists means a blocking one shows.
+    const BackStep* top = ActiveBackStep(roots, rootCount);
+    return top != first;
+}
 
 Button* InputRouter::ButtonAt(Vec2 pos, GameObject* const* roots, int rootCount, GameObject** hitOut) {
     GameObject* hit = nullptr;

@@ -114,6 +114,11 @@ public:
     /// The button that a press at `pos` would reach (nullptr when something that is not an interactable
     /// button lies on top there), and the object hit.
     static Button* ButtonAt(Vec2 pos, GameObject* const* roots, int rootCount, GameObject** hit = nullptr);
+    /// True while something covers the screen under `roots`, so that the keys typed for it must not reach it: a
+    /// cover that takes the back key (a panel, a card) or refuses it (a full-screen ad, the consent popup) shows.
+    /// The screen's own back step is the first in play in hierarchy order; a step in play drawn above it belongs to
+    /// a cover. Physical keys go to what lies on top, as the back key and the pointer do.
+    static bool ScreenCovered(GameObject* const* roots, int rootCount);
 
 private:
     Ref<Button> pressed_;

@@ -2,8 +2,164 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "platform/space.h"
 
 namespace glimra {
+
+namespace {
+
+// Advances of the game's faces (resources/fonts/DejaVuSans.ttf and DejaVuSans-Bold.ttf) in thousandths of the font
+// size, for the characters 32 to 126.
+constexpr int16_t kRegularAscii[95] = {
+    318,  401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361, 318, 337,  //
+    636,  636, 636, 636, 636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 531,  //
+    1000, 684, 686, 698, 770, 632, 575, 775, 752, 295, 295, 656, 557, 863, 748, 787,  //
+    603,  787, 695, 635, 611, 732, 684, 989, 685, 611, 685, 390, 337, 390, 838, 500,  //
+    500,  613, 635, 550, 635, 615, 352, 635, 634, 278, 278, 579, 278, 974, 634, 612,  //
+    635,  635, 411, 521, 392, 634, 592, 818, 592, 592, 525, 636, 337, 636, 838,
+};
+constexpr int16_t kBoldAscii[95] = {
+    348,  456, 521, 838, 696, 1002, 872, 306,  457, 457, 523, 838, 380, 415,  380, 365,  //
+    696,  696, 696, 696, 696, 696,  696, 696,  696, 696, 400, 400, 838, 838,  838, 580,  //
+    1000, 774, 762, 734, 830, 683,  683, 821,  837, 372, 372, 775, 637, 995,  837, 850,  //
+    733,  850, 770, 720, 682, 812,  774, 1103, 771, 724, 725, 457, 365, 457,  838, 500,  //
+    500,  675, 716, 593, 716, 678,  435, 716,  712, 343, 343, 665, 343, 1042, 712, 687,  //
+    716,  716, 493, 595, 478, 712,  652, 924,  645, 652, 582, 712, 365, 712,  838,
+};
+// Characters beyond ASCII that the game's texts use.
+struct Wide {
+    char32_t c;
+    int16_t regular, bold;
+};
+constexpr Wide kOthers[] = {{0xB7, 318, 380},   {0xD7, 838, 838},     {0xE4, 613, 675},     {0xE7, 550, 593},
+                            {0xE9, 615, 678},   {0xFB, 634, 712},     {0x144, 634, 712},    {0x15B, 521, 595},
+                            {0x17A, 525, 582},  {0x2013, 500, 500},   {0x2014, 1000, 1000}, {0x2019, 318, 380},
+                            {0x2022, 590, 639}, {0x2026, 1000, 1000}, {0x2699, 896, 896},   {0x2713, 838, 838},
+                            {0x2717, 838, 838}};
+// What a character the tables lack is counted as: a wide letter, so that a measure never comes out short.
+constexpr int kUnknown = 1103;
+
+// The next code point of `text` from `i` (which moves past it); a malformed byte counts as one unknown character.
+char32_t NextCodePoint(std::string_view text, size_t& i) {
+    const auto b = static_cast<unsigned char>(text[i++]);
+    if (b < 0x80) return b;
+    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t c = b & (0x3F >> extra);
+    for (; extra > 0; --extra) {
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0xFFFD;
+        c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    }
+    return c;
+}
+
+int Advance(char32_t c, bool bold) {
+    if (c >= 32 && c < 127) return (bold ? kBoldAscii : kRegularAscii)[c - 32];
+    for (const Wide& w : kOthers)
+        if (w.c == c) return bold ? w.bold : w.regular;
+    return kUnknown;
+}
+
+}  // namespace
+
+float TextWidth(std::string_view text, float fontSize, bool bold) {
+    long widest = 0, line = 0;
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = NextCodePoint(text, i);
+        if (c == '\n') {
+            line = 0;
+            continue;
+        }
+        line += Advance(c, bold);
+        widest = std::max(widest, line);
+    }
+    return static_cast<float>(widest) * fontSize / 1000.0f;
+}
+
+int LineCount(std::string_view text) {
+    if (text.empty()) return 0;
+    return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::string Label::ShownText() const {
+    std::string shown = text;
+    if (allCaps)
+        for (char& c : shown) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    return shown;
+}
+
+std::string WrapText(std::string_view text, float fontSize, bool bold, float width) {
+    std::string out, line;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t end = std::min(text.find_first_of(" \n", at), text.size());
+        const std::string_view word = text.substr(at, end - at);
+        if (!line.empty() && TextWidth(line + ' ' + std::string(word), fontSize, bold) > width) {
+            out += line + '\n';
+            line.clear();
+        } else if (!line.empty()) {
+            line += ' ';
+        }
+        line += word;
+        if (end == text.size() || text[end] == '\n') {
+            out += line;
+            if (end == text.size()) break;
+            out += '\n';
+            line.clear();
+        }
+        at = end + 1;
+    }
+    return out;
+}
+
+float Label::DrawnFontSize(std::string_view shown, Vec2 rect, std::string* wrapped) const {
+    if (shown.empty() || (leastFontSize <= 0 && !wrap)) return fontSize;
+    const float least = leastFontSize > 0 ? std::min(leastFontSize, fontSize) : fontSize;
+    float size = leastFontSize > 0 ? std::floor(fontSize) : fontSize;
+    std::string lines;
+    for (;; size -= 1) {
+        lines = wrap ? WrapText(shown, size, bold, rect.x) : std::string();
+        const std::string_view drawn = wrap ? std::string_view(lines) : shown;
+        const float height = size * (1 + (LineCount(drawn) - 1) * kLineHeight);
+        if (size - 1 < least || (TextWidth(drawn, size, bold) <= rect.x && (!wrap || height <= rect.y))) break;
+    }
+    if (wrapped && wrap) *wrapped = std::move(lines);
+    return size;
+}
+
+std::array<Vec2, 4> HitCorners(const GameObject* obj) {
+    const Affine m = WorldMatrix(obj);
+    const Vec2 size = obj->transform()->Size();
+    Vec2 lo{0, 0}, hi = size;
+    if (const Button* b = obj->GetComponent<Button>()) {
+        // The least size is on the canvas; the rect's own units may be scaled.
+        const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+        if (sx > 0 && b->leastHitSize.x / sx > size.x) {
+            const float grow = (b->leastHitSize.x / sx - size.x) / 2;
+            lo.x -= grow;
+            hi.x += grow;
+        }
+        if (sy > 0 && b->leastHitSize.y / sy > size.y) {
+            const float grow = (b->leastHitSize.y / sy - size.y) / 2;
+            lo.y -= grow;
+            hi.y += grow;
+        }
+    }
+    return {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi), m.Apply({lo.x, hi.y})};
+}
+
+bool InHitArea(const GameObject* obj, Vec2 p) {
+    const Button* b = obj->GetComponent<Button>();
+    if (!b) return ContainsPoint(obj, p);
+    const Affine m = WorldMatrix(obj);
+    if (m.Singular()) return false;
+    const std::array<Vec2, 4> c = HitCorners(obj);
+    const Affine inverse = m.Inverse();
+    const Vec2 lo = inverse.Apply(c[0]), hi = inverse.Apply(c[2]), local = inverse.Apply(p);
+    return local.x >= lo.x && local.y >= lo.y && local.x < hi.x && local.y < hi.y;
+}
 
 std::shared_ptr<Sprite> MakeRoundedRect(std::string name, float radius, float outlineWidth, Color color) {
     auto s = std::make_shared<Sprite>();

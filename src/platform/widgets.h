@@ -2,10 +2,12 @@
 // UI widgets: images, the two label kinds, buttons, canvas groups, scroll bars and areas, layouts.
 // Procedural sprites and materials with named properties.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -92,9 +94,31 @@ public:
     TextAlign align = TextAlign::Center;
     /// Shows the text in capitals (the text itself stays as it is).
     bool allCaps = false;
+    /// Breaks the text at spaces into lines as wide as the label's rect (a line break in the text stays one).
+    bool wrap = false;
+    /// Above 0: a text too big for the label's rect (too wide, or with `wrap` too many lines to fit its height) is
+    /// drawn smaller, at the largest whole size down to this one at which it fits (a count that grows, a message of
+    /// any length); 0: always at `fontSize`.
+    float leastFontSize = 0;
     Label() { raycastTarget = false; }
+    /// The size the text is drawn at in a rect `rect` big (see leastFontSize); `shown` is ShownText(). With `wrap`,
+    /// `wrapped` (when given) receives the lines drawn.
+    float DrawnFontSize(std::string_view shown, Vec2 rect, std::string* wrapped = nullptr) const;
+    /// The text as it is drawn (in capitals with allCaps).
+    std::string ShownText() const;
     const char* TypeName() const override { return "Label"; }
 };
+/// The width, in canvas units, of the widest line of `text` (UTF-8, lines split at "\n") in the game's regular or
+/// bold face at `fontSize`: the sum of its glyphs' advances, a character the tables lack counted as a wide letter.
+float TextWidth(std::string_view text, float fontSize, bool bold);
+/// The number of lines of `text` (one more than its "\n"s; 0 for an empty text).
+int LineCount(std::string_view text);
+/// `text` broken at spaces into lines at most `width` wide in the face and size given (a word wider than that
+/// stands alone on its line); its own line breaks stay.
+std::string WrapText(std::string_view text, float fontSize, bool bold, float width);
+/// The height, in units of the font size, of one line of the game's faces as the backend sets them.
+inline constexpr float kLineHeight = 1.164f;
+
 /// The basic label.
 class Text : public Label {
 public:
@@ -113,6 +137,9 @@ struct ColorBlock {
     Color pressed = Color(0.78f, 0.78f, 0.78f);
     Color disabled = Color(0.78f, 0.78f, 0.78f, 0.5f);
 };
+
+/// The least area a finger can aim at, in canvas units: 44 CSS px on a phone 360 px wide.
+inline constexpr Vec2 kLeastHitSize{132, 132};
 
 class Button : public Behaviour {
 public:
@@ -133,6 +160,9 @@ public:
     ColorBlock colors;
     /// The image tinted by the button's state; set to the image on the same object when it wakes, if unset.
     Ref<Graphic> targetGraphic;
+    /// The least size, in canvas units, of the area that takes the button's presses: a smaller drawn rect takes
+    /// them around it too, up to this size about its centre. 0 on an axis keeps the rect's own extent there.
+    Vec2 leastHitSize = kLeastHitSize;
 
     /// True when a click would reach it: interactable, and every canvas group above it interactable.
     bool IsInteractable() const;
@@ -147,6 +177,12 @@ private:
     bool pressed_ = false;
     bool hovered_ = false;
 };
+
+/// The corners of the area that takes presses on `obj` (lower-left, lower-right, upper-right, upper-left, on the
+/// canvas): its rect, grown about its centre to the least hit size of a button on it.
+std::array<Vec2, 4> HitCorners(const GameObject* obj);
+/// True when the canvas point lies in the area that takes presses on `obj` (see HitCorners).
+bool InHitArea(const GameObject* obj, Vec2 canvasPoint);
 
 /// Alpha and interactable for a whole subtree; both inherited (alpha multiplies, interactable ANDs).
 class CanvasGroup : public Component {

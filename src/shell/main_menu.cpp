@@ -1,9 +1,11 @@
 #include "shell/main_menu.h"
 
 #include <cassert>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ads/ads.h"
 #include "core/economy.h"
@@ -46,9 +48,23 @@ void MainMenu::Start() {
     UpdateStreak();
     engine().log().Info("Cureent level :" + std::to_string(prefs.GetInt("LevelCurrent")));
 
+    ReadLinks();
+}
+
+void MainMenu::ReadLinks() {
     const Settings& settings = engine().settings();
-    if (moreGamesLink.empty()) moreGamesLink = settings.GetString("storeLinkAndroid");
-    if (rateUsLink.empty()) rateUsLink = settings.GetString("storeLinkIos");
+    if (moreGamesLink.empty()) moreGamesLink = PageOrNone(settings.GetString("moreGamesLink"));
+    if (rateUsLink.empty()) rateUsLink = PageOrNone(settings.GetString("storeLinkAndroid"));
+    if (rateUsLink.empty()) rateUsLink = PageOrNone(settings.GetString("storeLinkIos"));
+}
+
+std::string MainMenu::PageOrNone(const std::string& url) {
+    const size_t scheme = url.find("://");
+    const size_t from = scheme == std::string::npos ? 0 : scheme + 3;
+    std::string host = url.substr(from, url.find_first_of(":/?#", from) - from);
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool placeholder = host == "example.invalid" || host.ends_with(".example.invalid");
+    return host.empty() || placeholder ? std::string() : url;
 }
 
 void MainMenu::UpdateCoins() {
@@ -63,8 +79,7 @@ void MainMenu::UpdateBoosterCounts() {
 
 void MainMenu::UpdateStreak() {
     if (!streakLabel) return;
-    const int streak =
-        LoadStatistics(engine().prefs(), kAllLengths, engine().dates().Today(), &engine().log()).currentStreak;
+    const int streak = LoadCurrentStreak(engine().prefs(), engine().dates().Today(), &engine().log());
     streakLabel->text = streak == 1 ? "Streak: 1 day" : "Streak: " + std::to_string(streak) + " days";
 }
 

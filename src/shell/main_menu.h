@@ -35,7 +35,8 @@ public:
     int currentDay = 0;
     std::string currentMonth;
     int currentYear = 0;
-    /// Store pages, from the settings "storeLinkAndroid" (the maker's other games) and "storeLinkIos" (this app).
+    /// Pages the links open, empty for none: this game's store page ("storeLinkAndroid", else "storeLinkIos") and
+    /// the maker's other games ("moreGamesLink"). An address on example.invalid names no page.
     std::string moreGamesLink;
     std::string rateUsLink;
 
@@ -79,6 +80,11 @@ public:
     /// toast.
     void MoreGames();
     void RateUs();
+    /// Fills `rateUsLink` and `moreGamesLink`, where empty, from the settings; the scene builds a link's button only
+    /// when it has a page.
+    void ReadLinks();
+    /// `url` when it names a page; empty for an empty address or one on example.invalid (the shipped placeholder).
+    static std::string PageOrNone(const std::string& url);
 
     const char* TypeName() const override { return "MainMenu"; }
     void DumpFields(nlohmann::json& out) const override;

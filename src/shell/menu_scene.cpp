@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "ads/ads.h"
 #include "core/economy.h"
@@ -58,13 +59,19 @@ Button* AddPill(GameObject* parent, std::string name, std::string caption, Vec2 
                 Paint fill, Paint ink) {
     GameObject* o = Placed(parent, std::move(name), anchor, size, offset);
     Button* b = AddButton(o, Rounded(o->name, size.y / 2), fill);
-    AddTextChild(o, "Label", std::move(caption), 42, ink, true);
+    Text* label = AddTextChild(o, "Label", std::move(caption), 42, ink, true);
+    label->gameObject()->transform()->sizeDelta = {-2 * kit::kCaptionInset, 0};
+    label->leastFontSize = kit::kLeastCaptionFontSize;
     return b;
 }
 
 // Modal cards are tall enough that their buttons, at the bottom, stay clear of the medium-rectangle ad's slot
 // in the middle of the screen.
 constexpr float kModalHeight = 1080;
+// The top bar's coin balance, wide enough for the most coins a player can hold.
+constexpr float kCoinsWidth = 320;
+// A shop item: its caption, its price and the count owned, one line each.
+constexpr float kShopItemHeight = 176;
 
 // A full-screen layer with a veil that swallows presses, and a centred white card on it; hidden at first.
 GameObject* AddModal(GameObject* parent, std::string name, Vec2 cardSize, GameObject** card) {
@@ -94,11 +101,13 @@ void BuildTopBar(GameObject* canvas, MainMenu* menu) {
     // Coins are earned by play alone where no video can be watched.
     video->SetActive(ads::OffersVideos());
 
-    GameObject* coins = Placed(bar, "Coins", {1, 0.5f}, {250, 88}, {-40, 0});
+    // The balance takes the pill right of the coin; a balance of many digits is drawn smaller.
+    GameObject* coins = Placed(bar, "Coins", {1, 0.5f}, {kCoinsWidth, 88}, {-40, 0});
     AddImage(coins, Rounded("Coins", 44), kSurface);
     AddIcon(coins, "CoinIcon", "coin", {0, 0.5f}, {60, 60}, {18, 0}, kCoinGold);
-    menu->coinsLabel =
-        AddText(Placed(coins, "UserMoney", {1, 0.5f}, {160, 72}, {-22, 0}), "0", 44, kInk, true, TextAlign::Right);
+    menu->coinsLabel = AddText(Placed(coins, "UserMoney", {1, 0.5f}, {kCoinsWidth - 116, 72}, {-24, 0}), "0", 44, kInk,
+                               true, TextAlign::Right);
+    menu->coinsLabel->leastFontSize = 20;
 }
 
 void BuildTitle(GameObject* canvas, MainMenu* menu) {
@@ -123,9 +132,13 @@ void BuildTitle(GameObject* canvas, MainMenu* menu) {
     GameObject* streak = MiddlePart(canvas, "Streak", {0.5f, 1}, {300, 110}, {-330, -470});
     AddImage(streak, Rounded("Streak", 55), kSurface);
     menu->streakLabel = AddTextChild(streak, "MenuStreak", "", 36, kInk, true);
+    menu->streakLabel->gameObject()->transform()->sizeDelta = {-2 * kit::kCaptionInset, 0};
+    menu->streakLabel->leastFontSize = kit::kLeastCaptionFontSize;
     GameObject* stats = MiddlePart(canvas, "StatisticsButton", {0.5f, 1}, {300, 110}, {330, -470});
     Wire(AddButton(stats, Rounded(stats->name, 55), kAccent), menu, &MainMenu::OpenStatisticsScreen);
-    AddTextChild(stats, "Label", "Statistics", 42, kit::kOnAccent, true);
+    Text* statsLabel = AddTextChild(stats, "Label", "Statistics", 42, kit::kOnAccent, true);
+    statsLabel->gameObject()->transform()->sizeDelta = {-2 * kit::kCaptionInset, 0};
+    statsLabel->leastFontSize = kit::kLeastCaptionFontSize;
 }
 
 // One game mode: a wide button with an icon well, the mode's name and a line about it.
@@ -154,7 +167,7 @@ void BuildModes(GameObject* canvas, MainMenu* menu) {
 }
 
 void BuildShop(GameObject* canvas, MainMenu* menu) {
-    GameObject* shop = MiddlePart(canvas, "Shop", {0.5f, 1}, {960, 276}, {0, -1215});
+    GameObject* shop = MiddlePart(canvas, "Shop", {0.5f, 1}, {960, 292}, {0, -1207});
     AddImage(shop, Rounded("Shop", 44), kSurface);
     AddText(Placed(shop, "Title", {0, 1}, {500, 70}, {44, -16}), "Shop", 46, kInk, true, TextAlign::Left);
     AddText(Placed(shop, "About", {1, 1}, {500, 70}, {-44, -16}), "Boosters for coins", 34, kMutedInk, false,
@@ -162,20 +175,22 @@ void BuildShop(GameObject* canvas, MainMenu* menu) {
 
     int i = 0;
     for (const ShopItem& item : kShopItems) {
-        GameObject* o =
-            Placed(shop, "buyButtons_" + std::to_string(i), {0.5f, 0}, {436, 160}, {i == 0 ? -228.0f : 228.0f, 24});
+        GameObject* o = Placed(shop, "buyButtons_" + std::to_string(i), {0.5f, 0}, {436, kShopItemHeight},
+                               {i == 0 ? -228.0f : 228.0f, 24});
         Button* b = AddButton(o, Rounded(o->name, 36), kSoftSurface);
         GameObject* well = Placed(o, "Icon", {0, 0.5f}, {92, 92}, {18, 0});
         AddImage(well, MakeCircle("Icon"), kSurface);
         AddIcon(well, "Glyph", item.icon, {0.5f, 0.5f}, {68, 68}, {0, 0}, item.iconColor);
-        AddText(Placed(o, "Label", {0, 1}, {300, 60}, {124, -24}), item.caption, 34, kInk, true, TextAlign::Left);
-        GameObject* price = Placed(o, "Price", {0, 0}, {200, 56}, {124, 26});
+        // Three lines right of the icon: what it is, its price, and how many the player holds.
+        AddText(Placed(o, "Label", {0, 1}, {288, 48}, {124, -18}), item.caption, 34, kInk, true, TextAlign::Left);
+        GameObject* price = Placed(o, "Price", {0, 1}, {200, 48}, {124, -68});
         AddIcon(price, "CoinIcon", "coin", {0, 0.5f}, {48, 48}, {0, 0}, kCoinGold);
         AddText(Placed(price, "Amount", {1, 0.5f}, {140, 60}), std::to_string(item.price), 40, kInk, true,
                 TextAlign::Left);
         // How many the player has; the menu fills it in when it starts and after each purchase.
         Text* owned =
-            AddText(Placed(o, "Owned", {1, 0}, {170, 56}, {-18, 26}), "", 30, kMutedInk, true, TextAlign::Right);
+            AddText(Placed(o, "Owned", {0, 0}, {288, 40}, {124, 18}), "", 28, kMutedInk, true, TextAlign::Left);
+        owned->leastFontSize = 20;
         menu->buyButtons.emplace_back(b);
         menu->buttonRates.push_back(item.price);
         menu->buttonItems.emplace_back(item.key);
@@ -186,19 +201,27 @@ void BuildShop(GameObject* canvas, MainMenu* menu) {
 
 void BuildLinks(GameObject* canvas, MainMenu* menu) {
     GameObject* row = BottomPart(canvas, "Links", {1000, 100}, 290);
-    Wire(AddPill(row, "RateUs", "Rate us", {0.5f, 0.5f}, {300, 100}, {-330, 0}, kSurface, kInk), menu,
-         &MainMenu::RateUs);
-    Wire(AddPill(row, "MoreGames", "More games", {0.5f, 0.5f}, {300, 100}, {0, 0}, kSurface, kInk), menu,
-         &MainMenu::MoreGames);
-    Button* exit = AddPill(row, "Quitpanel", "Exit", {0.5f, 0.5f}, {300, 100}, {330, 0}, kSurface, kInk);
-    Wire(exit, menu, &MainMenu::ShowExitPanel);
-    // A page is left the way the browser leaves it (its back, its tabs), never from a button of the menu: the
-    // two links share the row.
-    if (!engine().app().canQuit) {
-        exit->gameObject()->SetActive(false);
-        row->Child("RateUs")->transform()->anchoredPosition.x = -165;
-        row->Child("MoreGames")->transform()->anchoredPosition.x = 165;
+    // A link is there only where it has a page to open; a page is left the way the browser leaves it (its back, its
+    // tabs), never from a button of the menu. Those there stand side by side in the middle of the row.
+    menu->ReadLinks();
+    std::vector<Button*> shown;
+    if (!menu->rateUsLink.empty()) {
+        shown.push_back(AddPill(row, "RateUs", "Rate us", {0.5f, 0.5f}, {300, 100}, {}, kSurface, kInk));
+        Wire(shown.back(), menu, &MainMenu::RateUs);
     }
+    if (!menu->moreGamesLink.empty()) {
+        shown.push_back(AddPill(row, "MoreGames", "More games", {0.5f, 0.5f}, {300, 100}, {}, kSurface, kInk));
+        Wire(shown.back(), menu, &MainMenu::MoreGames);
+    }
+    if (engine().app().canQuit) {
+        shown.push_back(AddPill(row, "Quitpanel", "Exit", {0.5f, 0.5f}, {300, 100}, {}, kSurface, kInk));
+        Wire(shown.back(), menu, &MainMenu::ShowExitPanel);
+    }
+    constexpr float kPitch = 330;
+    const float first = -kPitch * static_cast<float>(shown.empty() ? 0 : shown.size() - 1) / 2;
+    for (size_t i = 0; i < shown.size(); ++i)
+        shown[i]->gameObject()->transform()->anchoredPosition.x = first + kPitch * static_cast<float>(i);
+    row->SetActive(!shown.empty());
 }
 
 void BuildRewardedPanel(GameObject* canvas, MainMenu* menu) {
@@ -270,7 +293,8 @@ void BuildMainMenuScene(GameObject* root) {
     BuildExitPanel(menuObj, menu);
     // In the top bar's free middle, beside the coin balance; the menu behind the panel takes no presses.
     SettingsPanel* settings = kit::AddSettingsPanel(menuObj, canvas->AddComponent<CanvasGroup>());
-    kit::AddSettingsButton(canvas->Child("TopBar"), settings, {1, 0.5f}, 88, {-310, 0});
+    // Left of the balance, a finger's width from it.
+    kit::AddSettingsButton(canvas->Child("TopBar"), settings, {1, 0.5f}, 88, {-40 - kCoinsWidth - 44, 0});
     // With no card up, back asks whether to leave, as the Exit button does where there is one.
     SetBackStep(canvas, menu, &MainMenu::ShowExitPanel);
     menu->AssignBuyButtonListeners();

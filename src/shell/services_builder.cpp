@@ -39,9 +39,12 @@ GameObject* BuildToast(GameObject* root) {
 
     GameObject* textObj = panel->CreateChild("textMessage");
     textObj->transform()->Stretch();
-    textObj->transform()->sizeDelta = {-60, 0};
+    // The words keep clear of the card's rounded edges; a long message takes two lines, a longer one a smaller size.
+    textObj->transform()->sizeDelta = {-80, -32};
     auto* label = textObj->AddComponent<Text>();
     label->fontSize = kToastFontSize;
+    label->wrap = true;
+    label->leastFontSize = 32;
     label->bold = true;
     label->color = Color(0, 1, 0, 1);
 

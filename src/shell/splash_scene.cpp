@@ -30,7 +30,8 @@ void SplashScene::Start() {
 
 void SplashScene::Update() {
     const Input& input = engine().input();
-    for (int i = 0; i < input.eventCount; ++i)
+    // A tap meant for what covers the splash (the consent popup) does not skip it.
+    for (int i = 0; i < input.eventCount && !engine().ScreenCovered(); ++i)
         if (input.events[i] && input.events[i]->kind == Input::PointerEvent::Kind::Up) tapped_ = true;
     // A load held back stands at 0.9: built, waiting only for its activation.
     if (!tapped_ || !operation || operation->allowSceneActivation || operation->progress < 0.9f) return;

@@ -21,6 +21,7 @@ namespace {
 using namespace kit;
 
 constexpr float kCardWidth = 1000;
+constexpr float kShortestBar = 116;
 
 // A caption broken over lines, as one line of speech.
 std::string OneLine(std::string text) {
@@ -39,13 +40,16 @@ void BuildTopBar(GameObject* canvas, StatisticsScreen* screen) {
 void BuildLengths(GameObject* canvas, StatisticsScreen* screen) {
     // In reach of the thumb, over the room kept for the banner (on the bottom edge where no banner shows).
     GameObject* row = BottomPart(canvas, "Lengths", {kCardWidth, 100}, 230);
-    row->AddComponent<LineLayout>()->spacing = 16;
+    row->AddComponent<LineLayout>()->spacing = 12;
     for (int i = 0; i <= kLongestDailyWord - kShortestDailyWord + 1; ++i) {
         const int length = i == 0 ? kAllLengths : kShortestDailyWord + i - 1;
         GameObject* o = row->CreateChild(i == 0 ? std::string("AllLengths") : "Length_" + std::to_string(length));
-        o->transform()->sizeDelta = {i == 0 ? 200.0f : 180.0f, 100};
+        o->transform()->sizeDelta = {i == 0 ? 140.0f : 200.0f, 100};
         Button* b = AddButton(o, Rounded(o->name, 50), kSoftSurface);
-        AddTextChild(o, "Label", i == 0 ? std::string("All") : std::to_string(length) + " letters", 36, kInk, true);
+        Text* label =
+            AddTextChild(o, "Label", i == 0 ? std::string("All") : std::to_string(length) + " letters", 36, kInk, true);
+        label->gameObject()->transform()->sizeDelta = {-2 * kit::kCaptionInset, 0};
+        label->leastFontSize = kit::kLeastCaptionFontSize;
         b->onClick.AddListener([ref = Ref<StatisticsScreen>(screen), length] {
             if (StatisticsScreen* s = ref.get()) s->ShowLength(length);
         });
@@ -91,34 +95,49 @@ void BuildNumbers(GameObject* canvas, StatisticsScreen* screen) {
     }
 }
 
-// One bar a row count, 1 to 6: its length the games won in that many rows, the latest game's in its own colour.
+// One bar a row count, 1 to 6: its length the games won in that many rows; below them one bar of the games won
+// after a revive, whatever their rows. The latest game's bar is in its own colour.
 void BuildDistribution(GameObject* canvas, StatisticsScreen* screen) {
     GameObject* card = MiddlePart(canvas, "Distribution", {0.5f, 0.5f}, {kCardWidth, 640}, {0, -40});
     AddImage(card, Rounded(card->name, 44), kSurface);
     AddLabel<Text>(Placed(card, "Title", {0.5f, 1}, {900, 70}, {0, -28}), "Guess distribution", 44, kInk, true);
     auto barSprite = MakeRoundedRect("Bar", 14);
-    for (int i = 0; i < kDailyRows; ++i) {
-        GameObject* row = Placed(card, "Row_" + std::to_string(i + 1), {0.5f, 1}, {900, 70}, {0, -120 - 84.0f * i});
-        AddLabel<Text>(Placed(row, "Rows", {0, 0.5f}, {60, 70}), std::to_string(i + 1), 44, kInk, true);
-        GameObject* bar = Placed(row, "Distribution_" + std::to_string(i + 1), {0, 0.5f}, {70, 60}, {80, 0});
-        screen->bars[i] = AddImage(bar, barSprite, kIncorrect);
-        screen->barCounts[i] = AddLabel<Text>(Placed(bar, "Count", {1, 0.5f}, {60, 60}, {-6, 0}), "0", 36, kOnAccent,
-                                              true, TextAlign::Right);
-        // A bar is heard as its row count and the wins it counts, and as the latest game's when it is drawn so.
-        row->AddComponent<AccessibleLabel>()->name = [ref = Ref<StatisticsScreen>(screen), rows = i + 1] {
+    // The row counts stand right-aligned beside their bars, where "Revived" fits too.
+    auto addBar = [&](const std::string& rowName, const std::string& caption, const std::string& barName, int i,
+                      Ref<Image>& bar, Ref<Text>& count) {
+        GameObject* row = Placed(card, rowName, {0.5f, 1}, {900, 66}, {0, -108 - 74.0f * i});
+        AddLabel<Text>(Placed(row, "Rows", {0, 0.5f}, {150, 66}), caption, i < kDailyRows ? 44 : 34, kInk, true,
+                       TextAlign::Right);
+        GameObject* barObj = Placed(row, barName, {0, 0.5f}, {kShortestBar, 66}, {170, 0});
+        bar = AddImage(barObj, barSprite, kIncorrect);
+        // The count stands at the bar's end, clear of it; the shortest bar holds three digits, more are drawn
+        // smaller.
+        count = AddLabel<Text>(Placed(barObj, "Count", {1, 0.5f}, {kShortestBar - 2 * 20, 66}, {-20, 0}), "0", 34,
+                               kOnAccent, true, TextAlign::Right);
+        count->leastFontSize = 20;
+        // A bar is heard as its caption and the wins it counts, and as the latest game's when it is drawn so.
+        row->AddComponent<AccessibleLabel>()->name = [ref = Ref<StatisticsScreen>(screen),
+                                                      shown = Ref<Text>(count.get()), caption, rows = i + 1] {
             const StatisticsScreen* s = ref.get();
-            const Text* count = s ? s->barCounts[rows - 1].get() : nullptr;
-            if (!count) return std::string();
-            std::string said = "In " + std::to_string(rows) + (rows == 1 ? " row: " : " rows: ") + count->text +
-                               (count->text == "1" ? " win" : " wins");
-            if (s->shown().latestRows == rows) said += ", latest game";
+            const Text* counted = shown.get();
+            if (!s || !counted) return std::string();
+            const bool byRows = rows <= kDailyRows;
+            std::string said = byRows ? "In " + caption + (rows == 1 ? " row: " : " rows: ") : caption + ": ";
+            said += counted->text + (counted->text == "1" ? " win" : " wins");
+            const bool latest =
+                byRows ? !s->shown().latestRevived && s->shown().latestRows == rows : s->shown().latestRevived;
+            if (latest) said += ", latest game";
             return said;
         };
-    }
+    };
+    for (int i = 0; i < kDailyRows; ++i)
+        addBar("Row_" + std::to_string(i + 1), std::to_string(i + 1), "Distribution_" + std::to_string(i + 1), i,
+               screen->bars[i], screen->barCounts[i]);
+    addBar("Row_Revived", "Revived", "Distribution_Revived", kDailyRows, screen->revivedBar, screen->revivedCount);
     screen->barColor = kIncorrect;
     screen->latestBarColor = kCorrect;
-    screen->shortestBar = 70;
-    screen->longestBar = 810;
+    screen->shortestBar = kShortestBar;
+    screen->longestBar = 720;
 }
 
 void BuildModes(GameObject* canvas, StatisticsScreen* screen) {

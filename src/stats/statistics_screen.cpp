@@ -36,15 +36,18 @@ void StatisticsScreen::ShowLength(int length) {
     SetText(CurrentStreak, std::to_string(shown_.currentStreak));
     SetText(BestStreak, std::to_string(shown_.bestStreak));
 
-    const int most = std::max(1, *std::max_element(shown_.distribution.begin(), shown_.distribution.end()));
-    for (int i = 0; i < kDailyRows; ++i) {
-        const int count = shown_.distribution[i];
-        if (Image* bar = bars[i].get()) {
+    const int most =
+        std::max({1, shown_.revivedWins, *std::max_element(shown_.distribution.begin(), shown_.distribution.end())});
+    auto showBar = [&](const Ref<Image>& barRef, const Ref<Text>& countLabel, int count, bool latest) {
+        if (Image* bar = barRef.get()) {
             bar->transform()->sizeDelta.x = shortestBar + (longestBar - shortestBar) * count / most;
-            SetPaint(bar, shown_.latestRows == i + 1 ? latestBarColor : barColor);
+            SetPaint(bar, latest ? latestBarColor : barColor);
         }
-        SetText(barCounts[i], std::to_string(count));
-    }
+        SetText(countLabel, std::to_string(count));
+    };
+    for (int i = 0; i < kDailyRows; ++i)
+        showBar(bars[i], barCounts[i], shown_.distribution[i], !shown_.latestRevived && shown_.latestRows == i + 1);
+    showBar(revivedBar, revivedCount, shown_.revivedWins, shown_.latestRevived);
 
     SetText(EndlessWords, fmt::format("Level {} \u00B7 {}", prefs.GetInt(kEndlessLevelKey, 1),
                                       ModeTotalsLine(prefs, kEndlessWordsKey, kEndlessRowsKey)));
@@ -76,6 +79,7 @@ void StatisticsScreen::DumpFields(nlohmann::json& out) const {
     out["played"] = shown_.played;
     out["won"] = shown_.won;
     out["latestRows"] = shown_.latestRows;
+    out["revivedWins"] = shown_.revivedWins;
 }
 
 }  // namespace glimra

@@ -19,9 +19,12 @@ public:
     std::vector<Ref<Button>> lengthButtons;
     /// The numbers of the chosen length.
     Ref<Text> Played, WinPercent, CurrentStreak, BestStreak;
-    /// The distribution's bars (rows 1 to 6), each with the count it shows.
+    /// The distribution's bars (rows 1 to 6), each with the count it shows, and the bar of the games won after a
+    /// revive.
     std::array<Ref<Image>, kDailyRows> bars;
     std::array<Ref<Text>, kDailyRows> barCounts;
+    Ref<Image> revivedBar;
+    Ref<Text> revivedCount;
     /// The totals of the endless and level modes.
     Ref<Text> EndlessWords, LevelReached;
     /// Looks: a bar, the latest game's bar, the chosen length button and the others (image, caption).

@@ -69,10 +69,10 @@ test('a day is played through the accessibility tree from the splash to a win', 
     await daily.waitFor({state: 'attached', ...kStart});
     const listed = await page.evaluate(() => Array.from(document.querySelectorAll('#glimra-access button'))
                                                  .map((b) => b.getAttribute('aria-label')));
-    for (const name of ['Settings', 'Statistics', 'Endless, Word after word', 'Rate us'])
+    for (const name of ['Settings', 'Statistics', 'Endless, Word after word', 'Levels, Climb level by level'])
       assert.ok(listed.includes(name), `the menu lists "${name}": ${JSON.stringify(listed)}`);
     assert.ok(listed.indexOf('Settings') < listed.indexOf('Statistics'), 'the top bar comes first');
-    assert.ok(listed.findIndex((n) => /^Daily Challenge/.test(n)) < listed.indexOf('Rate us'), 'down the screen');
+    assert.ok(listed.findIndex((n) => /^Daily Challenge/.test(n)) < listed.indexOf('Levels, Climb level by level'), 'down the screen');
     const tabbed = [];
     for (let i = 0; i < listed.length; ++i) {
       await page.keyboard.press('Tab');

@@ -81,6 +81,9 @@ const char* FillName(SimAdFill fill) {
     return "off";
 }
 
+// What a test ad says of the data it was chosen from.
+const char* KindOf(bool personalised) { return personalised ? "Personalised" : "Non-personalised"; }
+
 std::string TitleOf(AdFormat format) {
     switch (format) {
         case AdFormat::Interstitial:
@@ -168,7 +171,7 @@ public:
         return IsFullscreen(format) && it != units_.end() && it->second.ready;
     }
 
-    void LoadAd(AdFormat format, const std::string& adUnitId) override {
+    void LoadAd(AdFormat format, const std::string& adUnitId, const AdRequest& request) override {
         if (!IsFullscreen(format)) {
             engine_.log().Warning(
                 fmt::format("Simulated ad network: {} views load by themselves", AdFormatName(format)));
@@ -177,6 +180,7 @@ public:
         FullscreenUnit& unit = units_[{format, adUnitId}];
         if (unit.loading) return;
         unit.loading = true;
+        unit.personalised = request.personalised;
         After(options_.loadSeconds, [this, format, adUnitId] {
             FullscreenUnit& u = units_[{format, adUnitId}];
             u.loading = false;
@@ -194,9 +198,10 @@ public:
         if (!IsFullscreen(format)) return;
         FullscreenUnit& unit = units_[{format, adUnitId}];
         const bool wasReady = unit.ready;
+        const bool personalised = unit.personalised;
         unit.ready = false;  // used up at once, as a real SDK does
         const AdInfo info = InfoFor(format, adUnitId);
-        After(0, [this, format, adUnitId, wasReady, info] {
+        After(0, [this, format, adUnitId, wasReady, personalised, info] {
             if (showing_.object) {
                 Fire(format, &AdListener::displayFailed, adUnitId,
                      AdError{AdErrorCode::AlreadyShowing, "Another ad is showing (simulated)"}, info);
@@ -207,18 +212,20 @@ public:
                 Fire(format, &AdListener::displayFailed, adUnitId,
                      AdError{AdErrorCode::Unspecified, "The ad failed to display (simulated)"}, info);
             } else {
-                OpenFullscreen(format, adUnitId, info);
+                OpenFullscreen(format, adUnitId, info, personalised);
                 Fire(format, &AdListener::displayed, adUnitId, info);
                 Fire(format, &AdListener::revenuePaid, adUnitId, info);
             }
         });
     }
 
-    void CreateAdView(AdFormat format, const std::string& adUnitId, AdViewPosition position) override {
+    void CreateAdView(AdFormat format, const std::string& adUnitId, AdViewPosition position,
+                      const AdRequest& request) override {
         if (IsFullscreen(format) || views_.count({format, adUnitId})) return;
         View& view = views_[{format, adUnitId}];
         view.format = format;
         view.unit = adUnitId;
+        view.personalised = request.personalised;
         BuildView(view, position);
         LoadView(format, adUnitId);
     }
@@ -229,10 +236,11 @@ public:
         if (Image* bg = it->second.background.get()) bg->color = color;
     }
 
-    void ShowAdView(AdFormat format, const std::string& adUnitId) override {
+    void ShowAdView(AdFormat format, const std::string& adUnitId, const AdRequest& request) override {
         auto it = views_.find({format, adUnitId});
         if (it == views_.end()) return;
         View& view = it->second;
+        view.personalised = request.personalised;
         const bool wasVisible = view.showing && view.hasAd;
         view.showing = true;
         if (!wasVisible && view.hasAd) Impression(view);
@@ -294,15 +302,18 @@ private:
     struct FullscreenUnit {
         bool ready = false;
         bool loading = false;
+        bool personalised = false;  // as the last load asked
     };
     struct View {
         AdFormat format = AdFormat::Banner;
         std::string unit;
         bool showing = false;
         bool hasAd = false;
+        bool personalised = false;  // as the last request asked
         double refreshAt = 0;
         Ref<GameObject> object;
         Ref<Image> background;
+        Ref<Text> kind;  // says whether the ad is personalised
     };
     struct Showing {
         AdFormat format = AdFormat::Interstitial;
@@ -371,6 +382,7 @@ private:
 
     void Refresh(View& view) {
         if (GameObject* obj = view.object.get()) obj->SetActive(view.showing && view.hasAd);
+        if (Text* kind = view.kind.get()) kind->text = KindOf(view.personalised);
     }
 
     void BuildView(View& view, AdViewPosition position) {
@@ -390,15 +402,18 @@ private:
         Shade(AddImage(face, MakeRoundedRect("AdBody", banner ? 20 : 36), kAdCard, false), kAdCard, kAdCardDark);
         if (banner) {
             AddBadge(face, {0, 0.5f}, {140, 0});
-            GameObject* title = Placed(face, "AdTitle", {0.5f, 0.5f}, {640, 80}, {110, 0});
+            GameObject* title = Placed(face, "AdTitle", {0.5f, 0.5f}, {640, 60}, {110, 18});
             AddText(title, "Simulated banner", 44, kAdInk, true);
+            view.kind = AddText(Placed(face, "AdKind", {0.5f, 0.5f}, {640, 44}, {110, -32}), "", 30, kAdMuted, false);
         } else {
             AddBadge(face, {0.5f, 1}, {0, -90});
             GameObject* title = Placed(face, "AdTitle", {0.5f, 0.5f}, {760, 100}, {0, 40});
             AddText(title, "Simulated medium rectangle", 52, kAdInk, true);
             GameObject* note = Placed(face, "AdNote", {0.5f, 0.5f}, {760, 70}, {0, -60});
             AddText(note, view.unit.empty() ? "(no unit)" : view.unit, 36, kAdMuted, false);
+            view.kind = AddText(Placed(face, "AdKind", {0.5f, 0.5f}, {760, 60}, {0, -130}), "", 36, kAdMuted, false);
         }
+        view.kind->text = KindOf(view.personalised);
         engine_.Awaken(obj);
         view.object = obj;
     }
@@ -409,7 +424,7 @@ private:
         After(0, [this, format, unit, info] { Fire(format, &AdListener::clicked, unit, info); });
     }
 
-    void OpenFullscreen(AdFormat format, const std::string& unit, const AdInfo& info) {
+    void OpenFullscreen(AdFormat format, const std::string& unit, const AdInfo& info, bool personalised) {
         GameObject* layer = layer_.get();
         if (!layer) return;
         GameObject* ad = layer->CreateChild("AdFullscreen");
@@ -423,6 +438,7 @@ private:
         AddText(title, TitleOf(format), 76, kAdInk, true);
         GameObject* note = Placed(ad, "AdNote", {0.5f, 0.5f}, {1000, 80}, {0, 60});
         AddText(note, fmt::format("{} · {}", kNetworkName, unit.empty() ? "(no unit)" : unit), 38, kAdMuted, false);
+        AddText(Placed(ad, "AdKind", {0.5f, 0.5f}, {1000, 70}, {0, 0}), KindOf(personalised), 38, kAdMuted, false);
         GameObject* countdown = Placed(ad, "AdCountdown", {0.5f, 0.5f}, {1000, 100}, {-0.0f, -120});
         Text* countdownText = AddText(countdown, "", 56, kAdBadge, true);
 
