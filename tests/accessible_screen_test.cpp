@@ -9,12 +9,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "calendar/calendar_screen.h"
 #include "core/daily_keys.h"
 #include "core/open_daily.h"
+#include "core/player_settings.h"
+#include "core/record.h"
+#include "core/scene_names.h"
 #include "daily/daily_scene.h"
 #include "platform/ad_sdk.h"
 #include "platform/dates.h"
@@ -72,7 +77,47 @@ protected:
             if (e.name == name) return &e;
         return nullptr;
     }
+    void Press(const std::string& name) {
+        const AccessibleScreen screen = DescribeScreen(engine);
+        const AccessibleElement* e = Named(screen, name);
+        ASSERT_TRUE(e) << name;
+        ASSERT_TRUE(ActivateAccessible(engine, e->id)) << name;
+        engine.RunSeconds(0.5);
+    }
+    void SetProgress(Date day, ProgressStatus status) {
+        engine.prefs().SetInt(GeneratePrefKey(day, "progress", 5), static_cast<int>(status));
+    }
+    // A finished daily game stored as the board stores it: its result and its progress.
+    void StoreWin(Date day, std::vector<std::string> rows, const std::string& word) {
+        GameResult r;
+        r.word = word;
+        for (const auto& row : rows) r.rows.push_back(ScoreRow(row, word));
+        r.won = true;
+        r.played = day;
+        ASSERT_TRUE(StoreResult(engine.prefs(), day, static_cast<int>(word.size()), r, nullptr));
+        engine.prefs().SetInt(GeneratePrefKey(day, "progress", static_cast<int>(word.size())),
+                              static_cast<int>(ProgressStatus::Completed));
+    }
 };
+
+int CellCount(const AccessibleScreen& s) {
+    return static_cast<int>(std::count_if(s.elements.begin(), s.elements.end(),
+                                          [](const AccessibleElement& e) { return e.role == AccessibleRole::Cell; }));
+}
+
+// The names of the chosen options among `options`; an option missing, or not marked as an option, is named in brackets.
+std::vector<std::string> Chosen(const AccessibleScreen& s, const std::vector<std::string>& options) {
+    std::vector<std::string> chosen;
+    for (const auto& name : options) {
+        const auto it = std::find_if(s.elements.begin(), s.elements.end(),
+                                     [&](const AccessibleElement& e) { return e.name == name; });
+        if (it == s.elements.end() || !it->choice)
+            chosen.push_back("(" + name + ")");
+        else if (it->selected)
+            chosen.push_back(name);
+    }
+    return chosen;
+}
 
 // Follows the screen frame by frame for `seconds`, as the web page's layer does, and keeps every announcement.
 std::vector<std::string> Follow(Engine& engine, AccessibleScreenTracker& tracker, double seconds) {
@@ -329,6 +374,297 @@ TEST_F(AccessibleScreenTest, JsonCarriesEveryElementAsDescribed) {
             EXPECT_EQ(o["column"], e.column);
         }
     }
+}
+
+TEST_F(AccessibleScreenTest, CalendarDaysSayTheirDateAndProgressAsTheyShowThem) {
+    SetProgress({2025, 3, 10}, ProgressStatus::Completed);
+    SetProgress({2025, 3, 11}, ProgressStatus::Failed);
+    SetProgress({2025, 3, 12}, ProgressStatus::Unfinished);
+    engine.LoadScene(kCalendarSceneName);
+    engine.RunSeconds(1);
+    ASSERT_EQ(engine.activeScene(), kCalendarSceneName);
+    const AccessibleScreen screen = DescribeScreen(engine);
+    struct DayCase {
+        const char* name;
+        bool enabled;
+    };
+    for (const DayCase& c : std::vector<DayCase>{{"10 March, solved", true},
+                                                 {"11 March, not solved", true},
+                                                 {"12 March, started", true},
+                                                 {"13 March, not played", true},
+                                                 {"14 March, not played, today", true},
+                                                 {"15 March, locked", false},
+                                                 {"31 March, locked", false},
+                                                 {"1 March, not played", true}}) {
+        const AccessibleElement* e = Named(screen, c.name);
+        ASSERT_TRUE(e) << c.name;
+        EXPECT_EQ(e->role, AccessibleRole::Button) << c.name;
+        EXPECT_EQ(e->enabled, c.enabled) << c.name;
+        EXPECT_TRUE(e->choice) << c.name;
+    }
+    // Every day of the month once, and no cell outside it.
+    int days = 0;
+    for (const auto& e : screen.elements)
+        if (e.id.find("/Weeks/") != std::string::npos) {
+            ++days;
+            EXPECT_NE(e.name.find(" March, "), std::string::npos) << e.id << ": " << e.name;
+        }
+    EXPECT_EQ(days, 31);
+    // The year's view says each date of the month in sight, and which is picked once one is.
+    engine.LoadScene(kYearCalendarSceneName);
+    engine.RunSeconds(1);
+    ASSERT_EQ(engine.activeScene(), kYearCalendarSceneName);
+    const auto yearDates = [this](std::vector<std::string>* chosen) {
+        std::vector<std::string> dates;
+        for (const auto& e : DescribeScreen(engine).elements)
+            if (e.id.find("/DateButton") != std::string::npos) {
+                dates.push_back(e.name);
+                EXPECT_TRUE(e.choice) << e.name;
+                if (e.selected) chosen->push_back(e.name);
+            }
+        return dates;
+    };
+    std::vector<std::string> chosen;
+    const std::vector<std::string> dates = yearDates(&chosen);
+    EXPECT_LE(chosen.size(), 1u);
+    ASSERT_GE(dates.size(), 28u);
+    const std::vector<std::string> month = {"January", "February", "March",     "April",   "May",      "June",
+                                            "July",    "August",   "September", "October", "November", "December"};
+    for (size_t i = 0; i < dates.size(); ++i) {
+        const std::string day = std::to_string(i + 1) + " ";
+        EXPECT_EQ(dates[i].rfind(day, 0), 0u) << dates[i];
+        EXPECT_TRUE(std::any_of(month.begin(), month.end(), [&](const std::string& m) {
+            return dates[i].rfind(day + m, 0) == 0;
+        })) << dates[i];
+    }
+    Press(dates[0]);
+    chosen.clear();
+    yearDates(&chosen);
+    EXPECT_EQ(chosen, std::vector<std::string>{dates[0]});
+    // Today, and the days after it, as the month in sight shows them.
+    EXPECT_TRUE(std::find(dates.begin(), dates.end(), "14 March, today") != dates.end());
+    EXPECT_TRUE(std::find(dates.begin(), dates.end(), "15 March, locked") != dates.end());
+}
+
+TEST_F(AccessibleScreenTest, StatisticsSayEachFigureWithItsCaptionAndEachBarWithItsCount) {
+    StoreWin({2025, 3, 12}, {"slate", "brick", "crane"}, "crane");
+    StoreWin({2025, 3, 13}, {"moon", "bird"}, "bird");
+    StoreWin({2025, 3, 14}, {"slate", "crane"}, "crane");
+    engine.LoadScene(kStatisticsSceneName);
+    engine.RunSeconds(1);
+    ASSERT_EQ(engine.activeScene(), kStatisticsSceneName);
+    struct Case {
+        const char* tab;  // pressed first; empty: as the screen opens
+        std::vector<std::string> said;
+        std::vector<std::string> unsaid;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"",
+                            {"Played: 3", "Win %: 100", "Current streak: 3", "Best streak: 3", "In 1 row: 0 wins",
+                             "In 2 rows: 2 wins, latest game", "In 3 rows: 1 win", "In 6 rows: 0 wins"},
+                            {"Played", "Win %", "Current streak", "3", "2 rows", "In 3 rows: 1 win, latest game"}},
+                           {"5 letters",
+                            {"Played: 2", "Win %: 100", "Current streak: 1", "Best streak: 1",
+                             "In 2 rows: 1 win, latest game", "In 3 rows: 1 win"},
+                            {"Played: 3"}},
+                           {"4 letters", {"Played: 1", "In 2 rows: 1 win, latest game", "In 3 rows: 0 wins"}, {}}}) {
+        SCOPED_TRACE(c.tab);
+        if (*c.tab) Press(c.tab);
+        const AccessibleScreen screen = DescribeScreen(engine);
+        for (const auto& name : c.said) EXPECT_TRUE(Named(screen, name)) << name;
+        for (const auto& name : c.unsaid) EXPECT_FALSE(Named(screen, name)) << name;
+    }
+}
+
+TEST_F(AccessibleScreenTest, TheChosenOptionOfASetIsMarked) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::vector<std::string> options;
+        std::string chosenFirst;
+        std::string pressed;
+    };
+    const auto calendar = [this] {
+        engine.LoadScene(kCalendarSceneName);
+        engine.RunSeconds(1);
+    };
+    const auto statistics = [this] {
+        engine.LoadScene(kStatisticsSceneName);
+        engine.RunSeconds(1);
+    };
+    const auto settings = [this] {
+        OpenMenu();
+        Press("Settings");
+    };
+    const auto year = [this] {
+        engine.LoadScene(kYearCalendarSceneName);
+        engine.RunSeconds(1);
+    };
+    for (const Case& c :
+         std::vector<Case>{{"the calendar's lengths",
+                            calendar,
+                            {"4 letters", "5 letters", "6 letters", "7 letters"},
+                            "5 letters",
+                            "7 letters"},
+                           {"the calendar's days",
+                            calendar,
+                            {"12 March, not played", "13 March, not played", "14 March, not played, today"},
+                            "14 March, not played, today",
+                            "12 March, not played"},
+                           {"the statistics' lengths",
+                            statistics,
+                            {"All", "4 letters", "5 letters", "6 letters"},
+                            "All",
+                            "6 letters"},
+                           {"the themes", settings, {"Light", "Dark", "System"}, "System", "Dark"},
+                           {"the year's lengths",
+                            year,
+                            {"4 letters", "5 letters", "6 letters", "7 letters"},
+                            "5 letters",
+                            "4 letters"}}) {
+        SCOPED_TRACE(c.what);
+        engine.prefs().SetInt(std::string(kThemeSettingKey), static_cast<int>(ThemeChoice::System));
+        c.open();
+        EXPECT_EQ(Chosen(DescribeScreen(engine), c.options), std::vector<std::string>{c.chosenFirst});
+        Press(c.pressed);
+        EXPECT_EQ(Chosen(DescribeScreen(engine), c.options), std::vector<std::string>{c.pressed});
+    }
+    // A control that is no option of a set says nothing of being chosen.
+    calendar();
+    const AccessibleScreen screen = DescribeScreen(engine);
+    const AccessibleElement* yearButton = Named(screen, "Year");
+    ASSERT_TRUE(yearButton);
+    EXPECT_FALSE(yearButton->choice);
+}
+
+TEST_F(AccessibleScreenTest, NoCellIsReadThatTheBoardDoesNotShow) {
+    OpenMenu();
+    engine.prefs().SetInt(kWordLengthKey, 5);
+    engine.LoadScene(kDailyGameSceneName, DailyPick{engine.dates().Today(), 5, "crane"});
+    // From the frame the board's scene comes in: its grid is built for the longest word, and the board drops the
+    // columns its word does not use when it starts.
+    for (int frame = 0; frame < 60; ++frame) {
+        engine.Frame();
+        const AccessibleScreen screen = DescribeScreen(engine);
+        const int cells = CellCount(screen);
+        EXPECT_TRUE(cells == 0 || cells == 30) << "frame " << frame << ": " << cells << " cells";
+        for (const auto& e : screen.elements)
+            if (e.role == AccessibleRole::Cell) {
+                EXPECT_LT(e.column, 5) << "frame " << frame << ": " << e.id;
+            }
+    }
+    EXPECT_EQ(CellCount(DescribeScreen(engine)), 30);
+}
+
+TEST_F(AccessibleScreenTest, EachMessageBringsAFrontEndInStepWithTheScreen) {
+    // A front end that keeps what the messages tell, as the page's layer does: the whole screen, or only the
+    // elements that changed.
+    std::vector<std::string> order;
+    std::map<std::string, nlohmann::json> shown;
+    int patches = 0;
+    size_t largestPatch = 0;
+    const auto apply = [&](const std::string& message) {
+        const nlohmann::json m = nlohmann::json::parse(message);
+        if (m.contains("elements")) {
+            order.clear();
+            shown.clear();
+            for (const auto& e : m["elements"]) {
+                order.push_back(e["id"]);
+                shown[e["id"]] = e;
+            }
+            return;
+        }
+        ASSERT_TRUE(m.contains("changed")) << message;
+        ++patches;
+        largestPatch = std::max(largestPatch, m["changed"].size());
+        for (const auto& e : m["changed"]) {
+            EXPECT_TRUE(shown.count(e["id"])) << "a change of an element never shown: " << e["id"];
+            shown[e["id"]] = e;
+        }
+    };
+    const auto expectInStep = [&](const AccessibleScreen& screen, const std::string& when) {
+        const nlohmann::json whole = nlohmann::json::parse(AccessibleScreenJson(screen, {}));
+        std::vector<std::string> ids;
+        for (const auto& e : whole["elements"]) {
+            ids.push_back(e["id"]);
+            EXPECT_EQ(shown[e["id"]], e) << when;
+        }
+        EXPECT_EQ(ids, order) << when;
+    };
+    OpenDaily("crane");
+    AccessibleScreenTracker tracker;
+    ASSERT_TRUE(tracker.Update(engine));
+    apply(tracker.Json());
+    expectInStep(tracker.screen(), "the first description");
+    // Letters typed, a row revealed tile by tile, a panel opened and closed.
+    const std::vector<std::function<void()>> steps = {[&] { Type("sl"); }, [&] { Type("ate"); }, [&] { Enter(); },
+                                                      [&] { Press("Settings"); },
+                                                      [&] { engine.input().PressKey(Key::Back); }};
+    for (size_t step = 0; step < steps.size(); ++step) {
+        steps[step]();
+        for (int frame = 0; frame < 150; ++frame) {
+            engine.Frame();
+            if (!tracker.Update(engine)) continue;
+            apply(tracker.Json());
+            expectInStep(tracker.screen(), "step " + std::to_string(step) + ", frame " + std::to_string(frame));
+        }
+    }
+    EXPECT_GT(patches, 10);
+    // A tile turning changes one cell, not the screen.
+    EXPECT_LT(largestPatch, tracker.screen().elements.size() / 2);
+}
+
+TEST(AccessibleChanges, AreTheChangedElementsWhenTheListStaysElseTheWholeScreen) {
+    auto element = [](const char* id, const char* name) {
+        AccessibleElement e;
+        e.role = AccessibleRole::Button;
+        e.id = id;
+        e.name = name;
+        return e;
+    };
+    const AccessibleScreen before{"DailyGame", {element("S/A", "Settings"), element("S/B", "Hint")}, {}, -1};
+    AccessibleScreen renamed = before;
+    renamed.elements[1].name = "How to play";
+    AccessibleScreen moved = before;
+    moved.elements[0].bounds.y = 40;
+    AccessibleScreen added = before;
+    added.elements.push_back(element("S/C", "Erase"));
+    AccessibleScreen reordered = before;
+    std::swap(reordered.elements[0], reordered.elements[1]);
+    AccessibleScreen elsewhere = before;
+    elsewhere.scene = "MainMenu";
+    AccessibleScreen chosen = before;
+    chosen.elements[0].choice = chosen.elements[0].selected = true;
+    struct Case {
+        const char* what;
+        const AccessibleScreen& after;
+        bool whole;
+        std::vector<std::string> changedIds;
+    };
+    for (const Case& c : std::vector<Case>{{"nothing changed", before, false, {}},
+                                           {"a name", renamed, false, {"S/B"}},
+                                           {"a place", moved, false, {"S/A"}},
+                                           {"a choice", chosen, false, {"S/A"}},
+                                           {"an element more", added, true, {}},
+                                           {"another order", reordered, true, {}},
+                                           {"another scene", elsewhere, true, {}}}) {
+        SCOPED_TRACE(c.what);
+        const nlohmann::json m = nlohmann::json::parse(AccessibleChangesJson(before, c.after, {"said"}));
+        EXPECT_EQ(m["scene"], c.after.scene);
+        EXPECT_EQ(m["announcements"], nlohmann::json(std::vector<std::string>{"said"}));
+        if (c.whole) {
+            EXPECT_EQ(m, nlohmann::json::parse(AccessibleScreenJson(c.after, {"said"})));
+            continue;
+        }
+        ASSERT_TRUE(m.contains("changed"));
+        EXPECT_FALSE(m.contains("elements"));
+        std::vector<std::string> ids;
+        for (const auto& e : m["changed"]) ids.push_back(e["id"]);
+        EXPECT_EQ(ids, c.changedIds);
+    }
+    const nlohmann::json choice = nlohmann::json::parse(AccessibleScreenJson(chosen, {}));
+    EXPECT_EQ(choice["elements"][0]["selected"], true);
+    EXPECT_FALSE(choice["elements"][1].contains("selected")) << "only an option says whether it is chosen";
 }
 
 TEST(AccessibleAnnouncements, TellWhatASightedPlayerSeesChange) {

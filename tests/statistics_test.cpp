@@ -370,7 +370,7 @@ TEST_F(RecordScreens, CalendarDaysCarryAMarkThatReadsOnTheirColour) {
     EXPECT_EQ(Obj("Legend")->Find("Failed/Dot/Mark")->GetComponent<Text>()->text, "\u2717");
     // A screen reader hears how each day stands.
     const AccessibleScreen described = DescribeScreen(engine);
-    for (const char* name : {"10, Solved", "11, Not solved", "12, Started", "13"}) {
+    for (const char* name : {"10 March, solved", "11 March, not solved", "12 March, started", "13 March, not played"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(std::any_of(described.elements.begin(), described.elements.end(), [&](const AccessibleElement& e) {
             return e.role == AccessibleRole::Button && e.name == name;

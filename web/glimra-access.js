@@ -1,12 +1,13 @@
 // The accessible layer over the game's canvas: real page elements that mirror the shown screen for assistive
 // technology, kept in step with the game's own description of it (core/accessible_screen.h), which the game hands
-// over as JSON after each frame that changed it.
+// over as JSON after each frame that changed it: the whole screen when what it lists changed, else only the elements
+// that changed, and only those page elements are touched.
 //
-// Each control is a button (a switch for an on/off setting) named as the game names it and placed over its drawn
-// place; the board is an application region holding a grid of cells; texts are there to be read. The layer takes
-// no taps or clicks (pointer-events: none: they stay the canvas's), only focus, keys and a screen reader's
-// activation, which it hands to the game's own button, so nothing acts twice. A live region says what a sighted
-// player sees change: a scored row, a toast, a result, the coins.
+// Each control is a button (a switch for an on/off setting, a pressed button for the chosen one of a set of options)
+// named as the game names it and placed over its drawn place; the board is an application region holding a grid of
+// cells; texts are there to be read. The layer takes no taps or clicks (pointer-events: none: they stay the
+// canvas's), only focus, keys and a screen reader's activation, which it hands to the game's own button, so nothing
+// acts twice. A live region says what a sighted player sees change: a scored row, a toast, a result, the coins.
 //
 // Keys: Tab moves through the controls in screen order; Enter and Space press the focused control (they do not
 // reach the game then); with the board or nothing focused Enter submits the row; letters and Escape go to the game
@@ -103,6 +104,12 @@
       if (el.getAttribute('aria-checked') !== checked) el.setAttribute('aria-checked', checked);
     }
     if (el.tagName === 'BUTTON') {
+      // One option of a set: pressed when it is the one chosen.
+      const pressed = typeof element.selected === 'boolean' ? String(element.selected) : null;
+      if (el.getAttribute('aria-pressed') !== pressed) {
+        if (pressed) el.setAttribute('aria-pressed', pressed);
+        else el.removeAttribute('aria-pressed');
+      }
       const disabled = element.enabled ? null : 'true';
       if (el.getAttribute('aria-disabled') !== disabled) {
         if (disabled) el.setAttribute('aria-disabled', disabled);
@@ -111,20 +118,24 @@
     }
   }
 
-  // Canvas units (y up) to the layer's CSS pixels: the game maps two corners, the rest is linear.
+  // Canvas units (y up) to the layer's CSS pixels: the game maps two corners, the rest is linear. The layer and the
+  // canvas both lie fixed over the whole page from its top-left corner, so the canvas's own place is never read; the
+  // game's map (which asks the page for the canvas's size) is asked again only once the window was resized.
+  let pageMap = null;
+
   function canvasMap(Module) {
+    if (pageMap) return pageMap;
     const height = 1920;  // any two corners do
     const point = function (x, y) {
       return JSON.parse(Module.UTF8ToString(Module._glimra_canvas_to_css(x, y)));
     };
     const [x0, y0] = point(0, 0);
     const [x1, y1] = point(1080, height);
-    const canvas = Module.canvas.getBoundingClientRect();
     const sx = (x1 - x0) / 1080, sy = (y1 - y0) / height;
-    return function (e) {
-      return {left: canvas.left + x0 + e.x * sx, top: canvas.top + y0 + (e.y + e.h) * sy, width: e.w * sx,
-              height: e.h * -sy};
+    pageMap = function (e) {
+      return {left: x0 + e.x * sx, top: y0 + (e.y + e.h) * sy, width: e.w * sx, height: e.h * -sy};
     };
+    return pageMap;
   }
 
   function place(el, box) {
@@ -176,23 +187,56 @@
     return el && (el.tagName === 'BUTTON' || el === board);
   }
 
-  /// Brings the layer in step with `screen`, the game's description of what it shows.
+  const cellBoxes = new Map();  // cell id -> its page box, for the board region around them
+
+  function placeBoard() {
+    let box = null;
+    for (const b of cellBoxes.values()) {
+      box = box ? {left: Math.min(box.left, b.left), top: Math.min(box.top, b.top),
+                   right: Math.max(box.right, b.left + b.width), bottom: Math.max(box.bottom, b.top + b.height)}
+                : {left: b.left, top: b.top, right: b.left + b.width, bottom: b.top + b.height};
+    }
+    if (box) place(board, {left: box.left, top: box.top, width: box.right - box.left, height: box.bottom - box.top});
+  }
+
+  /// Brings the layer in step with `screen`, the game's description of what it shows: the whole screen (its
+  /// `elements`), or only the elements that changed since the last one (`changed`), which are all that is touched.
   function update(screen) {
     const Module = game();
     if (!layer || !Module) return;
+    if (screen.elements) {
+      updateAll(screen.elements, canvasMap(Module));
+    } else if (screen.changed) {
+      const toPage = canvasMap(Module);
+      let cellMoved = false;
+      for (const e of screen.changed) {
+        const el = nodes.get(e.id);
+        if (!el) continue;
+        updateNode(el, e);
+        const box = toPage(e);
+        place(el, box);
+        if (e.role === 'cell') {
+          cellBoxes.set(e.id, box);
+          cellMoved = true;
+        }
+      }
+      if (cellMoved && board) placeBoard();
+    }
+    if (screen.announcements && screen.announcements.length) announce(screen.announcements);
+  }
+
+  function updateAll(elements, toPage) {
     const focused = document.activeElement;
     const focusedId = focused && layer.contains(focused) ? focused.dataset.id : null;
     if (splash) {
       splash.remove();
       splash = null;
     }
-    const toPage = canvasMap(Module);
-
     const seen = new Set();
     const top = [];  // the layer's children, in screen order
     const rowCells = [];
-    let boardBox = null;
-    for (const e of screen.elements) {
+    cellBoxes.clear();
+    for (const e of elements) {
       seen.add(e.id);
       let el = nodes.get(e.id);
       if (!el) {
@@ -203,11 +247,8 @@
       const box = toPage(e);
       place(el, box);
       if (e.role === 'cell') {
-        if (!boardBox) top.push(boardRegion());
-        boardBox = boardBox ? {left: Math.min(boardBox.left, box.left), top: Math.min(boardBox.top, box.top),
-                               right: Math.max(boardBox.right, box.left + box.width),
-                               bottom: Math.max(boardBox.bottom, box.top + box.height)}
-                            : {left: box.left, top: box.top, right: box.left + box.width, bottom: box.top + box.height};
+        if (!cellBoxes.size) top.push(boardRegion());
+        cellBoxes.set(e.id, box);
         (rowCells[e.row] = rowCells[e.row] || []).push(el);
       } else {
         top.push(el);
@@ -218,16 +259,17 @@
       el.remove();
       nodes.delete(id);
     }
-    if (boardBox) {
-      place(board, {left: boardBox.left, top: boardBox.top, width: boardBox.right - boardBox.left,
-                    height: boardBox.bottom - boardBox.top});
+    if (cellBoxes.size) {
+      placeBoard();
       rowCells.forEach(function (cells, r) {
         const row = rowElement(r);
         if (row.parentNode !== grid) grid.appendChild(row);
         cells.forEach(function (cell, c) {
           if (row.children[c] !== cell) row.insertBefore(cell, row.children[c] || null);
         });
+        while (row.children.length > cells.length) row.removeChild(row.lastChild);
       });
+      for (let r = rowCells.length; r < rows.length; ++r) rows[r].remove();
     } else if (board && board.parentNode) {
       board.remove();
     }
@@ -241,7 +283,6 @@
       order = nextOrder;
     }
     restoreFocus(focusedId);
-    if (screen.announcements && screen.announcements.length) announce(screen.announcements);
   }
 
   // Focus follows what covers the screen: a control that vanished under a panel gives it to the panel's first
@@ -279,8 +320,25 @@
     Module._glimra_system_preferences(asks('(prefers-reduced-motion: reduce)'), asks('(prefers-contrast: more)'));
   }
 
+  // Pinch zoom stays the player's: the game's touch input cancels every touch's start, which would keep the browser
+  // from ever zooming, so that cancel is left undone. The game still cancels the touch's end, so a tap makes no
+  // mouse click of its own, and the canvas takes no double-tap zoom (its touch-action), so quick taps stay taps.
+  function keepPinchZoom(event) {
+    Object.defineProperty(event, 'preventDefault', {value: function () {}, configurable: true});
+  }
+
+  // Once the browser zooms or pans, the rest of that touch can no longer be cancelled; the game's try would only
+  // be an error line in the console.
+  function skipUncancellable(event) {
+    if (!event.cancelable) keepPinchZoom(event);
+  }
+
   function start() {
     createLayer();
+    window.addEventListener('resize', function () { pageMap = null; });
+    window.addEventListener('touchstart', keepPinchZoom, {capture: true, passive: true});
+    window.addEventListener('touchmove', skipUncancellable, {capture: true, passive: true});
+    window.addEventListener('touchend', skipUncancellable, {capture: true, passive: true});
     window.addEventListener('keydown', keepKeys, true);
     window.addEventListener('keyup', keepKeys, true);
     if (window.matchMedia) {

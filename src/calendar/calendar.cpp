@@ -233,6 +233,36 @@ void Calendar::OnSelectedChange(int no) {
     RaiseValueChanged();
 }
 
+std::string Calendar::DayName(int index) const {
+    if (index < 0 || index >= static_cast<int>(days.size())) return "";
+    const Day& d = days[index];
+    const Text* number = d.textNo.get();
+    if (!number || number->text.empty()) return "";
+    const Date date{shownMonth.date.year, shownMonth.date.month, d.dayOfMonth + 1};
+    std::string name = number->text + " " + engine().dates().Format(date, "MMMM");
+    const Button* b = d.button.get();
+    if (!b || !b->interactable) {
+        name += ", locked";
+    } else {
+        switch (d.progressValue) {
+            case ProgressStatus::Completed:
+                name += ", solved";
+                break;
+            case ProgressStatus::Failed:
+                name += ", not solved";
+                break;
+            case ProgressStatus::Unfinished:
+                name += ", started";
+                break;
+            default:
+                name += ", not played";
+                break;
+        }
+    }
+    if (date == engine().dates().Today()) name += ", today";
+    return name;
+}
+
 void Calendar::RaiseValueChanged() {
     // A copy: a listener may add or remove listeners while it runs.
     const auto listeners = OnValueChanged;

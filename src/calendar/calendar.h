@@ -4,6 +4,7 @@
 // exactly one day selected. It only reads the stored progress; it never writes the store.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/daily_keys.h"
@@ -108,6 +109,10 @@ public:
     static int GetTotalNumberOfDays(int year, int month);
     /// The click on cell `no` (0..41): selects it and raises OnValueChanged.
     void OnSelectedChange(int no);
+    /// What a screen reader says of cell `index`, as the cell shows it: its date, then its progress, or "locked"
+    /// for a day not open yet, and "today" ("14 March, solved, today", "20 March, locked"); empty for a cell that
+    /// shows no day.
+    std::string DayName(int index) const;
 
     static constexpr int kCellCount = 42;
     static constexpr int kWeekCount = 6;

@@ -11,6 +11,7 @@
 #include "calendar/calendar_dates.h"
 #include "calendar/date_button_setup.h"
 #include "calendar/start_day.h"
+#include "core/accessible_screen.h"
 #include "core/daily_keys.h"
 #include "core/look.h"
 #include "core/word_lists.h"
@@ -171,6 +172,11 @@ void CalendarGenerator::GenerateFullYearCalendar(int year) {
             button->onClick.AddListener([self, index = running] {
                 if (self) self->OnDateButtonClick(index);
             });
+            // A screen reader hears the date as the button shows it, and which date is picked (its mark shows).
+            auto* said = obj->AddComponent<AccessibleLabel>();
+            said->name = [name = std::to_string(day) + " " + engine().dates().Format(date, "MMMM") +
+                                 (date > today ? ", locked" : "") + (date == today ? ", today" : "")] { return name; };
+            said->chosen = [mark = Ref<GameObject>(obj->Child(kPickMarkName))] { return mark && mark->activeSelf(); };
             if (date == today) {
                 // Lay the month out first, so the logged position is where the button will stand.
                 ApplyLayouts(container);

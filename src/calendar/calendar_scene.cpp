@@ -7,6 +7,7 @@
 #include "ads/ads.h"
 #include "calendar/calendar.h"
 #include "calendar/calendar_screen.h"
+#include "core/accessible_screen.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
 #include "effects/backgrounds.h"
@@ -80,6 +81,10 @@ void BuildLengthCard(GameObject* canvas, CalendarScreen* screen) {
         *fields[i] = AddButton(o, Rounded(o->name, 60), kSoftSurface);
         GameObject* label = Stretched(o, "Label");
         AddText(label, std::to_string(4 + i) + " letters", 38, kInk, true);
+        o->AddComponent<AccessibleLabel>()->chosen = [ref = Ref<CalendarScreen>(screen), length = 4 + i] {
+            const CalendarScreen* s = ref.get();
+            return s && s->lengthOfLetters == length;
+        };
     }
     screen->chosenLengthColor = kAccent;
     screen->chosenLengthTextColor = kit::kOnAccent;
@@ -89,7 +94,7 @@ void BuildLengthCard(GameObject* canvas, CalendarScreen* screen) {
 
 // One day cell: the background (child 0) and the selection marker (child 1) share the cell's rect; the marker
 // carries an accent ring so the selected day reads whatever its progress colour; the number draws on top.
-void BuildDayCell(GameObject* week, int index, const std::shared_ptr<Sprite>& cellSprite,
+void BuildDayCell(GameObject* week, int index, Calendar* calendar, const std::shared_ptr<Sprite>& cellSprite,
                   const std::shared_ptr<Sprite>& ringSprite) {
     GameObject* cell = week->CreateChild("Day_" + std::to_string(index));
     cell->transform()->sizeDelta = {kCellWidth, kCellHeight};
@@ -107,6 +112,16 @@ void BuildDayCell(GameObject* week, int index, const std::shared_ptr<Sprite>& ce
     auto* button = cell->AddComponent<Button>();
     // The cell has no image of its own: the background shows the button's states (greyed when not pressable).
     button->targetGraphic = bgImage;
+    // A screen reader hears the day as the cell shows it, and which day is the chosen one.
+    auto* said = cell->AddComponent<AccessibleLabel>();
+    said->name = [ref = Ref<Calendar>(calendar), index] {
+        const Calendar* c = ref.get();
+        return c ? c->DayName(index) : std::string();
+    };
+    said->chosen = [ref = Ref<Calendar>(calendar), index] {
+        const Calendar* c = ref.get();
+        return c && c->selectedIndex == index;
+    };
 }
 
 Calendar* BuildMonthCard(GameObject* canvas) {
@@ -140,7 +155,7 @@ Calendar* BuildMonthCard(GameObject* canvas) {
         GameObject* week = grid->CreateChild("Week_" + std::to_string(r));
         week->transform()->sizeDelta = {kGridWidth, kCellHeight};
         week->AddComponent<LineLayout>()->spacing = kCellGap;
-        for (int c = 0; c < 7; ++c) BuildDayCell(week, 7 * r + c, cellSprite, ringSprite);
+        for (int c = 0; c < 7; ++c) BuildDayCell(week, 7 * r + c, calendar, cellSprite, ringSprite);
         calendar->weeks.emplace_back(week);
     }
     return calendar;

@@ -7,6 +7,7 @@
 #include "ads/ads.h"
 #include "calendar/calendar_generator.h"
 #include "calendar/date_button_setup.h"
+#include "core/accessible_screen.h"
 #include "core/button_manager.h"
 #include "core/scene_kit.h"
 #include "core/snap_scrolling.h"
@@ -128,6 +129,10 @@ void BuildLengthButtons(GameObject* canvas, CalendarGenerator* generator, Button
         Text* label = AddText(Stretched(pill, "Label"), std::to_string(letters) + " letters", 40, kInk, true);
         label->gameObject()->transform()->sizeDelta = {-2 * kit::kCaptionInset, 0};
         label->leastFontSize = kit::kLeastCaptionFontSize;
+        // The marker shows the chosen length: a screen reader hears that one as chosen.
+        pill->AddComponent<AccessibleLabel>()->chosen = [shown = Ref<GameObject>(marker)] {
+            return shown && shown->activeSelf();
+        };
         *field = button;
         markers->specificButtons.emplace_back(button);
         markers->specificButtonsSprite.emplace_back(marker);

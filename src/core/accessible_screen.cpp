@@ -1,12 +1,16 @@
 #include "core/accessible_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string_view>
+#include <typeinfo>
 
 #include "core/economy.h"
 #include "core/record.h"
@@ -36,32 +40,80 @@ const char* AccessibleRoleName(AccessibleRole role) {
 namespace {
 
 // A tile's mark as a player says it, from the name of its look; empty for a look that is no mark (empty, typed).
-enum class Mark { None = 0, Absent = 1, WrongPlace = 2, RightPlace = 3 };
+enum class CellMark { None = 0, Absent = 1, WrongPlace = 2, RightPlace = 3 };
 
-Mark MarkOf(const Tile& tile) {
-    if (!tile.state) return Mark::None;
+CellMark MarkOf(const Tile& tile) {
+    if (!tile.state) return CellMark::None;
     const std::string& n = tile.state->name;
-    if (n == "correctState") return Mark::RightPlace;
-    if (n == "wrongSpotState") return Mark::WrongPlace;
-    if (n == "incorrectState") return Mark::Absent;
-    return Mark::None;
+    if (n == "correctState") return CellMark::RightPlace;
+    if (n == "wrongSpotState") return CellMark::WrongPlace;
+    if (n == "incorrectState") return CellMark::Absent;
+    return CellMark::None;
 }
 
-const char* MarkName(Mark m) {
+const char* MarkName(CellMark m) {
     switch (m) {
-        case Mark::RightPlace:
+        case CellMark::RightPlace:
             return "right place";
-        case Mark::WrongPlace:
+        case CellMark::WrongPlace:
             return "wrong place";
-        case Mark::Absent:
+        case CellMark::Absent:
             return "absent";
-        case Mark::None:
+        case CellMark::None:
             break;
     }
     return "";
 }
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// What the description looks for on a component, by its class. The walk asks it of every component of every shown
+// object on every frame the layer follows, so each class is worked out once (with casts) and kept in a small table
+// keyed by its type.
+enum Trait : unsigned {
+    kButtonTrait = 1,
+    kGraphicTrait = 2,
+    kLabelTrait = 4,
+    kTileTrait = 8,
+    kRowTrait = 16,
+    kImageTrait = 32,
+    kAccessibleLabelTrait = 64,
+};
+
+unsigned TraitsOf(const Component& c) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        unsigned traits = 0;
+    };
+    constexpr size_t kSlots = 128;  // many more than the game's component classes
+    thread_local std::array<Known, kSlots> known{};
+    const std::type_info* type = &typeid(c);
+    size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
+    for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) % kSlots) {
+        Known& k = known[slot];
+        if (k.type == type) return k.traits;
+        if (k.type) continue;
+        unsigned traits = 0;
+        if (dynamic_cast<const Button*>(&c)) traits |= kButtonTrait;
+        if (dynamic_cast<const Graphic*>(&c)) traits |= kGraphicTrait;
+        if (dynamic_cast<const Label*>(&c)) traits |= kLabelTrait;
+        if (dynamic_cast<const Tile*>(&c)) traits |= kTileTrait;
+        if (dynamic_cast<const Row*>(&c)) traits |= kRowTrait;
+        if (dynamic_cast<const Image*>(&c)) traits |= kImageTrait;
+        if (dynamic_cast<const AccessibleLabel*>(&c)) traits |= kAccessibleLabelTrait;
+        k = {type, traits};
+        return traits;
+    }
+    return 0;
+}
+
+// The first live component of `obj` with `trait`, as the class the trait stands for.
+template <class T>
+T* FindComponent(const GameObject* obj, Trait trait) {
+    for (const auto& c : obj->components())
+        if (c->IsAlive() && (TraitsOf(*c) & trait)) return static_cast<T*>(c.get());
+    return nullptr;
+}
 
 // Controls drawn as a picture or a sign: what they do, by the object's name.
 struct KnownControl {
@@ -109,7 +161,7 @@ bool BesideCoin(const GameObject* obj) {
     if (!parent) return false;
     for (const auto& sibling : parent->children())
         if (sibling.get() != obj && sibling->activeSelf() && sibling->name.find("CoinIcon") != std::string::npos &&
-            sibling->GetComponent<Image>())
+            FindComponent<Image>(sibling.get(), kImageTrait))
             return true;
     return false;
 }
@@ -121,7 +173,7 @@ std::string LabelSays(const GameObject* obj, const Label& label) {
 }
 
 const Label* ShownLabel(const GameObject* obj) {
-    const Label* label = obj->GetComponent<Label>();
+    const Label* label = FindComponent<Label>(obj, kLabelTrait);
     if (!label || !label->enabled() || label->color.a <= 0) return nullptr;
     return label;
 }
@@ -136,7 +188,7 @@ void CollectControlTexts(const GameObject* obj, std::vector<std::string>& texts,
         if (HasLetterOrDigit(said)) texts.push_back(std::move(said));
     }
     if (icon.empty())
-        if (const Image* image = obj->GetComponent<Image>(); image && image->enabled() && image->sprite)
+        if (const Image* image = FindComponent<Image>(obj, kImageTrait); image && image->enabled() && image->sprite)
             icon = image->sprite->icon;
     for (const auto& ch : obj->children()) CollectControlTexts(ch.get(), texts, icon);
 }
@@ -177,14 +229,16 @@ enum class Found { Control, Cell, Text };
 struct Candidate {
     Found kind;
     GameObject* obj;
-    std::string id;
+    /// Its id: a part of the walk's path store.
+    size_t idAt, idLength;
     Box box;
     Box mask;
     int index;  // drawing order
     int end;    // the first drawing index past the object's subtree
     float alpha;
     bool interactable;
-    int row = -1, column = -1;
+    /// What its scene says of it, when it says something.
+    const AccessibleLabel* label = nullptr;
     /// Inside a group dimmed behind an open panel or card: out of reach, and not read.
     bool behindPanel = false;
 };
@@ -194,23 +248,40 @@ struct Blocker {
     Box box;
 };
 
+// One walk of the tree. The description is made on every frame the page's layer follows, so a walk keeps its
+// buffers from one description to the next (Reset empties them and keeps their room).
 struct Walk {
     std::vector<Candidate> candidates;
     std::vector<Blocker> blockers;
     std::vector<std::vector<const Tile*>> rows;
+    size_t rowCount = 0;
     int counter = 0;
     // How many groups dimmed behind an open panel (faded and taking no taps) enclose the object being visited.
     int dimmedGroups = 0;
-    // The names from the root down to the object being visited ("Label#1" for a second sibling of one name).
-    std::vector<std::string> names;
+    // The names from the root down to the object being visited, joined by '/' ("Label#1" for a second sibling of
+    // one name).
+    std::string path;
+    // The ids of the candidates, one after another.
+    std::string ids;
 
-    std::string PathNow() const {
-        std::string path;
-        for (const auto& n : names) {
-            if (!path.empty()) path += '/';
-            path += n;
-        }
-        return path;
+    void Reset() {
+        candidates.clear();
+        blockers.clear();
+        for (auto& r : rows) r.clear();
+        rowCount = 0;
+        counter = 0;
+        dimmedGroups = 0;
+        path.clear();
+        ids.clear();
+    }
+
+    std::string_view IdOf(const Candidate& c) const { return std::string_view(ids).substr(c.idAt, c.idLength); }
+
+    int Add(Found kind, GameObject* obj, const Box& box, const Box& mask, int index, float alpha, bool interactable,
+            const AccessibleLabel* label) {
+        candidates.push_back({kind, obj, ids.size(), path.size(), box, mask, index, 0, alpha, interactable, label});
+        ids += path;
+        return static_cast<int>(candidates.size()) - 1;
     }
 
     void Visit(GameObject* obj, const Affine& parentWorld, const Box& mask, float alpha, bool blocks, bool interactable,
@@ -232,19 +303,23 @@ struct Walk {
         Button* button = nullptr;
         const Tile* tile = nullptr;
         const Row* row = nullptr;
+        const AccessibleLabel* label = nullptr;
         bool isLabel = false;
         for (const auto& c : obj->components()) {
             Component* comp = c.get();
             if (!comp->IsAlive()) continue;
-            if (auto* b = dynamic_cast<Button*>(comp)) {
-                button = b;
-            } else if (auto* g = dynamic_cast<Graphic*>(comp)) {
-                if (!graphic) graphic = g;
-                if (dynamic_cast<Label*>(comp)) isLabel = true;
-            } else if (auto* t = dynamic_cast<Tile*>(comp)) {
-                tile = t;
-            } else if (auto* r = dynamic_cast<Row*>(comp)) {
-                row = r;
+            const unsigned traits = TraitsOf(*comp);
+            if (traits & kButtonTrait) {
+                button = static_cast<Button*>(comp);
+            } else if (traits & kGraphicTrait) {
+                if (!graphic) graphic = static_cast<const Graphic*>(comp);
+                if (traits & kLabelTrait) isLabel = true;
+            } else if (traits & kTileTrait) {
+                tile = static_cast<const Tile*>(comp);
+            } else if (traits & kRowTrait) {
+                row = static_cast<const Row*>(comp);
+            } else if (traits & kAccessibleLabelTrait) {
+                label = static_cast<const AccessibleLabel*>(comp);
             }
         }
         const Box box = BoxOf(obj, world);
@@ -254,25 +329,29 @@ struct Walk {
             blockers.push_back({index, box.Cut(mask)});
 
         int mine = -1;
-        if (button && button->enabled() && !insideControl) {
-            mine = static_cast<int>(candidates.size());
-            candidates.push_back(
-                {Found::Control, obj, PathNow(), box, mask, index, 0, alpha, interactable && button->interactable});
-        } else if (tile && !insideControl) {
-            mine = static_cast<int>(candidates.size());
-            candidates.push_back({Found::Cell, obj, PathNow(), box, mask, index, 0, alpha, false});
-        } else if (isLabel && !insideControl && ShownLabel(obj) && HasLetterOrDigit(ShownLabel(obj)->text)) {
-            mine = static_cast<int>(candidates.size());
-            candidates.push_back({Found::Text, obj, PathNow(), box, mask, index, 0, alpha, false});
+        if (!insideControl) {
+            if (button && button->enabled()) {
+                mine = Add(Found::Control, obj, box, mask, index, alpha, interactable && button->interactable, label);
+            } else if (tile && tile->started()) {
+                // A tile is one of the board's cells once the board has set it up: before its first frame a board
+                // may still hold cells it is about to drop.
+                mine = Add(Found::Cell, obj, box, mask, index, alpha, false, label);
+            } else if ((label && label->name) ||
+                       (isLabel && ShownLabel(obj) && HasLetterOrDigit(ShownLabel(obj)->text))) {
+                mine = Add(Found::Text, obj, box, mask, index, alpha, false, label);
+            }
         }
-        if (row) {
-            std::vector<const Tile*> tiles;
+        if (row && row->started()) {
+            if (rowCount == rows.size()) rows.emplace_back();
+            std::vector<const Tile*>& tiles = rows[rowCount++];
             for (const auto& t : row->tiles)
-                if (const Tile* shown = t.get(); shown && shown->gameObject()->activeInHierarchy())
+                if (const Tile* shown = t.get(); shown && shown->started() && shown->gameObject()->activeInHierarchy())
                     tiles.push_back(shown);
-            rows.push_back(std::move(tiles));
         }
-        const bool childrenInside = insideControl || mine >= 0;
+        // What a control, a cell or a name its scene gives says covers what it holds; a plain text (a month's
+        // title on the container of its days) leaves what it holds to be read on its own.
+        const bool childrenInside =
+            insideControl || (mine >= 0 && (candidates[mine].kind != Found::Text || (label && label->name)));
         const auto& kids = obj->children();
         for (size_t i = 0; i < kids.size(); ++i) {
             GameObject* ch = kids[i].get();
@@ -281,9 +360,15 @@ struct Walk {
             int n = 0;
             for (size_t j = 0; j < i; ++j)
                 n += kids[j]->IsAlive() && kids[j]->activeSelf() && kids[j]->name == ch->name;
-            names.push_back(n > 0 ? ch->name + "#" + std::to_string(n) : ch->name);
+            const size_t parentLength = path.size();
+            path += '/';
+            path += ch->name;
+            if (n > 0) {
+                path += '#';
+                path += std::to_string(n);
+            }
             Visit(ch, world, childMask, alpha, blocks, interactable, childrenInside);
-            names.pop_back();
+            path.resize(parentLength);
         }
         if (mine >= 0) {
             candidates[mine].end = counter;
@@ -297,37 +382,51 @@ bool Shown(const Candidate& c, const std::vector<Blocker>& blockers, const Box& 
     if (c.alpha <= 0.01f || c.behindPanel) return false;
     const Vec2 centre = c.box.Center();
     if (!canvas.Contains(centre) || !c.mask.Contains(centre)) return false;
-    for (const Blocker& b : blockers)
-        if (b.index >= c.end && b.box.Contains(centre)) return false;
+    // The blockers are in drawing order: only those drawn after the candidate's subtree can cover it.
+    const auto after = std::lower_bound(blockers.begin(), blockers.end(), c.end,
+                                        [](const Blocker& b, int end) { return b.index < end; });
+    for (auto b = after; b != blockers.end(); ++b)
+        if (b->box.Contains(centre)) return false;
     return true;
 }
 
-// The best mark each letter has had on the board's scored tiles.
-std::map<char, Mark> BestMarks(const std::vector<std::vector<const Tile*>>& rows) {
-    std::map<char, Mark> best;
-    for (const auto& row : rows)
-        for (const Tile* t : row) {
-            const Mark m = MarkOf(*t);
-            if (m == Mark::None || t->letter == 0) continue;
-            Mark& b = best[Upper(t->letter)];
+// The best mark each letter A to Z has had on the board's scored tiles.
+using LetterMarks = std::array<CellMark, 26>;
+
+LetterMarks BestMarks(const std::vector<std::vector<const Tile*>>& rows, size_t rowCount) {
+    LetterMarks best{};
+    for (size_t r = 0; r < rowCount; ++r)
+        for (const Tile* t : rows[r]) {
+            const CellMark m = MarkOf(*t);
+            const char letter = Upper(t->letter);
+            if (m == CellMark::None || letter < 'A' || letter > 'Z') continue;
+            CellMark& b = best[static_cast<size_t>(letter - 'A')];
             b = std::max(b, m);
         }
     return best;
 }
 
-std::string CellName(const Tile& tile) {
-    if (tile.letter == 0) return "empty";
-    std::string name(1, Upper(tile.letter));
-    if (const Mark m = MarkOf(tile); m != Mark::None) name += std::string(", ") + MarkName(m);
-    return name;
+void WriteMarked(std::string& out, char letter, CellMark m) {
+    out.assign(1, letter);
+    if (m != CellMark::None) {
+        out += ", ";
+        out += MarkName(m);
+    }
+}
+
+void WriteCellName(std::string& out, const Tile& tile) {
+    if (tile.letter == 0)
+        out.assign("empty");
+    else
+        WriteMarked(out, Upper(tile.letter), MarkOf(tile));
 }
 
 std::string ScoredRowText(int number, const std::vector<const Tile*>& tiles) {
     if (tiles.empty()) return "";
     std::vector<std::string> parts;
     for (const Tile* t : tiles) {
-        const Mark m = MarkOf(*t);
-        if (m == Mark::None || t->letter == 0) return "";
+        const CellMark m = MarkOf(*t);
+        if (m == CellMark::None || t->letter == 0) return "";
         parts.push_back(std::string(1, Upper(t->letter)) + " " + MarkName(m));
     }
     return "Row " + std::to_string(number) + ": " + Joined(parts);
@@ -343,14 +442,14 @@ bool ReadSwitchState(const std::vector<std::string>& texts, bool* on) {
     return false;
 }
 
-std::string CaptionBeside(const GameObject* obj, std::set<const GameObject*>& used) {
+std::string CaptionBeside(const GameObject* obj, std::vector<const GameObject*>& used) {
     const GameObject* parent = obj->parent();
     if (!parent) return "";
     const GameObject* caption = parent->Child("Caption");
     if (!caption || !caption->activeSelf()) return "";
     const Label* label = ShownLabel(caption);
     if (!label) return "";
-    used.insert(caption);
+    used.push_back(caption);
     return Trimmed(label->text);
 }
 
@@ -394,13 +493,15 @@ std::string ControlName(const GameObject* obj, std::vector<std::string> texts, c
 
 // Screen order: lines from the top, each line left to right. A line holds what overlaps its first element's height.
 void SortInScreenOrder(std::vector<AccessibleElement>& elements) {
-    std::stable_sort(elements.begin(), elements.end(), [](const AccessibleElement& a, const AccessibleElement& b) {
-        return a.bounds.y + a.bounds.h > b.bounds.y + b.bounds.h;
-    });
+    // The elements stay where they are: an order of their indices is sorted, and they are moved once.
+    std::vector<size_t> byTop(elements.size());
+    for (size_t i = 0; i < byTop.size(); ++i) byTop[i] = i;
+    const auto top = [&](size_t i) { return elements[i].bounds.y + elements[i].bounds.h; };
+    std::stable_sort(byTop.begin(), byTop.end(), [&](size_t a, size_t b) { return top(a) > top(b); });
     std::vector<int> line(elements.size(), 0);
     int current = -1;
     float lineMid = 0;
-    for (size_t i = 0; i < elements.size(); ++i) {
+    for (const size_t i : byTop) {
         const AccessibleElement::Bounds& r = elements[i].bounds;
         if (current < 0 || r.y + r.h < lineMid) {
             ++current;
@@ -408,8 +509,7 @@ void SortInScreenOrder(std::vector<AccessibleElement>& elements) {
         }
         line[i] = current;
     }
-    std::vector<size_t> order(elements.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::vector<size_t> order = byTop;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         if (line[a] != line[b]) return line[a] < line[b];
         return elements[a].bounds.x < elements[b].bounds.x;
@@ -435,83 +535,113 @@ int CoinsShown(const std::vector<AccessibleElement>& elements) {
 
 }  // namespace
 
-AccessibleScreen DescribeScreen(Engine& engine) {
-    Walk walk;
+void DescribeScreen(Engine& engine, AccessibleScreen& screen) {
+    thread_local Walk walk;
+    walk.Reset();
     const Box canvas{{0, 0}, {kCanvasWidth, engine.canvasHeight()}};
     const Box everywhere{{-1e9f, -1e9f}, {1e9f, 1e9f}};
     for (GameObject* root : {engine.sceneRoot(), engine.persistentRoot()})
         if (root) {
-            walk.names.assign(1, root->name);
+            walk.path = root->name;
             walk.Visit(root, Affine{}, everywhere, 1, true, true, false);
         }
 
-    AccessibleScreen screen;
     screen.scene = engine.activeScene();
-    const auto marks = BestMarks(walk.rows);
-    std::map<const Tile*, std::pair<int, int>> cells;
-    for (size_t r = 0; r < walk.rows.size(); ++r)
+    const LetterMarks marks = BestMarks(walk.rows, walk.rowCount);
+    // Each cell's row and column, looked up by its tile.
+    struct Place {
+        const Tile* tile;
+        int row, column;
+    };
+    std::vector<Place> places;
+    for (size_t r = 0; r < walk.rowCount; ++r)
         for (size_t c = 0; c < walk.rows[r].size(); ++c)
-            cells[walk.rows[r][c]] = {static_cast<int>(r), static_cast<int>(c)};
+            places.push_back({walk.rows[r][c], static_cast<int>(r), static_cast<int>(c)});
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.tile < b.tile; });
 
-    std::set<const GameObject*> usedCaptions;
-    std::vector<AccessibleElement> texts;
-    std::vector<const GameObject*> textObjects;
-    for (const Candidate& c : walk.candidates) {
-        if (!Shown(c, walk.blockers, canvas)) continue;
-        AccessibleElement e;
-        e.id = c.id;
+    // The elements are written over those of the screen's last description, so their texts keep their room.
+    size_t count = 0;
+    auto next = [&](const Candidate& c) -> AccessibleElement& {
+        if (count == screen.elements.size()) screen.elements.emplace_back();
+        AccessibleElement& e = screen.elements[count++];
+        e.id.assign(walk.IdOf(c));
         e.bounds = {c.box.lo.x, c.box.lo.y, c.box.hi.x - c.box.lo.x, c.box.hi.y - c.box.lo.y};
-        switch (c.kind) {
-            case Found::Control: {
-                std::vector<std::string> said;
-                std::string icon;
-                CollectControlTexts(c.obj, said, icon);
-                e.enabled = c.interactable && GroupsInteractable(c.obj);
-                bool on = false;
-                if (ReadSwitchState(said, &on)) {
-                    e.role = AccessibleRole::Switch;
-                    e.checked = on;
-                    e.name = CaptionBeside(c.obj, usedCaptions);
-                    if (e.name.empty()) e.name = ControlName(c.obj, {}, icon);
-                } else if (IsLetterKey(c.obj, said)) {
-                    e.role = AccessibleRole::Key;
-                    const char letter = Upper(said[0][0]);
-                    e.name = std::string(1, letter);
-                    if (auto it = marks.find(letter); it != marks.end())
-                        e.name += std::string(", ") + MarkName(it->second);
-                } else {
-                    e.role = AccessibleRole::Button;
-                    e.name = ControlName(c.obj, std::move(said), icon);
-                }
-                screen.elements.push_back(std::move(e));
-                break;
+        e.enabled = false;
+        e.checked = false;
+        e.choice = c.label && c.label->chosen;
+        e.selected = e.choice && c.label->chosen();
+        e.row = e.column = -1;
+        return e;
+    };
+    std::vector<const GameObject*> usedCaptions;
+    std::vector<std::string> said;
+    std::string icon;
+    for (const Candidate& c : walk.candidates) {
+        if (c.kind == Found::Text || !Shown(c, walk.blockers, canvas)) continue;
+        if (c.kind == Found::Cell) {
+            const Tile* tile = FindComponent<Tile>(c.obj, kTileTrait);
+            AccessibleElement& e = next(c);
+            e.role = AccessibleRole::Cell;
+            WriteCellName(e.name, *tile);
+            const auto at = std::lower_bound(places.begin(), places.end(), tile,
+                                             [](const Place& p, const Tile* t) { return p.tile < t; });
+            if (at != places.end() && at->tile == tile) {
+                e.row = at->row;
+                e.column = at->column;
             }
-            case Found::Cell: {
-                const Tile* tile = c.obj->GetComponent<Tile>();
-                e.role = AccessibleRole::Cell;
-                e.enabled = false;
-                e.name = CellName(*tile);
-                if (auto it = cells.find(tile); it != cells.end()) std::tie(e.row, e.column) = it->second;
-                screen.elements.push_back(std::move(e));
-                break;
-            }
-            case Found::Text:
-                e.role = AccessibleRole::Text;
-                e.enabled = false;
-                e.name = LabelSays(c.obj, *ShownLabel(c.obj));
-                texts.push_back(std::move(e));
-                textObjects.push_back(c.obj);
-                break;
+            continue;
+        }
+        std::string named;
+        const bool saysOwnName = c.label && c.label->name;
+        if (saysOwnName) {
+            named = c.label->name();
+            if (named.empty()) continue;
+        }
+        said.clear();
+        icon.clear();
+        CollectControlTexts(c.obj, said, icon);
+        AccessibleElement& e = next(c);
+        e.enabled = c.interactable && GroupsInteractable(c.obj);
+        bool on = false;
+        if (saysOwnName) {
+            e.role = AccessibleRole::Button;
+            e.name = std::move(named);
+        } else if (ReadSwitchState(said, &on)) {
+            e.role = AccessibleRole::Switch;
+            e.checked = on;
+            e.name = CaptionBeside(c.obj, usedCaptions);
+            if (e.name.empty()) e.name = ControlName(c.obj, {}, icon);
+        } else if (IsLetterKey(c.obj, said)) {
+            e.role = AccessibleRole::Key;
+            const char letter = Upper(said[0][0]);
+            WriteMarked(e.name, letter,
+                        letter >= 'A' && letter <= 'Z' ? marks[static_cast<size_t>(letter - 'A')] : CellMark::None);
+        } else {
+            e.role = AccessibleRole::Button;
+            e.name = ControlName(c.obj, std::move(said), icon);
         }
     }
     // A caption that names a switch is said with it, not again on its own.
-    for (size_t i = 0; i < texts.size(); ++i)
-        if (!usedCaptions.count(textObjects[i])) screen.elements.push_back(std::move(texts[i]));
+    for (const Candidate& c : walk.candidates) {
+        if (c.kind != Found::Text || !Shown(c, walk.blockers, canvas)) continue;
+        if (std::find(usedCaptions.begin(), usedCaptions.end(), c.obj) != usedCaptions.end()) continue;
+        std::string named = c.label && c.label->name ? c.label->name() : LabelSays(c.obj, *ShownLabel(c.obj));
+        if (named.empty()) continue;
+        AccessibleElement& e = next(c);
+        e.role = AccessibleRole::Text;
+        e.name = std::move(named);
+    }
+    screen.elements.resize(count);
     SortInScreenOrder(screen.elements);
-    screen.scoredRows.reserve(walk.rows.size());
-    for (size_t r = 0; r < walk.rows.size(); ++r)
-        screen.scoredRows.push_back(ScoredRowText(static_cast<int>(r) + 1, walk.rows[r]));
+    screen.scoredRows.resize(walk.rowCount);
+    for (size_t r = 0; r < walk.rowCount; ++r)
+        screen.scoredRows[r] = ScoredRowText(static_cast<int>(r) + 1, walk.rows[r]);
     screen.coins = CoinsShown(screen.elements);
+}
+
+AccessibleScreen DescribeScreen(Engine& engine) {
+    AccessibleScreen screen;
+    DescribeScreen(engine, screen);
     return screen;
 }
 
@@ -583,34 +713,92 @@ namespace {
 
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char code[8];
-                    std::snprintf(code, sizeof code, "\\u%04x", c);
-                    out += code;
-                } else {
-                    out += c;
-                }
+    // Runs of plain characters go in at once; only quotes, backslashes and control characters are escaped.
+    size_t plain = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text.data() + plain, i - plain);
+        plain = i + 1;
+        if (c == '"') {
+            out += "\\\"";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", c);
+            out += code;
         }
     }
+    out.append(text.data() + plain, text.size() - plain);
     out += '"';
 }
 
+// "%.1f" without the formatting machinery: the layer gets four numbers an element after every changed frame.
 void AppendNumber(std::string& out, float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
-    out += text;
+    const double tenths = std::round(static_cast<double>(value) * 10);
+    if (!std::isfinite(tenths) || std::fabs(tenths) >= 1e15) {
+        out += '0';
+        return;
+    }
+    long long t = static_cast<long long>(tenths);
+    char text[24];
+    char* end = text + sizeof text;
+    char* at = end;
+    const bool negative = t < 0;
+    if (negative) t = -t;
+    *--at = static_cast<char>('0' + t % 10);
+    *--at = '.';
+    long long whole = t / 10;
+    do {
+        *--at = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (negative) *--at = '-';
+    out.append(at, static_cast<size_t>(end - at));
+}
+
+void AppendElement(std::string& out, const AccessibleElement& e) {
+    out += "{\"role\":\"";
+    out += AccessibleRoleName(e.role);
+    out += "\",\"id\":";
+    AppendJsonString(out, e.id);
+    out += ",\"name\":";
+    AppendJsonString(out, e.name);
+    out += ",\"x\":";
+    AppendNumber(out, e.bounds.x);
+    out += ",\"y\":";
+    AppendNumber(out, e.bounds.y);
+    out += ",\"w\":";
+    AppendNumber(out, e.bounds.w);
+    out += ",\"h\":";
+    AppendNumber(out, e.bounds.h);
+    out += e.enabled ? ",\"enabled\":true" : ",\"enabled\":false";
+    if (e.role == AccessibleRole::Switch) out += e.checked ? ",\"checked\":true" : ",\"checked\":false";
+    if (e.choice) out += e.selected ? ",\"selected\":true" : ",\"selected\":false";
+    if (e.role == AccessibleRole::Cell) {
+        out += ",\"row\":" + std::to_string(e.row) + ",\"column\":" + std::to_string(e.column);
+    }
+    out += '}';
+}
+
+void AppendAnnouncements(std::string& out, const std::vector<std::string>& announcements) {
+    out += ",\"announcements\":[";
+    for (size_t i = 0; i < announcements.size(); ++i) {
+        if (i) out += ',';
+        AppendJsonString(out, announcements[i]);
+    }
+    out += "]}";
+}
+
+// The same elements, in the same order: what changed can be told element by element.
+bool SameElements(const AccessibleScreen& a, const AccessibleScreen& b) {
+    if (a.scene != b.scene || a.elements.size() != b.elements.size()) return false;
+    for (size_t i = 0; i < a.elements.size(); ++i)
+        if (a.elements[i].id != b.elements[i].id || a.elements[i].role != b.elements[i].role) return false;
+    return true;
 }
 
 }  // namespace
@@ -623,43 +811,45 @@ std::string AccessibleScreenJson(const AccessibleScreen& screen, const std::vect
     AppendJsonString(out, screen.scene);
     out += ",\"elements\":[";
     for (size_t i = 0; i < screen.elements.size(); ++i) {
-        const AccessibleElement& e = screen.elements[i];
         if (i) out += ',';
-        out += "{\"role\":\"";
-        out += AccessibleRoleName(e.role);
-        out += "\",\"id\":";
-        AppendJsonString(out, e.id);
-        out += ",\"name\":";
-        AppendJsonString(out, e.name);
-        out += ",\"x\":";
-        AppendNumber(out, e.bounds.x);
-        out += ",\"y\":";
-        AppendNumber(out, e.bounds.y);
-        out += ",\"w\":";
-        AppendNumber(out, e.bounds.w);
-        out += ",\"h\":";
-        AppendNumber(out, e.bounds.h);
-        out += e.enabled ? ",\"enabled\":true" : ",\"enabled\":false";
-        if (e.role == AccessibleRole::Switch) out += e.checked ? ",\"checked\":true" : ",\"checked\":false";
-        if (e.role == AccessibleRole::Cell) {
-            out += ",\"row\":" + std::to_string(e.row) + ",\"column\":" + std::to_string(e.column);
-        }
-        out += '}';
+        AppendElement(out, screen.elements[i]);
     }
-    out += "],\"announcements\":[";
-    for (size_t i = 0; i < announcements.size(); ++i) {
-        if (i) out += ',';
-        AppendJsonString(out, announcements[i]);
+    out += ']';
+    AppendAnnouncements(out, announcements);
+    return out;
+}
+
+std::string AccessibleChangesJson(const AccessibleScreen& before, const AccessibleScreen& after,
+                                  const std::vector<std::string>& announcements) {
+    if (!SameElements(before, after)) return AccessibleScreenJson(after, announcements);
+    std::string out;
+    out.reserve(256);
+    out += "{\"scene\":";
+    AppendJsonString(out, after.scene);
+    out += ",\"changed\":[";
+    bool first = true;
+    for (size_t i = 0; i < after.elements.size(); ++i) {
+        if (after.elements[i] == before.elements[i]) continue;
+        if (!first) out += ',';
+        first = false;
+        AppendElement(out, after.elements[i]);
     }
-    out += "]}";
+    out += ']';
+    AppendAnnouncements(out, announcements);
     return out;
 }
 
 bool AccessibleScreenTracker::Update(Engine& engine) {
-    AccessibleScreen next = DescribeScreen(engine);
-    if (described_ && next == screen_) return false;
-    announcements_ = described_ ? Announcements(screen_, next) : std::vector<std::string>{};
-    screen_ = std::move(next);
+    DescribeScreen(engine, next_);
+    if (described_ && next_ == screen_) return false;
+    if (described_) {
+        announcements_ = Announcements(screen_, next_);
+        message_ = AccessibleChangesJson(screen_, next_, announcements_);
+    } else {
+        announcements_.clear();
+        message_ = AccessibleScreenJson(next_, announcements_);
+    }
+    std::swap(screen_, next_);
     described_ = true;
     return true;
 }

@@ -5,13 +5,31 @@
 // marks. What a panel, a card or an ad covers is left out, as a sighted player cannot see it either. Read from the
 // object tree alone, so any front end (the web page's layer, a phone's screen reader) can show it.
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/object.h"
 
 namespace glimra {
 
 class Engine;
 class GameObject;
+
+/// What a scene tells a screen reader about one of its objects when its drawn parts do not say it on their own:
+/// a name made from what the object shows now (a calendar day: "14 March, solved, today"; a figure under its
+/// caption: "Played: 3"), and, on one option of a set, whether it is the chosen one. Both are asked each time the
+/// screen is described, so they say what is shown then.
+class AccessibleLabel : public Component {
+public:
+    /// What the object says instead of the texts it holds, which are not read on their own then; an empty text
+    /// leaves the object and what it holds out. Unset: the description names it as ever.
+    std::function<std::string()> name;
+    /// Set on one option of a set a player picks one of: true while it is the chosen one.
+    std::function<bool()> chosen;
+
+    const char* TypeName() const override { return "AccessibleLabel"; }
+};
 
 enum class AccessibleRole { Button, Switch, Key, Cell, Text };
 
@@ -34,6 +52,10 @@ struct AccessibleElement {
     bool enabled = true;
     /// A switch that is on.
     bool checked = false;
+    /// One option of a set a player picks one of (a length tab, a theme, a calendar day), and whether it is the
+    /// one picked now.
+    bool choice = false;
+    bool selected = false;
     /// A board cell's row and column, from 0 (-1 for anything else).
     int row = -1;
     int column = -1;
@@ -55,6 +77,8 @@ struct AccessibleScreen {
 
 /// Describes what `engine` shows now (the scene and the objects that survive scene loads, in drawing order).
 AccessibleScreen DescribeScreen(Engine& engine);
+/// The same, written over `screen` (what a caller that describes frame after frame reuses).
+void DescribeScreen(Engine& engine, AccessibleScreen& screen);
 
 /// The object an element of the last description stands for: the element `id` names in `engine`'s tree now, or
 /// nullptr when there is no such active object.
@@ -71,9 +95,15 @@ bool ActivateAccessible(Engine& engine, const std::string& id);
 std::vector<std::string> Announcements(const AccessibleScreen& before, const AccessibleScreen& after);
 
 /// The description as compact JSON: {"scene", "elements": [{"role", "id", "name", "x", "y", "w", "h", "enabled",
-/// "checked", "row", "column"}], "announcements": [...]} (canvas units, y up; checked only for switches, row and
-/// column only for cells).
+/// "checked", "selected", "row", "column"}], "announcements": [...]} (canvas units, y up; checked only for
+/// switches, selected only for choices, row and column only for cells).
 std::string AccessibleScreenJson(const AccessibleScreen& screen, const std::vector<std::string>& announcements);
+
+/// What a front end that shows `before` needs to show `after`: when both list the same elements in the same order
+/// (ids and roles), only the elements that changed, {"scene", "changed": [elements as above], "announcements"};
+/// otherwise the whole of `after` as AccessibleScreenJson.
+std::string AccessibleChangesJson(const AccessibleScreen& before, const AccessibleScreen& after,
+                                  const std::vector<std::string>& announcements);
 
 /// Follows the shown screen frame after frame for a front end: Update describes the screen and answers whether the
 /// description changed since the last call, and with it what to announce.
@@ -84,12 +114,15 @@ public:
     const AccessibleScreen& screen() const { return screen_; }
     /// What changed with the last Update that returned true.
     const std::vector<std::string>& announcements() const { return announcements_; }
-    /// The last description and its announcements as AccessibleScreenJson.
-    std::string Json() const { return AccessibleScreenJson(screen_, announcements_); }
+    /// What to hand the front end after the last Update that returned true: the first description whole, and then
+    /// what changed since the one before (AccessibleChangesJson).
+    const std::string& Json() const { return message_; }
 
 private:
     AccessibleScreen screen_;
+    AccessibleScreen next_;  // the description being made, kept for its room
     std::vector<std::string> announcements_;
+    std::string message_;
     bool described_ = false;
 };
 

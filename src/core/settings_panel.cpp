@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/accessible_screen.h"
 #include "core/ad_consent.h"
 #include "core/look.h"
 #include "core/scene_kit.h"
@@ -225,6 +226,9 @@ SettingsPanel* AddSettingsPanel(GameObject* parent, CanvasGroup* behind,
         b->onClick.AddListener([ref = Ref<SettingsPanel>(panel), i] {
             if (SettingsPanel* p = ref.get()) p->ChooseTheme(static_cast<ThemeChoice>(i));
         });
+        o->AddComponent<AccessibleLabel>()->chosen = [ref = Ref<SettingsPanel>(panel), i] {
+            return ref.get() && static_cast<int>(ReadPlayerSettings(engine().prefs()).theme) == i;
+        };
         panel->themeButtons[i] = b;
     }
     // Listed from the bottom up.

@@ -114,6 +114,8 @@ public:
     bool enabled() const { return enabled_; }
     /// Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
+    /// Its Start has run: the frame loop has set it up for its first frame.
+    bool started() const { return started_; }
     const char* TypeName() const override { return "Behaviour"; }
     Behaviour* AsBehaviour() override { return this; }
 

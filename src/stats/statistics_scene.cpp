@@ -1,10 +1,12 @@
 #include "stats/statistics_scene.h"
 
+#include <algorithm>
 #include <any>
 #include <string>
 #include <utility>
 
 #include "ads/ads.h"
+#include "core/accessible_screen.h"
 #include "core/record.h"
 #include "core/scene_kit.h"
 #include "platform/back.h"
@@ -20,6 +22,12 @@ using namespace kit;
 
 constexpr float kCardWidth = 1000;
 constexpr float kShortestBar = 116;
+
+// A caption broken over lines, as one line of speech.
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
 
 void BuildTopBar(GameObject* canvas, StatisticsScreen* screen) {
     GameObject* bar = TopPart(canvas, "TopBar", {1080, 140}, 30);
@@ -45,6 +53,10 @@ void BuildLengths(GameObject* canvas, StatisticsScreen* screen) {
         b->onClick.AddListener([ref = Ref<StatisticsScreen>(screen), length] {
             if (StatisticsScreen* s = ref.get()) s->ShowLength(length);
         });
+        o->AddComponent<AccessibleLabel>()->chosen = [ref = Ref<StatisticsScreen>(screen), length] {
+            const StatisticsScreen* s = ref.get();
+            return s && s->length() == length;
+        };
         screen->lengthButtons.emplace_back(b);
     }
     screen->chosenColor = kAccent;
@@ -68,10 +80,18 @@ void BuildNumbers(GameObject* canvas, StatisticsScreen* screen) {
                               {"BestStreak", "Best\nstreak", &StatisticsScreen::BestStreak}};
     for (int i = 0; i < 4; ++i) {
         const float x = -375.0f + 250.0f * i;
-        screen->*columns[i].field =
+        Text* figure =
             AddLabel<Text>(Placed(card, columns[i].name, {0.5f, 1}, {240, 110}, {x, -30}), "0", 84, kInk, true);
-        AddLabel<Text>(Placed(card, std::string(columns[i].name) + "Caption", {0.5f, 1}, {240, 90}, {x, -145}),
-                       columns[i].caption, 32, kMutedInk, false);
+        screen->*columns[i].field = figure;
+        Text* caption =
+            AddLabel<Text>(Placed(card, std::string(columns[i].name) + "Caption", {0.5f, 1}, {240, 90}, {x, -145}),
+                           columns[i].caption, 32, kMutedInk, false);
+        // Said as one: the caption, then its figure ("Played: 3"); the caption is not read again on its own.
+        figure->gameObject()->AddComponent<AccessibleLabel>()->name = [figure = Ref<Text>(figure),
+                                                                       caption = Ref<Text>(caption)] {
+            return figure && caption ? OneLine(caption->text) + ": " + figure->text : std::string();
+        };
+        caption->gameObject()->AddComponent<AccessibleLabel>()->name = [] { return std::string(); };
     }
 }
 
@@ -95,6 +115,20 @@ void BuildDistribution(GameObject* canvas, StatisticsScreen* screen) {
         count = AddLabel<Text>(Placed(barObj, "Count", {1, 0.5f}, {kShortestBar - 2 * 20, 66}, {-20, 0}), "0", 34,
                                kOnAccent, true, TextAlign::Right);
         count->leastFontSize = 20;
+        // A bar is heard as its caption and the wins it counts, and as the latest game's when it is drawn so.
+        row->AddComponent<AccessibleLabel>()->name = [ref = Ref<StatisticsScreen>(screen),
+                                                      shown = Ref<Text>(count.get()), caption, rows = i + 1] {
+            const StatisticsScreen* s = ref.get();
+            const Text* counted = shown.get();
+            if (!s || !counted) return std::string();
+            const bool byRows = rows <= kDailyRows;
+            std::string said = byRows ? "In " + caption + (rows == 1 ? " row: " : " rows: ") : caption + ": ";
+            said += counted->text + (counted->text == "1" ? " win" : " wins");
+            const bool latest =
+                byRows ? !s->shown().latestRevived && s->shown().latestRows == rows : s->shown().latestRevived;
+            if (latest) said += ", latest game";
+            return said;
+        };
     };
     for (int i = 0; i < kDailyRows; ++i)
         addBar("Row_" + std::to_string(i + 1), std::to_string(i + 1), "Distribution_" + std::to_string(i + 1), i,

@@ -1,7 +1,9 @@
 // The web game through Chromium's accessibility tree alone: a day played from the splash to a win by the
 // accessible controls' names (a screen reader's activation and the keyboard, never a tap on the canvas), the live
 // region's announcements of a scored row and of the win, the board's cells, a panel hiding the screen under it and
-// giving the focus back, Tab order on the menu, and the page's language and zoom. Run through tests/web/run.sh.
+// giving the focus back, Tab order on the menu, the page's language; calendar days, statistics and chosen options
+// named with their state, with no layout read by the layer; pinch zoom to five times with taps still landing.
+// Run through tests/web/run.sh.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -26,6 +28,14 @@ after(async () => {
 /// The layer's element of `role` whose accessible name is `name` (a string: exactly; a RegExp: matching).
 function byName(page, role, name) {
   return page.getByRole(role, {name, exact: typeof name === 'string'});
+}
+
+/// The viewport's zoom rules: its `maximum-scale` (Infinity when it sets none) and whether it forbids zooming.
+async function zoomRules(page) {
+  const content = await page.evaluate(() => document.querySelector('meta[name=viewport]').content);
+  const rules = Object.fromEntries(content.split(',').map((part) => part.trim().split('=').map((v) => v.trim())));
+  return {maximumScale: rules['maximum-scale'] === undefined ? Infinity : Number(rules['maximum-scale']),
+          fixed: rules['user-scalable'] === 'no' || rules['user-scalable'] === '0'};
 }
 
 /// A screen reader's activation: a click event on the element itself, not a pointer at its place.
@@ -53,8 +63,6 @@ test('a day is played through the accessibility tree from the splash to a win', 
   try {
     await page.goto(h.testPage(flags));
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'en', 'the page declares its language');
-    const viewport = await page.evaluate(() => document.querySelector('meta[name=viewport]').content);
-    assert.doesNotMatch(viewport, /user-scalable=no|maximum-scale=1\b/, 'pinch zoom is allowed');
 
     // The menu, in screen order: Tab walks its controls as the layer lists them.
     const daily = byName(page, 'button', /^Daily Challenge/);
@@ -151,3 +159,113 @@ test('with no choice stored the game starts as the system asks', {timeout: 12000
     await context.close();
   }
 });
+
+test('pinch zoom reaches five times, and taps still land, zoomed or quick', {timeout: 180000}, async () => {
+  const context = await browser.newContext(h.phone());
+  const page = await context.newPage();
+  const errors = h.watchErrors(page);
+  try {
+    await page.goto(h.testPage({...flags, scene: 'DailyGame', word: answer, length: '5'}));
+    await h.waitForDump(page, 'the board taking letters', h.boardTakesInput, kStart);
+    for (const file of ['index.html', 'test.html']) {
+      const other = await context.newPage();
+      await other.goto(h.baseUrl() + file + '?scene=MainMenu');
+      const rules = await zoomRules(other);
+      assert.ok(rules.maximumScale >= 5, `${file}: zoom to at least five times (${rules.maximumScale})`);
+      assert.equal(rules.fixed, false, `${file}: zoom allowed`);
+      await other.close();
+    }
+    const touchAction = await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).touchAction);
+    assert.equal(touchAction, 'manipulation', 'the canvas lets a pinch zoom, and takes no double-tap zoom');
+
+    // Two quick taps on one key type two letters: no tap is taken for a zoom.
+    const state = await h.dump(page);
+    const key = h.findNode(state, 'Key_' + answer[0].toUpperCase());
+    await h.tapNode(page, key);
+    await page.waitForTimeout(120);
+    await h.tapNode(page, key);
+    await h.waitForDump(page, 'two letters typed by two quick taps',
+                        (s) => h.rowTiles(s, 0).filter((t) => t.letter).length === 2);
+    assert.equal(await page.evaluate(() => window.visualViewport.scale), 1, 'quick taps zoom nothing');
+
+    // Pinched open from the top left corner to five times: two fingers down one after the other and moved apart,
+    // the browser's own pinch, through the page's touch events.
+    const cdp = await context.newCDPSession(page);
+    const fingers = (d) => [{x: 2, y: 2, id: 1}, {x: 2 + d, y: 2 + d, id: 2}];
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [fingers(30)[0]]});
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: fingers(30)});
+    for (let d = 32; d <= 300; d += 2) await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: fingers(d)});
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    await h.waitFor('five times zoom', async () => (await page.evaluate(() => window.visualViewport.scale)) >= 4.95,
+                    {timeout: 10000});
+    // A tap on the board's way back, where it shows on the zoomed screen, still reaches it. The driver's touch takes
+    // page coordinates: the touch a finger makes there on the zoomed screen.
+    const [x, y, vx, vy] = await page.evaluate(() => {
+      const back = Array.from(document.querySelectorAll('#glimra-access button'))
+                       .find((b) => b.getAttribute('aria-label') === 'Back');
+      const cx = parseFloat(back.style.left) + parseFloat(back.style.width) / 2;
+      const cy = parseFloat(back.style.top) + parseFloat(back.style.height) / 2;
+      const v = window.visualViewport;
+      return [cx, cy, (cx - v.offsetLeft) * v.scale, (cy - v.offsetTop) * v.scale];
+    });
+    assert.ok(vx >= 0 && vx <= 390 && vy >= 0 && vy <= 844, `the way back is in sight: ${[vx, vy]}`);
+    await page.screenshot({path: require('node:path').join(h.shotDir(), 'access-zoomed.png')});
+    await page.touchscreen.tap(x, y);
+    await h.waitForDump(page, 'the board left by a tap on the zoomed screen', (s) => s.scene !== 'DailyGame');
+    assert.deepEqual([...new Set(errors)], [], 'no script error on the way');
+  } finally {
+    await context.close();
+  }
+});
+
+test('calendar days, statistics and chosen options are read with their state, the layer reading no layout',
+     {timeout: 180000}, async () => {
+       const context = await browser.newContext(h.phone());
+       // Every read of an element's place from the layer's own script is counted.
+       await context.addInitScript(() => {
+         window.glimraLayerLayoutReads = 0;
+         const original = Element.prototype.getBoundingClientRect;
+         Element.prototype.getBoundingClientRect = function () {
+           if (/glimra-access\.js/.test(new Error().stack || '')) window.glimraLayerLayoutReads += 1;
+           return original.apply(this, arguments);
+         };
+       });
+       const page = await context.newPage();
+       const errors = h.watchErrors(page);
+       const pressed = async (role, name) => byName(page, role, name).first().getAttribute('aria-pressed');
+       try {
+         await page.goto(h.testPage({...flags, scene: 'Calendar'}));
+         const today = byName(page, 'button', '14 March, not played, today');
+         await today.waitFor({state: 'attached', ...kStart});
+         // Placing its first screen may ask the page for the canvas's size once; no later screen does.
+         const readsAtFirst = await page.evaluate(() => window.glimraLayerLayoutReads);
+         assert.ok(readsAtFirst <= 2, `the first screen's reads: ${readsAtFirst}`);
+         assert.equal(await today.getAttribute('aria-pressed'), 'true', 'today is the chosen day');
+         assert.equal(await byName(page, 'button', '15 March, locked').getAttribute('aria-disabled'), 'true');
+         assert.equal(await pressed('button', '5 letters'), 'true');
+         assert.equal(await pressed('button', '6 letters'), 'false');
+         await activate(page, 'button', '12 March, not played');
+         await h.waitFor('the 12th chosen', async () => (await pressed('button', '12 March, not played')) === 'true');
+         assert.equal(await today.getAttribute('aria-pressed'), 'false', 'one day chosen at a time');
+         await activate(page, 'button', '6 letters');
+         await h.waitFor('six letters chosen', async () => (await pressed('button', '6 letters')) === 'true');
+         assert.equal(await pressed('button', '5 letters'), 'false');
+
+         // Back to the menu and on to the statistics, each a new screen for the layer.
+         await activate(page, 'button', 'Back');
+         await activate(page, 'button', 'Statistics');
+         const played = page.getByText('Played: 0', {exact: true});
+         await played.waitFor({state: 'attached', ...kStart});
+         for (const text of ['Win %: 0', 'Current streak: 0', 'Best streak: 0', 'In 1 row: 0 wins', 'In 6 rows: 0 wins'])
+           assert.equal(await page.getByText(text, {exact: true}).count(), 1, `the statistics say "${text}"`);
+         assert.equal(await pressed('button', 'All'), 'true');
+         await activate(page, 'button', '4 letters');
+         await h.waitFor('four letters chosen', async () => (await pressed('button', '4 letters')) === 'true');
+         assert.equal(await pressed('button', 'All'), 'false');
+         assert.equal(await page.evaluate(() => window.glimraLayerLayoutReads), readsAtFirst,
+                      'the layer read no layout after its first screen');
+         assert.deepEqual([...new Set(errors)], [], 'no script error on the way');
+       } finally {
+         await context.close();
+       }
+     });

@@ -273,7 +273,7 @@ test('the game fills phone screens with nothing cut off', {timeout: 300000}, asy
       assert.deepEqual(page_.scroll, [width, height], 'nothing to scroll');
       assert.equal(page_.editable, 0, 'nothing on the page can take text and open a keyboard');
       assert.ok(['BODY', 'CANVAS', null].includes(page_.focused));
-      assert.equal(page_.touchAction, 'none');
+      assert.equal(page_.touchAction, 'manipulation');
       assert.equal(page_.userSelect, 'none');
     } finally {
       await context.close();
