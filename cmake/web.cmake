@@ -22,7 +22,8 @@ set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG")
 add_compile_options(-Oz -flto)
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O2 -flto")
 
-# The game catches the flag parser's errors (and a few others): exceptions stay on, in every C++ file and the link.
+# The game catches the errors of the JSON reader on malformed saved data (and a few others): exceptions stay on, in
+# every C++ file and the link.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fexceptions>)
 add_link_options(-fexceptions)
 # libc++ 14 has coroutines only as <experimental/coroutine> (platform/coroutine.h), which clang warns about.
@@ -43,12 +44,13 @@ add_library(SQLite::SQLite3 STATIC IMPORTED)
 set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION ${web_prefix}/lib/libsqlite3.a
   INTERFACE_INCLUDE_DIRECTORIES ${web_prefix}/include)
 
-# Header-only: JSON, fmt (FMT_HEADER_ONLY compiles its few functions inline), CLI11.
+# Header-only: JSON and fmt (FMT_HEADER_ONLY compiles its few functions inline). The game formats no number in a
+# locale's way, so fmt is built without the standard locales, which would bring every facet of them along.
 set(web_headers ${GLIMRA_WEB_DEPS}/headers)
 add_library(fmt::fmt INTERFACE IMPORTED)
 set_target_properties(fmt::fmt PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${web_headers}
-  INTERFACE_INCLUDE_DIRECTORIES ${web_headers} INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
-foreach(target nlohmann_json::nlohmann_json CLI11::CLI11)
+  INTERFACE_INCLUDE_DIRECTORIES ${web_headers} INTERFACE_COMPILE_DEFINITIONS "FMT_HEADER_ONLY=1;FMT_STATIC_THOUSANDS_SEPARATOR=','")
+foreach(target nlohmann_json::nlohmann_json)
   add_library(${target} INTERFACE IMPORTED)
   set_target_properties(${target} PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${web_headers}
     INTERFACE_INCLUDE_DIRECTORIES ${web_headers})
