@@ -22,10 +22,12 @@ set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG")
 add_compile_options(-Oz -flto)
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O2 -flto")
 
-# The game catches the errors of the JSON reader on malformed saved data (and a few others): exceptions stay on, in
-# every C++ file and the link.
+# The game catches the JSON reader's errors on malformed saved data: exceptions are thrown, in every C++ file, but
+# caught only in glimra::RunCatching (platform/json.h; its name as the linker sees it below). Catching them in every
+# function would wrap nearly every call that can throw in a call through the page's script, and the program would be
+# a twelfth larger.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fexceptions>)
-add_link_options(-fexceptions)
+set(GLIMRA_WEB_CATCHING _ZN6glimra11RunCatchingERKNSt3__28functionIFvvEEERKNS1_IFvPKcEEE)
 # libc++ 14 has coroutines only as <experimental/coroutine> (platform/coroutine.h), which clang warns about.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 
@@ -76,6 +78,7 @@ function(glimra_web_program target)
   target_link_options(${target} PRIVATE
     # Only a browser's page runs it: none of the glue for Node, workers or shells.
     -sENVIRONMENT=web
+    -sEXCEPTION_CATCHING_ALLOWED=[${GLIMRA_WEB_CATCHING}]
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
     -sEXPORTED_FUNCTIONS=${exported}
