@@ -111,6 +111,14 @@ leaks=$(ninja -C "$obj" -t deps 2>/dev/null | grep -E '^ +(/usr/include/|.*/sysr
 recorded=$(ninja -C "$obj" -t deps 2>/dev/null | grep -c '/headers/nlohmann/' || true)
 [ "${recorded:-0}" -gt 0 ] || die "ninja kept no record of the headers used"
 
+# Exceptions are caught in one function alone, named in cmake/web.cmake as the linker sees it: a renamed or moved
+# function would leave nothing catching them, and a malformed saved record would stop the game.
+catching=$(sed -n 's/^set(GLIMRA_WEB_CATCHING \([^)]*\))$/\1/p' cmake/web.cmake)
+[ -n "$catching" ] || die "cmake/web.cmake names no function that catches exceptions"
+symbols=$(emnm "$obj/CMakeFiles/glimra_platform.dir/src/platform/json.cpp.o" 2>/dev/null || true)
+grep -qF " T $catching" <<<"$symbols" ||
+  die "platform/json.cpp defines no $catching, the one function cmake/web.cmake lets catch exceptions"
+
 # ---- assembling build/web ----
 out=build/web
 stage=build/web-stage
