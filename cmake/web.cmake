@@ -22,9 +22,12 @@ set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG")
 add_compile_options(-Oz -flto)
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O2 -flto")
 
-# The game catches the flag parser's errors (and a few others): exceptions stay on, in every C++ file and the link.
+# The game catches the JSON reader's errors on malformed saved data: exceptions are thrown, in every C++ file, but
+# caught only in glimra::RunCatching (platform/json.h; its name as the linker sees it below). Catching them in every
+# function would wrap nearly every call that can throw in a call through the page's script, and the program would be
+# a twelfth larger.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fexceptions>)
-add_link_options(-fexceptions)
+set(GLIMRA_WEB_CATCHING _ZN6glimra11RunCatchingERKNSt3__28functionIFvvEEERKNS1_IFvPKcEEE)
 # libc++ 14 has coroutines only as <experimental/coroutine> (platform/coroutine.h), which clang warns about.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 
@@ -43,12 +46,13 @@ add_library(SQLite::SQLite3 STATIC IMPORTED)
 set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION ${web_prefix}/lib/libsqlite3.a
   INTERFACE_INCLUDE_DIRECTORIES ${web_prefix}/include)
 
-# Header-only: JSON, fmt (FMT_HEADER_ONLY compiles its few functions inline), CLI11.
+# Header-only: JSON and fmt (FMT_HEADER_ONLY compiles its few functions inline). The game formats no number in a
+# locale's way, so fmt is built without the standard locales, which would bring every facet of them along.
 set(web_headers ${GLIMRA_WEB_DEPS}/headers)
 add_library(fmt::fmt INTERFACE IMPORTED)
 set_target_properties(fmt::fmt PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${web_headers}
-  INTERFACE_INCLUDE_DIRECTORIES ${web_headers} INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
-foreach(target nlohmann_json::nlohmann_json CLI11::CLI11)
+  INTERFACE_INCLUDE_DIRECTORIES ${web_headers} INTERFACE_COMPILE_DEFINITIONS "FMT_HEADER_ONLY=1;FMT_STATIC_THOUSANDS_SEPARATOR=','")
+foreach(target nlohmann_json::nlohmann_json)
   add_library(${target} INTERFACE IMPORTED)
   set_target_properties(${target} PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${web_headers}
     INTERFACE_INCLUDE_DIRECTORIES ${web_headers})
@@ -74,6 +78,7 @@ function(glimra_web_program target)
   target_link_options(${target} PRIVATE
     # Only a browser's page runs it: none of the glue for Node, workers or shells.
     -sENVIRONMENT=web
+    -sEXCEPTION_CATCHING_ALLOWED=[${GLIMRA_WEB_CATCHING}]
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
     -sEXPORTED_FUNCTIONS=${exported}

@@ -6,18 +6,18 @@
 
 #include <fmt/format.h>
 
+#ifndef __EMSCRIPTEN__
 #include <CLI/CLI.hpp>
+#endif
 #include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -72,6 +72,17 @@ struct Flags {
     bool verbose = false;
 };
 
+// A whole number 0 to 2^64-1 in decimal digits only: no sign, no blank, nothing after it.
+std::optional<uint64_t> ParseSeed(std::string_view text) {
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    const auto [at, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || at != end) return std::nullopt;
+    return value;
+}
+
+#ifndef __EMSCRIPTEN__
 // Every flag of the program; later options join here. Returns the option --seed, whose count says whether it
 // was given.
 const CLI::Option* RegisterFlags(CLI::App& app, Flags& flags) {
@@ -106,16 +117,6 @@ const CLI::Option* RegisterFlags(CLI::App& app, Flags& flags) {
         ->type_name("WxH");
     app.add_flag("--verbose", flags.verbose, "Show every log line on the console, not only warnings and errors");
     return seed;
-}
-
-// A whole number 0 to 2^64-1 in decimal digits only: no sign, no blank, nothing after it.
-std::optional<uint64_t> ParseSeed(std::string_view text) {
-    uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) return std::nullopt;
-    const auto [at, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || at != end) return std::nullopt;
-    return value;
 }
 
 // What the parser takes but the game cannot mean: a seed out of range, a value given empty. Returns the error.
@@ -160,6 +161,67 @@ std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
     }
     return std::nullopt;
 }
+#else
+// The page hands the game only the test page's flags, each as "--name value": this reads those and the program's
+// other flags, without the desktop's flag parser and its help, which would be a tenth of what a player downloads.
+std::optional<int> ParseFlags(int argc, char** argv, Flags& flags) {
+    const auto fail = [](const std::string& message) {
+        std::fprintf(stderr, "glimra: %s\n", PrintableAscii(message).c_str());
+        return kExitFlags;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view name = argv[i];
+        bool* const flag = name == "--headless"     ? &flags.headless
+                           : name == "--fixed-step" ? &flags.fixedStep
+                           : name == "--editor"     ? &flags.editor
+                           : name == "--verbose"    ? &flags.verbose
+                                                    : nullptr;
+        if (flag) {
+            *flag = true;
+            continue;
+        }
+        std::string* const text = name == "--data"      ? &flags.dataDir
+                                  : name == "--script"  ? &flags.script
+                                  : name == "--scene"   ? &flags.scene
+                                  : name == "--today"   ? &flags.today
+                                  : name == "--seed"    ? &flags.seedText
+                                  : name == "--word"    ? &flags.word
+                                  : name == "--ads"     ? &flags.ads
+                                  : name == "--consent" ? &flags.consent
+                                                        : nullptr;
+        const bool known = text || name == "--length" || name == "--window";
+        if (!known) return fail(fmt::format("the flag {} is not known", name));
+        if (i + 1 >= argc) return fail(fmt::format("{} expects a value", name));
+        const std::string value = argv[++i];
+        if (text) {
+            *text = value;
+        } else if (name == "--window") {
+            flags.window = value;
+        } else {
+            const char* end = value.data() + value.size();
+            const auto [at, ec] = std::from_chars(value.data(), end, flags.length);
+            if (value.empty() || ec != std::errc() || at != end || flags.length < 4 || flags.length > 7)
+                return fail(fmt::format("--length expects a whole number 4 to 7, got '{}'", value));
+        }
+        if (name == "--seed") flags.seedGiven = true;
+        if (name == "--ads" && value != "off" && value != "always-fill" && value != "no-fill" &&
+            value != "fail-display")
+            return fail(fmt::format("--ads expects off, always-fill, no-fill or fail-display, got '{}'", value));
+        if (name == "--consent" && value != "applies" && value != "not-applies" && value != "unknown")
+            return fail(fmt::format("--consent expects applies, not-applies or unknown, got '{}'", value));
+        if (name == "--data" && value.empty()) return fail("--data expects a folder, got ''");
+        if (name == "--today" && value.empty()) return fail("--today expects a date YYYY-MM-DD, got ''");
+    }
+    if (flags.seedGiven) {
+        const auto seed = ParseSeed(flags.seedText);
+        if (!seed)
+            return fail(
+                fmt::format("--seed expects a whole number 0 to 18446744073709551615, got '{}'", flags.seedText));
+        flags.seed = *seed;
+    }
+    return std::nullopt;
+}
+#endif
 
 // The simulated ad network as the flags choose it. A script sees no consent popup and no ad unless it asks.
 SimAdOptions AdNetworkOptions(const Flags& flags, const Settings& settings) {

@@ -111,12 +111,25 @@ leaks=$(ninja -C "$obj" -t deps 2>/dev/null | grep -E '^ +(/usr/include/|.*/sysr
 recorded=$(ninja -C "$obj" -t deps 2>/dev/null | grep -c '/headers/nlohmann/' || true)
 [ "${recorded:-0}" -gt 0 ] || die "ninja kept no record of the headers used"
 
+# Exceptions are caught in one function alone, named in cmake/web.cmake as the linker sees it: a renamed or moved
+# function would leave nothing catching them, and a malformed saved record would stop the game.
+catching=$(sed -n 's/^set(GLIMRA_WEB_CATCHING \([^)]*\))$/\1/p' cmake/web.cmake)
+[ -n "$catching" ] || die "cmake/web.cmake names no function that catches exceptions"
+symbols=$(emnm "$obj/CMakeFiles/glimra_platform.dir/src/platform/json.cpp.o" 2>/dev/null || true)
+grep -qF " T $catching" <<<"$symbols" ||
+  die "platform/json.cpp defines no $catching, the one function cmake/web.cmake lets catch exceptions"
+
 # ---- assembling build/web ----
 out=build/web
 stage=build/web-stage
 rm -rf "$stage"
 mkdir -p "$stage/bench"
-cp "$obj/glimra.js" "$obj/glimra.wasm" "$obj/glimra.data" "$stage/"
+cp "$obj/glimra.js" "$obj/glimra.data" "$stage/"
+# The link optimises for speed (cmake/web.cmake); Binaryen's size passes over its output then fold and shorten what
+# that left without undoing its inlining: some ten kilobytes less to download, compressed. The program uses no
+# feature past the first WebAssembly but mutable globals, and none is added.
+wasm-opt -Oz --mvp-features --enable-mutable-globals "$obj/glimra.wasm" -o "$stage/glimra.wasm" ||
+  die "wasm-opt could not optimise $obj/glimra.wasm"
 cp "$obj/bench/bare.js" "$obj/bench/bare.wasm" "$stage/bench/"
 if [ -d web ]; then cp -r web/. "$stage/"; fi
 # test.html is the player's page with the test flags on (the address's flags taken, window.glimra there): one page

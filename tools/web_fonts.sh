@@ -2,8 +2,9 @@
 # Cuts the fonts in folder DIR (a copy of resources/fonts for the web build) down to the characters the game can
 # draw: printable ASCII, Latin-1 and Latin Extended-A (names of months and days in the device's language, the
 # players' own words), and every other character that a source file or a JSON resource holds. The rest of a font
-# is never drawn and would only be downloaded. Kerning stays; the hinting programs go, as the web build draws its
-# text unhinted (platform/sdl/backend.cpp) and would never run them.
+# is never drawn and would only be downloaded. The hinting programs go, as the web build draws its text unhinted
+# (platform/sdl/backend.cpp) and would never run them; so do the layout tables (glyph positioning and substitution,
+# maths), which the web build's text renderer, without a shaping library, never reads.
 # Fails (and leaves the fonts as they are) when pyftsubset (Debian's fonttools) is missing.
 #
 # Usage: tools/web_fonts.sh DIR     (run from the repository's root)
@@ -34,7 +35,7 @@ PY
 for font in "$dir"/*.ttf; do
   [ -f "$font" ] || continue
   before=$(stat -c %s "$font")
-  pyftsubset "$font" --unicodes="$unicodes" --layout-features='*' --no-hinting --output-file="$font.cut"
+  pyftsubset "$font" --unicodes="$unicodes" --no-hinting --drop-tables+=GSUB,GPOS,GDEF,MATH --output-file="$font.cut"
   mv "$font.cut" "$font"
   echo "web_fonts: $(basename "$font") $before -> $(stat -c %s "$font") bytes" >&2
 done

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "platform/json.h"
 #include "platform/log.h"
 
 namespace glimra {
@@ -58,13 +59,15 @@ public:
 private:
     template <class MakeJson>
     void Append(const MakeJson& makeJson) {
-        try {
-            // Names and ids come from ad networks: a stray byte is replaced rather than thrown on.
-            const std::string line = makeJson().dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
-            WriteLine(line);
-        } catch (const std::exception& e) {
-            log_.Error(fmt::format("cannot write attribution report to {}: {}", path_, e.what()));
-        }
+        RunCatching(
+            [&] {
+                // Names and ids come from ad networks: a stray byte is replaced rather than thrown on.
+                const std::string line = makeJson().dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+                WriteLine(line);
+            },
+            [&](const char* reason) {
+                log_.Error(fmt::format("cannot write attribution report to {}: {}", path_, reason));
+            });
     }
 
     // Opened per report: reports are rare, and nothing is left half-open if the game is killed.

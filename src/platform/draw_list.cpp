@@ -186,7 +186,7 @@ public:
     // A place on the canvas, to a 64th of a unit.
     void P(Vec2 v) {
         for (float f : {v.x, v.y}) {
-            const auto q = static_cast<int64_t>(std::llround(static_cast<double>(f) * 64));
+            const auto q = RoundHalfAway(static_cast<double>(f) * 64);
             Bytes(&q, sizeof q);
         }
     }

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "platform/engine.h"
 #include "platform/json.h"
@@ -122,10 +122,11 @@ json DumpEngine(Engine& engine) {
 }
 
 bool WriteDump(Engine& engine, const std::string& path, std::string* error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << DumpJson(DumpEngine(engine), 2) << '\n';
-    out.close();
-    if (!out) {
+    const std::string text = DumpJson(DumpEngine(engine), 2) + '\n';
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file && std::fclose(file) != 0) written = false;
+    if (!written) {
         if (error) *error = fmt::format("cannot write the file: {}", std::strerror(errno));
         return false;
     }

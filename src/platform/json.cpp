@@ -10,6 +10,18 @@ void WarnJson(Log* log, std::string_view what, std::string_view reason) {
     if (log) log->Warning(fmt::format("Cannot read {}: {}", what, reason));
 }
 
+// Never inlined, so that its name, which the web build's link lists, stays its own.
+__attribute__((noinline)) bool RunCatching(const std::function<void()>& work,
+                                           const std::function<void(const char* reason)>& failed) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        failed(e.what());
+        return false;
+    }
+}
+
 std::optional<nlohmann::json> ParseJson(std::string_view text, Log* log, std::string_view what) {
     if (text.empty()) return std::nullopt;
     if (text.size() > kMaxJsonText) {

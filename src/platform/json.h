@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing plain records as JSON text. Nothing here throws.
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -35,16 +36,21 @@ std::string WriteRecord(const T& record) {
 /// Logs the warning "Cannot read <what>: <reason>" (nothing when `log` is null).
 void WarnJson(Log* log, std::string_view what, std::string_view reason);
 
+/// Runs `work` and returns true; when it throws a std::exception, hands the exception's text to `failed` and
+/// returns false. The web build catches exceptions in this function alone (cmake/web.cmake): what `work` held
+/// when it threw is left to the browser's memory there, not destroyed.
+bool RunCatching(const std::function<void()>& work, const std::function<void(const char* reason)>& failed);
+
 template <class T>
 std::optional<T> ReadRecord(std::string_view text, Log* log, std::string_view what) {
     auto j = ParseJson(text, log, what);
     if (!j) return std::nullopt;
-    try {
-        return j->template get<T>();
-    } catch (const std::exception& e) {
-        WarnJson(log, what, e.what());
-        return std::nullopt;
-    }
+    std::optional<T> record;
+    // A value of the wrong type or shape is thrown on by the JSON library.
+    const bool read =
+        RunCatching([&] { record = j->template get<T>(); }, [&](const char* reason) { WarnJson(log, what, reason); });
+    if (!read) return std::nullopt;
+    return record;
 }
 
 }  // namespace glimra

@@ -3,8 +3,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace glimra {
+
+/// `v` rounded to the nearest whole number, halves away from zero: what std::llround gives, without a call into the
+/// maths library (the painter rounds every coordinate and colour level of a frame).
+inline int64_t RoundHalfAway(double v) {
+    if (!(std::fabs(v) < 0x1p52)) return std::llround(v);  // not a number, infinite, or whole already
+    const auto whole = static_cast<int64_t>(v);            // towards zero
+    const double rest = v - static_cast<double>(whole);    // exact
+    return whole + (rest >= 0.5) - (rest <= -0.5);
+}
+/// The same as an int: a pixel's coordinate, a size, a level.
+inline int RoundToInt(double v) { return static_cast<int>(RoundHalfAway(v)); }
 
 struct Vec2 {
     float x = 0, y = 0;

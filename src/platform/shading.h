@@ -14,7 +14,7 @@
 namespace glimra::shading {
 
 /// One 8-bit colour level of `v` (0..1, clamped): what the screen shows of it.
-inline uint8_t Level(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+inline uint8_t Level(float v) { return static_cast<uint8_t>(RoundToInt(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 /// `c` with every channel rounded to its 8-bit level.
 inline Color Quantized(Color c) {
     return {Level(c.r) / 255.0f, Level(c.g) / 255.0f, Level(c.b) / 255.0f, Level(c.a) / 255.0f};

@@ -1,7 +1,7 @@
 #include "platform/text.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <memory>
 
 namespace glimra {
 
@@ -35,13 +35,16 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+// With the C library's files, not streams: the web build then carries none of the streams' locale machinery.
 std::optional<std::string> ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return std::nullopt;
+    std::string text;
+    char chunk[16384];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) text.append(chunk, got);
+    if (std::ferror(file.get())) return std::nullopt;
+    return text;
 }
 
 }  // namespace glimra

@@ -1,7 +1,7 @@
 // The web build in Debian's Chromium on a phone: played by touch from the splash to a won day, a reload in the
 // middle of a day, a start without a network, the screen filled at two phone sizes, a second tab, how soon a
-// guess is in IndexedDB, a still board at rest, and the back button. Run through tests/web/run.sh, which serves
-// the build.
+// guess is in IndexedDB, a saved attempt it cannot read, a still board at rest, and the back button. Run through
+// tests/web/run.sh, which serves the build.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -335,6 +335,82 @@ test('a guess is in IndexedDB within a second', {timeout: 180000}, async () => {
     await context.close();
   }
 });
+
+/// Replaces the bytes of `from` with those of `to` (as long) in every file of the data folder kept in IndexedDB;
+/// returns how many files changed. Run on a page of the game's origin where the game is not running.
+async function editIdbfs(page, from, to, mount = '/data') {
+  return page.evaluate(async ({name, from, to}) => {
+    const encode = (text) => new TextEncoder().encode(text);
+    const [needle, replacement] = [encode(from), encode(to)];
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open(name);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const done = (request) => new Promise((resolve, reject) => {
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    try {
+      const store = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      const [keys, values] = [await done(store.getAllKeys()), await done(store.getAll())];
+      let changed = 0;
+      for (let i = 0; i < keys.length; ++i) {
+        const entry = values[i];
+        if (!entry || !entry.contents) continue;
+        const bytes = new Uint8Array(entry.contents);
+        let at = -1;
+        for (let j = 0; at < 0 && j + needle.length <= bytes.length; ++j) {
+          if (needle.every((b, k) => bytes[j + k] === b)) at = j;
+        }
+        if (at < 0) continue;
+        bytes.set(replacement, at);
+        entry.contents = bytes;
+        await done(store.put(entry, keys[i]));
+        ++changed;
+      }
+      return changed;
+    } finally {
+      db.close();
+    }
+  }, {name: mount, from, to});
+}
+
+test('a saved attempt the game cannot read is dropped with a warning and the board starts afresh', {timeout: 180000},
+     async () => {
+       const {context, page} = await newPhone();
+       const warnings = [];
+       page.on('console', (message) => warnings.push(message.text()));
+       try {
+         const address = h.testPage({...flags, scene: 'DailyGame', word: answer, length: '5'});
+         await page.goto(address);
+         await h.waitForDump(page, 'the daily board', (s) => h.tappable(h.findNode(s, 'Key_Q')), kStart);
+         await h.tapWord(page, guesses[0], 0);
+         await h.waitForDump(page, 'the first row scored', (s) => h.rowScored(s, 0));
+         const stored = (await h.dump(page)).prefs['daily_20250314_5'];
+         const letter = `"${guesses[0][0]}"`;
+         assert.ok(typeof stored === 'string' && stored.includes(letter), `the attempt is saved: ${stored}`);
+         await h.waitFor('the saved attempt in IndexedDB', async () => h.filesContain(await h.readIdbfs(page), stored));
+         // Still JSON, but a row whose first letter is a digit: the reader throws on it.
+         const spoilt = stored.replace(letter, '"1"');
+         // Edited off the game's page (the same origin), so that the game writes nothing over it.
+         await page.goto(h.baseUrl() + 'manifest.webmanifest');
+         assert.equal(await editIdbfs(page, stored, spoilt), 1, 'the store file held the attempt');
+
+         await page.goto(address);
+         const after = await h.waitForDump(page, 'the board after the reload',
+                                           (s) => s.scene === 'DailyGame' && h.tappable(h.findNode(s, 'Key_Q')), kStart);
+         assert.equal(after.prefs['daily_20250314_5'], spoilt, 'the game read the spoilt attempt');
+         assert.ok(h.rowTiles(after, 0).every((t) => t.letter === ''), 'the unreadable attempt is not replayed');
+         assert.ok(warnings.some((w) => w.includes('Cannot read saved attempt daily_20250314_5: not a letter: 1')),
+                   'the game says what it could not read');
+         for (const letter of guesses[1]) await h.tapControl(page, 'Key_' + letter.toUpperCase());
+         await h.waitForDump(page, 'a new row typed',
+                             (s) => h.rowTiles(s, 0).map((t) => t.letter).join('') === guesses[1]);
+       } finally {
+         await context.close();
+       }
+     });
 
 test('a still board asks for no frames, and a tap while it rests is drawn at once', {timeout: 180000}, async () => {
   const {context, page} = await newPhone();

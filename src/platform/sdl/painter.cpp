@@ -110,9 +110,8 @@ CanvasView CanvasView::Fit(int width, int height, float canvasHeight) {
     // Whole pixels for the bars keep the canvas's edges and unscaled text sharp.
     v.offsetX = std::floor((width - kCanvasW * v.scale) / 2);
     v.offsetY = std::floor((height - canvasHeight * v.scale) / 2);
-    v.viewport = {static_cast<int>(v.offsetX), static_cast<int>(v.offsetY),
-                  static_cast<int>(std::lround(kCanvasW * v.scale)),
-                  static_cast<int>(std::lround(canvasHeight * v.scale))};
+    v.viewport = {static_cast<int>(v.offsetX), static_cast<int>(v.offsetY), RoundToInt(kCanvasW * v.scale),
+                  RoundToInt(canvasHeight * v.scale)};
     return v;
 }
 
@@ -122,8 +121,8 @@ SDL_Point CanvasView::ShotSize(int width, int height, float canvasHeight) {
     // size a surface can have.
     const float perUnit = std::min(width / kCanvasW, height / canvasHeight);
     constexpr int kLargest = 8192;
-    return {std::clamp(static_cast<int>(std::lround(width / perUnit)), 1, kLargest),
-            std::clamp(static_cast<int>(std::lround(height / perUnit)), 1, kLargest)};
+    return {std::clamp(RoundToInt(width / perUnit), 1, kLargest),
+            std::clamp(RoundToInt(height / perUnit), 1, kLargest)};
 }
 
 SDL_FPoint CanvasView::ToPixel(Vec2 c) const { return {offsetX + c.x * scale, offsetY + (canvasHeight - c.y) * scale}; }
@@ -505,10 +504,10 @@ size_t Painter::DrawBackdrop(const DrawList& list, const CanvasView& view, const
         if (std::fabs(t.b) > 1e-5f || std::fabs(t.c) > 1e-5f || t.a <= 0 || t.d >= 0) break;
         const Vec2 topLeft = t.Apply({0, it.size.y}), bottomRight = t.Apply({it.size.x, 0});
         BackdropLayer layer;
-        layer.rect.x = static_cast<int>(std::lround(topLeft.x));
-        layer.rect.y = static_cast<int>(std::lround(topLeft.y));
-        layer.rect.w = static_cast<int>(std::lround(bottomRight.x)) - layer.rect.x;
-        layer.rect.h = static_cast<int>(std::lround(bottomRight.y)) - layer.rect.y;
+        layer.rect.x = RoundToInt(topLeft.x);
+        layer.rect.y = RoundToInt(topLeft.y);
+        layer.rect.w = RoundToInt(bottomRight.x) - layer.rect.x;
+        layer.rect.h = RoundToInt(bottomRight.y) - layer.rect.y;
         // Only rows that are one colour from edge to edge can lie under the aura, which is drawn in runs per row.
         if (!aura && (layer.rect.x > vp.x || layer.rect.x + layer.rect.w < vp.x + vp.w)) break;
         layer.toPixel = t;
@@ -766,7 +765,7 @@ bool Painter::ItemBounds(const DrawList& list, size_t index, const CanvasView& v
     // rendered string is long, scaled as the item is.
     float margin = 0.25f * std::max(b.hi.x - b.lo.x, b.hi.y - b.lo.y) + 2 / view.scale;
     if (it.kind == DrawItem::Kind::Label) {
-        const int pixelSize = std::clamp(static_cast<int>(std::lround(it.fontSize * view.scale)), 1, 512);
+        const int pixelSize = std::clamp(RoundToInt(it.fontSize * view.scale), 1, 512);
         const uint32_t argb = uint32_t(ToByte(it.color.a)) << 24 | uint32_t(ToByte(it.color.r)) << 16 |
                               uint32_t(ToByte(it.color.g)) << 8 | ToByte(it.color.b);
         const TextCache::Entry* e = text_->Get(it.text, pixelSize, it.bold, it.align, argb);
@@ -974,7 +973,7 @@ SDL_Texture* Painter::CornerTexture(int radius, int ring, uint32_t argb) {
             // A pixel's coverage, ramped over one pixel across the edge as the soft edges elsewhere are.
             float cover = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
             if (ring > 0) cover -= std::clamp(radius - ring + 0.5f - d, 0.0f, 1.0f);
-            const int alpha = static_cast<int>(std::lround(cover * static_cast<float>(argb >> 24)));
+            const int alpha = RoundToInt(cover * static_cast<float>(argb >> 24));
             pixels[static_cast<size_t>(py) * size + px] = uint32_t(alpha) << 24 | (argb & 0xFFFFFFu);
         }
     }
@@ -997,16 +996,16 @@ bool Painter::DrawNineSlice(const DrawItem& it, const Shade& shade, Vec2 lo, Vec
     // Corners stay round only when the shape is scaled alike both ways.
     if (std::fabs(t.a + t.d) * radiusUnits > 0.5f) return false;
     const Vec2 topLeft = t.Apply({lo.x, hi.y}), bottomRight = t.Apply({hi.x, lo.y});
-    const int x0 = static_cast<int>(std::lround(topLeft.x)), y0 = static_cast<int>(std::lround(topLeft.y));
-    const int x1 = static_cast<int>(std::lround(bottomRight.x)), y1 = static_cast<int>(std::lround(bottomRight.y));
+    const int x0 = RoundToInt(topLeft.x), y0 = RoundToInt(topLeft.y);
+    const int x1 = RoundToInt(bottomRight.x), y1 = RoundToInt(bottomRight.y);
     const int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return true;
     const int most = std::min(w, h) / 2;
-    const int radius = circle ? most : std::min(most, static_cast<int>(std::lround(radiusUnits * t.a)));
+    const int radius = circle ? most : std::min(most, RoundToInt(radiusUnits * t.a));
     if (radius < 1) return false;
     int ring = 0;
     if (outline) {
-        ring = std::max(1, static_cast<int>(std::lround(it.outlineWidth * t.a)));
+        ring = std::max(1, RoundToInt(it.outlineWidth * t.a));
         if (ring >= most) ring = 0;  // an outline that thick leaves no hole
     }
     Uint8 r = ToByte(shade.flat.r), g = ToByte(shade.flat.g), b = ToByte(shade.flat.b);
@@ -1028,8 +1027,8 @@ bool Painter::DrawNineSlice(const DrawItem& it, const Shade& shade, Vec2 lo, Vec
     const SDL_Rect saved = clip_;
     if (fillIsRect_) {
         // A horizontal or vertical fill is a rectangle of the shape's own space: a clip of pixels.
-        const int right = static_cast<int>(std::lround(t.a * fillMax_.x + t.tx));
-        const int top = static_cast<int>(std::lround(t.d * fillMax_.y + t.ty));
+        const int right = RoundToInt(t.a * fillMax_.x + t.tx);
+        const int top = RoundToInt(t.d * fillMax_.y + t.ty);
         SDL_Rect fill{saved.x, std::max(saved.y, top), 0, 0};
         fill.w = std::min(saved.x + saved.w, right) - fill.x;
         fill.h = saved.y + saved.h - fill.y;
@@ -1316,10 +1315,10 @@ void Painter::DrawIconCached(const DrawItem& it, const Shade& shade, float hp, f
         return;
     }
     const Vec2 at = t.Apply(centre);
-    const int cx = static_cast<int>(std::lround(at.x)), cy = static_cast<int>(std::lround(at.y));
+    const int cx = RoundToInt(at.x), cy = RoundToInt(at.y);
     const uint32_t argb = uint32_t(ToByte(shade.flat.a)) << 24 | uint32_t(ToByte(shade.flat.r)) << 16 |
                           uint32_t(ToByte(shade.flat.g)) << 8 | ToByte(shade.flat.b);
-    const IconKey key{it.icon, static_cast<int>(std::lround(half * scale * 16)), argb};
+    const IconKey key{it.icon, RoundToInt(half * scale * 16), argb};
     SDL_Texture* texture = nullptr;
     if (auto found = icons_.find(key); found != icons_.end()) {
         texture = found->second;
@@ -1508,7 +1507,7 @@ void Painter::DrawAura(const DrawItem& it, const Affine& toPixel, float ppu) {
 void Painter::DrawLabel(const DrawItem& it, const CanvasView& view, const Affine& toPixel) {
     // Rendered at the size the canvas has on screen; the object's own scale and turn are applied when copying,
     // so a label that pulses does not re-render every frame.
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(it.fontSize * view.scale)), 1, 512);
+    const int pixelSize = std::clamp(RoundToInt(it.fontSize * view.scale), 1, 512);
     const uint32_t argb = uint32_t(ToByte(it.color.a)) << 24 | uint32_t(ToByte(it.color.r)) << 16 |
                           uint32_t(ToByte(it.color.g)) << 8 | ToByte(it.color.b);
     const TextCache::Entry* e = text_->Get(it.text, pixelSize, it.bold, it.align, argb);
@@ -1524,8 +1523,7 @@ void Painter::DrawLabel(const DrawItem& it, const CanvasView& view, const Affine
     if (upright && std::fabs(toPixel.a - view.scale) < 1e-4f && std::fabs(-toPixel.d - view.scale) < 1e-4f) {
         // Unscaled: one texel per pixel on whole pixels, as sharp as the font renders.
         Vec2 p = toPixel.Apply({x0, y0 + lh});
-        SDL_Rect dst{static_cast<int>(std::lround(p.x)) + e->ink.x, static_cast<int>(std::lround(p.y)) + e->ink.y,
-                     e->ink.w, e->ink.h};
+        SDL_Rect dst{RoundToInt(p.x) + e->ink.x, RoundToInt(p.y) + e->ink.y, e->ink.w, e->ink.h};
         SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
         return;
     }
@@ -1678,10 +1676,9 @@ void Painter::GrowInPixels(float d) {
 void Painter::FillGridRect(float w, float h, const Shade& shade) {
     // Corners in pixels; upright means only a scale (possibly mirrored) and a shift.
     Vec2 a = toPixel_.Apply({0, 0}), b = toPixel_.Apply({w, h});
-    SDL_Rect r{static_cast<int>(std::lround(std::min(a.x, b.x))), static_cast<int>(std::lround(std::min(a.y, b.y))), 0,
-               0};
-    r.w = static_cast<int>(std::lround(std::max(a.x, b.x))) - r.x;
-    r.h = static_cast<int>(std::lround(std::max(a.y, b.y))) - r.y;
+    SDL_Rect r{RoundToInt(std::min(a.x, b.x)), RoundToInt(std::min(a.y, b.y)), 0, 0};
+    r.w = RoundToInt(std::max(a.x, b.x)) - r.x;
+    r.h = RoundToInt(std::max(a.y, b.y)) - r.y;
     SDL_Rect visible;
     if (!SDL_IntersectRect(&r, &clip_, &visible)) return;
     Flush();
