@@ -385,9 +385,10 @@ int FreePositionBefore(const Row& row, int before) {
 void WordBoard::PollPhysicalKeys() {
     // Every press of the frame in the order it arrived: a quick typist's letters all land, and an erase or a
     // submit between them acts where it was pressed. Walked over a copy, so nothing they set off can disturb it.
-    // Keys go to what lies on top: none reaches the board under an ad, the consent popup, a panel or a card.
-    if (engine().ScreenCovered()) return;
+    // Keys go to what lies on top: none reaches the board under an ad, the consent popup, a panel or a card. What
+    // covers the screen is asked only in a frame with a key down: the walk is not free, and most frames have none.
     const std::vector<Key> keys = engine().input().KeysDown();
+    if (keys.empty() || engine().ScreenCovered()) return;
     for (Key k : keys) {
         if (!AcceptsInput()) return;
         Row* row = ActiveRow();
