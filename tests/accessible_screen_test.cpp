@@ -410,6 +410,12 @@ TEST_F(AccessibleScreenTest, CalendarDaysSayTheirDateAndProgressAsTheyShowThem) 
             EXPECT_NE(e.name.find(" March, "), std::string::npos) << e.id << ": " << e.name;
         }
     EXPECT_EQ(days, 31);
+    // The month's arrows say which way they go, not what their icon looks like.
+    for (const char* arrow : {"Previous month", "Next month"}) EXPECT_TRUE(Named(screen, arrow)) << arrow;
+    EXPECT_EQ(std::count_if(screen.elements.begin(), screen.elements.end(),
+                            [](const AccessibleElement& e) { return e.name == "Back"; }),
+              1)
+        << "only the top bar's way back says Back";
     // The year's view says each date of the month in sight, and which is picked once one is.
     engine.LoadScene(kYearCalendarSceneName);
     engine.RunSeconds(1);
@@ -441,9 +447,12 @@ TEST_F(AccessibleScreenTest, CalendarDaysSayTheirDateAndProgressAsTheyShowThem) 
     chosen.clear();
     yearDates(&chosen);
     EXPECT_EQ(chosen, std::vector<std::string>{dates[0]});
-    // Today, and the days after it, as the month in sight shows them.
-    EXPECT_TRUE(std::find(dates.begin(), dates.end(), "14 March, today") != dates.end());
-    EXPECT_TRUE(std::find(dates.begin(), dates.end(), "15 March, locked") != dates.end());
+    // Progress, today, and the days after it, as the month in sight shows them, in the month calendar's words.
+    for (const char* day : {"10 March, solved", "11 March, not solved", "12 March, started", "13 March, not played",
+                            "14 March, not played, today", "15 March, locked"})
+        EXPECT_TRUE(std::find(dates.begin(), dates.end(), day) != dates.end()) << day;
+    const AccessibleScreen year = DescribeScreen(engine);
+    for (const char* arrow : {"Previous month", "Next month"}) EXPECT_TRUE(Named(year, arrow)) << arrow;
 }
 
 TEST_F(AccessibleScreenTest, StatisticsSayEachFigureWithItsCaptionAndEachBarWithItsCount) {

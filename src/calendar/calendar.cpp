@@ -1,6 +1,7 @@
 #include "calendar/calendar.h"
 
 #include <cassert>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -233,34 +234,29 @@ void Calendar::OnSelectedChange(int no) {
     RaiseValueChanged();
 }
 
+std::string SpokenDayName(const Date& date, ProgressStatus progress, bool open) {
+    std::string name = std::to_string(date.day) + " " + engine().dates().Format(date, "MMMM");
+    if (!open) {
+        name += ", locked";
+    } else {
+        // The calendar's own words for the day's colour, as a sentence goes on: "not solved".
+        std::string state = DayStateName(progress);
+        if (state.empty()) state = "not played";
+        for (char& c : state) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        name += ", " + state;
+    }
+    if (date == engine().dates().Today()) name += ", today";
+    return name;
+}
+
 std::string Calendar::DayName(int index) const {
     if (index < 0 || index >= static_cast<int>(days.size())) return "";
     const Day& d = days[index];
     const Text* number = d.textNo.get();
     if (!number || number->text.empty()) return "";
-    const Date date{shownMonth.date.year, shownMonth.date.month, d.dayOfMonth + 1};
-    std::string name = number->text + " " + engine().dates().Format(date, "MMMM");
     const Button* b = d.button.get();
-    if (!b || !b->interactable) {
-        name += ", locked";
-    } else {
-        switch (d.progressValue) {
-            case ProgressStatus::Completed:
-                name += ", solved";
-                break;
-            case ProgressStatus::Failed:
-                name += ", not solved";
-                break;
-            case ProgressStatus::Unfinished:
-                name += ", started";
-                break;
-            default:
-                name += ", not played";
-                break;
-        }
-    }
-    if (date == engine().dates().Today()) name += ", today";
-    return name;
+    return SpokenDayName(Date{shownMonth.date.year, shownMonth.date.month, d.dayOfMonth + 1}, d.progressValue,
+                         b && b->interactable);
 }
 
 void Calendar::RaiseValueChanged() {

@@ -15,6 +15,10 @@
 
 namespace glimra {
 
+/// What a screen reader says of a calendar's day: its date, then its progress ("solved", "not solved", "started",
+/// "not played"), or "locked" for a day not open yet, and "today" ("14 March, solved, today", "20 March, locked").
+std::string SpokenDayName(const Date& date, ProgressStatus progress, bool open);
+
 class Calendar : public Behaviour {
 public:
     /// The look of one cell.

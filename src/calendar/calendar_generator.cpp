@@ -93,6 +93,8 @@ void CalendarGenerator::ShowProgress() {
             date > today
                 ? ProgressStatus::Unplayed
                 : static_cast<ProgressStatus>(prefs.GetInt(GeneratePrefKey(date, "progress", lengthOfLetters), 0));
+        if (shownProgress_.size() != dateButtons_.size()) shownProgress_.assign(dateButtons_.size(), {});
+        shownProgress_[i] = progress;
         // The month calendar's colours and marks; an unplayed day keeps the button's own look.
         Paint fill = Color::White();
         const bool shown = progress != ProgressStatus::Unplayed && Calendar::ProgressPaint(progress, &fill);
@@ -109,6 +111,11 @@ void CalendarGenerator::ShowProgress() {
                 if (auto* label = number->GetComponent<Text>()) SetPaint(label, shown ? Role::DayInk : Role::Ink);
     }
     ShadeTodaysNumber();
+}
+
+ProgressStatus CalendarGenerator::ShownProgress(int index) const {
+    return index >= 0 && index < static_cast<int>(shownProgress_.size()) ? shownProgress_[index]
+                                                                         : ProgressStatus::Unplayed;
 }
 
 void CalendarGenerator::ShadeTodaysNumber() {
@@ -174,8 +181,9 @@ void CalendarGenerator::GenerateFullYearCalendar(int year) {
             });
             // A screen reader hears the date as the button shows it, and which date is picked (its mark shows).
             auto* said = obj->AddComponent<AccessibleLabel>();
-            said->name = [name = std::to_string(day) + " " + engine().dates().Format(date, "MMMM") +
-                                 (date > today ? ", locked" : "") + (date == today ? ", today" : "")] { return name; };
+            said->name = [self, date, index = running, open = !(date > today)] {
+                return self ? SpokenDayName(date, self->ShownProgress(index), open) : std::string();
+            };
             said->chosen = [mark = Ref<GameObject>(obj->Child(kPickMarkName))] { return mark && mark->activeSelf(); };
             if (date == today) {
                 // Lay the month out first, so the logged position is where the button will stand.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/daily_keys.h"
 #include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
@@ -84,6 +85,8 @@ public:
     void ChangeLength(int length);
     /// Colours every date up to today by its stored progress at `lengthOfLetters`.
     void ShowProgress();
+    /// The progress date button `index` of the built year shows (Unplayed before ShowProgress, or out of range).
+    ProgressStatus ShownProgress(int index) const;
     /// Today's number in the ink that reads on what today's button shows: light on its accent fill.
     void ShadeTodaysNumber();
 
@@ -107,6 +110,7 @@ private:
     int builtYear_ = 2024;
     /// The built date buttons by running index (empty where a copy failed).
     std::vector<Ref<Button>> dateButtons_;
+    std::vector<ProgressStatus> shownProgress_;  // by date button, as ShowProgress last coloured it
     /// The pick mark shown now; empty before the first pick and once its button is gone.
     Ref<GameObject> shownMark_;
 };

@@ -165,11 +165,13 @@ void BuildMonthArrows(GameObject* card, CalendarScreen* screen) {
     GameObject* prev = Placed(card, "prevMonth", {0, 1}, {100, 100}, {36, -30});
     screen->prevMonth = AddButton(prev, Round(prev->name), kSoftSurface);
     prev->AddComponent<CanvasGroup>();  // dims the arrow while it cannot be pressed
+    prev->AddComponent<AccessibleLabel>()->name = [] { return std::string("Previous month"); };
     AddIcon(prev, "Icon", "back", {0.5f, 0.5f}, {64, 64}, {0, 0}, kInk);
 
     GameObject* next = Placed(card, "nextMonth", {1, 1}, {100, 100}, {-36, -30});
     screen->nextMonth = AddButton(next, Round(next->name), kSoftSurface);
     next->AddComponent<CanvasGroup>();
+    next->AddComponent<AccessibleLabel>()->name = [] { return std::string("Next month"); };
     // The back arrow turned about: pointing forward.
     AddIcon(next, "Icon", "back", {0.5f, 0.5f}, {64, 64}, {0, 0}, kInk)->transform()->localEulerAngles = {0, 0, 180};
 }

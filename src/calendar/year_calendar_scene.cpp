@@ -189,8 +189,10 @@ void BuildPager(GameObject* canvas, CalendarGenerator* generator) {
     GameObject* nav = MiddlePart(canvas, "MonthNavigation", {0.5f, 1}, {960, 100}, {0, -kPagerTop - kPagerHeight - 10});
     GameObject* previous = Placed(nav, "previousButton", {0, 0.5f}, {100, 100});
     Button* previousButton = AddButton(previous, Round(previous->name, "back"), kSurface);
+    previous->AddComponent<AccessibleLabel>()->name = [] { return std::string("Previous month"); };
     GameObject* next = Placed(nav, "nextButton", {1, 0.5f}, {100, 100});
     Button* nextButton = AddButton(next, Round(next->name, "play"), kSurface);
+    next->AddComponent<AccessibleLabel>()->name = [] { return std::string("Next month"); };
 
     GameObject* track = Placed(nav, "scrollbar", {0.5f, 0.5f}, {560, 16});
     AddImage(track, Rounded("Track", 8), kTrack, true);
