@@ -597,12 +597,14 @@ void WordBoard::ShowPlayedRow(Row& row, const std::string& letters, const std::v
         Tile* t = row.TileAt(p);
         if (!t) continue;
         t->SetLetter(letters[p]);
-        const StateRef& state = marks[p] == Mark::Correct     ? correctState
-                                : marks[p] == Mark::WrongSpot ? wrongSpotState
-                                                              : incorrectState;
+        const StateRef& state = StateOf(marks[p]);
         UpdateTileState(t, state);
         UpdateKeyboardState(t->letter, state);
     }
+}
+
+const Tile::StateRef& WordBoard::StateOf(Mark mark) const {
+    return mark == Mark::Correct ? correctState : mark == Mark::WrongSpot ? wrongSpotState : incorrectState;
 }
 
 void WordBoard::RestoreActiveRow(const std::vector<int>& revealed, const std::vector<char>& typed) {

@@ -473,6 +473,8 @@ public:
     /// Writes `letters` into `row` with the looks of `marks` and colours their keys: a row played before, shown
     /// again (without animation while restoring).
     void ShowPlayedRow(Row& row, const std::string& letters, const std::vector<Mark>& marks);
+    /// The tile state that shows `mark`.
+    const Tile::StateRef& StateOf(Mark mark) const;
     /// Brings back the active row of a kept game: the letters revealed at `revealed` (positions of the word, paid
     /// for before; those outside the row or given twice are passed over), then `typed` in order into the positions
     /// they leave free. Entry goes on after the last typed letter.

@@ -465,9 +465,7 @@ void DailyMode::ShowFinishedDay(bool won) {
     for (int i = 0; i < before; ++i) {
         const PlayedRow& lost = result_->rows[i];
         for (size_t p = 0; p < lost.letters.size() && p < lost.marks.size(); ++p)
-            b.UpdateKeyboardState(lost.letters[p], lost.marks[p] == Mark::Correct     ? b.correctState
-                                                   : lost.marks[p] == Mark::WrongSpot ? b.wrongSpotState
-                                                                                      : b.incorrectState);
+            b.UpdateKeyboardState(lost.letters[p], b.StateOf(lost.marks[p]));
     }
     const int shown = result_ ? std::min(result_->RowCount() - before, static_cast<int>(rows.size())) : 0;
     for (int i = 0; i < shown; ++i) {
