@@ -218,6 +218,11 @@ TEST_F(DailyRecord, AReopenedLostDayStaysLostAndItsRetryIsPractice) {
     EXPECT_EQ(scene.board->View().rowIndex, 0);
     EXPECT_EQ(Looks(0), ".....");
     EXPECT_EQ(engine->prefs().GetString(kResult), lostResult);
+
+    // Left in the middle of a retry and reopened, it goes on with the retry, practice still.
+    GuessAndReveal("slate");
+    Reopen();
+    ASSERT_FALSE(scene.mode->showingFinishedDay());
     GuessAndReveal("crane");
     EXPECT_EQ(Pref("TotalCoins"), coins) << "practice pays nothing";
     EXPECT_EQ(Pref(kProgress), 2) << "the day stays lost";
@@ -231,21 +236,14 @@ TEST_F(DailyRecord, AReopenedLostDayStaysLostAndItsRetryIsPractice) {
     EXPECT_EQ(stats.played, 1);
     EXPECT_EQ(stats.won, 0);
 
-    // Left in the middle of a retry and reopened, it is practice still.
+    // The word found, a retry would be no game: the reopened day offers none and takes none.
     Reopen();
     ASSERT_TRUE(scene.mode->showingFinishedDay());
     sdk->SetReady(AdFormat::Rewarded, unit, true);
     scene.mode->RetryFinishedDay();
     sdk->GrantReward(unit);
-    ASSERT_TRUE(scene.board->enabled());
-    GuessAndReveal("slate");
-    Reopen();
-    ASSERT_FALSE(scene.mode->showingFinishedDay());
-    GuessAndReveal("crane");
-    EXPECT_EQ(Pref("TotalCoins"), coins);
+    EXPECT_TRUE(scene.mode->showingFinishedDay());
     EXPECT_EQ(Pref(kProgress), 2);
-    EXPECT_FALSE(Stored()->won);
-    EXPECT_EQ(Stored()->RowCount(), 6);
 }
 
 TEST_F(DailyRecord, ShowingTheWordOfALostDayEndsItsRetries) {

@@ -189,7 +189,8 @@ TEST_F(RecordScreens, TodaysLossEndsTheStreakOnTheMenuAndTheStatistics) {
     EXPECT_EQ(TextOf("BestStreak"), "1");
 }
 
-// A finished day reopened says how its first game ended, and offers a retry only while the word is unseen.
+// A finished day reopened says how its first game ended, and offers a retry only while the player does not know the
+// word: not once it was shown, nor once a retry found it (the word it found is shown).
 TEST_F(RecordScreens, AReopenedDaySaysHowItsFirstGameEnded) {
     engine.RegisterScene(kDailyGameSceneName, BuildDailyGameScene);
     engine.RegisterScene("Calendar", [](GameObject*) {});
@@ -206,10 +207,10 @@ TEST_F(RecordScreens, AReopenedDaySaysHowItsFirstGameEnded) {
         bool retry;
         const char* word;
     };
-    for (const Case& c :
-         {Case{"revived win", RevivedWin(day), "Solved after a revive", false, "CRANE"},
-          Case{"lost", lost, "Not solved", true, ""}, Case{"solved on a retry", retried, "Solved on a retry", true, ""},
-          Case{"lost, word shown", seen, "Not solved", false, "CRANE"}}) {
+    for (const Case& c : {Case{"revived win", RevivedWin(day), "Solved after a revive", false, "CRANE"},
+                          Case{"lost", lost, "Not solved", true, ""},
+                          Case{"solved on a retry", retried, "Solved on a retry", false, "CRANE"},
+                          Case{"lost, word shown", seen, "Not solved", false, "CRANE"}}) {
         SCOPED_TRACE(c.what);
         engine.prefs().DeleteKey(ResultKey(day, 5));
         Store(day, 5, c.result);

@@ -188,10 +188,13 @@ void BuildPager(GameObject* canvas, CalendarGenerator* generator) {
     // Under the pager: previous, a thin track that shows where in the year the pager stands, next.
     GameObject* nav = MiddlePart(canvas, "MonthNavigation", {0.5f, 1}, {960, 100}, {0, -kPagerTop - kPagerHeight - 10});
     GameObject* previous = Placed(nav, "previousButton", {0, 0.5f}, {100, 100});
-    Button* previousButton = AddButton(previous, Round(previous->name, "back"), kSurface);
+    Button* previousButton = AddButton(previous, Round(previous->name), kSurface);
+    AddIcon(previous, "Icon", "back", {0.5f, 0.5f}, {64, 64}, {0, 0}, kInk);
     previous->AddComponent<AccessibleLabel>()->name = [] { return std::string("Previous month"); };
     GameObject* next = Placed(nav, "nextButton", {1, 0.5f}, {100, 100});
-    Button* nextButton = AddButton(next, Round(next->name, "play"), kSurface);
+    Button* nextButton = AddButton(next, Round(next->name), kSurface);
+    // The back arrow turned about, as on the month calendar: pointing forward.
+    AddIcon(next, "Icon", "back", {0.5f, 0.5f}, {64, 64}, {0, 0}, kInk)->transform()->localEulerAngles = {0, 0, 180};
     next->AddComponent<AccessibleLabel>()->name = [] { return std::string("Next month"); };
 
     GameObject* track = Placed(nav, "scrollbar", {0.5f, 0.5f}, {560, 16});

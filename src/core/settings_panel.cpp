@@ -236,11 +236,12 @@ SettingsPanel* AddSettingsPanel(GameObject* parent, CanvasGroup* behind,
               "Tiles fade instead of flipping, and backgrounds hold still.");
     AddSwitch(panel, card, kHardModeSettingKey, "Hard mode", false, 1,
               "Letters you found must be used again in your next guesses. It starts with the first guess of a day.");
-    AddSwitch(panel, card, kHighContrastSettingKey, "High-contrast marks", false, 2);
+    AddSwitch(panel, card, kHighContrastSettingKey, "High-contrast marks", false, 2,
+              "Right places in orange and wrong places in blue, right places ringed too.");
     // Only where an ad network runs is there a question of what its ads may know.
     if (engine().adSdk()) {
         AddSwitch(panel, card, kGdprAcceptedKey, "Personalised ads", false, 3,
-                  "Off, the ads you see are chosen without anything about you.");
+                  "When it is off, the ads are chosen without anything known about you.");
     }
     LayOutRows(card);
 

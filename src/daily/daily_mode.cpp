@@ -489,7 +489,7 @@ void DailyMode::ShowFinishedDay(bool won) {
             t->text = "Solved";
     }
     // The answer shows on a won day, and on a lost one once the player asked for it.
-    const bool answerShown = won || wordShown();
+    const bool answerShown = won || answerKnown();
     if (Text* t = finishedWord.get()) {
         t->text = answerShown ? Upper(Answer()) : std::string();
         t->gameObject()->SetActive(answerShown);
@@ -502,9 +502,9 @@ void DailyMode::ShowFinishedDay(bool won) {
         if (GameObject* o = ref.get()) o->SetActive(on);
     };
     show(finishedShareButton, result_.has_value());
-    show(retryButton, !won && !wordShown());
+    show(retryButton, !won && !answerKnown());
     // A day lost before results were kept shows its status alone.
-    show(showWordButton, !won && result_.has_value() && !wordShown());
+    show(showWordButton, !won && result_.has_value() && !answerKnown());
     engine().log().Info(std::string("Reopened ") + (won ? "won" : "lost") + " day " + progressKey);
 }
 
@@ -527,7 +527,7 @@ void DailyMode::ShowTheWord() {
 }
 
 void DailyMode::RetryFinishedDay() {
-    if (!showingFinished_ || board().phase() != Phase::Lost || wordShown()) return;
+    if (!showingFinished_ || board().phase() != Phase::Lost || answerKnown()) return;
     Ref<WordBoard> self = &board();
     ads::ShowRewardedAd([self] {
         if (WordBoard* b = self.get())
@@ -537,7 +537,7 @@ void DailyMode::RetryFinishedDay() {
 
 void DailyMode::StartRetry() {
     WordBoard& b = board();
-    if (!showingFinished_ || b.phase() != Phase::Lost || wordShown()) return;
+    if (!showingFinished_ || b.phase() != Phase::Lost || answerKnown()) return;
     showingFinished_ = false;
     practice_ = true;
     revivingFirstGame_ = false;

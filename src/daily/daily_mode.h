@@ -102,8 +102,8 @@ private:
     void StoreDayResult(bool won);
     /// Keeps a mark on the day's stored result (`result_`) without naming it the game finished last.
     void RewriteDayResult();
-    /// True once the player saw the word of the lost day: a retry is no longer offered.
-    bool wordShown() const { return result_ && result_->wordShown; }
+    /// The player knows the answer of the lost day: shown on request, or found on a retry. A retry would be no game.
+    bool answerKnown() const { return result_ && (result_->wordShown || result_->solvedOnRetry); }
     /// The word of the finished day shown: the one its result was played on, else the day's.
     const std::string& Answer() const;
     void ReadSavedAttempt();

@@ -53,9 +53,9 @@ const std::vector<PrivacySection>& PrivacySections() {
          "personalised ads are kept on this device only, with a log of what the game did and a list of the test ads it "
          "showed. Glimra has no server and no account: none of it leaves the device."},
         {"The ads",
-         "The ads in this game are test ads that the game draws itself. No ad network is asked for them, and they send "
-         "nothing anywhere: not your answer, not your taps, nothing about you. Where ads show, Settings lets you turn "
-         "personalised ads on or off at any time."},
+         "The ads in this game are test ads that the game draws itself. The consent question says what an ad network "
+         "would use; none is asked for these ads, and they send nothing anywhere: not your answer, not your taps, "
+         "nothing about you. Where ads show, Settings lets you turn personalised ads on or off at any time."},
         {"Erasing everything",
          "On a computer: quit the game, then delete its save folder, ~/.local/share/glimra (or "
          "$XDG_DATA_HOME/glimra).\nIn a browser: clear this site's data in the browser's settings (in Chromium: the "
