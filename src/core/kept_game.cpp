@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "core/revealed_positions.h"
 #include "core/scoring.h"
 #include "core/tile.h"
 #include "core/word_board.h"
@@ -70,21 +71,8 @@ void from_json(const nlohmann::json& j, KeptGame& game) {
     }
     if (j.contains("typedLetters")) game.typedLetters = ReadLetters(j.at("typedLetters"), "typed letters");
     if (game.typedLetters.size() > n) throw std::runtime_error("more typed letters than the word has");
-    if (j.contains("revealedPositions")) {
-        const auto& positions = j.at("revealedPositions");
-        if (!positions.is_array()) throw std::runtime_error("revealed positions are not a list");
-        for (const auto& p : positions) {
-            if (!p.is_number_integer()) throw std::runtime_error("a revealed position is not a whole number");
-            const long long at = p.get<long long>();
-            if (at < 0 || at >= static_cast<long long>(n))
-                throw std::runtime_error("revealed position " + std::to_string(at) + " is outside the word");
-            const int position = static_cast<int>(at);
-            if (std::find(game.revealedPositions.begin(), game.revealedPositions.end(), position) !=
-                game.revealedPositions.end())
-                throw std::runtime_error("revealed position " + std::to_string(at) + " twice");
-            game.revealedPositions.push_back(position);
-        }
-    }
+    if (j.contains("revealedPositions"))
+        game.revealedPositions = ReadRevealedPositions(j.at("revealedPositions"), n, "the word");
     if (j.contains("removedLetters")) {
         for (char c : ReadLetters(j.at("removedLetters"), "removed letters")) {
             if (game.word.find(c) != std::string::npos)

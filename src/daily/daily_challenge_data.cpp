@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/record.h"
+#include "core/revealed_positions.h"
 
 namespace glimra {
 
@@ -76,21 +77,9 @@ void from_json(const nlohmann::json& j, DailyChallengeData& data) {
     data.typedLetters = j.contains("typedLetters") ? ReadLetters(j.at("typedLetters")) : std::vector<char>{};
     if (data.typedLetters.size() > kLongestRow)
         throw std::runtime_error(std::to_string(data.typedLetters.size()) + " typed letters, more than a row holds");
-    data.revealedPositions.clear();
-    if (j.contains("revealedPositions")) {
-        const auto& positions = j.at("revealedPositions");
-        if (!positions.is_array()) throw std::runtime_error("revealed positions are not a list");
-        for (const auto& p : positions) {
-            if (!p.is_number_integer()) throw std::runtime_error("a revealed position is not a whole number");
-            const long long at = p.get<long long>();
-            if (at < 0 || at >= static_cast<long long>(kLongestRow))
-                throw std::runtime_error("revealed position " + std::to_string(at) + " is outside a row");
-            const int position = static_cast<int>(at);
-            for (int seen : data.revealedPositions)
-                if (seen == position) throw std::runtime_error("revealed position " + std::to_string(at) + " twice");
-            data.revealedPositions.push_back(position);
-        }
-    }
+    data.revealedPositions = j.contains("revealedPositions")
+                                 ? ReadRevealedPositions(j.at("revealedPositions"), kLongestRow, "a row")
+                                 : std::vector<int>{};
 }
 
 }  // namespace glimra
