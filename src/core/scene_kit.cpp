@@ -93,7 +93,7 @@ GameObject* AddAdCard(GameObject* parent, std::string name, bool adRoom) {
 namespace {
 
 // Lays a card's buttons out in rows on its bottom edge, each row's shown buttons side by side and centred, so a
-// button that only sometimes shows leaves no hole beside the others.
+// button that only sometimes shows leaves no hole beside the others; a row with none shown takes no room.
 class CardButtonRows : public Layout {
 public:
     struct Place {
@@ -101,13 +101,17 @@ public:
         bool keepsRoom = false;
     };
     std::vector<std::vector<Place>> rows;
+    /// Above 0: the card is this tall over its rows of buttons (a card that keeps no room for the ad).
+    float heightOverRows = 0;
 
     void Apply() override {
-        for (size_t r = 0; r < rows.size(); ++r) {
+        int row = 0;
+        for (const std::vector<Place>& places : rows) {
             std::vector<RectTransform*> shown;
-            for (const Place& p : rows[r])
+            for (const Place& p : places)
                 if (GameObject* o = p.button.get(); o && (o->activeSelf() || p.keepsRoom))
                     shown.push_back(o->transform());
+            if (shown.empty()) continue;
             float left =
                 -(static_cast<float>(shown.size()) * (kCardButtonSize.x + kCardButtonGap) - kCardButtonGap) / 2;
             for (RectTransform* t : shown) {
@@ -115,19 +119,25 @@ public:
                 t->pivot = {0.5f, 0.5f};
                 t->sizeDelta = kCardButtonSize;
                 t->anchoredPosition = {left + kCardButtonSize.x / 2,
-                                       CardButtonsHeight(static_cast<int>(r) + 1) - kCardButtonSize.y / 2};
+                                       CardButtonsHeight(row + 1) - kCardButtonSize.y / 2};
                 left += kCardButtonSize.x + kCardButtonGap;
             }
+            ++row;
         }
+        if (heightOverRows > 0) transform()->sizeDelta.y = heightOverRows + CardButtonsHeight(row);
     }
     const char* TypeName() const override { return "CardButtonRows"; }
 };
 
+CardButtonRows* RowsOf(GameObject* card) {
+    auto* layout = card->GetComponent<CardButtonRows>();
+    return layout ? layout : card->AddComponent<CardButtonRows>();
+}
+
 }  // namespace
 
 void PutInCardRow(GameObject* card, int row, GameObject* button, bool keepsRoom) {
-    auto* layout = card->GetComponent<CardButtonRows>();
-    if (!layout) layout = card->AddComponent<CardButtonRows>();
+    CardButtonRows* layout = RowsOf(card);
     if (layout->rows.size() <= static_cast<size_t>(row)) layout->rows.resize(static_cast<size_t>(row) + 1);
     layout->rows[static_cast<size_t>(row)].push_back({Ref<GameObject>(button), keepsRoom});
     layout->Apply();
@@ -156,12 +166,13 @@ void StackCardParts(GameObject* card, const std::vector<GameObject*>& parts, int
     float content = 0;
     for (const GameObject* part : parts) content += part->transform()->sizeDelta.y;
     RectTransform* box = card->transform();
-    const float buttons = CardButtonsHeight(buttonRows);
+    const float spaces = static_cast<float>(parts.size() + 1);
     float gap = kCardStackGap;
-    if (card->transform()->sizeDelta.y >= kAdCardSize.y)
-        gap = (box->sizeDelta.y - kTitleBottom - buttons - content) / static_cast<float>(parts.size() + 1);
+    if (box->sizeDelta.y >= kAdCardSize.y)
+        gap = (box->sizeDelta.y - kTitleBottom - CardButtonsHeight(buttonRows) - content) / spaces;
     else
-        box->sizeDelta.y = kTitleBottom + content + gap * static_cast<float>(parts.size() + 1) + buttons;
+        // The card grows and shrinks with its rows of buttons (a row whose buttons all hide takes no room).
+        RowsOf(card)->heightOverRows = kTitleBottom + content + gap * spaces;
     float top = kTitleBottom + gap;
     for (GameObject* part : parts) {
         RectTransform* t = part->transform();

@@ -155,7 +155,7 @@ Button* AddCardButton(GameObject* card, int row, std::string name, std::string c
 void AddVideoIcon(Button* button, float iconSize, float inset);
 /// Stacks `parts` (children of a fail card, in order from the top) between the card's title and its lowest
 /// `buttonRows` rows of buttons: spread evenly over a card of kAdCardSize (one that keeps the ad's room), else
-/// kCardStackGap apart on a card made just tall enough.
+/// kCardStackGap apart on a card just tall enough for them and the rows that show buttons.
 void StackCardParts(GameObject* card, const std::vector<GameObject*>& parts, int buttonRows);
 inline constexpr float kCardStackGap = 36;
 /// A Share button (object "ShareButton"): a click shares the text `text` gives (nothing for an empty one).

@@ -159,14 +159,15 @@ void BuildResultPanels(GameObject* canvas, WordBoard* board, DailyMode* daily, B
                    {caption, tiles, parts.failSentence->gameObject(), fail->Child("AnswerCaption"),
                     parts.failWord->gameObject(), parts.failMeaning->gameObject()},
                    3);
+    // The rows of the win card, with a second chance over them.
+    Button* backFromFail = AddCardButton(fail, 1, "backtodateselection", "Back to calendar");
+    Button* tryAgain = AddCardButton(fail, 1, "tryAgainButton", "Try again");
+    Wire(tryAgain, board, &WordBoard::TryAgain);
+    tryAgain->gameObject()->SetActive(false);
     Button* revive = AddCardButton(fail, 2, "OnReviveButtonPressed", "Revive", kCorrect);
     AddVideoIcon(revive, 64, 30);
     WireMode(revive, board, &DailyMode::OnReviveButtonPressed);
     revive->gameObject()->SetActive(ads::OffersVideos());
-    Button* tryAgain = AddCardButton(fail, 2, "tryAgainButton", "Try again");
-    Wire(tryAgain, board, &WordBoard::TryAgain);
-    tryAgain->gameObject()->SetActive(false);
-    Button* backFromFail = AddCardButton(fail, 1, "backtodateselection", "Back to calendar");
     // Back gives up the revive, as the card's way back to the calendar does.
     FinishResultCard(fail, backFromFail, board, ShareOf(board), kDailyGameSceneName, HideAd, parts.failPanel);
     parts.tryAgainButton = tryAgain->gameObject();

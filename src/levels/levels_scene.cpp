@@ -119,12 +119,12 @@ void BuildFailPanel(GameObject* canvas, WordBoard* board, LevelMode* level, Boar
                     parts.failMeaning->gameObject()},
                    3);
 
-    // The buttons in the rows every result card has: a second chance, the way back, then Share and Stats.
+    // The rows of the win card, with a second chance over them.
+    Button* wayBack = AddCardButton(card, 1, "backtodateselection", "Main menu", kIncorrect);
+    Wire(AddCardButton(card, 1, "NewGame", "New word", kCorrect), board, &WordBoard::NewGame);
     Button* revive = AddCardButton(card, 2, "reviveButton", "Try again", kAccent);
     AddVideoIcon(revive, 64, 30);
     level->reviveButton = revive;
-    Wire(AddCardButton(card, 2, "NewGame", "New word", kCorrect), board, &WordBoard::NewGame);
-    Button* wayBack = AddCardButton(card, 1, "backtodateselection", "Main menu", kIncorrect);
     // Back gives up the revive, as the card's way back to the menu does.
     FinishCard(card, wayBack, board, parts.failPanel);
 }
