@@ -134,6 +134,13 @@ CardButtonRows* RowsOf(GameObject* card) {
     return layout ? layout : card->AddComponent<CardButtonRows>();
 }
 
+// Every caption of a card's buttons is drawn at one size, the one the longest of them fits at.
+void CardCaption(Button* b) {
+    constexpr float kCardCaptionFontSize = 40;
+    if (GameObject* label = b->gameObject()->Child("Label"))
+        label->GetComponent<Text>()->fontSize = kCardCaptionFontSize;
+}
+
 }  // namespace
 
 void PutInCardRow(GameObject* card, int row, GameObject* button, bool keepsRoom) {
@@ -146,6 +153,7 @@ void PutInCardRow(GameObject* card, int row, GameObject* button, bool keepsRoom)
 Button* AddCardButton(GameObject* card, int row, std::string name, std::string caption, Paint color, bool keepsRoom) {
     Button* b = AddCaptionButton(card, std::move(name), std::move(caption), {0.5f, 0}, kCardButtonSize, {}, color);
     PutInCardRow(card, row, b->gameObject(), keepsRoom);
+    CardCaption(b);
     return b;
 }
 
@@ -204,9 +212,11 @@ void AddResultCardShortcuts(GameObject* card, std::function<std::string()> share
                             std::function<void()> beforeLeaving) {
     Button* share = AddShareButton(card, std::move(shareText), {0.5f, 0}, kCardButtonSize, {});
     PutInCardRow(card, 0, share->gameObject());
+    CardCaption(share);
     Button* stats =
         AddStatisticsButton(card, std::move(fromScene), {0.5f, 0}, kCardButtonSize, {}, std::move(beforeLeaving));
     PutInCardRow(card, 0, stats->gameObject());
+    CardCaption(stats);
 }
 
 Text* AddMeaningLabel(GameObject* card) {
