@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "core/scene_kit.h"
 #include "core/word_lists.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/widgets.h"
 
 using namespace glimra;
 
@@ -328,3 +330,49 @@ TEST(ShippedMeanings, WordsWhoseFirstSensesReadBadlyTakeOneThatDefinesThem) {
         EXPECT_NE(std::find(used.begin(), used.end(), c.holds), used.end()) << c.word << ": " << meaning->definition;
     }
 }
+
+namespace {
+
+// A meaning shown on a card or a reopened day: wrapped to its label's width and drawn smaller when its lines do not
+// fit the label's height, and cut short at a word, with an ellipsis, only when even the least size does not hold it.
+TEST(MeaningOnScreen, WrapsShrinksAndOnlyThenCutsToFitItsLabel) {
+    Engine engine;
+    GameObject* root = engine.sceneRoot();
+    struct Case {
+        const char* what;
+        Vec2 room;
+        float fontSize;
+        std::string meaning;
+        bool cut;
+    };
+    const std::string longOne =
+        "adjective: full of or characterized by loud and nonmusical sounds, as a busy street is at night";
+    std::string endless;
+    for (int i = 0; i < 40; ++i) endless += "word" + std::to_string(i) + " ";
+    endless += "end";
+    const Case cases[] = {
+        {"a short meaning on a card", {900, 96}, 32, "noun: a cat", false},
+        {"a long meaning on a card", {900, 96}, 32, longOne, false},
+        {"a long meaning on the reopened day", {1000, 54}, 26, longOne, false},
+        {"a meaning longer than any room", {1000, 54}, 26, endless, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* o = Placed(root, "WordMeaning", {0.5f, 0.5f}, c.room);
+        Text* label = AddLabel<Text>(o, "", c.fontSize, Color::Black(), false);
+        kit::ShowMeaningText(label, c.meaning);
+        std::string lines;
+        const float size = label->DrawnFontSize(label->ShownText(), c.room, &lines);
+        EXPECT_LE(TextWidth(lines, size, false), c.room.x);
+        EXPECT_LE(size * (1 + (LineCount(lines) - 1) * kLineHeight), c.room.y) << lines;
+        EXPECT_GE(size, kit::kLeastMeaningFontSize);
+        if (c.cut) {
+            EXPECT_TRUE(label->text.ends_with("\u2026")) << label->text;
+            EXPECT_EQ(c.meaning.rfind(label->text.substr(0, label->text.size() - 3), 0), 0u) << "its first words";
+        } else {
+            EXPECT_EQ(label->text, c.meaning) << "all of it";
+        }
+    }
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ads/ads_manager.h"
@@ -29,7 +30,9 @@
 #include "core/open_daily.h"
 #include "core/player_settings.h"
 #include "core/record.h"
+#include "core/scene_kit.h"
 #include "core/settings_panel.h"
+#include "core/word_board.h"
 #include "daily/daily_scene.h"
 #include "endless/endless_scene.h"
 #include "levels/levels_scene.h"
@@ -99,6 +102,10 @@ Box VisiblePart(const GameObject* obj, Box box) {
     return box;
 }
 bool IsEmpty(const Box& b) { return b.hi.x - b.lo.x <= kTouch || b.hi.y - b.lo.y <= kTouch; }
+
+// A word's meaning that needs two lines on every card that shows one.
+constexpr std::string_view kLongMeaning =
+    "adjective: full of or characterized by loud and nonmusical sounds, as a busy street is at night";
 
 // How close a text comes to the edge of what it is drawn on, at the least, in canvas units.
 constexpr float kTextRoom = 16;
@@ -408,6 +415,9 @@ protected:
             was.emplace_back(obj, obj->activeSelf());
             obj->SetActive(true);
         });
+        // A meaning as long as the longest the cards show: it wraps and shrinks to fit its room.
+        for (Text* label : panel->GetComponentsInChildren<Text>(true))
+            if (label->gameObject()->name == "WordMeaning") kit::ShowMeaningText(label, std::string(kLongMeaning));
         // The settings list opens only from a screen's top bar, never over a result card and its ad.
         const bool withMRec = !panel->GetComponent<SettingsPanel>();
         if (withMRec) AdsService()->ShowMRec();
@@ -720,6 +730,190 @@ TEST_F(GameOnScreen, SettingsExplanationsStandUnderTheirSwitches) {
     for (size_t i = 1; i < rows.size(); ++i)
         EXPECT_LE(rows[i - 1].lo.y - rows[i].hi.y, kMostBetweenRows) << "between rows " << i - 1 << " and " << i;
     EXPECT_LE(rows.back().lo.y - BoxOf(card).lo.y, 2 * kMostBetweenRows) << "the card ends with its last row";
+}
+
+}  // namespace
+
+namespace {
+
+// The cards a board shows over its game, and the scene of each.
+enum class CardKind { Win, Fail, Hint };
+struct BoardCard {
+    const char* scene;
+    const char* card;
+    CardKind kind;  // a win card shows with the medium rectangle
+};
+constexpr BoardCard kBoardCards[] = {
+    {kDailyGameSceneName, "completeImage", CardKind::Win}, {kDailyGameSceneName, "failImage", CardKind::Fail},
+    {kDailyGameSceneName, "hintPanel", CardKind::Hint},    {kEndlessSceneName, "completeImage", CardKind::Win},
+    {kEndlessSceneName, "hintPanel", CardKind::Hint},      {kLevelsSceneName, "completeImage", CardKind::Win},
+    {kLevelsSceneName, "failPanel", CardKind::Fail},       {kLevelsSceneName, "hintPanel", CardKind::Hint},
+};
+
+// The tallest band of a card that holds nothing: the card between what it draws, from its top edge to its
+// bottom edge.
+constexpr float kMostEmptyBand = 140;
+
+class CardLayout : public GameOnScreen {
+protected:
+    // Opens `c`'s scene and has its board show the card (a win card with the medium rectangle it asks for), then
+    // everything the card may show, with a long meaning.
+    GameObject* ShowCard(const BoardCard& c) {
+        Open(c.scene);
+        GameObject* card = engine.sceneRoot()->Find(c.card);
+        WordBoard* board = engine.sceneRoot()->GetComponentInChildren<WordBoard>();
+        if (!card || !board) return nullptr;
+        if (c.kind == CardKind::Win) board->WinGame();
+        if (c.kind == CardKind::Fail) board->FailGame();
+        if (c.kind == CardKind::Hint) board->ShowHint();
+        engine.RunSeconds(2);  // the card popped up
+        // A full-screen ad that comes with a win is watched and closed first.
+        if (GameObject* ad = Ad("AdFullscreen")) {
+            engine.RunSeconds(11);
+            if (GameObject* close = ad->Find("AdCloseButton")) close->GetComponent<Button>()->onClick.Invoke();
+            engine.RunSeconds(1);
+        }
+        ForEach(card, [](GameObject* obj) { obj->SetActive(true); });
+        for (Text* label : card->GetComponentsInChildren<Text>(true))
+            if (label->gameObject()->name == "WordMeaning") kit::ShowMeaningText(label, std::string(kLongMeaning));
+        engine.RunSeconds(0.3);
+        return card;
+    }
+    GameObject* ShownMRec() {
+        GameObject* mrec = Ad("AdMRec");
+        return mrec && mrec->activeInHierarchy() ? mrec : nullptr;
+    }
+    // The boxes of what `card` draws (its own shape left out), and the medium rectangle's when it shows.
+    std::vector<Box> DrawnOn(const GameObject* card) {
+        std::vector<Box> drawn;
+        for (const DrawItem& item : BuildDrawList(engine).items) {
+            if (item.object == card || !IsUnder(item.object, card) || item.color.a < 0.05f) continue;
+            if (item.kind == DrawItem::Kind::Label && item.text.empty()) continue;
+            drawn.push_back(item.kind == DrawItem::Kind::Label ? TextBox(item) : BoxOf(item.corners));
+        }
+        if (const GameObject* mrec = ShownMRec()) drawn.push_back(BoxOf(mrec));
+        return drawn;
+    }
+    // The tallest band across `card` that nothing of `drawn` reaches into.
+    static float TallestEmptyBand(const Box& card, std::vector<Box> drawn) {
+        std::sort(drawn.begin(), drawn.end(), [](const Box& a, const Box& b) { return a.hi.y > b.hi.y; });
+        float reached = card.hi.y, tallest = 0;
+        for (const Box& b : drawn) {
+            tallest = std::max(tallest, reached - b.hi.y);
+            reached = std::min(reached, b.lo.y);
+        }
+        return std::max(tallest, reached - card.lo.y);
+    }
+    // Where no medium rectangle shows over a card, nothing of the card stands in for one: no box of the ad's size
+    // and no word saying an ad belongs there.
+    void ExpectNoAdStandIn(const GameObject* card) {
+        for (const DrawItem& item : BuildDrawList(engine).items) {
+            if (item.object == card || !IsUnder(item.object, card) || item.color.a < 0.05f) continue;
+            const Box box = BoxOf(item.corners);
+            if (item.kind == DrawItem::Kind::Image)
+                EXPECT_FALSE(std::abs(box.hi.x - box.lo.x - kMRecCanvasSize.x) < 1 &&
+                             std::abs(box.hi.y - box.lo.y - kMRecCanvasSize.y) < 1)
+                    << item.object->Path() << " " << Describe(box) << " is an empty ad-sized box";
+            else
+                EXPECT_EQ(item.text.find("Advertisement"), std::string::npos) << item.object->Path();
+        }
+    }
+    // The card's buttons: all of one size, standing in rows a gap apart, each row's buttons level and a gap apart
+    // across, centred, and well inside the card's sides.
+    void ExpectButtonsInEvenRows(const GameObject* card) {
+        constexpr float kLeastSideMargin = 60;
+        std::vector<Box> buttons;
+        for (Button* b : card->GetComponentsInChildren<Button>(false))
+            if (b->gameObject() != card && b->gameObject()->activeInHierarchy())
+                buttons.push_back(BoxOf(b->gameObject()));
+        ASSERT_GE(buttons.size(), 2u);
+        const Box box = BoxOf(card);
+        const Vec2 size = buttons[0].hi - buttons[0].lo;
+        std::map<int, std::vector<Box>> rows;  // by the row's lower edge
+        for (const Box& b : buttons) {
+            EXPECT_NEAR(b.hi.x - b.lo.x, size.x, kTouch) << Describe(b) << " is as wide as the others";
+            EXPECT_NEAR(b.hi.y - b.lo.y, size.y, kTouch) << Describe(b) << " is as tall as the others";
+            EXPECT_GE(b.lo.x - box.lo.x, kLeastSideMargin) << Describe(b) << " keeps off the card's left side";
+            EXPECT_GE(box.hi.x - b.hi.x, kLeastSideMargin) << Describe(b) << " keeps off the card's right side";
+            rows[int(std::lround(b.lo.y))].push_back(b);
+        }
+        std::vector<float> gaps;  // across and up: one gap everywhere
+        float below = -1;
+        for (auto& [bottom, row] : rows) {
+            std::sort(row.begin(), row.end(), [](const Box& a, const Box& b) { return a.lo.x < b.lo.x; });
+            EXPECT_NEAR(row.front().lo.x - box.lo.x, box.hi.x - row.back().hi.x, 1)
+                << "the row at " << bottom << " is centred";
+            for (size_t i = 1; i < row.size(); ++i) gaps.push_back(row[i].lo.x - row[i - 1].hi.x);
+            if (below >= 0) gaps.push_back(float(bottom) - below);
+            below = row.front().hi.y;
+        }
+        for (float gap : gaps) {
+            EXPECT_NEAR(gap, gaps.front(), 1) << "the buttons stand one gap apart";
+            EXPECT_GE(gap, kLeastHit.y - size.y - kTouch) << "their hit areas stay clear";
+        }
+    }
+    void CheckEveryCard(AdNetworkUse use) {
+        for (const float height : {1920.0f, 2340.0f, 2520.0f}) {
+            SCOPED_TRACE(height);
+            engine.SetCanvasHeight(height);
+            for (const BoardCard& c : kBoardCards) {
+                SCOPED_TRACE(std::string(c.scene) + " " + c.card);
+                // The card as it shows: a win card under its ad where one can show.
+                GameObject* card = ShowCard(c);
+                ASSERT_NE(card, nullptr);
+                EXPECT_EQ(ShownMRec() != nullptr, use == AdNetworkUse::Network && c.kind == CardKind::Win);
+                const Box box = BoxOf(card);
+                EXPECT_LE(TallestEmptyBand(box, DrawnOn(card)), kMostEmptyBand) << Describe(box);
+                if (c.kind != CardKind::Hint) ExpectButtonsInEvenRows(card);
+                // The medium rectangle not (yet) there: its room stays plain card.
+                AdsService()->HideMRec();
+                engine.Frame();
+                ExpectNoAdStandIn(card);
+            }
+        }
+    }
+};
+
+class CardLayoutWithoutAds : public CardLayout {
+protected:
+    void SetUp() override { StartGame(kCanvasMinHeight, AdNetworkUse::None); }
+};
+
+TEST_F(CardLayout, ResultAndHintCardsStandTheirButtonsInEvenRowsAndLeaveNoEmptyBand) {
+    CheckEveryCard(AdNetworkUse::Network);
+}
+
+TEST_F(CardLayoutWithoutAds, ResultAndHintCardsLayOutWithoutTheAdsRoom) { CheckEveryCard(AdNetworkUse::None); }
+
+// The win and fail cards of one board put the same buttons in the same places.
+TEST_F(CardLayout, TheWinAndFailCardsStandTheSameButtonsAlike) {
+    for (const auto& [scene, win, fail] : {std::tuple{kDailyGameSceneName, "completeImage", "failImage"},
+                                           std::tuple{kLevelsSceneName, "completeImage", "failPanel"}}) {
+        SCOPED_TRACE(scene);
+        std::map<std::string, Box> at[2];
+        for (int i = 0; i < 2; ++i) {
+            GameObject* card = ShowCard({scene, i == 0 ? win : fail, i == 0 ? CardKind::Win : CardKind::Fail});
+            ASSERT_NE(card, nullptr);
+            const Box box = BoxOf(card);
+            for (Button* b : card->GetComponentsInChildren<Button>(false)) {
+                const Box own = BoxOf(b->gameObject());
+                // From the card's bottom edge, where both cards stand their buttons.
+                at[i][b->gameObject()->name] = {own.lo - Vec2{box.lo.x, box.lo.y}, own.hi - Vec2{box.lo.x, box.lo.y}};
+            }
+            card->SetActive(false);
+        }
+        int shared = 0;
+        for (const auto& [name, place] : at[0]) {
+            auto other = at[1].find(name);
+            if (other == at[1].end()) continue;
+            ++shared;
+            EXPECT_NEAR(place.lo.x, other->second.lo.x, kTouch) << name;
+            EXPECT_NEAR(place.lo.y, other->second.lo.y, kTouch) << name;
+            EXPECT_NEAR(place.hi.x, other->second.hi.x, kTouch) << name;
+            EXPECT_NEAR(place.hi.y, other->second.hi.y, kTouch) << name;
+        }
+        EXPECT_GE(shared, 3) << "the way back, Share and Stats";
+    }
 }
 
 }  // namespace

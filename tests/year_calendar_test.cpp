@@ -18,6 +18,7 @@
 #include "calendar/calendar_screen.h"
 #include "calendar/date_button_setup.h"
 #include "calendar/year_calendar_scene.h"
+#include "core/accessible_screen.h"
 #include "core/button_manager.h"
 #include "core/daily_keys.h"
 #include "core/open_daily.h"
@@ -291,6 +292,46 @@ TEST_F(YearCalendarTest, DatesShowTheirProgressInTheMonthCalendarsColoursAndMark
     EXPECT_EQ(state({2025, 3, 10})->GetComponent<Image>()->color, failed);
     EXPECT_FALSE(state({2025, 3, 11})->activeSelf());
     EXPECT_EQ(mark({2025, 3, 11}), "");
+}
+
+// The year shows the month calendar's key to its colours and marks, between the lengths and the months, and a
+// screen reader hears it.
+TEST_F(YearCalendarTest, TheLegendNamesTheColoursAndMarksOfTheDays) {
+    Open(Date{2025, 3, 14});
+    engine.Frame();
+    GameObject* legend = engine.sceneRoot()->Find("Legend");
+    ASSERT_NE(legend, nullptr);
+    EXPECT_TRUE(legend->activeInHierarchy());
+    struct Entry {
+        const char* name;
+        ProgressStatus progress;
+        const char* words;
+    };
+    const AccessibleScreen described = DescribeScreen(engine);
+    for (const Entry& e : {Entry{"Completed", ProgressStatus::Completed, "Solved"},
+                           Entry{"Unfinished", ProgressStatus::Unfinished, "Started"},
+                           Entry{"Failed", ProgressStatus::Failed, "Not solved"}}) {
+        SCOPED_TRACE(e.name);
+        GameObject* dot = legend->Find(std::string(e.name) + "/Dot");
+        GameObject* meaning = legend->Find(std::string(e.name) + "/Meaning");
+        ASSERT_TRUE(dot && meaning);
+        Color expected;
+        ASSERT_TRUE(Calendar::ProgressColor(e.progress, &expected));
+        EXPECT_EQ(dot->GetComponent<Image>()->color, expected) << "the colour its days wear";
+        EXPECT_EQ(dot->Child("Mark")->GetComponent<Text>()->text, Calendar::ProgressMark(e.progress));
+        EXPECT_EQ(meaning->GetComponent<Text>()->text, e.words);
+        EXPECT_TRUE(std::any_of(described.elements.begin(), described.elements.end(), [&](const AccessibleElement& a) {
+            return a.role == AccessibleRole::Text && a.name == e.words;
+        })) << "heard";
+    }
+    // Under the lengths and over the months, clear of both.
+    const auto top = [](const GameObject* o) { return WorldCorners(o)[2].y; };
+    const auto bottom = [](const GameObject* o) { return WorldCorners(o)[0].y; };
+    GameObject* lengths = engine.sceneRoot()->Find("LengthButtons");
+    GameObject* months = engine.sceneRoot()->Find("allMonthsParent");
+    ASSERT_TRUE(lengths && months);
+    EXPECT_LE(top(legend), bottom(lengths));
+    EXPECT_GE(bottom(legend), top(months));
 }
 
 TEST_F(YearCalendarTest, TodaysSpriteComesBackOnlyWithAPickTwoSecondsAfterTheBuild) {

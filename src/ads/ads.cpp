@@ -13,7 +13,12 @@ bool OffersVideos() {
     return !s || s->withNetwork;
 }
 
-float UnusedBannerRoom() { return OffersVideos() ? 0 : kBannerCanvasSize.y; }
+bool ShowsAdViews() {
+    const AdsManager* s = AdsService();
+    return !s || s->withNetwork;
+}
+
+float UnusedBannerRoom() { return ShowsAdViews() ? 0 : kBannerCanvasSize.y; }
 
 void ReachOverBannerRoom(GameObject* layer) {
     const float room = UnusedBannerRoom();

@@ -18,6 +18,10 @@ bool Available();
 /// when no service runs.
 bool OffersVideos();
 
+/// False while the ad service runs without an ad network (the players' web page): no banner and no medium
+/// rectangle ever shows, so screens and cards keep no room for them. True otherwise, also when no service runs.
+bool ShowsAdViews();
+
 /// Canvas units at the bottom that screens keep for the banner and that no banner takes: the banner's height while
 /// the ad service runs without a network, else 0.
 float UnusedBannerRoom();

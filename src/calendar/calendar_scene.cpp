@@ -176,9 +176,10 @@ void BuildMonthArrows(GameObject* card, CalendarScreen* screen) {
     AddIcon(next, "Icon", "back", {0.5f, 0.5f}, {64, 64}, {0, 0}, kInk)->transform()->localEulerAngles = {0, 0, 180};
 }
 
-// The key to the day colours, under the month card.
-void BuildLegend(GameObject* canvas) {
-    GameObject* legend = MiddlePart(canvas, "Legend", {0.5f, 0}, {kCardWidth, 64}, {0, 354});
+}  // namespace
+
+GameObject* AddDayLegend(GameObject* parent, float fromTop) {
+    GameObject* legend = MiddlePart(parent, "Legend", {0.5f, 1}, {kCardWidth, kDayLegendHeight}, {0, -fromTop});
     legend->AddComponent<LineLayout>()->spacing = 40;
     struct Entry {
         const char* name;
@@ -204,7 +205,10 @@ void BuildLegend(GameObject* canvas) {
         AddText(Placed(item, "Meaning", {1, 0.5f}, {e.width - 74, 60}), DayStateName(e.status), 38, kInk, false,
                 TextAlign::Left);
     }
+    return legend;
 }
+
+namespace {
 
 void BuildStartButtons(GameObject* canvas, CalendarScreen* screen) {
     Button* play = AddStartButton(canvas, "playButton", "play", "Play");
@@ -239,7 +243,8 @@ void BuildCalendarScene(GameObject* root) {
     Calendar* calendar = BuildMonthCard(screenObj);
     screen->calendar = calendar;
     BuildMonthArrows(calendar->gameObject(), screen);
-    BuildLegend(screenObj);
+    // The key to the day colours, under the month card.
+    AddDayLegend(screenObj, kLayoutHeight - 354 - kDayLegendHeight);
     BuildStartButtons(screenObj, screen);
 }
 

@@ -14,4 +14,12 @@ class GameObject;
 /// sets the fields of the screen and its calendar to them; the objects wake once the engine swaps the scene in.
 void BuildCalendarScene(GameObject* root);
 
+/// The height of the key to the day colours.
+inline constexpr float kDayLegendHeight = 64;
+/// The key to the day colours and their marks (object "Legend", under `parent`, stretched over the canvas): for
+/// each progress a sample day with its mark and the progress's name, in a centred row whose top edge stands
+/// `fromTop` units under the top of the 1920-high canvas and keeps to the middle on a taller one. Both calendars
+/// show it.
+GameObject* AddDayLegend(GameObject* parent, float fromTop);
+
 }  // namespace glimra

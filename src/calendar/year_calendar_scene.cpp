@@ -6,6 +6,7 @@
 
 #include "ads/ads.h"
 #include "calendar/calendar_generator.h"
+#include "calendar/calendar_scene.h"
 #include "calendar/date_button_setup.h"
 #include "core/accessible_screen.h"
 #include "core/button_manager.h"
@@ -112,7 +113,7 @@ void BuildTopBar(GameObject* canvas) {
 
 // The four length pills; the marker behind the chosen one is an accent outline.
 void BuildLengthButtons(GameObject* canvas, CalendarGenerator* generator, ButtonManager* markers) {
-    GameObject* row = MiddlePart(canvas, "LengthButtons", {0.5f, 1}, {1000, 110}, {0, -230});
+    GameObject* row = MiddlePart(canvas, "LengthButtons", {0.5f, 1}, {1000, 110}, {0, -186});
     row->AddComponent<LineLayout>()->spacing = 16;
     const std::pair<const char*, Ref<Button>*> lengths[] = {
         {"fourLetterWordButton", &generator->fourLetterWordButton},
@@ -245,6 +246,8 @@ void BuildYearCalendarScene(GameObject* root) {
     BuildTopBar(canvas);
     BuildLengthButtons(canvas, generator, markers);
     BuildPager(canvas, generator);
+    // The key to the day colours, as the month calendar shows it, between the lengths and the months.
+    AddDayLegend(canvas, 318);
     BuildPlayButton(canvas, generator);
 }
 

@@ -86,14 +86,108 @@ GameObject* AddCard(GameObject* parent, std::string name, Vec2 size) {
     return card;
 }
 
-GameObject* AddAdCard(GameObject* parent, std::string name, bool placeholder) {
-    GameObject* card = AddCard(parent, std::move(name), kAdCardSize);
-    if (!placeholder) return card;
-    // Under the ad while it shows; a quiet word of what belongs there while none fills it.
-    GameObject* slot = Placed(card, "AdSlot", {0.5f, 0.5f}, kMRecCanvasSize);
-    AddImage(slot, Rounded("AdSlot", 28), kSoftSurface);
-    AddTextChild(slot, "Label", "Advertisement", 34, kMutedInk, false);
-    return card;
+GameObject* AddAdCard(GameObject* parent, std::string name, bool adRoom) {
+    return AddCard(parent, std::move(name), {kAdCardSize.x, adRoom ? kAdCardSize.y : 2 * kAdCardBand});
+}
+
+namespace {
+
+// Lays a card's buttons out in rows on its bottom edge, each row's shown buttons side by side and centred, so a
+// button that only sometimes shows leaves no hole beside the others; a row with none shown takes no room.
+class CardButtonRows : public Layout {
+public:
+    struct Place {
+        Ref<GameObject> button;
+        bool keepsRoom = false;
+    };
+    std::vector<std::vector<Place>> rows;
+    /// Above 0: the card is this tall over its rows of buttons (a card that keeps no room for the ad).
+    float heightOverRows = 0;
+
+    void Apply() override {
+        int row = 0;
+        for (const std::vector<Place>& places : rows) {
+            std::vector<RectTransform*> shown;
+            for (const Place& p : places)
+                if (GameObject* o = p.button.get(); o && (o->activeSelf() || p.keepsRoom))
+                    shown.push_back(o->transform());
+            if (shown.empty()) continue;
+            float left =
+                -(static_cast<float>(shown.size()) * (kCardButtonSize.x + kCardButtonGap) - kCardButtonGap) / 2;
+            for (RectTransform* t : shown) {
+                t->anchorMin = t->anchorMax = {0.5f, 0};
+                t->pivot = {0.5f, 0.5f};
+                t->sizeDelta = kCardButtonSize;
+                t->anchoredPosition = {left + kCardButtonSize.x / 2,
+                                       CardButtonsHeight(row + 1) - kCardButtonSize.y / 2};
+                left += kCardButtonSize.x + kCardButtonGap;
+            }
+            ++row;
+        }
+        if (heightOverRows > 0) transform()->sizeDelta.y = heightOverRows + CardButtonsHeight(row);
+    }
+    const char* TypeName() const override { return "CardButtonRows"; }
+};
+
+CardButtonRows* RowsOf(GameObject* card) {
+    auto* layout = card->GetComponent<CardButtonRows>();
+    return layout ? layout : card->AddComponent<CardButtonRows>();
+}
+
+// Every caption of a card's buttons is drawn at one size, the one the longest of them fits at.
+void CardCaption(Button* b) {
+    constexpr float kCardCaptionFontSize = 40;
+    if (GameObject* label = b->gameObject()->Child("Label"))
+        label->GetComponent<Text>()->fontSize = kCardCaptionFontSize;
+}
+
+}  // namespace
+
+void PutInCardRow(GameObject* card, int row, GameObject* button, bool keepsRoom) {
+    CardButtonRows* layout = RowsOf(card);
+    if (layout->rows.size() <= static_cast<size_t>(row)) layout->rows.resize(static_cast<size_t>(row) + 1);
+    layout->rows[static_cast<size_t>(row)].push_back({Ref<GameObject>(button), keepsRoom});
+    layout->Apply();
+}
+
+Button* AddCardButton(GameObject* card, int row, std::string name, std::string caption, Paint color, bool keepsRoom) {
+    Button* b = AddCaptionButton(card, std::move(name), std::move(caption), {0.5f, 0}, kCardButtonSize, {}, color);
+    PutInCardRow(card, row, b->gameObject(), keepsRoom);
+    CardCaption(b);
+    return b;
+}
+
+void AddVideoIcon(Button* button, float iconSize, float inset) {
+    GameObject* o = button->gameObject();
+    AddIcon(o, "VideoIcon", "video", {0, 0.5f}, {iconSize, iconSize}, {inset, 0}, kOnAccent);
+    // The caption keeps to the room right of the icon.
+    if (GameObject* label = o->Child("Label")) {
+        RectTransform* caption = label->transform();
+        const float room = iconSize + inset - kCaptionInset / 2;
+        caption->sizeDelta.x -= room;
+        caption->anchoredPosition.x += room / 2;
+    }
+}
+
+void StackCardParts(GameObject* card, const std::vector<GameObject*>& parts, int buttonRows) {
+    constexpr float kTitleBottom = 140;  // AddCardTitle's title, 40 under the card's top edge
+    float content = 0;
+    for (const GameObject* part : parts) content += part->transform()->sizeDelta.y;
+    RectTransform* box = card->transform();
+    const float spaces = static_cast<float>(parts.size() + 1);
+    float gap = kCardStackGap;
+    if (box->sizeDelta.y >= kAdCardSize.y)
+        gap = (box->sizeDelta.y - kTitleBottom - CardButtonsHeight(buttonRows) - content) / spaces;
+    else
+        // The card grows and shrinks with its rows of buttons (a row whose buttons all hide takes no room).
+        RowsOf(card)->heightOverRows = kTitleBottom + content + gap * spaces;
+    float top = kTitleBottom + gap;
+    for (GameObject* part : parts) {
+        RectTransform* t = part->transform();
+        t->anchorMin = t->anchorMax = t->pivot = {0.5f, 1};
+        t->anchoredPosition = {0, -top};
+        top += t->sizeDelta.y + gap;
+    }
 }
 
 Button* AddShareButton(GameObject* parent, std::function<std::string()> text, Vec2 anchor, Vec2 size, Vec2 offset) {
@@ -116,47 +210,48 @@ Button* AddStatisticsButton(GameObject* parent, std::string fromScene, Vec2 anch
 
 void AddResultCardShortcuts(GameObject* card, std::function<std::string()> shareText, std::string fromScene,
                             std::function<void()> beforeLeaving) {
-    constexpr Vec2 kSize{190, 110};
-    AddShareButton(card, std::move(shareText), {0, 0}, kSize, {25, 40});
-    AddStatisticsButton(card, std::move(fromScene), {1, 0}, kSize, {-25, 40}, std::move(beforeLeaving));
+    Button* share = AddShareButton(card, std::move(shareText), {0.5f, 0}, kCardButtonSize, {});
+    PutInCardRow(card, 0, share->gameObject());
+    CardCaption(share);
+    Button* stats =
+        AddStatisticsButton(card, std::move(fromScene), {0.5f, 0}, kCardButtonSize, {}, std::move(beforeLeaving));
+    PutInCardRow(card, 0, stats->gameObject());
+    CardCaption(stats);
 }
 
 Text* AddMeaningLabel(GameObject* card) {
-    GameObject* o = Placed(card, "WordMeaning", {0.5f, 0}, {900, 96}, {0, 300});
+    constexpr float kHeight = 96;
+    GameObject* o = Placed(card, "WordMeaning", {0.5f, 0}, {900, kHeight}, {0, CardButtonsHeight(2) + 20});
     Text* label = AddLabel<Text>(o, "", 32, kMutedInk, false);
     o->SetActive(false);
     return label;
 }
 
-namespace {
-
-// `text` broken at spaces into lines of at most `width` characters, at most `lines` of them (the last one cut
-// short with an ellipsis when the text goes on).
-std::string WrapLines(std::string_view text, size_t width, int lines) {
-    std::string out, line;
-    int count = 0;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t space = text.find(' ', at);
-        const std::string_view word = text.substr(at, space == std::string_view::npos ? text.npos : space - at);
-        at = space == std::string_view::npos ? text.size() : space + 1;
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            if (++count == lines) return out + line + "\u2026";
-            out += line + "\n";
-            line.clear();
+void ShowMeaningText(Text* label, std::string meaning) {
+    if (!label) return;
+    label->wrap = true;
+    if (label->leastFontSize <= 0) label->leastFontSize = std::min(kLeastMeaningFontSize, label->fontSize);
+    // A meaning too long for the label's room even at the least size loses its last words.
+    const Vec2 room = label->gameObject()->transform()->sizeDelta;
+    auto fits = [&](const std::string& text) {
+        const std::string lines = WrapText(text, label->leastFontSize, label->bold, room.x);
+        const float height = label->leastFontSize * (1 + (LineCount(lines) - 1) * kLineHeight);
+        return height <= room.y && TextWidth(lines, label->leastFontSize, label->bold) <= room.x;
+    };
+    if (!fits(meaning)) {
+        while (!meaning.empty() && !fits(meaning + "\u2026")) {
+            const size_t space = meaning.find_last_of(' ');
+            meaning.resize(space == std::string::npos ? 0 : space);
         }
-        if (!line.empty()) line += ' ';
-        line += word;
+        meaning += "\u2026";
     }
-    return out + line;
+    label->text = std::move(meaning);
 }
-
-}  // namespace
 
 void ShowMeaning(Text* label, std::string_view word) {
     if (!label) return;
     const auto meaning = FindMeaning(word);
-    label->text = meaning ? WrapLines(MeaningLine(*meaning), 52, 2) : std::string();
+    ShowMeaningText(label, meaning ? MeaningLine(*meaning) : std::string());
     label->gameObject()->SetActive(meaning.has_value());
 }
 
@@ -295,9 +390,10 @@ GameObject* AddHowToPlayCard(GameObject* parent, std::string intro, std::string 
 
 namespace {
 
+// The lines spread evenly between the intro and the note at the card's foot.
 void AddBoosterLine(GameObject* card, int index, const char* icon, Paint iconColor, const std::string& what) {
     GameObject* line =
-        Placed(card, "Booster_" + std::to_string(index), {0, 1}, {840, 130}, {40, -250 - 160.0f * index});
+        Placed(card, "Booster_" + std::to_string(index), {0, 1}, {840, 130}, {40, -330 - 240.0f * index});
     GameObject* well = Placed(line, "Icon", {0, 0.5f}, {120, 120});
     AddImage(well, Rounded("Icon", 28), kSoftSurface);
     AddIcon(well, "Glyph", icon, {0.5f, 0.5f}, {84, 84}, {0, 0}, iconColor);

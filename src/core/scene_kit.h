@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/keyboard.h"
 #include "core/look.h"
@@ -129,27 +130,56 @@ inline constexpr Vec2 kAdCardSize{1000, 1560};
 /// The height of the band above the slot (for what the panel says: anchor it to the card's top, offsets from 0 to
 /// -kAdCardBand) and of the band below it (for the panel's buttons: anchor them to the bottom, 0 to kAdCardBand).
 inline constexpr float kAdCardBand = (kAdCardSize.y - kMRecCanvasSize.y) / 2;
-/// A hidden card of kAdCardSize. With `placeholder` its slot shows a quiet "Advertisement" while no ad covers it;
-/// without, the slot is the card's to use for what it says (never for a control), as the fail cards do.
-GameObject* AddAdCard(GameObject* parent, std::string name, bool placeholder = true);
+/// A hidden card of kAdCardSize, its middle kept free for the medium rectangle (it draws nothing there: an ad that
+/// has not loaded leaves plain card, and one that loads late finds its room without moving a button under the
+/// finger). Without `adRoom` (no ad view ever shows: no ad network) the card is only its two bands.
+GameObject* AddAdCard(GameObject* parent, std::string name, bool adRoom);
+
+/// A result card's buttons stand in rows on its bottom edge, all of one size: kCardButtonSize, kCardButtonGap apart
+/// across and up (their least hit areas just clear each other), the lowest row kCardButtonsBottom above the edge.
+inline constexpr float kCardButtonGap = 28;
+inline constexpr Vec2 kCardButtonSize{406, 104};
+inline constexpr float kCardButtonsBottom = 36;
+/// The height the lowest `rows` rows of buttons take, with the margin under them.
+constexpr float CardButtonsHeight(int rows) {
+    return kCardButtonsBottom + rows * kCardButtonSize.y + (rows - 1) * kCardButtonGap;
+}
+/// Puts `button`, a child of `card`, at the end of row `row` (0 the lowest) of the card's buttons; each row shows its
+/// shown buttons side by side, centred across the card. A button that `keepsRoom` keeps its place while it hides (one
+/// that pops in once the card is up), so its neighbours do not move as the player reaches for them.
+void PutInCardRow(GameObject* card, int row, GameObject* button, bool keepsRoom = false);
+/// A caption button of kCardButtonSize on `card`, at the end of row `row` of its buttons (see PutInCardRow).
+Button* AddCardButton(GameObject* card, int row, std::string name, std::string caption, Paint color = kAccent,
+                      bool keepsRoom = false);
+/// The video icon at the left of a caption button, its caption kept to the room right of it.
+void AddVideoIcon(Button* button, float iconSize, float inset);
+/// Stacks `parts` (children of a fail card, in order from the top) between the card's title and its lowest
+/// `buttonRows` rows of buttons: spread evenly over a card of kAdCardSize (one that keeps the ad's room), else
+/// kCardStackGap apart on a card just tall enough for them and the rows that show buttons.
+void StackCardParts(GameObject* card, const std::vector<GameObject*>& parts, int buttonRows);
+inline constexpr float kCardStackGap = 36;
 /// A Share button (object "ShareButton"): a click shares the text `text` gives (nothing for an empty one).
 Button* AddShareButton(GameObject* parent, std::function<std::string()> text, Vec2 anchor, Vec2 size, Vec2 offset);
 /// A button (object "StatisticsButton") opening the statistics screen, whose back button returns to `fromScene`;
 /// `beforeLeaving` runs first (a card takes its ad away).
 Button* AddStatisticsButton(GameObject* parent, std::string fromScene, Vec2 anchor, Vec2 size, Vec2 offset,
                             std::function<void()> beforeLeaving = {});
-/// A result card's Share and Statistics buttons, in the lower corners of the band below the ad's slot, beside the
-/// card's own buttons (which are at most 560 wide).
+/// A result card's Share and Statistics buttons, side by side in the card's lowest row of buttons (row 0).
 void AddResultCardShortcuts(GameObject* card, std::function<std::string()> shareText, std::string fromScene,
                             std::function<void()> beforeLeaving);
 /// Ends a result card: `wayBack` takes the board's way back and the back key taps it while the card shows; the
 /// card's Share and Statistics buttons (AddResultCardShortcuts); the card kept in `slot`.
 void FinishResultCard(GameObject* card, Button* wayBack, WordBoard* board, std::function<std::string()> shareText,
                       std::string fromScene, std::function<void()> beforeLeaving, Ref<GameObject>& slot);
-/// A win card's label "WordMeaning" (hidden), in the band below the ad's slot, above the card's buttons.
+/// A win card's label "WordMeaning" (hidden), in the band below the ad's slot, above the card's two rows of buttons.
 Text* AddMeaningLabel(GameObject* card);
-/// Shows the meaning of `word` in `label`, in at most two lines, or hides the label when none is known.
+/// Shows the meaning of `word` in `label`, or hides the label when none is known.
 void ShowMeaning(Text* label, std::string_view word);
+/// Shows `meaning` in `label`: wrapped to the label's width and drawn smaller when it needs more lines than its
+/// height holds (down to the label's least font size), and cut short with an ellipsis only when even that fails.
+void ShowMeaningText(Text* label, std::string meaning);
+/// The least size a meaning shrinks to before it is cut short.
+inline constexpr float kLeastMeaningFontSize = 20;
 /// Help cards (how to play, hints) are at least this tall, so their close button in the upper-right corner stays
 /// above the medium rectangle's slot.
 inline constexpr float kHelpCardHeight = 1000;

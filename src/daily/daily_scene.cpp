@@ -95,7 +95,8 @@ void BuildFinishedDay(GameObject* content, WordBoard* board, DailyMode* daily, c
                                            true, TextAlign::Left);
     daily->finishedWord = AddLabel<Text>(Placed(strip, "finishedWord", {1, 1}, {480, 60}, {-40, 0}), "", 52,
                                          Paint(Role::CorrectInk), true, TextAlign::Right);
-    GameObject* meaning = Placed(strip, "WordMeaning", {0.5f, 1}, {1000, 60}, {0, -62});
+    // Two lines of a long meaning fit between the word and the buttons, a finger's breadth clear of both.
+    GameObject* meaning = Placed(strip, "WordMeaning", {0.5f, 1}, {1000, 54}, {0, -64});
     daily->finishedMeaning = AddLabel<Text>(meaning, "", 26, kMutedInk, false);
     meaning->SetActive(false);
 
@@ -126,45 +127,47 @@ void BuildFinishedDay(GameObject* content, WordBoard* board, DailyMode* daily, c
     daily->finishedDay = strip;
 }
 
-// The win and fail cards show with the medium-rectangle ad: what they say above its slot, their buttons below.
+// The win card shows with the medium-rectangle ad: what it says above the ad's slot, its buttons below. Both
+// cards stand their buttons in the same rows: Share and Stats at the bottom, the way back over them.
 void BuildResultPanels(GameObject* canvas, WordBoard* board, DailyMode* daily, BoardParts& parts) {
-    GameObject* complete = AddAdCard(canvas, "completeImage");
+    const bool adRoom = ads::ShowsAdViews();
+    GameObject* complete = AddAdCard(canvas, "completeImage", adRoom);
     AddCardTitle(complete, "completeTitle", "Well done!");
     daily->winCaption = AddWinWord(complete, "Today's word was", parts);
     daily->winCoinsLabel = AddCoinReward(complete, "completeCoinsText");
-    Button* backFromWin =
-        AddCaptionButton(complete, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 120}, {0, 40});
-    Button* newWord = AddCaptionButton(complete, "newWordButton", "New word", {0.5f, 0}, {480, 110}, {0, 185});
+    Button* backFromWin = AddCardButton(complete, 1, "backtodateselection", "Back to calendar");
+    Button* newWord = AddCardButton(complete, 1, "newWordButton", "New word", kCorrect);
     Wire(newWord, board, &WordBoard::NewGame);
     newWord->gameObject()->SetActive(false);
     parts.winMeaning = AddMeaningLabel(complete);
     FinishResultCard(complete, backFromWin, board, ShareOf(board), kDailyGameSceneName, HideAd, parts.winPanel);
     parts.newWordButton = newWord->gameObject();
 
-    // The fail card shows no ad: the letters found take the middle.
-    GameObject* fail = AddAdCard(canvas, "failImage", false);
+    // The fail card shows no ad: the letters found and the answer take its middle.
+    GameObject* fail = AddAdCard(canvas, "failImage", adRoom);
     AddCardTitle(fail, "failTitle", "Out of tries");
-    AddLabel<Text>(Placed(fail, "Caption", {0.5f, 0.5f}, {900, 50}, {0, 300}), "Letters you found", 38, kMutedInk,
-                   false);
-    GameObject* tiles = Placed(fail, "failPanelTilesParent", {0.5f, 0.5f}, {900, 112}, {0, 200});
+    GameObject* caption = Placed(fail, "Caption", {0.5f, 0.5f}, {900, 50});
+    AddLabel<Text>(caption, "Letters you found", 38, kMutedInk, false);
+    GameObject* tiles = Placed(fail, "failPanelTilesParent", {0.5f, 0.5f}, {900, 112});
     tiles->AddComponent<LineLayout>()->spacing = 12;
     parts.failTiles = tiles;
     parts.failTileTemplate = "FailPanelTile";
     engine().RegisterTemplate("FailPanelTile", BuildFailPanelTile);
-    parts.failSentence =
-        AddLabel<Text>(Placed(fail, "failProgressText", {0.5f, 0.5f}, {900, 70}, {0, 70}), "", 52, kInk, true);
+    parts.failSentence = AddLabel<Text>(Placed(fail, "failProgressText", {0.5f, 0.5f}, {900, 70}), "", 52, kInk, true);
     AddFailAnswer(fail, parts);
-    // Stacked a finger's height apart, in the band under the ad's slot.
-    GameObject* revive = Placed(fail, "OnReviveButtonPressed", {0.5f, 0}, {560, 110}, {0, 292});
-    WireMode(AddButton(revive, Rounded(revive->name, 55), kCorrect), board, &DailyMode::OnReviveButtonPressed);
-    AddIcon(revive, "VideoIcon", "video", {0, 0.5f}, {72, 72}, {56, 0}, kOnAccent);
-    AddTextChild(revive, "Label", "Revive", 48, kOnAccent, true);
-    revive->SetActive(ads::OffersVideos());
-    Button* backFromFail =
-        AddCaptionButton(fail, "backtodateselection", "Back to calendar", {0.5f, 0}, {560, 110}, {0, 158});
-    Button* tryAgain = AddCaptionButton(fail, "tryAgainButton", "Try again", {0.5f, 0}, {480, 110}, {0, 24});
+    StackCardParts(fail,
+                   {caption, tiles, parts.failSentence->gameObject(), fail->Child("AnswerCaption"),
+                    parts.failWord->gameObject(), parts.failMeaning->gameObject()},
+                   3);
+    // The rows of the win card, with a second chance over them.
+    Button* backFromFail = AddCardButton(fail, 1, "backtodateselection", "Back to calendar");
+    Button* tryAgain = AddCardButton(fail, 1, "tryAgainButton", "Try again");
     Wire(tryAgain, board, &WordBoard::TryAgain);
     tryAgain->gameObject()->SetActive(false);
+    Button* revive = AddCardButton(fail, 2, "OnReviveButtonPressed", "Revive", kCorrect);
+    AddVideoIcon(revive, 64, 30);
+    WireMode(revive, board, &DailyMode::OnReviveButtonPressed);
+    revive->gameObject()->SetActive(ads::OffersVideos());
     // Back gives up the revive, as the card's way back to the calendar does.
     FinishResultCard(fail, backFromFail, board, ShareOf(board), kDailyGameSceneName, HideAd, parts.failPanel);
     parts.tryAgainButton = tryAgain->gameObject();

@@ -121,12 +121,12 @@ void BuildGrid(WordBoard* board, EndlessMode* endless) {
 
 // The win card shows with the medium-rectangle ad: the word and the reward above its slot, the buttons below.
 void BuildWinPanel(GameObject* canvas, WordBoard* board, BoardParts& parts) {
-    GameObject* card = AddAdCard(canvas, "completeImage");
+    GameObject* card = AddAdCard(canvas, "completeImage", ads::ShowsAdViews());
     AddCardTitle(card, "completeTitle", "Well done!");
     AddWinWord(card, "The word was", parts);
     AddCoinReward(card, "RewardCoins");
-    Button* wayBack = AddCaptionButton(card, "switchtosplash", "Main menu", {0.5f, 0}, {480, 110}, {0, 40}, kIncorrect);
-    Button* next = AddCaptionButton(card, "newWordButton", "Next word", {0.5f, 0}, {560, 120}, {0, 175}, kCorrect);
+    Button* wayBack = AddCardButton(card, 1, "switchtosplash", "Main menu", kIncorrect);
+    Button* next = AddCardButton(card, 1, "newWordButton", "Next word", kCorrect, true);
     WireMode(next, board, &EndlessMode::NextWord);
     next->gameObject()->SetActive(false);
     parts.winMeaning = AddMeaningLabel(card);

@@ -74,7 +74,7 @@ void FinishCard(GameObject* card, Button* wayBack, WordBoard* board, Ref<GameObj
 
 // The win and fail cards show with the medium-rectangle ad: what they say above its slot, their buttons below.
 void BuildWinPanel(GameObject* canvas, WordBoard* board, LevelMode* level, BoardParts& parts) {
-    GameObject* card = AddAdCard(canvas, "completeImage");
+    GameObject* card = AddAdCard(canvas, "completeImage", ads::ShowsAdViews());
     AddCardTitle(card, "completeTitle", "Level complete!");
     // The word found, as the other win cards name it, with its meaning below the ad's slot.
     AddWinWord(card, "The word was", parts);
@@ -87,10 +87,8 @@ void BuildWinPanel(GameObject* canvas, WordBoard* board, LevelMode* level, Board
         ->leastFontSize = kLeastCaptionFontSize;
     reward->SetActive(false);
     level->rewardImage = reward;
-    Button* wayBack =
-        AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 40}, kIncorrect);
-    Wire(AddCaptionButton(card, "NewGame", "Next level", {0.5f, 0}, {560, 120}, {0, 175}, kCorrect), board,
-         &WordBoard::NewGame);
+    Button* wayBack = AddCardButton(card, 1, "backtodateselection", "Main menu", kIncorrect);
+    Wire(AddCardButton(card, 1, "NewGame", "Next level", kCorrect), board, &WordBoard::NewGame);
     parts.winMeaning = AddMeaningLabel(card);
     FinishCard(card, wayBack, board, parts.winPanel);
 }
@@ -105,7 +103,7 @@ GameObject* BuildFailTile(GameObject* parent) {
 
 void BuildFailPanel(GameObject* canvas, WordBoard* board, LevelMode* level, BoardParts& parts) {
     // The fail card shows no ad: the letters found take the middle.
-    GameObject* card = AddAdCard(canvas, "failPanel", false);
+    GameObject* card = AddAdCard(canvas, "failPanel", ads::ShowsAdViews());
     AddCardTitle(card, "failTitle", "Out of tries");
     GameObject* tiles =
         Placed(card, "failPanelTilesParent", {0.5f, 0.5f}, {5 * kFailTileSize + 4 * 16, kFailTileSize}, {0, 230});
@@ -116,15 +114,17 @@ void BuildFailPanel(GameObject* canvas, WordBoard* board, LevelMode* level, Boar
     parts.failSentence =
         AddLabel<Text>(Placed(card, "failProgressText", {0.5f, 0.5f}, {900, 70}, {0, 90}), "", 48, kInk, true);
     AddFailAnswer(card, parts);
+    StackCardParts(card,
+                   {tiles, parts.failSentence->gameObject(), card->Child("AnswerCaption"), parts.failWord->gameObject(),
+                    parts.failMeaning->gameObject()},
+                   3);
 
-    // Stacked a finger's height apart, in the band under the ad's slot.
-    Button* revive = AddCaptionButton(card, "reviveButton", "Try again", {0.5f, 0}, {560, 110}, {0, 292}, kAccent);
-    AddIcon(revive->gameObject(), "VideoIcon", "video", {0, 0.5f}, {64, 64}, {30, 0}, kOnAccent);
+    // The rows of the win card, with a second chance over them.
+    Button* wayBack = AddCardButton(card, 1, "backtodateselection", "Main menu", kIncorrect);
+    Wire(AddCardButton(card, 1, "NewGame", "New word", kCorrect), board, &WordBoard::NewGame);
+    Button* revive = AddCardButton(card, 2, "reviveButton", "Try again", kAccent);
+    AddVideoIcon(revive, 64, 30);
     level->reviveButton = revive;
-    Wire(AddCaptionButton(card, "NewGame", "New word", {0.5f, 0}, {560, 110}, {0, 158}, kCorrect), board,
-         &WordBoard::NewGame);
-    Button* wayBack =
-        AddCaptionButton(card, "backtodateselection", "Main menu", {0.5f, 0}, {480, 110}, {0, 24}, kIncorrect);
     // Back gives up the revive, as the card's way back to the menu does.
     FinishCard(card, wayBack, board, parts.failPanel);
 }
