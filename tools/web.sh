@@ -80,6 +80,12 @@ for path in sorted(pathlib.Path(sys.argv[1]).glob("*.txt")):
     path.unlink()
     print(f"web: {path.name} packed by shared prefixes")
 PY
+  # The web build's libraries read no sound but Ogg Vorbis (tools/web_deps.sh).
+  local sound
+  for sound in "$dir.new"/audio/*; do
+    [ -f "$sound" ] || continue
+    [ "$(head -c 4 "$sound")" = OggS ] || die "$sound is not Ogg Vorbis, the one sound format the web build reads"
+  done
   # Only a changed folder makes the data file again.
   if [ -d "$dir" ] && diff -r -q "$dir" "$dir.new" >/dev/null; then
     rm -rf "$dir.new"

@@ -45,9 +45,13 @@ sdl2_cmake=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -
   -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF
   -DSDL_ASSERTIONS=disabled
   "-DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0")
-# SDL's software renderer links line and point drawing for every pixel format, which the game never asks for
-# (tools/web_sdl_no_lines.c): its library has that file's functions in place of those four files.
-sdl2_replaced=(SDL_drawline.c.o SDL_drawpoint.c.o SDL_blendline.c.o SDL_blendpoint.c.o)
+# Parts of the libraries the game never reaches but their other parts link are replaced, in the built library, by
+# a file of tools/ that defines the same functions and refuses their work: library:file of tools/:the library's
+# files it stands for. SDL's software renderer links line and point drawing for every pixel format, which the game
+# never asks for; the mixer's chunk loader links SDL's WAV reader and its own AIFF and VOC readers, and the game's
+# sounds are all Ogg Vorbis.
+replaced_parts=("SDL2:web_sdl_no_lines.c:SDL_drawline.c.o SDL_drawpoint.c.o SDL_blendline.c.o SDL_blendpoint.c.o"
+  "SDL2:web_sdl_no_wav.c:SDL_wave.c.o" "SDL2_mixer:web_mixer_no_aiff_voc.c:load_aiff.c.o load_voc.c.o")
 # Nor does it blit into 8-bit pictures, from or into 10-bit or 16-bit ones, or with a colour key, and the pictures
 # it makes are never RGBA or BGRA: SDL's choices of those blitters (file:blitter below) are cut out of its source
 # before it is built, so that the blitters go unused. Each choice is a line that picks the blitter (set to NULL),
@@ -100,12 +104,18 @@ freetype_options_off=(FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONF
   TT_CONFIG_OPTION_POSTSCRIPT_NAMES TT_CONFIG_OPTION_BYTECODE_INTERPRETER TT_CONFIG_OPTION_SUBPIXEL_HINTING
   TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF AF_CONFIG_OPTION_CJK AF_CONFIG_OPTION_INDIC)
 
-no_lines="$(cd "$(dirname "$0")" && pwd)/web_sdl_no_lines.c"
-[ -f "$no_lines" ] || die "$no_lines is missing"
+tools_dir="$(cd "$(dirname "$0")" && pwd)"
+replacing=""
+for part in "${replaced_parts[@]}"; do
+  stub="$tools_dir/$(cut -d: -f2 <<<"$part")"
+  [ -f "$stub" ] || die "$stub is missing"
+  replacing+="$part $(sha256sum <"$stub" | cut -c1-16); "
+done
 
 emcc_version=$(emcc -dumpversion 2>/dev/null | head -n1)
 recipe="emcc $emcc_version
-sdl2 without ${sdl2_replaced[*]}: $(sha256sum <"$no_lines" | cut -c1-16); not picking ${sdl2_unpicked[*]}, nor from ${sdl2_unblitted_sources[*]}
+replacing $replacing
+sdl2 not picking ${sdl2_unpicked[*]}, nor from ${sdl2_unblitted_sources[*]}
 $(for l in "${libraries[@]}"; do echo "$l ${source_of[$l]} ${version_of[$l]}"; done)
 ${common_cmake[*]}
 ${sdl2_cmake[*]}
@@ -284,13 +294,26 @@ build_sdl2() {
   done
   grep -qE "^ +\{ SDL_PIXELFORMAT_ARGB8888, " "$generated" || die "SDL's $generated has no table of blitters"
   cmake_lib sdl2 "$root/src/sdl2" "${sdl2_cmake[@]}"
-  local lib="$prefix/lib/libSDL2.a" member object="$root/build/sdl2/web_sdl_no_lines.o"
-  for member in "${sdl2_replaced[@]}"; do
-    emar t "$lib" | grep -xF "$member" >/dev/null || die "SDL's library has no $member to replace"
+  replace_parts SDL2
+}
+
+# Replaces in library $1 (lib$1.a) the files replaced_parts names for it.
+replace_parts() {
+  local name=$1 lib="$prefix/lib/lib$1.a" part stub object member members
+  [ -f "$lib" ] || die "$lib is missing"
+  for part in "${replaced_parts[@]}"; do
+    [ "${part%%:*}" = "$name" ] || continue
+    stub=$(cut -d: -f2 <<<"$part")
+    read -r -a members <<<"$(cut -d: -f3 <<<"$part")"
+    for member in "${members[@]}"; do
+      emar t "$lib" | grep -xF "$member" >/dev/null || die "$lib has no $member to replace"
+    done
+    object="$root/build/${stub%.c}.o"
+    emcc $opt_flags -DNDEBUG -Wall -Wextra -Werror -I"$prefix/include/SDL2" -c "$tools_dir/$stub" -o "$object" ||
+      die "cannot compile $tools_dir/$stub"
+    emar d "$lib" "${members[@]}" && emar rs "$lib" "$object" || die "cannot replace ${members[*]} in $lib"
+    say "$lib: ${members[*]} replaced by $stub"
   done
-  emcc $opt_flags -DNDEBUG -Wall -Wextra -Werror -I"$prefix/include/SDL2" -c "$no_lines" -o "$object" ||
-    die "cannot compile $no_lines"
-  emar d "$lib" "${sdl2_replaced[@]}" && emar rs "$lib" "$object" || die "cannot replace SDL's line drawing in $lib"
 }
 build_freetype() {
   local list="$root/src/freetype/include/freetype/config/ftmodule.h" m
@@ -311,6 +334,7 @@ build_ttf() { cmake_lib ttf "$root/src/ttf" "${ttf_cmake[@]}"; }
 build_mixer() {
   [ -f "$root/src/mixer/src/codecs/stb_vorbis/stb_vorbis.h" ] || die "the mixer's source lacks its stb_vorbis copy"
   cmake_lib mixer "$root/src/mixer" "${mixer_cmake[@]}"
+  replace_parts SDL2_mixer
 }
 
 # SQLite's tree makes its one-file amalgamation with a native build (tclsh), which emcc then compiles.
