@@ -68,16 +68,9 @@ set(GLIMRA_WEB_RESOURCES "${CMAKE_SOURCE_DIR}/resources" CACHE PATH "The folder 
 # for what it exports and calls).
 function(glimra_web_program target)
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/main_web.cpp)
-  # The engine's draw list and the backend's drawing run every frame: optimised for speed, not size. What of the
-  # platform runs at start-up, on a save or for a test alone (the store, settings, dates, the log, the resources,
-  # the dump and the scripts, the page's and the device's calls) stays small.
+  # The engine's draw list and the backend's drawing run every frame: optimised for speed, not size.
   target_compile_options(glimra_platform_sdl PRIVATE -O2)
   target_compile_options(glimra_platform PRIVATE -O2)
-  set(seldom application attribution_fake attribution_file dates dump folder_lock json log prefs_memory prefs_sqlite
-      resources script settings text sdl/audio_mixer sdl/device sdl/web_page)
-  list(TRANSFORM seldom PREPEND ${CMAKE_SOURCE_DIR}/src/platform/)
-  list(TRANSFORM seldom APPEND .cpp)
-  set_source_files_properties(${seldom} PROPERTIES COMPILE_OPTIONS -Oz)
   set(exported _main _glimra_dump _glimra_canvas_to_css _glimra_flush _glimra_access_activate _glimra_system_preferences)
   set(runtime UTF8ToString ccall FS IDBFS addRunDependency removeRunDependency)
   string(REPLACE ";" "," exported "${exported}")
