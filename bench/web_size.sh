@@ -5,8 +5,9 @@
 set -euo pipefail
 dir="${1:-$(dirname "$0")/../build/web}"
 limit=1000000
-files=(glimra.wasm glimra.data glimra.js index.html glimra-page.js glimra-page.css sw.js manifest.webmanifest
-       icons/icon-192.png icons/icon-512.png)
+# Every file the page loads on a first visit (web/index.html) and its service worker keeps (web/sw.js).
+files=(glimra.wasm glimra.data glimra.js index.html glimra-page.js glimra-page.css glimra-access.js sw.js
+       manifest.webmanifest icons/icon-192.png icons/icon-512.png)
 total_raw=0
 total_gz=0
 printf '%-24s %12s %12s\n' file raw gzip-9

@@ -54,6 +54,34 @@ TEST(Resources, ListsPackedBySharedPrefixesReadAsTheirText) {
     fs::remove_all(dir);
 }
 
+TEST(Resources, WordListsPackedWithoutLineEndsReadAsTheirLines) {
+    struct Case {
+        const char* packed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"0crane3te2ush0slate", "crane\ncrate\ncrush\nslate\n"},
+        {"0abc33d", "abc\nabc\nabcd\n"},    // a whole repeat
+        {"0ab5xyz1ow", "ab\n5xyz\n5ow\n"},  // a count past the word before stands as it is
+        {"ab0cd1e", "ab\ncd\nce\n"},        // so does text before the first count
+        {"0longer2", "longer\nlo\n"},       // a word may be all shared letters, and shorter
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExpandRunOfSharedPrefixes(c.packed), c.text) << c.packed;
+
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("glimra_run_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "fivers.pfw") << "0crane3te";
+    std::ofstream(dir / "lines.pfx") << "0line\n";
+    std::ofstream(dir / "lines.pfw") << "0run";
+    const auto files = MakeFileResources(dir.string());
+    EXPECT_EQ(files->LoadText("fivers"), "crane\ncrate\n");
+    EXPECT_EQ(files->LoadText("lines"), "line\n") << "a list packed by lines wins over one packed as a run";
+    EXPECT_FALSE(files->LoadText("../fivers").has_value());
+    fs::remove_all(dir);
+}
+
 TEST(Resources, TheMemoryFakeAnswersWhatWasPut) {
     const auto memory = MakeMemoryResources();
     EXPECT_FALSE(memory->LoadText("fivers").has_value());

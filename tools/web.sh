@@ -44,9 +44,9 @@ stage_resources() {
   sed -i -E 's/("adNetwork"[[:space:]]*:[[:space:]]*)"[^"]*"/\1"none"/' "$dir.new/settings.json"
   grep -q '"adNetwork": "none"' "$dir.new/settings.json" || die "the web build's settings name no ad network"
   if [ -x tools/web_fonts.sh ] && tools/web_fonts.sh "$dir.new/fonts" >&2; then :; else say "fonts packed whole"; fi
-  # The sorted word lists (the accepted guesses) by shared prefixes, which the resource service expands as it
-  # reads them (platform/resources.h): a third less to download, compressed. The per-day lists keep their order,
-  # so they stay as they are.
+  # The sorted word lists (the accepted guesses) by shared prefixes, with no line ends (the counts part the
+  # words), which the resource service expands as it reads them (platform/resources.h): a third less to download,
+  # compressed. The per-day lists keep their order, so they stay as they are.
   python3 - "$dir.new" <<'PY' >&2
 import pathlib, re, sys
 
@@ -60,10 +60,10 @@ def pack(words):
         previous = word
     return out
 
-def expand(lines):
+def expand(run):
     out, previous = [], ""
-    for line in lines:
-        previous = previous[: int(line[0])] + line[1:]
+    for word in re.findall(r"[0-9][a-z]*", run):
+        previous = previous[: int(word[0])] + word[1:]
         out.append(previous)
     return out
 
@@ -74,12 +74,18 @@ for path in sorted(pathlib.Path(sys.argv[1]).glob("*.txt")):
     words = text[:-1].split("\n")
     if not all(re.fullmatch(r"[a-z]+", w) for w in words) or words != sorted(words):
         continue
-    packed = pack(words)
-    assert expand(packed) == words, path
-    path.with_suffix(".pfx").write_text("\n".join(packed) + "\n", encoding="utf-8")
+    packed = "".join(pack(words))
+    assert re.fullmatch(r"([0-9][a-z]*)*", packed) and expand(packed) == words, path
+    path.with_suffix(".pfw").write_text(packed, encoding="utf-8")
     path.unlink()
     print(f"web: {path.name} packed by shared prefixes")
 PY
+  # The web build's libraries read no sound but Ogg Vorbis (tools/web_deps.sh).
+  local sound
+  for sound in "$dir.new"/audio/*; do
+    [ -f "$sound" ] || continue
+    [ "$(head -c 4 "$sound")" = OggS ] || die "$sound is not Ogg Vorbis, the one sound format the web build reads"
+  done
   # Only a changed folder makes the data file again.
   if [ -d "$dir" ] && diff -r -q "$dir" "$dir.new" >/dev/null; then
     rm -rf "$dir.new"
@@ -118,6 +124,10 @@ catching=$(sed -n 's/^set(GLIMRA_WEB_CATCHING \([^)]*\))$/\1/p' cmake/web.cmake)
 symbols=$(emnm "$obj/CMakeFiles/glimra_platform.dir/src/platform/json.cpp.o" 2>/dev/null || true)
 grep -qF " T $catching" <<<"$symbols" ||
   die "platform/json.cpp defines no $catching, the one function cmake/web.cmake lets catch exceptions"
+
+# The web build's SDL draws no lines or points (tools/web_deps.sh): the game must not ask for them.
+drawing=$(grep -rnE 'SDL_Render(Draw(Line|Point|Rect)s?F?)\b' src | head -n3 || true)
+[ -z "$drawing" ] || die "the web build's SDL draws no lines, points or outlines, which the game asks for: $drawing"
 
 # ---- assembling build/web ----
 out=build/web

@@ -45,6 +45,31 @@ sdl2_cmake=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -
   -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF
   -DSDL_ASSERTIONS=disabled
   "-DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0")
+# Parts of the libraries the game never reaches but their other parts link are replaced, in the built library, by
+# a file of tools/ that defines the same functions and refuses their work: library:file of tools/:the library's
+# files it stands for. SDL's software renderer links line and point drawing for every pixel format, which the game
+# never asks for; the mixer's chunk loader links SDL's WAV reader and its own AIFF and VOC readers, and the game's
+# sounds are all Ogg Vorbis.
+replaced_parts=("SDL2:web_sdl_no_lines.c:SDL_drawline.c.o SDL_drawpoint.c.o SDL_blendline.c.o SDL_blendpoint.c.o"
+  "SDL2:web_sdl_no_wav.c:SDL_wave.c.o" "SDL2_mixer:web_mixer_no_aiff_voc.c:load_aiff.c.o load_voc.c.o")
+# Nor does it blit into 8-bit pictures, from or into 10-bit or 16-bit ones, or with a colour key, and the pictures
+# it makes are never RGBA or BGRA: SDL's choices of those blitters (file:blitter below) are cut out of its source
+# before it is built, so that the blitters go unused. Each choice is a line that picks the blitter (set to NULL),
+# a row of a table of blitters (its blitter NULL, or the row gone in the table of generated ones) or a fill's
+# call in a switch (a break to the fill for any format). SDL then takes its generic blitter or fill for such a
+# picture, or fails the blit as unsupported (an 8-bit one). No other line of SDL's source is changed.
+sdl2_unpicked=(video/SDL_blit_N.c:Blit_RGB888_index8 video/SDL_blit_N.c:Blit_RGB101010_index8
+  video/SDL_blit_N.c:BlitNto1 video/SDL_blit_N.c:BlitNto1Key video/SDL_blit_N.c:Blit2101010toN
+  video/SDL_blit_N.c:BlitNto2101010 video/SDL_blit_N.c:BlitNtoNKey video/SDL_blit_N.c:BlitNtoNKeyCopyAlpha
+  video/SDL_blit_N.c:Blit2to2Key video/SDL_blit_N.c:Blit_RGB888_RGB565 video/SDL_blit_N.c:Blit_RGB888_RGB555
+  video/SDL_blit_N.c:Blit_RGB555_ARGB1555 video/SDL_blit_A.c:BlitNto1PixelAlpha
+  video/SDL_blit_A.c:BlitNto1SurfaceAlpha video/SDL_blit_A.c:BlitNto1SurfaceAlphaKey
+  video/SDL_blit_A.c:BlitNtoNSurfaceAlphaKey video/SDL_blit_A.c:BlitARGBto565PixelAlpha
+  video/SDL_blit_A.c:BlitARGBto555PixelAlpha video/SDL_blit_A.c:Blit565to565SurfaceAlpha
+  video/SDL_blit_A.c:Blit555to555SurfaceAlpha render/software/SDL_blendfillrect.c:SDL_BlendFillRect_RGB555
+  render/software/SDL_blendfillrect.c:SDL_BlendFillRect_RGB565)
+# The generated blitters' table: rows whose source is one of these formats.
+sdl2_unblitted_sources=(RGBA8888 BGRA8888)
 freetype_cmake=(-DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON
   -DFT_DISABLE_ZLIB=ON)
 ttf_cmake=(-DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_INSTALL=ON)
@@ -79,8 +104,18 @@ freetype_options_off=(FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONF
   TT_CONFIG_OPTION_POSTSCRIPT_NAMES TT_CONFIG_OPTION_BYTECODE_INTERPRETER TT_CONFIG_OPTION_SUBPIXEL_HINTING
   TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF AF_CONFIG_OPTION_CJK AF_CONFIG_OPTION_INDIC)
 
+tools_dir="$(cd "$(dirname "$0")" && pwd)"
+replacing=""
+for part in "${replaced_parts[@]}"; do
+  stub="$tools_dir/$(cut -d: -f2 <<<"$part")"
+  [ -f "$stub" ] || die "$stub is missing"
+  replacing+="$part $(sha256sum <"$stub" | cut -c1-16); "
+done
+
 emcc_version=$(emcc -dumpversion 2>/dev/null | head -n1)
 recipe="emcc $emcc_version
+replacing $replacing
+sdl2 not picking ${sdl2_unpicked[*]}, nor from ${sdl2_unblitted_sources[*]}
 $(for l in "${libraries[@]}"; do echo "$l ${source_of[$l]} ${version_of[$l]}"; done)
 ${common_cmake[*]}
 ${sdl2_cmake[*]}
@@ -242,7 +277,44 @@ cmake_lib() {
     die "building $lib failed: see $build.log"
 }
 
-build_sdl2() { cmake_lib sdl2 "$root/src/sdl2" "${sdl2_cmake[@]}"; }
+build_sdl2() {
+  local pick file blitter picks
+  for pick in "${sdl2_unpicked[@]}"; do
+    file="$root/src/sdl2/src/${pick%%:*}" blitter=${pick#*:}
+    picks="((blitfun|func) = |return |^ +0, )$blitter(;|,)|return $blitter\(.*\);"
+    grep -qE "$picks|off for the game: $blitter \*/" "$file" || die "SDL's $file does not pick $blitter"
+    sed -i -E -e "s#((blitfun|func) = |return )$blitter;#\1NULL; /* off for the game: $blitter */#" \
+      -e "s#^( +0, )$blitter,#\1NULL /* off for the game: $blitter */,#" \
+      -e "s#return $blitter\(.*\);#break; /* off for the game: $blitter */#" "$file"
+    ! grep -qE "$picks" "$file" || die "SDL's $file still picks $blitter"
+  done
+  local generated="$root/src/sdl2/src/video/SDL_blit_auto.c" format
+  for format in "${sdl2_unblitted_sources[@]}"; do
+    sed -i -E "/^ +\{ SDL_PIXELFORMAT_$format, /d" "$generated"
+  done
+  grep -qE "^ +\{ SDL_PIXELFORMAT_ARGB8888, " "$generated" || die "SDL's $generated has no table of blitters"
+  cmake_lib sdl2 "$root/src/sdl2" "${sdl2_cmake[@]}"
+  replace_parts SDL2
+}
+
+# Replaces in library $1 (lib$1.a) the files replaced_parts names for it.
+replace_parts() {
+  local name=$1 lib="$prefix/lib/lib$1.a" part stub object member members
+  [ -f "$lib" ] || die "$lib is missing"
+  for part in "${replaced_parts[@]}"; do
+    [ "${part%%:*}" = "$name" ] || continue
+    stub=$(cut -d: -f2 <<<"$part")
+    read -r -a members <<<"$(cut -d: -f3 <<<"$part")"
+    for member in "${members[@]}"; do
+      emar t "$lib" | grep -xF "$member" >/dev/null || die "$lib has no $member to replace"
+    done
+    object="$root/build/${stub%.c}.o"
+    emcc $opt_flags -DNDEBUG -Wall -Wextra -Werror -I"$prefix/include/SDL2" -c "$tools_dir/$stub" -o "$object" ||
+      die "cannot compile $tools_dir/$stub"
+    emar d "$lib" "${members[@]}" && emar rs "$lib" "$object" || die "cannot replace ${members[*]} in $lib"
+    say "$lib: ${members[*]} replaced by $stub"
+  done
+}
 build_freetype() {
   local list="$root/src/freetype/include/freetype/config/ftmodule.h" m
   [ -f "$list" ] || die "the source of freetype has no $list"
@@ -262,6 +334,7 @@ build_ttf() { cmake_lib ttf "$root/src/ttf" "${ttf_cmake[@]}"; }
 build_mixer() {
   [ -f "$root/src/mixer/src/codecs/stb_vorbis/stb_vorbis.h" ] || die "the mixer's source lacks its stb_vorbis copy"
   cmake_lib mixer "$root/src/mixer" "${mixer_cmake[@]}"
+  replace_parts SDL2_mixer
 }
 
 # SQLite's tree makes its one-file amalgamation with a native build (tclsh), which emcc then compiles.

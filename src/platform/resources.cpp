@@ -18,6 +18,8 @@ bool IsSafeName(const std::string& name) {
     return !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 uint64_t NextSerial() {
     static std::atomic<uint64_t> next{1};
     return next++;
@@ -30,6 +32,7 @@ public:
         if (!IsSafeName(name)) return std::nullopt;
         if (auto text = ReadTextFile(root_ + "/" + name + ".txt")) return text;
         if (auto prefixed = ReadTextFile(root_ + "/" + name + ".pfx")) return ExpandSharedPrefixes(*prefixed);
+        if (auto run = ReadTextFile(root_ + "/" + name + ".pfw")) return ExpandRunOfSharedPrefixes(*run);
         return std::nullopt;
     }
     std::string PathOf(const std::string& relative) const override { return root_ + "/" + relative; }
@@ -75,6 +78,29 @@ std::string ExpandSharedPrefixes(std::string_view packed) {
         out.append(previous);
         if (found != std::string_view::npos) out.push_back('\n');
         start = end + 1;
+    }
+    return out;
+}
+
+std::string ExpandRunOfSharedPrefixes(std::string_view packed) {
+    std::string out;
+    out.reserve(packed.size() * 3);
+    std::string previous;  // the word before, as expanded
+    size_t start = 0;
+    while (start < packed.size()) {
+        size_t end = start + 1;
+        while (end < packed.size() && !IsDigit(packed[end])) ++end;
+        const std::string_view word = packed.substr(start, end - start);
+        const size_t shared = IsDigit(word[0]) ? static_cast<size_t>(word[0] - '0') : 0;
+        if (IsDigit(word[0]) && shared <= previous.size()) {
+            previous.resize(shared);
+            previous.append(word.substr(1));
+        } else {
+            previous.assign(word);  // not a word of this form: the reader judges it as it stands
+        }
+        out.append(previous);
+        out.push_back('\n');
+        start = end;
     }
     return out;
 }

@@ -34,7 +34,8 @@ private:
 };
 
 /// Text resources read from `<rootDir>/<name>.txt`, or when there is none from `<rootDir>/<name>.pfx`, a sorted
-/// list packed by shared prefixes (see ExpandSharedPrefixes).
+/// list packed by shared prefixes (see ExpandSharedPrefixes), or from `<rootDir>/<name>.pfw`, a sorted list of
+/// words packed the same way without line ends (see ExpandRunOfSharedPrefixes).
 std::unique_ptr<Resources> MakeFileResources(std::string rootDir);
 
 /// The text of a list packed by shared prefixes: each line is a digit, how many leading characters it shares with
@@ -42,6 +43,12 @@ std::unique_ptr<Resources> MakeFileResources(std::string rootDir);
 /// does not start with a digit, or with one larger than the line before is long, stands as it is. Line ends are
 /// kept, a missing last one too.
 std::string ExpandSharedPrefixes(std::string_view packed);
+
+/// The text of a list of words packed by shared prefixes with no line ends between them: each word is a digit, how
+/// many leading letters it shares with the word before (as expanded), then the rest of it, up to the next digit
+/// ("0crane3te2ush" reads as "crane\ncrate\ncrush\n"). Each word becomes a line, ended. A count larger than the
+/// word before is long, or text before the first digit, stands as it is.
+std::string ExpandRunOfSharedPrefixes(std::string_view packed);
 
 /// Text resources held in memory: what tests give the engine.
 class MemoryResources : public Resources {

@@ -1,5 +1,5 @@
-// The web build in Debian's Chromium on a phone: played by touch from the splash to a won day, a reload in the
-// middle of a day, a start without a network, the screen filled at two phone sizes, a second tab, how soon a
+// The web build in Debian's Chromium on a phone: played by touch from the splash to a won day, its sounds, a reload
+// in the middle of a day, a start without a network, the screen filled at two phone sizes, a second tab, how soon a
 // guess is in IndexedDB, a saved attempt it cannot read, a still board at rest, and the back button. Run through
 // tests/web/run.sh, which serves the build.
 'use strict';
@@ -129,6 +129,26 @@ test('a day is played by touch from the splash through the menu and calendar to 
          await context.close();
        }
      });
+
+test('the sounds play in the browser: the audio device opens and reads the music', {timeout: 180000}, async () => {
+  const {context, page} = await newPhone();
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  try {
+    await page.goto(h.testPage({...flags, ads: 'off', scene: 'DailyGame', word: answer, length: '5'}));
+    await h.waitForDump(page, 'the daily board', (s) => h.tappable(h.findNode(s, 'Key_Q')), kStart);
+    // The device opens once the player has touched the page, and in the same call starts the music asked for
+    // before it.
+    await h.tapControl(page, 'Key_Q');
+    await h.waitForDump(page, 'the letter typed', (s) => h.rowTiles(s, 0)[0].letter === 'q');
+    await h.waitFor('the audio device open', () => page.evaluate(() => Boolean(window.Module && window.Module.SDL2 &&
+                                                                                window.Module.SDL2.audio)));
+    const failures = lines.filter((line) => /cannot (load|play) the sound|no audio/.test(line));
+    assert.deepEqual(failures, [], 'the music was read and plays');
+  } finally {
+    await context.close();
+  }
+});
 
 test('a reload in the middle of a day brings the played rows back', {timeout: 180000}, async () => {
   assert.equal(guesses.length, 2);

@@ -1,0 +1,23 @@
+/* The web build's SDL_mixer reads no AIFF or VOC file: the game's sounds are all Ogg Vorbis. tools/web_deps.sh puts
+ * these in the mixer's library in place of its two readers of those formats, which its chunk loader links: such a
+ * file would fail to load as unsupported, and tools/web.sh refuses a build with a sound that is not Ogg Vorbis. */
+#include <SDL.h>
+
+SDL_AudioSpec* Mix_LoadAIFF_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf, Uint32* audio_len);
+SDL_AudioSpec* Mix_LoadVOC_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf, Uint32* audio_len);
+
+static SDL_AudioSpec* Refuse(SDL_RWops* src, int freesrc) {
+    if (src && freesrc) SDL_RWclose(src);
+    SDL_Unsupported();
+    return NULL;
+}
+
+SDL_AudioSpec* Mix_LoadAIFF_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf, Uint32* audio_len) {
+    (void)spec, (void)audio_buf, (void)audio_len;
+    return Refuse(src, freesrc);
+}
+
+SDL_AudioSpec* Mix_LoadVOC_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf, Uint32* audio_len) {
+    (void)spec, (void)audio_buf, (void)audio_len;
+    return Refuse(src, freesrc);
+}
