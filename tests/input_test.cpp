@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/space.h"
 #include "platform/widgets.h"
+#include "tap_support.h"
 
 using namespace glimra;
 
@@ -16,20 +17,10 @@ namespace {
 
 // A button of 200 x 100 at a point of the canvas, with an image to catch the pointer.
 Button* MakeButton(GameObject* parent, const char* name, Vec2 at, int* clicks) {
-    auto* obj = parent->CreateChild(name);
-    obj->transform()->Place({0, 0}, {200, 100}, at);
-    obj->transform()->pivot = {0.5f, 0.5f};
-    obj->AddComponent<Image>();
-    auto* b = obj->AddComponent<Button>();
-    b->onClick.AddListener([clicks] { ++*clicks; });
-    return b;
+    return testing_support::AddCountingButton(parent, name, at, {200, 100}, clicks);
 }
 
-void Tap(Engine& e, Vec2 at) {
-    e.input().PointerDown(at);
-    e.input().PointerUp(at);
-    e.Frame();
-}
+void Tap(Engine& e, Vec2 at) { testing_support::TapAt(e, at); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/space.h"
 #include "platform/widgets.h"
+#include "tap_support.h"
 
 using namespace glimra;
 
@@ -125,22 +126,14 @@ TEST(LabelFit, TheDrawListDrawsTheFittedText) {
     EXPECT_EQ(seen, 2);
 }
 
+using testing_support::TapAt;
+
 // A button of `size` at `at`, with an image to catch the pointer.
 Button* SmallButton(GameObject* parent, const char* name, Vec2 at, Vec2 size, int* clicks) {
-    GameObject* obj = parent->CreateChild(name);
-    obj->transform()->Place({0, 0}, size, at);
-    obj->transform()->pivot = {0.5f, 0.5f};
-    obj->AddComponent<Image>();
-    auto* b = obj->AddComponent<Button>();
-    b->onClick.AddListener([clicks] { ++*clicks; });
-    return b;
+    return testing_support::AddCountingButton(parent, name, at, size, clicks);
 }
 
-void Tap(Engine& e, Vec2 at) {
-    e.input().PointerDown(at);
-    e.input().PointerUp(at);
-    e.Frame();
-}
+void Tap(Engine& e, Vec2 at) { TapAt(e, at); }
 
 TEST(HitArea, ASmallButtonTakesPressesUpToAFingersSize) {
     struct Case {

@@ -29,4 +29,22 @@ inline void Tap(Engine& engine, const GameObject* obj) {
     engine.Frame();
 }
 
+/// A tap at the canvas point `at`, pressed and released in one frame.
+inline void TapAt(Engine& engine, Vec2 at) {
+    engine.input().PointerDown(at);
+    engine.input().PointerUp(at);
+    engine.Frame();
+}
+
+/// A button of `size` centred at the canvas point `at`, with an image to catch the pointer, counting its clicks.
+inline Button* AddCountingButton(GameObject* parent, const char* name, Vec2 at, Vec2 size, int* clicks) {
+    GameObject* obj = parent->CreateChild(name);
+    obj->transform()->Place({0, 0}, size, at);
+    obj->transform()->pivot = {0.5f, 0.5f};
+    obj->AddComponent<Image>();
+    auto* b = obj->AddComponent<Button>();
+    b->onClick.AddListener([clicks] { ++*clicks; });
+    return b;
+}
+
 }  // namespace glimra::testing_support

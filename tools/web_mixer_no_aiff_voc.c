@@ -3,21 +3,24 @@
  * file would fail to load as unsupported, and tools/web.sh refuses a build with a sound that is not Ogg Vorbis. */
 #include <SDL.h>
 
-SDL_AudioSpec* Mix_LoadAIFF_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf, Uint32* audio_len);
-SDL_AudioSpec* Mix_LoadVOC_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf, Uint32* audio_len);
+/* What a sound reader fills in of the sound it read: its rate, channels and sample format. */
+typedef SDL_AudioSpec SoundFormat;
 
-static SDL_AudioSpec* Refuse(SDL_RWops* src, int freesrc) {
+SoundFormat* Mix_LoadAIFF_RW(SDL_RWops* src, int freesrc, SoundFormat* format, Uint8** audio_buf, Uint32* audio_len);
+SoundFormat* Mix_LoadVOC_RW(SDL_RWops* src, int freesrc, SoundFormat* format, Uint8** audio_buf, Uint32* audio_len);
+
+static SoundFormat* Refuse(SDL_RWops* src, int freesrc) {
     if (src && freesrc) SDL_RWclose(src);
     SDL_Unsupported();
     return NULL;
 }
 
-SDL_AudioSpec* Mix_LoadAIFF_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf, Uint32* audio_len) {
-    (void)spec, (void)audio_buf, (void)audio_len;
+SoundFormat* Mix_LoadAIFF_RW(SDL_RWops* src, int freesrc, SoundFormat* format, Uint8** audio_buf, Uint32* audio_len) {
+    (void)format, (void)audio_buf, (void)audio_len;
     return Refuse(src, freesrc);
 }
 
-SDL_AudioSpec* Mix_LoadVOC_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf, Uint32* audio_len) {
-    (void)spec, (void)audio_buf, (void)audio_len;
+SoundFormat* Mix_LoadVOC_RW(SDL_RWops* src, int freesrc, SoundFormat* format, Uint8** audio_buf, Uint32* audio_len) {
+    (void)format, (void)audio_buf, (void)audio_len;
     return Refuse(src, freesrc);
 }

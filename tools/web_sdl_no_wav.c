@@ -4,8 +4,11 @@
  * that is not Ogg Vorbis. */
 #include <SDL.h>
 
-SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf, Uint32* audio_len) {
-    (void)spec, (void)audio_buf, (void)audio_len;
+/* What a sound reader fills in of the sound it read: its rate, channels and sample format. */
+typedef SDL_AudioSpec SoundFormat;
+
+SoundFormat* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SoundFormat* format, Uint8** audio_buf, Uint32* audio_len) {
+    (void)format, (void)audio_buf, (void)audio_len;
     if (src && freesrc) SDL_RWclose(src);
     SDL_Unsupported();
     return NULL;

@@ -235,8 +235,8 @@ void ShowMeaningText(Text* label, std::string meaning) {
     const Vec2 room = label->gameObject()->transform()->sizeDelta;
     auto fits = [&](const std::string& text) {
         const std::string lines = WrapText(text, label->leastFontSize, label->bold, room.x);
-        const float height = label->leastFontSize * (1 + (LineCount(lines) - 1) * kLineHeight);
-        return height <= room.y && TextWidth(lines, label->leastFontSize, label->bold) <= room.x;
+        return TextHeight(lines, label->leastFontSize) <= room.y &&
+               TextWidth(lines, label->leastFontSize, label->bold) <= room.x;
     };
     if (!fits(meaning)) {
         while (!meaning.empty() && !fits(meaning + "\u2026")) {

@@ -144,7 +144,7 @@ GameObject* AddRow(GameObject* card, const std::string& name, const char* captio
     std::string lines;
     if (explanation) {
         lines = WrapText(explanation, kExplanationFontSize, false, kRowWidth);
-        height += std::ceil(kExplanationFontSize * (1 + (LineCount(lines) - 1) * kLineHeight)) + kExplanationGap;
+        height += std::ceil(TextHeight(lines, kExplanationFontSize)) + kExplanationGap;
     }
     GameObject* row = Placed(card, name + "Row", {0.5f, 1}, {kRowWidth, height});
     row->transform()->pivot = {0.5f, 1};

@@ -122,7 +122,7 @@ float Label::DrawnFontSize(std::string_view shown, Vec2 rect, std::string* wrapp
     for (;; size -= 1) {
         lines = wrap ? WrapText(shown, size, bold, rect.x) : std::string();
         const std::string_view drawn = wrap ? std::string_view(lines) : shown;
-        const float height = size * (1 + (LineCount(drawn) - 1) * kLineHeight);
+        const float height = TextHeight(drawn, size);
         if (size - 1 < least || (TextWidth(drawn, size, bold) <= rect.x && (!wrap || height <= rect.y))) break;
     }
     if (wrapped && wrap) *wrapped = std::move(lines);

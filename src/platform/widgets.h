@@ -118,6 +118,10 @@ int LineCount(std::string_view text);
 std::string WrapText(std::string_view text, float fontSize, bool bold, float width);
 /// The height, in units of the font size, of one line of the game's faces as the backend sets them.
 inline constexpr float kLineHeight = 1.164f;
+/// The height, in canvas units, of the lines of `text` (split at "\n") set at `fontSize`.
+inline float TextHeight(std::string_view text, float fontSize) {
+    return fontSize * (1 + static_cast<float>(LineCount(text) - 1) * kLineHeight);
+}
 
 /// The basic label.
 class Text : public Label {

@@ -87,12 +87,12 @@ void BuildPrivacyScene(GameObject* root) {
         const std::string suffix = std::to_string(index++);
         // Broken into lines as the faces measure them, each label as tall as its lines.
         const std::string heading = WrapText(s.heading, kHeadingSize, true, kTextWidth);
-        const float headingHeight = std::ceil(kHeadingSize * (1 + (LineCount(heading) - 1) * kLineHeight));
+        const float headingHeight = std::ceil(TextHeight(heading, kHeadingSize));
         AddLabel<Text>(Placed(card, "Heading_" + suffix, {0.5f, 1}, {kTextWidth, headingHeight}, {0, y}), heading,
                        kHeadingSize, kInk, true, TextAlign::Left);
         y -= headingHeight + 12;
         const std::string text = WrapText(s.text, kTextSize, false, kTextWidth);
-        const float height = std::ceil(kTextSize * (1 + (LineCount(text) - 1) * kLineHeight));
+        const float height = std::ceil(TextHeight(text, kTextSize));
         AddLabel<Text>(Placed(card, "Text_" + suffix, {0.5f, 1}, {kTextWidth, height}, {0, y}), text, kTextSize,
                        kMutedInk, false, TextAlign::Left);
         y -= height + kSectionGap;
